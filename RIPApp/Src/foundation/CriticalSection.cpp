@@ -1,0 +1,33 @@
+#include "CriticalSection.h"
+
+CriticalSection::~CriticalSection() {
+    destroy();
+    // Destroying a mutex that is still held is undefined: leak it instead.
+    if (initialised_)
+        (void)mutex_.release();
+}
+
+void CriticalSection::init() {
+    initialised_ = false;
+    count_ = 0;
+    mutex_ = std::make_unique<std::recursive_mutex>();
+    initialised_ = true;
+}
+
+void CriticalSection::destroy() {
+    if (!initialised_ || count_ > 0)
+        return;
+    mutex_.reset();
+    initialised_ = false;
+}
+
+int32_t CriticalSection::enter() {
+    mutex_->lock();
+    return ++count_;
+}
+
+int32_t CriticalSection::leave() {
+    --count_;
+    mutex_->unlock();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "foundation/Thread.h"
+
+#include "foundation/EventGroup.h"
+#include "foundation/IRunnable.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+// A runnable that counts its references and tells the test about each release.
+class CountedRunnable : public IRunnable {
+public:
+    explicit CountedRunnable(std::function<void()> body) : body_(std::move(body)) {}
+
+    void* QueryInterface(const char* const&) override { return nullptr; }
+    void AddRef() override { ++count; }
+    void Release() override {
+        --count;
+        released.set(0);
+    }
+    uint32_t get_id() override { return id_; }
+    void set_id(uint32_t id) override { id_ = id; }
+    void run() override {
+        ran_on = Thread::current_id();
+        body_();
+    }
+
+    // Waits until the thread has let go of every reference it took.
+    bool wait_until_count_is(int expected) {
+        while (count != expected)
+            if (released.wait(10000) < 0)
+                return false;
+        return true;
+    }
+
+    std::atomic<int> count{1};
+    std::atomic<uint32_t> ran_on{0};
+    EventGroup released{1};
+
+private:
+    std::function<void()> body_;
+    uint32_t id_ = 0;
+};
+
+TEST(Thread, ExitThreadEndsTheThreadQuietlyAndDropsItsReference) {
+    CountedRunnable runnable([] { throw Thread::ExitThread(); });
+    const auto result = Thread::start(&runnable);
+    EXPECT_TRUE(result.started);
+    EXPECT_NE(result.id, 0u);
+    ASSERT_TRUE(runnable.wait_until_count_is(1));
+    EXPECT_EQ(runnable.ran_on, result.id) << "the id answered is the thread's own";
+}
+
+TEST(Thread, ARunThatReturnsEndsTheSameWay) {
+    EventGroup done(1);
+    CountedRunnable runnable([&] { done.set(0); });
+    const auto first = Thread::start(&runnable);
+    ASSERT_EQ(done.wait(10000), 0);
+    ASSERT_TRUE(runnable.wait_until_count_is(1));
+
+    const auto second = Thread::start(&runnable);
+    ASSERT_EQ(done.wait(10000), 0);
+    ASSERT_TRUE(runnable.wait_until_count_is(1));
+    EXPECT_NE(first.id, second.id);
+}
+
+TEST(Thread, TheCallingThreadHasAStableIdToo) {
+    const uint32_t id = Thread::current_id();
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(Thread::current_id(), id);
+}
+
+} // namespace
