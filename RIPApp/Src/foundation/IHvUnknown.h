@@ -10,7 +10,11 @@
 
 class IHvUnknown {
 public:
-    static constexpr const char* interface_name = "IHvUnknown";
+    // The constant points into an inline array, which has one address in the
+    // whole program; a pointer to a string literal could differ between
+    // translation units and fail the identity test.
+    static constexpr char interface_name_text[] = "IHvUnknown";
+    static constexpr const char* interface_name = interface_name_text;
 
     // The object's face for the named interface with one reference added, or
     // null (and no reference) when the object does not offer it.

@@ -1,0 +1,126 @@
+#include "MessageQueue.h"
+
+#include "foundation/HvObject.h"
+#include "foundation/Message.h"
+#include "foundation/osl_exception.h"
+
+MessageQueue::MessageQueue(int32_t capacity) : capacity_(capacity) {
+    if (capacity < 1)
+        throw osl_logic_error(L"MessageQueue::MessageQueue : invalid capacity");
+    ring_.resize(static_cast<size_t>(capacity));
+}
+
+MessageQueue::~MessageQueue() = default; // the ring's slots destroy what is left
+
+void* MessageQueue::find_interface(const char* const& name) {
+    if (is_unknown_interface(name) || names_interface(name, IMessageSource::interface_name))
+        return static_cast<IMessageSource*>(this);
+    if (names_interface(name, IMessageDest::interface_name))
+        return static_cast<IMessageDest*>(this);
+    return nullptr;
+}
+
+MessageQueue::Slot MessageQueue::take_front() {
+    Slot message = std::move(ring_[read_index_]);
+    read_index_ = (read_index_ + 1) % ring_.size();
+    --count_;
+    not_full_.notify_one();
+    return message;
+}
+
+std::vector<MessageQueue::Slot> MessageQueue::take_all() {
+    std::vector<Slot> taken;
+    taken.reserve(count_);
+    while (count_ > 0)
+        taken.push_back(take_front());
+    // Every slot is free now: wake all blocked writers, not just one.
+    not_full_.notify_all();
+    return taken;
+}
+
+void MessageQueue::wait_for_room(std::unique_lock<std::mutex>& lock) {
+    ++writers_waiting_;
+    not_full_.wait(lock, [this] { return count_ < ring_.size() || !open_; });
+    --writers_waiting_;
+}
+
+void MessageQueue::store(Slot message) {
+    ring_[write_index_] = std::move(message);
+    write_index_ = (write_index_ + 1) % ring_.size();
+    ++count_;
+    not_empty_.notify_one();
+}
+
+Message* MessageQueue::get() {
+    std::unique_lock lock(mutex_);
+    ++readers_inside_get_;
+    not_empty_.wait(lock, [this] { return count_ > 0 || !open_; });
+    --readers_inside_get_;
+    if (count_ == 0) // closed while empty
+        return nullptr;
+    return take_front().release();
+}
+
+int32_t MessageQueue::waiting_readers() {
+    std::lock_guard lock(mutex_);
+    return readers_inside_get_;
+}
+
+int32_t MessageQueue::waiting_writers() {
+    std::lock_guard lock(mutex_);
+    return writers_waiting_;
+}
+
+bool MessageQueue::has_messages() {
+    std::lock_guard lock(mutex_);
+    return count_ > 0;
+}
+
+void MessageQueue::close() {
+    std::vector<Slot> discarded;
+    {
+        std::lock_guard lock(mutex_);
+        open_ = false;
+        discarded = take_all();
+        not_empty_.notify_all();
+    }
+}
+
+void MessageQueue::open() {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+}
+
+bool MessageQueue::is_closed() {
+    std::lock_guard lock(mutex_);
+    return !open_;
+}
+
+void MessageQueue::put(Message* message) {
+    Slot owned(message);
+    if (!owned)
+        return;
+    std::unique_lock lock(mutex_);
+    wait_for_room(lock);
+    if (!open_)
+        return; // closed before or while waiting: owned destroys it after the unlock
+    store(std::move(owned));
+}
+
+void MessageQueue::put_flush(Message* message) {
+    Slot owned(message);
+    if (!owned)
+        return;
+    std::vector<Slot> discarded;
+    std::unique_lock lock(mutex_);
+    if (!open_)
+        return;
+    if (readers_inside_get_ == 0)
+        discarded = take_all();
+    wait_for_room(lock);
+    if (!open_)
+        return;
+    store(std::move(owned));
+    lock.unlock();
+    // discarded goes here, outside the lock.
+}

@@ -1,0 +1,157 @@
+// The cost of the message framework on raster: the lines of a 600 dpi A3 CMYK
+// page through a chain of four stages joined by queues, against one thread
+// copying the same lines. Reports lines per second of each and their ratio.
+//
+//   build/release/bench/foundation_bench   (or the ci build, with sanitizers)
+
+#include "foundation/HvObject.h"
+#include "foundation/ImageMessages.h"
+#include "foundation/InterfacePtr.h"
+#include "foundation/JobMessages.h"
+#include "foundation/MessageQueue.h"
+#include "foundation/StageMessages.h"
+#include "foundation/StdPoG.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int32_t page_lines = 7000;
+constexpr int32_t pixels_per_line = 7000; // 28000 bytes a line in CMYK
+constexpr size_t line_bytes = static_cast<size_t>(pixels_per_line) * 4;
+constexpr int stage_count = 4;
+constexpr int32_t queue_capacity = 40; // the default pipeline queue capacity
+
+const std::vector<uint8_t>& page_line() {
+    static const std::vector<uint8_t> line = [] {
+        std::vector<uint8_t> l(line_bytes);
+        for (size_t i = 0; i < l.size(); ++i)
+            l[i] = static_cast<uint8_t>(i * 31);
+        return l;
+    }();
+    return line;
+}
+
+ImageData::Buffer copy_of_line() {
+    ImageData::Buffer buffer(new uint8_t[line_bytes]);
+    std::memcpy(buffer.get(), page_line().data(), line_bytes);
+    return buffer;
+}
+
+// Takes each line's buffer and puts it back, as a stage that works on the
+// line in place would, and forwards the line.
+class PassThroughStage : public StdPoG {
+public:
+    void process() override {
+        for (;;) {
+            Message* message = next_message(source_.get());
+            if (auto* line = dynamic_cast<ImageLineMessage*>(message)) {
+                line->put_cmyk(line->take_cmyk());
+                send(line);
+            } else {
+                handle_message(message);
+            }
+        }
+    }
+};
+
+void report_lines(benchmark::State& state) {
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * page_lines,
+                           benchmark::Counter::kIsRate);
+}
+
+void SingleThreadCopy(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int32_t i = 0; i < page_lines; ++i) {
+            ImageData::Buffer line = copy_of_line();
+            benchmark::DoNotOptimize(line.get());
+        }
+    }
+    report_lines(state);
+}
+
+void FourStageChain(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<InterfacePtr<MessageQueue>> queues;
+        for (int i = 0; i <= stage_count; ++i)
+            queues.emplace_back(new HvObject<MessageQueue>(queue_capacity), false);
+        std::vector<InterfacePtr<PassThroughStage>> stages;
+        for (int i = 0; i < stage_count; ++i) {
+            stages.emplace_back(new HvObject<PassThroughStage>(), false);
+            stages.back()->set_id(static_cast<uint32_t>(i + 1));
+            stages.back()->start(queues[static_cast<size_t>(i + 1)].get(),
+                                 queues[static_cast<size_t>(i)].get(), nullptr);
+        }
+
+        std::thread producer([&] {
+            for (int32_t i = 0; i < page_lines; ++i) {
+                auto* line = new ImageLineMessage(pixels_per_line);
+                line->put_cmyk(copy_of_line());
+                queues[0]->put(line);
+            }
+            queues[0]->put(new JobEndMessage(0, true));
+        });
+        MessageQueue* out = queues.back().get();
+        int32_t lines = 0;
+        for (bool done = false; !done;) {
+            std::unique_ptr<Message> m(out->get());
+            if (dynamic_cast<ImageLineMessage*>(m.get()) != nullptr)
+                ++lines;
+            done = dynamic_cast<DoneMessage*>(m.get()) != nullptr;
+        }
+        producer.join();
+        if (lines != page_lines)
+            state.SkipWithError("lines were lost in the chain");
+    }
+    report_lines(state);
+}
+
+BENCHMARK(SingleThreadCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FourStageChain)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the chain's rate as a fraction of the single thread's at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto found = run.counters.find("lines_per_second");
+            if (found != run.counters.end() && !run.error_occurred)
+                rates_[run.run_name.function_name] = found->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto single = rates_.find("SingleThreadCopy");
+        const auto chain = rates_.find("FourStageChain");
+        if (single == rates_.end() || chain == rates_.end() || single->second <= 0)
+            return;
+        std::cout << "four-stage chain / single thread: " << chain->second / single->second
+                  << " (" << static_cast<long long>(chain->second) << " against "
+                  << static_cast<long long>(single->second) << " lines per second)\n";
+    }
+
+private:
+    std::map<std::string, double> rates_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
