@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstring>
 #include <functional>
 
@@ -17,10 +20,16 @@ public:
     explicit CountedRunnable(std::function<void()> body) : body_(std::move(body)) {}
 
     void* QueryInterface(const char* const&) override { return nullptr; }
-    void AddRef() override { ++count; }
+    void AddRef() override {
+        std::lock_guard lock(mutex_);
+        ++count_;
+    }
+    // Notifies under the lock: the test may destroy this object as soon as it
+    // sees the count it waits for.
     void Release() override {
-        --count;
-        released.set(0);
+        std::lock_guard lock(mutex_);
+        --count_;
+        released_.notify_all();
     }
     uint32_t get_id() override { return id_; }
     void set_id(uint32_t id) override { id_ = id; }
@@ -31,17 +40,17 @@ public:
 
     // Waits until the thread has let go of every reference it took.
     bool wait_until_count_is(int expected) {
-        while (count != expected)
-            if (released.wait(10000) < 0)
-                return false;
-        return true;
+        std::unique_lock lock(mutex_);
+        return released_.wait_for(lock, std::chrono::seconds(10),
+                                  [&] { return count_ == expected; });
     }
 
-    std::atomic<int> count{1};
     std::atomic<uint32_t> ran_on{0};
-    EventGroup released{1};
 
 private:
+    std::mutex mutex_;
+    std::condition_variable released_;
+    int count_ = 1;
     std::function<void()> body_;
     uint32_t id_ = 0;
 };
