@@ -1,0 +1,20 @@
+#pragma once
+// Deleting and moving files, as DeleteFileW and MoveFileW do: both refuse a
+// file that this process holds open without sharing deletion (code 32, see
+// FileShareTable.h), and deleting refuses a read-only file (code 5).
+// Every function answers 0 or the Win32 code of the failure.
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// Deletes a file; a folder is refused with code 5.
+uint32_t remove_file(const std::wstring& path);
+
+// Moves or renames a file or folder; never replaces an existing target (code
+// 183). A file moves across file systems by copying, the copy flushed to disk
+// before the original goes.
+uint32_t move_file(const std::wstring& from, const std::wstring& to);
+
+} // namespace platform
