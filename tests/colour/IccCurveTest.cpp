@@ -235,6 +235,23 @@ TEST(IccCurve, InversionComposesToTheIdentity) {
     EXPECT_LE(worst, 12);
 }
 
+TEST(IccCurve, TablesOutOfOrderStillInvert) {
+    // A damaged table need not rise: its inverse is still a curve of 1024
+    // entries, whatever it looks like.
+    const std::vector<uint16_t> tables[] = {
+        {0, 100, 0, 50},
+        {65535, 0, 65535, 0, 30000},
+        {0, 5, 5, 5, 10, 10, 10},
+    };
+    for (const auto& table : tables) {
+        iccCurve curve;
+        ASSERT_TRUE(curve.set_curve(table.data(), int(table.size())));
+        const auto inverse = curve.invert();
+        ASSERT_TRUE(inverse);
+        EXPECT_EQ(inverse->get_table(nullptr), 1024u);
+    }
+}
+
 TEST(IccCurve, InvertingIdentitiesAndGammas) {
     const iccCurve identity;
     const auto back = identity.invert();

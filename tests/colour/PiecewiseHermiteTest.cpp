@@ -52,6 +52,24 @@ TEST(PiecewiseHermite, DuplicateAbscissae) {
     EXPECT_EQ(single.evaluate(50), 7.0);
 }
 
+TEST(PiecewiseHermite, PointsOutOfOrderStayFinite) {
+    // Neighbours on one abscissa would make a slope divide by zero; the fit
+    // stays finite between every pair of points.
+    const std::vector<std::vector<double>> abscissae = {
+        {0, 100, 0, 50},       // out of order
+        {0, 5, 5, 5, 10},      // three on one abscissa
+        {0, 10, 3, 10, 3, 20}, // back and forth
+    };
+    for (const auto& x : abscissae) {
+        std::vector<double> y(x.size());
+        for (size_t k = 0; k < y.size(); ++k)
+            y[k] = double(k * 7 % 5);
+        const PiecewiseHermite h = fit(x, y);
+        for (double t = -5; t <= 105; t += 0.5)
+            ASSERT_TRUE(std::isfinite(h.evaluate(t))) << t;
+    }
+}
+
 TEST(PiecewiseHermite, ParabolicEndsReproduceTheParabolasSlopes) {
     // y = 2x² − 3x + 1 through x = 1, 2, 4: slope 4x − 3 is 1 at 1 and 13 at 4.
     PiecewiseHermite h;

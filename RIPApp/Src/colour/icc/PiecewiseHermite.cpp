@@ -18,6 +18,15 @@ double hermite_segment(double x0, double x1, double y0, double y1, double d0, do
            t * t * t * (2 * (y0 - y1) + l * (d0 + d1));
 }
 
+// Neighbours on one abscissa (three equal in a row, or points out of order,
+// as a damaged table gives) make a slope divide by zero: such a point gets a
+// flat tangent, so that the curve stays finite everywhere.
+void flatten_infinite(std::vector<double>& slopes) {
+    for (double& slope : slopes)
+        if (!std::isfinite(slope))
+            slope = 0.0;
+}
+
 // The derivative at x0 of the parabola through three points.
 double parabola_slope(double x0, double y0, double x1, double y1, double x2, double y2, double at) {
     // Newton form: p(x) = y0 + a(x − x0) + b(x − x0)(x − x1).
@@ -85,6 +94,7 @@ void PiecewiseHermite::compute_slopes() {
         if (monotone && (v[size_t(a)] - v[size_t(lo)]) * (v[size_t(hi)] - v[size_t(a)]) < 0)
             s[size_t(a)] = 0.0;
     }
+    flatten_infinite(s);
 
     // One point has no neighbour to take an end slope from.
     if (!cyclic && n >= 2) {
@@ -96,6 +106,8 @@ void PiecewiseHermite::compute_slopes() {
         if (n > 2 && parabolic_end)
             s[e] = parabola_slope(k[e - 2], v[e - 2], k[e - 1], v[e - 1], k[e], v[e], k[e]);
     }
+
+    flatten_infinite(s);
 
     if (monotone) {
         for (int j = 0; j < n; ++j) {

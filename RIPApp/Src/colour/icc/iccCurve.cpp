@@ -31,7 +31,7 @@ std::unique_ptr<iccTrc> inverse_of_table(const std::vector<uint16_t>& table) {
     std::vector<uint16_t> inverse(inverse_samples);
     for (int j = 0; j < inverse_samples; ++j) {
         const double v = std::floor(fit.evaluate(j * (1.0 / 1023.0) * 65535.0) + 0.5);
-        inverse[size_t(j)] = uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+        inverse[size_t(j)] = uint16_t(!(v > 0) ? 0 : v > 65535 ? 65535 : v);
     }
     auto curve = std::make_unique<iccCurve>();
     if (!curve->set_curve(inverse.data(), inverse_samples))

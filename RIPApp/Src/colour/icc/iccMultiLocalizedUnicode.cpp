@@ -21,7 +21,7 @@ void need(bool ok) {
 } // namespace
 
 void iccMultiLocalizedUnicode::read_records(iccEioBuffer& buffer) {
-    uint32_t type = 0, reserved, count, size = 0;
+    uint32_t type = 0, reserved = 0, count = 0, size = 0;
     buffer.read_u32(type);
     need(type == icc_signature("mluc"));
     need(buffer.read_u32s(&reserved, 1) && buffer.read_u32s(&count, 1) && buffer.read_u32s(&size, 1));
@@ -33,7 +33,7 @@ void iccMultiLocalizedUnicode::read_records(iccEioBuffer& buffer) {
     for (uint32_t i = 0; i < count; ++i) {
         need(buffer.seek(records_start + record_size * i));
         uint8_t codes[4];
-        uint32_t length, offset;
+        uint32_t length = 0, offset = 0;
         need(buffer.read_bytes(codes, 4) && buffer.read_u32s(&length, 1) && buffer.read_u32s(&offset, 1));
         need(length % 2 == 0);
         // A text outside the tag fails the read rather than reading from
