@@ -110,8 +110,12 @@ TEST(IccDescription, ReadCases) {
              EXPECT_EQ(d.script_bytes()[3], 4);
              EXPECT_EQ(d.script_bytes()[4], 0) << "bytes beyond the count are not kept";
          }},
-        {"ASCII count 0", [](RawDesc&) {},
-         [](const iccDescription& d) { EXPECT_FALSE(d.has_ascii()); EXPECT_EQ(d.ascii_string(), ""); }},
+        {"ASCII and Unicode counts 0", [](RawDesc&) {},
+         [](const iccDescription& d) {
+             EXPECT_FALSE(d.has_ascii());
+             EXPECT_EQ(d.ascii_string(), "");
+             EXPECT_EQ(d.unicode_text(), L"") << "the text held before is gone";
+         }},
         {"ASCII without its NUL", [](RawDesc& r) { r.ascii = {'a', 'b'}; r.unicode = {'x', 0}; r.script_count = 3; },
          [](const iccDescription& d) {
              EXPECT_FALSE(d.has_ascii());
