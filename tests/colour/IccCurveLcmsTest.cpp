@@ -14,6 +14,7 @@
 #include "colour/icc/iccCurve.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "Lcms.h"
 #include "colour/icc/iccEioBuffer.h"
 #include "colour/icc/iccParametricCurve.h"
@@ -27,13 +28,6 @@
 using namespace colour_test;
 
 namespace {
-
-Bytes encode(const iccTrc& curve) {
-    Bytes bytes(curve.size(), 0);
-    iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(curve.write(&buffer));
-    return bytes;
-}
 
 // A grey profile of the version holding the curve as its TRC, written by
 // LittleCMS and opened again, so that it reads its own encoding.
@@ -102,9 +96,7 @@ TEST(IccCurveLittleCms, TablesEachWay) {
         // Theirs read by us: the same table, within one unit everywhere.
         const auto ours = read_ours(lcms_tag(theirs.get(), 2.1));
         ASSERT_TRUE(ours);
-        std::vector<uint16_t> read(ours->get_table(nullptr));
-        ours->get_table(read.data());
-        EXPECT_EQ(read, table);
+        EXPECT_EQ(ours->lirp().entries(), table);
         const Difference d = compare(*ours, theirs.get());
         EXPECT_LE(d.worst, 1);
         EXPECT_LT(d.inputs, 65536 / 8);

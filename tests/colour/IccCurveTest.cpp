@@ -1,6 +1,7 @@
 #include "colour/icc/iccCurve.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "colour/icc/iccEioBuffer.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,8 @@ Bytes curv_tag(const std::vector<uint16_t>& values, bool padded = true) {
     return bytes;
 }
 
-Bytes encode(const iccTrc& curve) {
-    Bytes bytes(curve.size(), 0xEE);
-    iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(curve.write(&buffer));
-    EXPECT_EQ(buffer.position(), bytes.size());
-    return bytes;
-}
-
-std::vector<uint16_t> table_of(const iccTrc& curve) {
-    std::vector<uint16_t> table(curve.get_table(nullptr));
-    curve.get_table(table.data());
-    return table;
-}
-
 bool is_identity(const iccTrc& curve) {
-    return table_of(curve) == std::vector<uint16_t>{0, 65535};
+    return curve.lirp().entries() == std::vector<uint16_t>{0, 65535};
 }
 
 std::vector<uint16_t> ramp(size_t n, uint16_t step) {
@@ -67,13 +54,13 @@ TEST(IccCurve, GammasAreSampledAboveTheFloorLine) {
     iccCurve straight;
     const uint16_t one = 0x0100;
     ASSERT_TRUE(straight.set_curve(&one, 1));
-    EXPECT_EQ(table_of(straight), ramp(256, 257)) << "x^1 lies above 0.01·x everywhere";
+    EXPECT_EQ(straight.lirp().entries(), ramp(256, 257)) << "x^1 lies above 0.01·x everywhere";
     EXPECT_TRUE(straight.smoothed());
 
     iccCurve steep;
     const uint16_t g = 0x0233;
     ASSERT_TRUE(steep.set_curve(&g, 1));
-    const auto table = table_of(steep);
+    const auto table = steep.lirp().entries();
     ASSERT_EQ(table.size(), 256u);
     EXPECT_EQ(table[0], 0);
     bool power_took_over = false;
@@ -102,7 +89,7 @@ TEST(IccCurve, TablesReadAndWriteByteForByte) {
     ASSERT_TRUE(curve.read(&in));
     EXPECT_EQ(in.position(), 24u) << "the padding is consumed";
     EXPECT_EQ(curve.count(), 5);
-    EXPECT_EQ(table_of(curve), values);
+    EXPECT_EQ(curve.lirp().entries(), values);
     EXPECT_EQ(curve.size(), 24u);
     EXPECT_TRUE(same_bytes(encode(curve), tag));
 
@@ -188,13 +175,13 @@ TEST(IccCurve, SmoothingFlagSmoothsWhatIsSetAndOnlyOnce) {
     iccCurve plain;
     ASSERT_TRUE(plain.set_curve(table.data(), 100));
     EXPECT_FALSE(plain.smoothed());
-    EXPECT_EQ(table_of(plain), table);
+    EXPECT_EQ(plain.lirp().entries(), table);
     ASSERT_TRUE(plain.set_smoothing(true));
     EXPECT_TRUE(plain.smoothed());
-    const auto once = table_of(plain);
+    const auto once = plain.lirp().entries();
     EXPECT_EQ(once[50], 50 * 600 + 600);
     ASSERT_TRUE(plain.set_smoothing(true));
-    EXPECT_EQ(table_of(plain), once) << "an already smoothed table is left alone";
+    EXPECT_EQ(plain.lirp().entries(), once) << "an already smoothed table is left alone";
     uint16_t out[100];
     EXPECT_EQ(plain.get_curve(out), 100);
     EXPECT_EQ(out[50], once[50]) << "the stored table is the smoothed one";
@@ -206,9 +193,9 @@ TEST(IccCurve, SmoothingFlagSmoothsWhatIsSetAndOnlyOnce) {
     iccEioBuffer in(tag);
     ASSERT_TRUE(reading.read(&in));
     EXPECT_TRUE(reading.smoothing());
-    EXPECT_NE(table_of(reading), once) << "smoothed twice";
+    EXPECT_NE(reading.lirp().entries(), once) << "smoothed twice";
     ASSERT_TRUE(reading.set_curve(table.data(), 100));
-    EXPECT_EQ(table_of(reading), once) << "the flag stays on for later sets";
+    EXPECT_EQ(reading.lirp().entries(), once) << "the flag stays on for later sets";
 }
 
 TEST(IccCurve, InversionComposesToTheIdentity) {
@@ -284,7 +271,7 @@ TEST(IccCurve, InvertingIdentitiesAndGammas) {
     ASSERT_TRUE(inverse);
     const auto& table_curve = static_cast<const iccCurve&>(*inverse);
     EXPECT_EQ(table_curve.count(), 256);
-    const auto samples = table_of(table_curve);
+    const auto samples = table_curve.lirp().entries();
     for (int i = 0; i < 256; ++i) {
         const double x = i / 255.0;
         ASSERT_EQ(samples[size_t(i)], std::max(std::floor(std::pow(x, 256.0) * 65535 + 0.5),

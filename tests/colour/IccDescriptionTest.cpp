@@ -1,8 +1,8 @@
 #include "colour/icc/iccDescription.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "Lcms.h"
-#include "colour/icc/iccEioBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -37,19 +37,6 @@ Bytes ascii_of(const std::string& s) {
     Bytes b(s.begin(), s.end());
     b.push_back(0);
     return b;
-}
-
-Bytes encode(const iccDescription& d) {
-    Bytes bytes(d.encoded_size(), 0xEE);
-    iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(d.write(&buffer));
-    EXPECT_EQ(buffer.position(), bytes.size());
-    return bytes;
-}
-
-bool decode(const Bytes& bytes, iccDescription& d) {
-    iccEioBuffer buffer(bytes);
-    return d.read(&buffer);
 }
 
 Bytes counting(size_t n) {

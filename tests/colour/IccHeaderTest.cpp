@@ -1,8 +1,8 @@
 #include "colour/icc/iccHeader.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "Lcms.h"
-#include "colour/icc/iccEioBuffer.h"
 #include "colour/icc/iccSignature.h"
 
 #include <gtest/gtest.h>
@@ -47,18 +47,6 @@ struct RawHeader {
         return b;
     }
 };
-
-bool read_header(const Bytes& bytes, iccHeader& header) {
-    iccEioBuffer buffer(bytes);
-    return header.read(&buffer);
-}
-
-Bytes write_header(const iccHeader& header) {
-    Bytes bytes(128, 0xEE);
-    iccEioBuffer buffer(bytes.data(), 128);
-    EXPECT_TRUE(header.write(&buffer));
-    return bytes;
-}
 
 constexpr std::time_t may_17_2023 = 1684315815; // 2023-05-17 09:30:15 UTC
 
@@ -135,7 +123,7 @@ TEST(IccHeader, ReadAcceptsAndNormalises) {
         RawHeader raw;
         c.change(raw);
         iccHeader header(may_17_2023);
-        EXPECT_EQ(read_header(raw.bytes(), header), c.ok);
+        EXPECT_EQ(decode(raw.bytes(), header), c.ok);
         c.check(header);
     }
 }
@@ -147,7 +135,7 @@ TEST(IccHeader, ReadRefusesMissingAndShortBuffers) {
     for (size_t length : {0, 40, 60, 99, 127}) {
         SCOPED_TRACE(length);
         iccHeader h;
-        EXPECT_FALSE(read_header(Bytes(whole.begin(), whole.begin() + long(length)), h));
+        EXPECT_FALSE(decode(Bytes(whole.begin(), whole.begin() + long(length)), h));
     }
 }
 
@@ -162,7 +150,7 @@ TEST(IccHeader, DefaultHeaderEncoding) {
                                .u32(0).u32(0).u32(0)
                                .u32(0x0000F6D6).u32(0x00010000).u32(0x0000D32D)
                                .u32(0x20202020).zeros(16).zeros(28);
-    EXPECT_TRUE(same_bytes(write_header(header), expected));
+    EXPECT_TRUE(same_bytes(encode(header), expected));
 
     const iccHeader undated(std::time_t(-1));
     EXPECT_EQ(undated.year, 1998);
@@ -184,7 +172,7 @@ TEST(IccHeader, ReadingAndWritingBackNormalises) {
     raw.id = 0x5A;
     raw.reserved = 0x33;
     iccHeader header;
-    ASSERT_TRUE(read_header(raw.bytes(), header));
+    ASSERT_TRUE(decode(raw.bytes(), header));
 
     RawHeader normal = raw;
     normal.date[0] = 2004;
@@ -193,15 +181,15 @@ TEST(IccHeader, ReadingAndWritingBackNormalises) {
     normal.intent = 0xFFFFFFFF;
     normal.id = 0;
     normal.reserved = 0;
-    EXPECT_TRUE(same_bytes(write_header(header), normal.bytes()));
+    EXPECT_TRUE(same_bytes(encode(header), normal.bytes()));
 
     // An already normal header comes back byte for byte, version-4 id included.
     RawHeader v4;
     v4.version = 0x04300000;
     v4.id = 0xA5;
     iccHeader again;
-    ASSERT_TRUE(read_header(v4.bytes(), again));
-    EXPECT_TRUE(same_bytes(write_header(again), v4.bytes()));
+    ASSERT_TRUE(decode(v4.bytes(), again));
+    EXPECT_TRUE(same_bytes(encode(again), v4.bytes()));
 }
 
 TEST(IccHeader, SettersKeepOnlyWhatTheyAccept) {
@@ -241,7 +229,7 @@ TEST(IccHeader, LittleCmsReadsOurHeader) {
     ASSERT_TRUE(header.set_rendering_intent(2));
     header.manufacturer = icc_signature("VRNX");
     header.flags = 1;
-    Bytes profile = write_header(header);
+    Bytes profile = encode(header);
     profile.resize(132, 0); // no tags
 
     const Profile lcms = open_profile(profile);
@@ -277,7 +265,7 @@ TEST(IccHeader, WeReadLittleCmsProfiles) {
         const Profile lcms(c.make());
         const Bytes bytes = save_profile(lcms.get());
         iccHeader header;
-        ASSERT_TRUE(read_header(bytes, header));
+        ASSERT_TRUE(decode(bytes, header));
         EXPECT_EQ(header.size, bytes.size());
         EXPECT_EQ(header.device_class(), c.device_class);
         EXPECT_EQ(header.color_space(), c.color_space);

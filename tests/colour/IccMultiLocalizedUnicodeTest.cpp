@@ -1,8 +1,8 @@
 #include "colour/icc/iccMultiLocalizedUnicode.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "Lcms.h"
-#include "colour/icc/iccEioBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,6 @@ Bytes mluc(const std::vector<RawRecord>& records, uint32_t record_size = 12, con
         offset += length;
     }
     return b.raw(texts.build());
-}
-
-bool decode(const Bytes& bytes, iccMultiLocalizedUnicode& m) {
-    iccEioBuffer buffer(bytes);
-    return m.read(&buffer);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "colour/icc/iccParametricCurve.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "colour/icc/iccCurve.h"
 #include "colour/icc/iccEioBuffer.h"
 
@@ -23,22 +24,9 @@ Bytes para_tag(uint16_t type, const std::vector<int32_t>& parameters) {
     return b;
 }
 
-Bytes encode(const iccTrc& curve) {
-    Bytes bytes(curve.size(), 0xEE);
-    iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(curve.write(&buffer));
-    return bytes;
-}
-
-std::vector<uint16_t> table_of(const iccTrc& curve) {
-    std::vector<uint16_t> table(curve.get_table(nullptr));
-    curve.get_table(table.data());
-    return table;
-}
-
 bool is_reset(const iccParametricCurve& c) {
     return c.function_type() == 0 && c.parameters() == std::vector<int32_t>{65536} &&
-           table_of(c) == std::vector<uint16_t>{0, 65535};
+           c.lirp().entries() == std::vector<uint16_t>{0, 65535};
 }
 
 // The function of each type at x, clamped to 0..1, for checking the samples.
@@ -79,7 +67,7 @@ TEST(IccParametricCurve, EachTypeIsSampledIntoTheTable) {
         }
         iccParametricCurve curve;
         ASSERT_TRUE(curve.set_parameters(uint16_t(c.type), words.data(), int(words.size())));
-        const auto table = table_of(curve);
+        const auto table = curve.lirp().entries();
         ASSERT_EQ(table.size(), 256u);
         for (int i = 0; i < 256; ++i) {
             const double x = i / 255.0;
@@ -96,7 +84,7 @@ TEST(IccParametricCurve, EachTypeIsSampledIntoTheTable) {
         iccEioBuffer in(tag);
         ASSERT_TRUE(back.read(&in));
         EXPECT_EQ(back.parameters(), words);
-        EXPECT_EQ(table_of(back), table);
+        EXPECT_EQ(back.lirp().entries(), table);
     }
 }
 

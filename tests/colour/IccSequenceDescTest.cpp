@@ -1,27 +1,14 @@
 #include "colour/icc/iccSequenceDesc.h"
 
 #include "GoldenBytes.h"
+#include "TagCoding.h"
 #include "Lcms.h"
-#include "colour/icc/iccEioBuffer.h"
 
 #include <gtest/gtest.h>
 
 using namespace colour_test;
 
 namespace {
-
-Bytes encode(const iccSequenceDesc& s) {
-    Bytes bytes(s.encoded_size(), 0xEE);
-    iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(s.write(&buffer));
-    EXPECT_EQ(buffer.position(), bytes.size());
-    return bytes;
-}
-
-bool decode(const Bytes& bytes, iccSequenceDesc& s) {
-    iccEioBuffer buffer(bytes);
-    return s.read(&buffer);
-}
 
 // A default description: no texts, 67 zero ScriptCode bytes.
 Bytes empty_desc() {

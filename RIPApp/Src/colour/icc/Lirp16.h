@@ -26,6 +26,8 @@ public:
     // The entry count (0 when empty); the entries are copied when the pointer is
     // not null.
     virtual uint32_t get_table(uint16_t* entries) const;
+    // The entries as they stand; empty when the table is.
+    const std::vector<uint16_t>& entries() const { return table_; }
     virtual void clear();
 
     // An empty table hands the input back.

@@ -102,8 +102,8 @@ bool iccCurve::set_smoothing(bool on) {
     if (!on || smoothed_ || count_ < 2)
         return true;
     try {
-        std::vector<uint16_t> table(lirp_.get_table(nullptr));
-        if (lirp_.get_table(table.data()) != uint32_t(count_) || !smooth_table(table.data(), count_) ||
+        std::vector<uint16_t> table = lirp_.entries();
+        if (table.size() != size_t(count_) || !smooth_table(table.data(), count_) ||
             !lirp_.set_table(table.data(), uint32_t(count_)))
             throw Error::failed;
         return true;
@@ -144,8 +144,7 @@ bool iccCurve::read(iccEioBuffer* buffer) {
 bool iccCurve::write(iccEioBuffer* buffer) const {
     if (!buffer)
         return false;
-    std::vector<uint16_t> table(lirp_.get_table(nullptr));
-    lirp_.get_table(table.data());
+    const std::vector<uint16_t>& table = lirp_.entries();
     bool ok = buffer->write_u32s(&curv_type, 1);
     const uint32_t head[] = {0, uint32_t(table.size())};
     ok = ok && buffer->write_u32s(head, 2);
@@ -178,9 +177,7 @@ std::unique_ptr<iccTrc> iccCurve::invert() const {
                 return nullptr;
             return curve;
         }
-        std::vector<uint16_t> table(lirp_.get_table(nullptr));
-        lirp_.get_table(table.data());
-        return inverse_of_table(table);
+        return inverse_of_table(lirp_.entries());
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

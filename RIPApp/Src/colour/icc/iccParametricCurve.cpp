@@ -150,8 +150,7 @@ std::unique_ptr<iccTrc> iccParametricCurve::invert() const {
         }
         case 3:
         case 4: {
-            std::vector<uint16_t> table(lirp_.get_table(nullptr));
-            lirp_.get_table(table.data());
+            const std::vector<uint16_t>& table = lirp_.entries();
             iccCurve as_table;
             if (!as_table.set_curve(table.data(), int(table.size())))
                 return nullptr;
