@@ -15,8 +15,8 @@ namespace {
 struct RawRecord {
     const char* codes; // language then country, four characters
     std::u16string text;
-    std::optional<uint32_t> length; // overrides the text's byte length
-    std::optional<uint32_t> offset; // overrides where the text is placed
+    std::optional<uint32_t> length = std::nullopt; // overrides the text's byte length
+    std::optional<uint32_t> offset = std::nullopt; // overrides where the text is placed
 };
 
 // An 'mluc' tag: header, record table, then the texts in record order.
