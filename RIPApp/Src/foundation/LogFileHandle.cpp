@@ -1,0 +1,57 @@
+#include "LogFileHandle_private.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+LogFileHandle::~LogFileHandle() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool LogFileHandle::open(const std::string& path) {
+    // O_CREAT without O_TRUNC: a file that exists but cannot be opened for
+    // reading and writing is reported, never emptied by a second attempt.
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+int64_t LogFileHandle::size() const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+int64_t LogFileHandle::read_at(int64_t offset, void* buffer, size_t length) const {
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd_, out + done, length - done, offset + int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return int64_t(done);
+}
+
+bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   offset + int64_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
