@@ -5,15 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-LogFileHandle::~LogFileHandle() {
-    if (fd_ >= 0)
-        ::close(fd_);
-}
+LogFileHandle::~LogFileHandle() { close(); }
 
 bool LogFileHandle::open(const std::string& path) {
     // O_CREAT without O_TRUNC: a file that exists but cannot be opened for
     // reading and writing is reported, never emptied by a second attempt.
     fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    return fd_ >= 0;
+}
+
+bool LogFileHandle::create(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     return fd_ >= 0;
 }
 
@@ -55,3 +57,13 @@ bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
 }
 
 bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
+
+bool LogFileHandle::sync() { return ::fsync(fd_) == 0; }
+
+bool LogFileHandle::close() {
+    if (fd_ < 0)
+        return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+}

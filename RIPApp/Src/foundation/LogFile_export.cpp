@@ -1,12 +1,11 @@
 // The export of a log as a narrow text file.
 #include "LogFile.h"
 
+#include "LogFileHandle_private.h"
 #include "StringConversion_private.h"
 #include "platform/Unicode.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -23,27 +22,14 @@ std::string narrow_or_marked(const std::wstring& text) {
     return out;
 }
 
-bool write_all(int fd, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-
 // Writes path + ".tmp" whole, flushes it to disk and renames it over path.
 bool replace_file(const std::string& path, const std::string& bytes) {
     const std::string temporary = path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
+    LogFileHandle file;
+    if (!file.create(temporary))
         return false;
-    const bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
+    const bool written = file.write_at(0, bytes) && file.sync();
+    const bool closed = file.close();
     if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
     ::unlink(temporary.c_str());
