@@ -1,0 +1,192 @@
+#include "Archive.h"
+
+#include "Archive_private.h"
+#include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string kernel_path(const std::wstring& path) { return platform::to_utf8(path); }
+
+int open_file(const std::wstring& path, bool reading) {
+    const int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+    int fd;
+    do
+        fd = ::open(kernel_path(path).c_str(), flags | O_CLOEXEC, 0666);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Reads until length bytes are in or the file ends; answers the bytes read,
+// or -1 with errno set.
+ssize_t read_up_to(int fd, uint8_t* data, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::read(fd, data + done, length - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    return ssize_t(done);
+}
+
+// Answers 0 when every byte was written, else the error number.
+int write_all(int fd, const uint8_t* data, size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        length -= size_t(n);
+    }
+    return 0;
+}
+
+[[noreturn]] void raise_runtime(uint32_t id, int error) {
+    throw osl_runtime_error(format_text1(id, std::to_wstring(error)));
+}
+
+} // namespace
+
+Archive::Archive(const std::wstring& name, bool reading)
+    : reading_(reading), path_(reading ? name : name + L".tmp"),
+      exceptions_at_start_(std::uncaught_exceptions()) {
+    static_assert(sizeof buffer_ == archive_step);
+    if (!reading)
+        target_ = name;
+    fd_ = open_file(path_, reading);
+    if (fd_ < 0)
+        throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(errno)));
+    good_ = true;
+    if (reading) {
+        // A file shorter than the word opens; its first Read finds no data.
+        uint8_t word[sizeof archive_byte_order_word] = {};
+        if (read_up_to(fd_, word, sizeof word) < 0) {
+            const int error = errno;
+            ::close(fd_);
+            throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(error)));
+        }
+        other_order_ = std::memcmp(word, &archive_byte_order_word, sizeof word) != 0;
+    } else {
+        std::memcpy(buffer_.data(), &archive_byte_order_word, sizeof archive_byte_order_word);
+        fill_ = sizeof archive_byte_order_word;
+    }
+}
+
+Archive::~Archive() {
+    if (!reading_ && std::uncaught_exceptions() > exceptions_at_start_)
+        good_ = false;
+    try {
+        close();
+    } catch (...) {
+        // Destructors never throw: the target keeps what it held, and a
+        // writer that wants to know calls close itself.
+    }
+}
+
+void Archive::Write(const void* data, uint32_t length) {
+    if (reading_ || closed_)
+        throw osl_logic_error(L"Archive::Write - archive is not open for writing");
+    if (!good_)
+        raise_runtime(0x70002, -1);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        if (fill_ == buffer_.size())
+            flush();
+        const uint32_t take = std::min<uint32_t>(length, uint32_t(buffer_.size()) - fill_);
+        std::memcpy(buffer_.data() + fill_, bytes, take);
+        fill_ += take;
+        bytes += take;
+        length -= take;
+    }
+}
+
+void Archive::flush() {
+    const int error = write_all(fd_, buffer_.data(), fill_);
+    if (error != 0) {
+        good_ = false;
+        raise_runtime(0x70002, error);
+    }
+    fill_ = 0;
+}
+
+void Archive::Read(void* data, uint32_t length) {
+    if (!reading_ || closed_)
+        throw osl_logic_error(L"Archive::Read - archive is not open for reading");
+    if (!good_)
+        raise_runtime(0x70003, -1);
+    auto* bytes = static_cast<uint8_t*>(data);
+    while (length > 0) {
+        if (read_position_ == fill_)
+            refill();
+        const uint32_t take = std::min(length, fill_ - read_position_);
+        std::memcpy(bytes, buffer_.data() + read_position_, take);
+        read_position_ += take;
+        bytes += take;
+        length -= take;
+    }
+}
+
+void Archive::refill() {
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_.data(), buffer_.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) {
+        good_ = false;
+        raise_runtime(0x70003, errno);
+    }
+    if (n == 0) {
+        good_ = false;
+        throw osl_logic_error(get_text(0x70004));
+    }
+    fill_ = uint32_t(n);
+    read_position_ = 0;
+}
+
+void Archive::close() {
+    if (closed_)
+        return;
+    closed_ = true;
+    if (reading_) {
+        ::close(fd_);
+        return;
+    }
+    const int error = commit();
+    if (error != 0) {
+        ::unlink(kernel_path(path_).c_str());
+        good_ = false;
+        raise_runtime(0x70002, error);
+    }
+}
+
+int Archive::commit() {
+    int error = good_ ? write_all(fd_, buffer_.data(), fill_) : -1;
+    fill_ = 0;
+    if (error == 0 && ::fsync(fd_) != 0)
+        error = errno;
+    // A failed close can be the first report of a failed write.
+    if (::close(fd_) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(kernel_path(path_).c_str(), kernel_path(target_).c_str()) != 0)
+        error = errno;
+    return error;
+}

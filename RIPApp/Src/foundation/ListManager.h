@@ -1,0 +1,121 @@
+#pragma once
+// ListManager<T>: a list of items keyed by 32-bit id, shared by the user
+// interface and the server's threads. Nobody edits an item in place: a thread
+// checks an item out (a private copy and the sole right to change it), edits
+// the copy without any lock, and then publishes it (update), checks it back in
+// or undoes the check-out. Every change goes to the listeners as a message.
+//
+// States of an item: free, or checked out (its entry's checked_out is not
+// null). checkout: free -> checked out. checkin (the copy becomes the item),
+// undo_checkout (the copy is dropped) and remove with the copy (the item goes):
+// checked out -> free. update publishes and stays checked out. While checked
+// out, get still copies the last published state and a second checkout
+// answers null.
+//
+// Invariants: every id of the order has an entry and every entry's id is in
+// the order once. The list owns its items; a checked-out copy belongs to its
+// holder, and the list keeps its address only to recognise it.
+//
+// Locking: one re-entrant list lock guards every field; each operation takes
+// it for its whole duration, so derived lists may call them while holding it.
+// Items are copied and destroyed under the lock. Messages are put into the
+// listeners under the lock, in the order the listeners were added: a listener
+// must not block, and must stay alive until remove_listeners.
+//
+// T needs a copy constructor, a constructor from IHvArchive& (for read) and a
+// destructor. Misuse raises osl_logic_error with texts that name the list's
+// type as "class Name" and the id.
+
+#include "foundation/CriticalSection.h"
+#include "foundation/IHvArchive.h"
+#include "foundation/IMessageDest.h"
+#include "foundation/ListMessages.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+template <class T>
+class ListManager {
+public:
+    struct Entry {
+        T* item = nullptr;        // owned by the list
+        T* checked_out = nullptr; // the copy handed out by checkout, or null
+    };
+
+    using AddItemMessage = ListItemMessage<T, ListChange::add>;
+    using ChangeItemMessage = ListItemMessage<T, ListChange::change>;
+    using RemoveItemMessage = ListItemMessage<T, ListChange::remove>;
+    using ReorderListMessage = ListReorderMessage<T>;
+
+    ListManager() = default;
+    // Does not destroy the items: the owner calls clear first.
+    virtual ~ListManager() = default;
+    ListManager(const ListManager&) = delete;
+    ListManager& operator=(const ListManager&) = delete;
+
+    void add_listener(IMessageDest* destination);
+    // Called before the listeners go away (shut-down).
+    void remove_listeners();
+
+    // The entry of id; a missing id raises the find_id error. The reference
+    // is valid while the caller holds the list lock and the entry stays.
+    Entry& find_id(int32_t id);
+    // Removes the entry and the id from the order; the caller has destroyed
+    // the item. A missing id raises the erase_id error.
+    void erase_id(int32_t id);
+
+    // Adopts item (not null) under id at the end of the order. An id already
+    // present destroys item and raises the add error.
+    void add(int32_t id, T* item);
+    // A new copy of the item, owned by the caller; null when the id is
+    // missing or the copy fails.
+    T* get(int32_t id);
+    std::vector<int32_t> get_order();
+
+    // A new copy that the caller holds until checkin, undo_checkout or
+    // remove; null when the item is checked out already.
+    T* checkout(int32_t id);
+    // Publishes a copy of copy, the checked-out one, and keeps the check-out;
+    // any other pointer raises the update error and stays the caller's.
+    void update(int32_t id, T* copy);
+    // copy, the checked-out one, becomes the item and the caller's pointer is
+    // cleared. undo_checkout destroys copy instead and sends nothing.
+    // A rejected copy (another pointer, or a missing id) is destroyed and the
+    // caller's pointer cleared before the error is raised, unless the list
+    // itself holds that pointer: then it is left as it was.
+    void checkin(int32_t id, T*& copy);
+    void undo_checkout(int32_t id, T*& copy);
+    // Destroys the item. When it is checked out, *copy must be the checked-out
+    // copy (else the remove error and nothing changes), which is destroyed and
+    // cleared. copy may be null for an item that is not checked out.
+    void remove(int32_t id, T** copy);
+    // Moves id to the front when it is in the order and not first.
+    void move_to_front(int32_t id);
+    // Destroys every item and every checked-out copy and drops the listeners,
+    // without messages: only when no holder still uses a copy.
+    void clear();
+
+    // Reads a count N, then N times an id and a T, each added as add does. A
+    // record that fails to read or to add (a damaged record, a duplicate id)
+    // is dropped and reading goes on; failing to read an id ends read with
+    // that exception.
+    void read(IHvArchive& archive);
+
+protected:
+    // Under the list lock: one new M(args...) to each listener.
+    template <class M, class... Args>
+    void announce(const Args&... args);
+    [[noreturn]] void raise(const char* format, int32_t id) const;
+    // Under the list lock: pointer is an item or a checked-out copy of the list.
+    bool holds(const T* pointer) const;
+    // Under the list lock: checkin and undo_checkout's refusal of copy.
+    [[noreturn]] void reject(const char* format, int32_t id, T*& copy);
+
+    CriticalSection list_lock_;
+    std::vector<int32_t> order_;
+    std::map<int32_t, Entry> entries_;
+    std::vector<IMessageDest*> listeners_;
+};
+
+#include "foundation/ListManager.inl"

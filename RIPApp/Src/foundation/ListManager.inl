@@ -1,0 +1,240 @@
+// The body of ListManager<T>; included by ListManager.h only.
+
+#include "foundation/ArchiveValues.h"
+#include "foundation/osl_exception.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+
+namespace list_manager_detail {
+
+// format with "%s" the type's name as "class Name" (for class types) and "%d"
+// the id, cut to 255 characters.
+std::wstring error_text(const char* format, const std::type_info& type, bool is_class, int32_t id);
+
+// Room reserved ahead of a read: a count from a file is not trusted, and the
+// order grows on its own past this.
+constexpr int32_t max_reserved_ids = 4096;
+
+} // namespace list_manager_detail
+
+template <class T>
+void ListManager<T>::raise(const char* format, int32_t id) const {
+    throw osl_logic_error(list_manager_detail::error_text(format, typeid(T), std::is_class_v<T>, id));
+}
+
+template <class T>
+template <class M, class... Args>
+void ListManager<T>::announce(const Args&... args) {
+    for (IMessageDest* listener : listeners_)
+        listener->put(new M(args...));
+}
+
+template <class T>
+bool ListManager<T>::holds(const T* pointer) const {
+    return std::any_of(entries_.begin(), entries_.end(), [pointer](const auto& kv) {
+        return kv.second.item == pointer || kv.second.checked_out == pointer;
+    });
+}
+
+template <class T>
+void ListManager<T>::reject(const char* format, int32_t id, T*& copy) {
+    // Destroying a pointer the list still holds would leave the list with a
+    // dangling item or copy: such a pointer stays as it was.
+    if (copy != nullptr && !holds(copy)) {
+        delete copy;
+        copy = nullptr;
+    }
+    raise(format, id);
+}
+
+template <class T>
+void ListManager<T>::add_listener(IMessageDest* destination) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    listeners_.push_back(destination);
+}
+
+template <class T>
+void ListManager<T>::remove_listeners() {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    listeners_.clear();
+}
+
+template <class T>
+typename ListManager<T>::Entry& ListManager<T>::find_id(int32_t id) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        raise("ListManager<%s>::find_id - item %d not found", id);
+    return found->second;
+}
+
+template <class T>
+void ListManager<T>::erase_id(int32_t id) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    if (entries_.erase(id) == 0)
+        raise("ListManager<%s>::erase_id - item %d not found", id);
+    const auto at = std::find(order_.begin(), order_.end(), id);
+    if (at != order_.end())
+        order_.erase(at);
+}
+
+template <class T>
+void ListManager<T>::add(int32_t id, T* item) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    if (entries_.count(id) != 0) {
+        delete item;
+        raise("ListManager<%s>::add - item %d already in list", id);
+    }
+    order_.push_back(id);
+    entries_[id].item = item;
+    announce<AddItemMessage>(id);
+}
+
+template <class T>
+T* ListManager<T>::get(int32_t id) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        return nullptr;
+    try {
+        return new T(*found->second.item);
+    } catch (const osl_exception&) {
+        return nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+template <class T>
+std::vector<int32_t> ListManager<T>::get_order() {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    return order_;
+}
+
+template <class T>
+T* ListManager<T>::checkout(int32_t id) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    Entry& entry = find_id(id);
+    if (entry.checked_out != nullptr)
+        return nullptr;
+    entry.checked_out = new T(*entry.item);
+    return entry.checked_out;
+}
+
+template <class T>
+void ListManager<T>::update(int32_t id, T* copy) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    Entry& entry = find_id(id);
+    if (copy == nullptr || copy != entry.checked_out)
+        raise("ListManager<%s>::update - invalid udpate, item %d", id);
+    // Copied first, so that a failed copy leaves the published item alone.
+    T* published = new T(*copy);
+    delete entry.item;
+    entry.item = published;
+    announce<ChangeItemMessage>(id);
+}
+
+template <class T>
+void ListManager<T>::checkin(int32_t id, T*& copy) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        reject("ListManager<%s>::find_id - item %d not found", id, copy);
+    Entry& entry = found->second;
+    if (copy == nullptr || copy != entry.checked_out)
+        reject("ListManager<%s>::update - invalid checkin, item %d", id, copy);
+    delete entry.item;
+    entry.item = copy;
+    entry.checked_out = nullptr;
+    copy = nullptr;
+    announce<ChangeItemMessage>(id);
+}
+
+template <class T>
+void ListManager<T>::undo_checkout(int32_t id, T*& copy) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    const auto found = entries_.find(id);
+    if (found == entries_.end())
+        reject("ListManager<%s>::find_id - item %d not found", id, copy);
+    Entry& entry = found->second;
+    if (copy == nullptr || copy != entry.checked_out)
+        reject("ListManager<%s>::undo_checkout - invalid undo_checkout, item %d", id, copy);
+    entry.checked_out = nullptr;
+    delete copy;
+    copy = nullptr;
+}
+
+template <class T>
+void ListManager<T>::remove(int32_t id, T** copy) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    Entry& entry = find_id(id);
+    if (entry.checked_out != nullptr) {
+        if (copy == nullptr || *copy != entry.checked_out)
+            raise("ListManager<%s>::remove - cannot remove locked item %d", id);
+        delete entry.checked_out;
+        *copy = nullptr;
+    }
+    delete entry.item;
+    erase_id(id);
+    announce<RemoveItemMessage>(id);
+}
+
+template <class T>
+void ListManager<T>::move_to_front(int32_t id) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    const auto at = std::find(order_.begin(), order_.end(), id);
+    if (at == order_.end() || at == order_.begin())
+        return;
+    std::rotate(order_.begin(), at, at + 1);
+    announce<ReorderListMessage>();
+}
+
+template <class T>
+void ListManager<T>::clear() {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    for (auto& [id, entry] : entries_) {
+        delete entry.item;
+        delete entry.checked_out;
+    }
+    entries_.clear();
+    order_.clear();
+    listeners_.clear();
+}
+
+template <class T>
+void ListManager<T>::read(IHvArchive& archive) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    int32_t count = 0;
+    archive >> count;
+    if (count > 0)
+        order_.reserve(order_.size() + size_t(std::min(count, list_manager_detail::max_reserved_ids)));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = 0;
+        archive >> id;
+        try {
+            add(id, new T(archive));
+        } catch (const osl_exception&) {
+            // A damaged record or a duplicate id: that item is dropped.
+        } catch (const std::exception&) {
+        }
+    }
+}

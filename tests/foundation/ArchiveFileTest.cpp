@@ -1,0 +1,198 @@
+// Archive files: when a written record replaces its target and when it must
+// not, the flushing of the buffer, and the errors of opening and reading.
+#include "foundation/Archive.h"
+
+#include "ArchiveTestSupport.h"
+#include "foundation/ArchiveValues.h"
+#include "foundation/osl_exception.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+namespace fs = std::filesystem;
+using archive_test::bytes;
+using archive_test::file_bytes;
+
+const std::string old_contents = "the list as it was";
+
+class ArchiveFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        archive_test::open_english_texts();
+        archive_test::write_bytes(target_, old_contents);
+    }
+    // Makes the ".tmp" file a link to a device that is always full.
+    void fill_the_disk() {
+        if (!fs::exists("/dev/full"))
+            GTEST_SKIP() << "no /dev/full here";
+        fs::create_symlink("/dev/full", tmp_);
+    }
+    void expect_target_untouched() {
+        EXPECT_EQ(file_bytes(target_), old_contents);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp_))) << "the .tmp file is removed";
+    }
+
+    test_support::TempFolder folder_;
+    const fs::path target_ = folder_ / "jlist.dat";
+    const fs::path tmp_ = folder_ / "jlist.dat.tmp";
+};
+
+TEST_F(ArchiveFile, AWrittenRecordReplacesItsTargetOnlyWhenClosed) {
+    Archive archive(target_.wstring(), false);
+    archive << int32_t(7) << std::wstring(L"job");
+    EXPECT_EQ(file_bytes(target_), old_contents);
+    EXPECT_TRUE(fs::exists(tmp_));
+    archive.close();
+    EXPECT_EQ(file_bytes(target_), bytes("01 02 03 04 07 00 00 00 03 00 00 00 6A 00 6F 00 62 00"));
+    EXPECT_FALSE(fs::exists(tmp_));
+    archive.close(); // a second close does nothing
+    EXPECT_THROW(archive << int32_t(1), osl_logic_error);
+}
+
+TEST_F(ArchiveFile, TheBufferGoesToTheFileEach4096BytesAndTheRestOnCommit) {
+    const std::string chunk(1, 'x');
+    {
+        Archive archive(target_.wstring(), false);
+        // (bytes of data written so far, size of the .tmp file expected); the
+        // word counts towards the first 4096.
+        const std::pair<size_t, uintmax_t> steps[] = {{4092, 0}, {4093, 4096}, {8188, 4096},
+                                                      {8189, 8192}, {10000, 8192}};
+        size_t written = 0;
+        for (const auto& [until, size] : steps) {
+            for (; written < until; ++written)
+                archive.Write(chunk.data(), 1);
+            EXPECT_EQ(fs::file_size(tmp_), size) << "after " << written << " bytes";
+        }
+    }
+    EXPECT_EQ(fs::file_size(target_), 10004u);
+}
+
+TEST_F(ArchiveFile, ARecordWriterThatThrowsLeavesTheTargetAsItWas) {
+    try {
+        Archive archive(target_.wstring(), false);
+        archive << int32_t(2);
+        const std::string half(5000, 'j'); // some of it reaches the .tmp file
+        archive.Write(half.data(), uint32_t(half.size()));
+        throw std::runtime_error("the job record failed half-way");
+    } catch (const std::runtime_error&) {
+    }
+    expect_target_untouched();
+}
+
+TEST_F(ArchiveFile, AnArchiveMadeAndClosedInsideAHandlerStillCommits) {
+    try {
+        throw std::runtime_error("an earlier failure");
+    } catch (const std::runtime_error&) {
+        Archive archive(target_.wstring(), false);
+        archive << int32_t(1);
+    }
+    EXPECT_EQ(file_bytes(target_), bytes("01 02 03 04 01 00 00 00"));
+}
+
+TEST_F(ArchiveFile, AFullDiskDuringTheWritesLeavesTheTargetAsItWas) {
+    fill_the_disk();
+    {
+        Archive archive(target_.wstring(), false);
+        const std::string block(5000, 'j');
+        try {
+            archive.Write(block.data(), uint32_t(block.size()));
+            ADD_FAILURE() << "a write to a full disk succeeded";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
+        }
+        EXPECT_FALSE(archive.is_good());
+        try {
+            archive << int32_t(1);
+            ADD_FAILURE() << "an archive that is not good took a write";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), L"Writing the file failed (error -1).");
+        }
+    }
+    expect_target_untouched();
+}
+
+TEST_F(ArchiveFile, AFullDiskAtTheCommitIsReportedByCloseAndLeavesTheTarget) {
+    fill_the_disk();
+    Archive archive(target_.wstring(), false);
+    archive << int32_t(1); // still in the buffer
+    try {
+        archive.close();
+        ADD_FAILURE() << "a commit to a full disk succeeded";
+    } catch (const osl_runtime_error& e) {
+        EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
+    }
+    expect_target_untouched();
+}
+
+TEST_F(ArchiveFile, AFileThatCannotBeOpenedNamesThePathAndTheError) {
+    const auto missing = folder_ / "no such folder" / "plist.dat";
+    const struct {
+        const char* name;
+        fs::path path;
+        bool reading;
+        std::wstring expected;
+    } cases[] = {
+        {"missing_file", folder_ / "ilist.dat", true,
+         L"The file \"" + (folder_ / "ilist.dat").wstring() + L"\" could not be opened (error 2)."},
+        {"write_into_missing_folder_names_the_tmp", missing, false,
+         L"The file \"" + missing.wstring() + L".tmp\" could not be opened (error 2)."},
+        {"folder_read_as_a_file", folder_.path(), true,
+         L"The file \"" + folder_.path().wstring() + L"\" could not be opened (error 21)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            Archive archive(c.path.wstring(), c.reading);
+            ADD_FAILURE() << "opened";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), c.expected);
+        }
+    }
+}
+
+TEST_F(ArchiveFile, AFileWithNoValuesOpensAndItsFirstReadFindsTheEnd) {
+    for (const char* content : {"", "01 02", "01 02 03 04"}) {
+        SCOPED_TRACE(content);
+        archive_test::write_bytes(target_, bytes(content));
+        Archive archive(target_.wstring(), true);
+        int32_t value = 0;
+        try {
+            archive >> value;
+            ADD_FAILURE() << "read past the end";
+        } catch (const osl_logic_error& e) {
+            EXPECT_EQ(e.what(), L"The file ended before the record was complete.");
+        }
+        try {
+            archive >> value;
+            ADD_FAILURE() << "read again past the end";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), L"Reading the file failed (error -1).");
+        }
+    }
+}
+
+TEST_F(ArchiveFile, ReadingCrossesBufferRefillsAndTheWriterIsNotAReader) {
+    {
+        Archive archive(target_.wstring(), false);
+        for (int32_t i = 0; i < 3000; ++i)
+            archive << i;
+        uint8_t byte = 0;
+        EXPECT_THROW(archive.Read(&byte, 1), osl_logic_error);
+    }
+    Archive archive(target_.wstring(), true);
+    EXPECT_TRUE(archive.IsNativeByteOrder());
+    int32_t value = -1;
+    for (int32_t i = 0; i < 3000; ++i) {
+        archive >> value;
+        ASSERT_EQ(value, i);
+    }
+    EXPECT_THROW(archive.Write(&value, 4), osl_logic_error);
+    EXPECT_THROW(archive >> value, osl_logic_error);
+}
+
+} // namespace

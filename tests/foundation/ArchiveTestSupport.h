@@ -1,0 +1,47 @@
+#pragma once
+// What the archive and list tests share: the server's English texts, byte
+// strings written as hex, and whole files.
+
+#include "foundation/TextCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace archive_test {
+
+// The catalogue the build puts into the program folder, so that errors carry
+// their real texts.
+inline void open_english_texts() {
+    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
+    ASSERT_NE(program_dir, nullptr);
+    ASSERT_TRUE(open_text_catalogue((std::filesystem::path(program_dir) / "Strings.ENGLISH").wstring()));
+}
+
+// "FF 05 00" -> the three bytes.
+inline std::string bytes(std::string_view hex) {
+    std::string out;
+    std::istringstream in{std::string(hex)};
+    std::string pair;
+    while (in >> pair)
+        out += static_cast<char>(std::stoi(pair, nullptr, 16));
+    return out;
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline void write_bytes(const std::filesystem::path& path, std::string_view data) {
+    std::ofstream(path, std::ios::binary).write(data.data(), std::streamsize(data.size()));
+}
+
+} // namespace archive_test
