@@ -3,6 +3,7 @@
 #include "Archive_private.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "platform/FullIo.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
@@ -27,39 +28,6 @@ int open_file(const std::wstring& path, bool reading) {
     return fd;
 }
 
-// Reads until length bytes are in or the file ends; answers the bytes read,
-// or -1 with errno set.
-ssize_t read_up_to(int fd, uint8_t* data, size_t length) {
-    size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(fd, data + done, length - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
-    }
-    return ssize_t(done);
-}
-
-// Answers 0 when every byte was written, else the error number.
-int write_all(int fd, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return errno;
-        if (n == 0)
-            return ENOSPC;
-        data += n;
-        length -= size_t(n);
-    }
-    return 0;
-}
-
 [[noreturn]] void raise_runtime(uint32_t id, int error) {
     throw osl_runtime_error(format_text1(id, std::to_wstring(error)));
 }
@@ -79,8 +47,8 @@ Archive::Archive(const std::wstring& name, bool reading)
     if (reading) {
         // A file shorter than the word opens; its first Read finds no data.
         uint8_t word[sizeof archive_byte_order_word] = {};
-        if (read_up_to(fd_, word, sizeof word) < 0) {
-            const int error = errno;
+        size_t got = 0;
+        if (const int error = platform::read_fully(fd_, word, sizeof word, got)) {
             ::close(fd_);
             throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(error)));
         }
@@ -120,7 +88,7 @@ void Archive::Write(const void* data, uint32_t length) {
 }
 
 void Archive::flush() {
-    const int error = write_all(fd_, buffer_.data(), fill_);
+    const int error = platform::write_fully(fd_, buffer_.data(), fill_);
     if (error != 0) {
         good_ = false;
         raise_runtime(0x70002, error);
@@ -179,7 +147,7 @@ void Archive::close() {
 }
 
 int Archive::commit() {
-    int error = good_ ? write_all(fd_, buffer_.data(), fill_) : -1;
+    int error = good_ ? platform::write_fully(fd_, buffer_.data(), fill_) : -1;
     fill_ = 0;
     if (error == 0 && ::fsync(fd_) != 0)
         error = errno;

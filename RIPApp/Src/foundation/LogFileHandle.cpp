@@ -1,5 +1,7 @@
 #include "LogFileHandle_private.h"
 
+#include "platform/FullIo.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,33 +29,16 @@ int64_t LogFileHandle::size() const {
 }
 
 int64_t LogFileHandle::read_at(int64_t offset, void* buffer, size_t length) const {
-    auto* out = static_cast<char*>(buffer);
     size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd_, out + done, length - done, offset + int64_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += size_t(n);
+    if (const int err = platform::pread_fully(fd_, buffer, length, offset, done)) {
+        errno = err;
+        return -1;
     }
     return int64_t(done);
 }
 
 bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
-                                   offset + int64_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
+    return platform::pwrite_fully(fd_, bytes.data(), bytes.size(), offset) == 0;
 }
 
 bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }

@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/FullIo.h"
 #include "platform/FileShareTable.h"
 #include "platform/FileStatus.h"
 #include "platform/KernelPath.h"
@@ -34,14 +35,8 @@ uint32_t copy_contents(int from, int to) {
         }
         if (n == 0)
             return fsync(to) == 0 ? ERROR_SUCCESS : error_from_errno(errno);
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return w < 0 ? error_from_errno(errno) : ERROR_WRITE_FAULT;
-            done += w;
-        }
+        if (const int err = write_fully(to, buffer, static_cast<size_t>(n)))
+            return error_from_errno(err);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/NativeFile.h"
 
+#include "platform/FullIo.h"
 #include "platform/FileStatus.h"
 #include "platform/KernelPath.h"
 #include "platform/Win32Error.h"
@@ -124,38 +125,13 @@ uint32_t NativeFile::read(void* buffer, size_t count, size_t& done) {
     done = 0;
     if (fd_ >= 0 && !access_.read)
         return ERROR_ACCESS_DENIED;
-    auto* bytes = static_cast<char*>(buffer);
-    while (done < count) {
-        const ssize_t n = ::read(fd_, bytes + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return error_from_errno(errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<size_t>(n);
-    }
-    return ERROR_SUCCESS;
+    return error_from_errno(read_fully(fd_, buffer, count, done));
 }
 
 uint32_t NativeFile::write(const void* buffer, size_t count) {
     if (fd_ >= 0 && !access_.write)
         return ERROR_ACCESS_DENIED;
-    const auto* bytes = static_cast<const char*>(buffer);
-    size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(fd_, bytes + done, count - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return error_from_errno(errno);
-        }
-        if (n == 0)
-            return ERROR_WRITE_FAULT;
-        done += static_cast<size_t>(n);
-    }
-    return ERROR_SUCCESS;
+    return error_from_errno(write_fully(fd_, buffer, count));
 }
 
 uint32_t NativeFile::size(uint64_t& bytes) {
