@@ -92,6 +92,7 @@ constexpr std::array text_table{
     ErrorText{ERROR_DIR_NOT_EMPTY, L"The directory is not empty."},
     ErrorText{ERROR_BUSY, L"The requested resource is in use."},
     ErrorText{ERROR_ALREADY_EXISTS, L"Cannot create a file when that file already exists."},
+    ErrorText{ERROR_BAD_EXE_FORMAT, L"The file is not a valid application."},
     ErrorText{ERROR_FILENAME_EXCED_RANGE, L"The filename or extension is too long."},
     ErrorText{ERROR_DIRECTORY, L"The directory name is invalid."},
     ErrorText{ERROR_IO_DEVICE, L"The request could not be performed because of an I/O device error."},

@@ -1,0 +1,82 @@
+#pragma once
+// The page device of a job: 60 read-only values, none set through the
+// interface. Host page devices are built by the server; the interpreter hands
+// page devices back to the host's outputs, page set-ups and progress
+// callbacks. A text that is not set is the empty text, never null.
+//
+// Values the interpreter keeps for itself have neutral names after their
+// places.
+
+#include "foundation/IHvUnknown.h"
+
+#include <cstdint>
+
+class IHvPSPageDevice : public IHvUnknown {
+public:
+    static constexpr char interface_name_text[] = "IHvPSPageDevice";
+    static constexpr const char* interface_name = interface_name_text;
+
+    virtual double GetPageWidth() = 0;            // points
+    virtual double GetPageHeight() = 0;           // points
+    virtual double GetMediaWeight() = 0;
+    virtual const char* GetMediaClass() = 0;
+    virtual const void* GetValue5() = 0;
+    virtual bool IsManualFeed() = 0;
+    virtual bool IsNoInputSlot() = 0;
+    virtual int32_t GetInputSlotIndex() = 0;
+    virtual int32_t GetValue9() = 0;
+    virtual double GetResolutionX() = 0;          // dots per inch
+    virtual double GetResolutionY() = 0;
+    virtual bool IsDuplex() = 0;
+    virtual bool IsTumble() = 0;
+    virtual const char* GetDeviceName() = 0;
+    virtual const char* GetOutputBin() = 0;
+    virtual int32_t GetCopies() = 0;
+    virtual bool GetCollate() = 0;
+    virtual bool GetReverseOrder() = 0;
+    virtual const char* GetProcessColorModel() = 0;
+    virtual bool GetValue20() = 0;
+    virtual int32_t GetList21Count() = 0;
+    virtual const char* GetList21Item(int32_t index) = 0;
+    virtual int32_t GetSeparationCount() = 0;
+    virtual const char* GetSeparationName(int32_t index) = 0;
+    virtual int32_t GetValue25() = 0;
+    virtual const char* GetColorPath() = 0;
+    virtual const char* GetColorTargetAdjustment() = 0;
+    virtual const char* GetTargetProfile() = 0;
+    virtual const char* GetValue29() = 0;
+    virtual const char* GetPaperProfile() = 0;
+    virtual const char* GetCMYKSourceProfile() = 0;
+    virtual const char* GetValue32() = 0;
+    virtual const char* GetColorTargetAdjustment2() = 0;
+    virtual const char* GetRGBSpaceKey() = 0;
+    virtual bool GetValue35() = 0;
+    virtual const char* GetRenderingIntent() = 0;
+    virtual bool IsPreSeparated() = 0;
+    virtual bool GetValue38() = 0;
+    virtual bool GetValue39() = 0;
+    virtual bool GetValue40() = 0;
+    virtual int32_t GetAntiAliasingLevel() = 0;
+    virtual int32_t GetValue42() = 0;
+    virtual bool GetValue43() = 0;
+    virtual bool GetValue44() = 0;
+    virtual bool GetRecombineSeparations() = 0;
+    virtual bool GetValue46() = 0;
+    virtual const char* GetCMYKControlScale() = 0;
+    virtual const char* GetGrayControlScale() = 0;
+    virtual bool GetPrintJobSlug() = 0;
+    virtual int32_t GetJobSlugContents() = 0;
+    virtual int32_t GetPlacementCode() = 0;
+    virtual bool GetApprovedColorSettings() = 0;
+    virtual int32_t GetRotation() = 0;            // degrees
+    virtual int32_t GetMarkPosition() = 0;
+    virtual bool GetValue55() = 0;
+    virtual bool GetValue56() = 0;
+    virtual int32_t GetStaple() = 0;
+    virtual const char* GetStaplePosition() = 0;
+    virtual int32_t GetValue59() = 0;
+    virtual int32_t GetValue60() = 0;
+
+protected:
+    ~IHvPSPageDevice() = default;
+};

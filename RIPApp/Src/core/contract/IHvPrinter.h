@@ -1,0 +1,44 @@
+#pragma once
+// One printer instance of a printer plug-in. Its other faces are asked for by
+// name: IHvPageOrder, IHvPageOutput, IHvPrinterConfig, IHvPrinterUI.
+
+#include "foundation/IHvUnknown.h"
+
+#include <cstdint>
+
+class IHvArchive;
+
+class IHvPrinter : public IHvUnknown {
+public:
+    static constexpr char interface_name_text[] = "IHvPrinter";
+    static constexpr const char* interface_name = interface_name_text;
+
+    // The server passes 512 characters.
+    virtual void GetName(wchar_t* buffer, int32_t capacity) = 0;
+    // The server passes 32 characters.
+    virtual void GetTypeName(wchar_t* buffer, int32_t capacity) = 0;
+    virtual void GetModelName(wchar_t* buffer, int32_t capacity) = 0;
+    virtual int32_t GetFeature(int32_t id) = 0;
+    virtual void SaveSettings(IHvArchive& archive) = 0;
+    virtual void LoadSettings(IHvArchive& archive) = 0;
+    virtual bool IsConfigured() = 0;
+    // Non-zero while the printer cannot take a job.
+    virtual int32_t IsBusy() = 0;
+    // The server passes 256 characters; 3 or 4 when the text holds an error.
+    virtual int32_t GetStatus(wchar_t* buffer, int32_t capacity) = 0;
+    // 3 when the job is printed (*value is then kept with the job), 5 while
+    // it prints.
+    virtual int32_t GetJobStatus(int32_t job_id, int32_t* value) = 0;
+    // Not called by the server.
+    virtual void Reserved1() = 0;
+    virtual void Reserved2() = 0;
+    // Called for every printer after the printer list is loaded and before
+    // it is saved.
+    virtual void Reset() = 0;
+    virtual void Stop(int32_t) = 0;
+    // Seconds; 120 by default.
+    virtual void SetTimeout(int32_t seconds) = 0;
+
+protected:
+    ~IHvPrinter() = default;
+};

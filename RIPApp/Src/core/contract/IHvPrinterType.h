@@ -1,0 +1,37 @@
+#pragma once
+// A printer driver: one object per "PrinterType" registration. Implemented by
+// printer plug-ins.
+
+#include "foundation/IHvUnknown.h"
+
+#include <cstdint>
+
+class IHvPrinter;
+
+class IHvPrinterType : public IHvUnknown {
+public:
+    static constexpr char interface_name_text[] = "IHvPrinterType";
+    static constexpr const char* interface_name = interface_name_text;
+
+    // The server passes a buffer of 32 characters; the name names the type's
+    // PPD file.
+    virtual void GetName(wchar_t* buffer, int32_t capacity) = 0;
+    // Not called by the server.
+    virtual void Reserved1() = 0;
+    virtual void GetDescription(wchar_t* buffer, int32_t capacity) = 0;
+    // 0 when the type lacks the feature.
+    virtual int32_t GetFeature(int32_t id) = 0;
+    // info is the printer information object (IHvPPDInfo with IHvPrinterInfo)
+    // for the new printer; a plug-in that keeps it adds a reference. One
+    // reference to the new instance for the caller, or null.
+    virtual IHvPrinter* CreatePrinter(IHvUnknown* info) = 0;
+    // A narrow buffer of 28 bytes for the model and one of 12 for a second
+    // text; both come back terminated.
+    virtual void GetModelStrings(char* model, char* second) = 0;
+    // An object to be asked for IHvCompression, or null; the caller releases
+    // it.
+    virtual IHvUnknown* GetCompression() = 0;
+
+protected:
+    ~IHvPrinterType() = default;
+};
