@@ -1,0 +1,35 @@
+#pragma once
+// What the core's services for plug-ins ask of the server's printer list. The
+// printer list implements it and is made known here by start-up; until then,
+// and after shut-down, there is none.
+//
+// Every call may come from any thread: the printer list takes its own lock
+// while it copies its id order, and each printer is read from a copy.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The names of one printer, read from a copy of it.
+struct PrinterNames {
+    std::wstring name;        // the printer's own name
+    std::wstring plugin_name; // its plug-in instance's name
+    std::wstring type_name;   // the name of its printer type
+};
+
+class IPrinterListAccess {
+public:
+    // A copy of the list's id order.
+    virtual std::vector<int32_t> get_printer_ids() = 0;
+    // False when no printer has the id.
+    virtual bool get_printer_names(int32_t id, PrinterNames& names) = 0;
+
+protected:
+    ~IPrinterListAccess() = default;
+};
+
+// Null clears it.
+void set_printer_list_access(IPrinterListAccess* list);
+// The printer list, or null; when it is null and report is set, the
+// missing-list line for "Printer List" goes to the system log first.
+IPrinterListAccess* get_printer_list_access(bool report);

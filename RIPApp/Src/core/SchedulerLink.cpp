@@ -1,0 +1,33 @@
+#include "core/SchedulerLink.h"
+
+#include "foundation/Message.h"
+
+#include <memory>
+#include <mutex>
+
+namespace {
+
+std::mutex link_mutex;
+InterfacePtr<IMessageDest> scheduler_queue;
+
+} // namespace
+
+void set_scheduler_queue(InterfacePtr<IMessageDest> queue) {
+    std::lock_guard lock(link_mutex);
+    scheduler_queue = std::move(queue);
+}
+
+void post_to_scheduler(Message* message) {
+    std::unique_ptr<Message> owned(message);
+    if (!owned)
+        return;
+    owned->set_sender_id(scheduler_address);
+    InterfacePtr<IMessageDest> queue;
+    {
+        std::lock_guard lock(link_mutex);
+        queue = scheduler_queue;
+    }
+    // Put outside the lock: a full queue blocks only this sender.
+    if (queue)
+        queue->put(owned.release());
+}

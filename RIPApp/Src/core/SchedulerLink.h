@@ -1,0 +1,22 @@
+#pragma once
+// The way into the Scheduler's queue for the parts of the server below the
+// job engine. The Scheduler hands its queue over when it makes it and takes
+// it back when it stops; until then, and afterwards, what is posted is
+// destroyed. Any thread may post; a full queue blocks the sender.
+
+#include "foundation/IMessageDest.h"
+#include "foundation/InterfacePtr.h"
+
+#include <cstdint>
+
+class Message;
+
+// The Scheduler's address as a message sender id.
+inline constexpr uint32_t scheduler_address = 0x80;
+
+// An empty pointer disconnects.
+void set_scheduler_queue(InterfacePtr<IMessageDest> queue);
+
+// Sets the message's sender id to the Scheduler's address and puts it into
+// the Scheduler's queue, which owns it from then on.
+void post_to_scheduler(Message* message);

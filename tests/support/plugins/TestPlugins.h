@@ -1,0 +1,23 @@
+#pragma once
+// The host side of our test plug-ins: puts built ".hvp" files into a test's
+// "Plugins" folder, and opens the English catalogue the build made, whose
+// texts the loader's reports use.
+
+#include <filesystem>
+#include <string>
+
+namespace test_support {
+
+// The folder the test plug-ins are built into.
+std::filesystem::path test_plugin_folder();
+
+// Copies <plugin>.hvp into folder (made when missing) as file_name, or as
+// <plugin>.hvp when file_name is empty; answers the copy's path.
+std::filesystem::path install_test_plugin(const std::filesystem::path& folder,
+                                          const std::string& plugin,
+                                          const std::string& file_name = "");
+
+// Opens program/Strings.ENGLISH of the build tree; false when it is missing.
+bool open_english_catalogue();
+
+} // namespace test_support
