@@ -7,7 +7,8 @@
 
 namespace test_support {
 
-CollectingUiReceiver::CollectingUiReceiver() : thread_([this] { loop(); }) {
+CollectingUiReceiver::CollectingUiReceiver(Handler handler)
+    : handler_(std::move(handler)), thread_([this] { loop(); }) {
     window_ = platform::register_ui_receiver(this);
 }
 
@@ -48,6 +49,8 @@ void CollectingUiReceiver::loop() {
         Handled h{p.message_id, p.wparam, p.message ? typeid(*p.message).name() : "",
                   p.message ? p.message->get_sender_id() : 0, std::this_thread::get_id()};
         lock.unlock();
+        if (handler_ && p.message)
+            handler_(*p.message);
         delete p.message; // the window's handler owns what it receives
         lock.lock();
         handled_.push_back(std::move(h));

@@ -1,13 +1,15 @@
 #pragma once
 // A stand-in for the user interface's window: registers as a UI receiver and
 // handles what is posted to it on a thread of its own, as the window's
-// thread would. Each message is recorded and destroyed there.
+// thread would. Each message is recorded and destroyed there, after the
+// optional handler has seen it.
 
 #include "platform/UiPost.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -27,8 +29,11 @@ public:
         std::thread::id handled_on;  // the receiver's thread
     };
 
+    // Called on the receiver's thread with each message before it is destroyed.
+    using Handler = std::function<void(Message&)>;
+
     // Registers itself and starts its thread.
-    CollectingUiReceiver();
+    explicit CollectingUiReceiver(Handler handler = {});
     // Unregisters, stops the thread and destroys what it did not handle.
     ~CollectingUiReceiver();
 
@@ -52,6 +57,7 @@ private:
     };
     void loop();
 
+    const Handler handler_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Posted> posted_;
