@@ -2,10 +2,12 @@
 // names of one printer, read from the printer list.
 
 #include "FakePrinterList.h"
+#include "ScopedSystemLog.h"
 
 #include "core/HvPrinterPluginInfo.h"
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
+#include "support/plugins/TestPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -98,10 +100,15 @@ TEST(HvPrinterPluginInfo, TextsAreCutToTheBufferAndAlwaysTerminated) {
 }
 
 TEST(HvPrinterPluginInfo, AnUnknownPrinterOrNoPrinterListGivesEmptyTexts) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
     {
+        ScopedSystemLog log;
         auto info = make_info(9);
         EXPECT_EQ(printer_name(*info->get_printer_info(), 16), L"") << "no printer list";
         EXPECT_EQ(type_name(*info->get_printer_info()), L"");
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::wstring>(
+                      2, L"Initializer Error: \"Printer List\" pointer is NULL.\t1"));
     }
     FakePrinterList printers;
     printers.add(7, {L"Front desk", L"Proofer A", L"Fake Press 9000"});

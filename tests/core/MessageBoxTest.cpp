@@ -2,12 +2,14 @@
 // request reaches the user interface as a message and the asking thread gets
 // the box's answer, or the default answer whenever no box can answer.
 
+#include "ScopedSystemLog.h"
 #include "ScriptedMessageBox.h"
 
 #include "core/DisplayMessage.h"
 #include "core/DisplayMessageMessage.h"
 #include "foundation/HvObject.h"
 #include "foundation/WinMessageQueueDest.h"
+#include "support/plugins/TestPlugins.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ int32_t ask_from_other_thread(const std::wstring& text, int32_t type, int32_t de
 
 class MessageBoxTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test_support::open_english_catalogue()); }
+
     // The view's destination, posting to window with WM_USER + 1.
     void connect(platform::WindowHandle window, std::thread::id ui_thread,
                  IMessageBoxView* view = nullptr) {
@@ -100,6 +104,32 @@ TEST_F(MessageBoxTest, OnTheUserInterfaceThreadWithoutAViewNothingWaitsForItself
     connect(box.window(), std::this_thread::get_id());
     EXPECT_EQ(display_message(L"Now?", 2, 3, nullptr, 0, 0, 0), 3);
     EXPECT_TRUE(box.requests().empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MessageBoxTest, WithALogPrefixTheAnswerIsLogged) {
+    ScopedSystemLog log;
+    for (int32_t answer = 0; answer <= 3; ++answer) {
+        ScriptedMessageBox box(ScriptedMessageBox::Action::answer, answer);
+        connect(box.window(), box.thread_id());
+        EXPECT_EQ(std::async(std::launch::async, [] {
+                      return display_message(L"Load tray 2?", 3, 0, L"Tray 2", 0, 0, 0);
+                  }).get(),
+                  answer);
+    }
+    ScriptedMessageBox odd(ScriptedMessageBox::Action::answer, 7);
+    connect(odd.window(), odd.thread_id());
+    EXPECT_EQ(ask_from_other_thread(L"?", 0, 0, 0), 7) << "no prefix: no line";
+    EXPECT_EQ(std::async(std::launch::async, [] {
+                  return display_message(L"?", 0, 0, L"Odd", 0, 0, 0);
+              }).get(),
+              7);
+    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{
+                               L"Tray 2 - answered OK\t0", L"Tray 2 - answered Cancel\t0",
+                               L"Tray 2 - answered Yes\t0", L"Tray 2 - answered No\t0"}));
 }
 
 } // namespace

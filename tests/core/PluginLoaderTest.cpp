@@ -1,13 +1,17 @@
 // Our test plug-ins, built as ".hvp" libraries, loaded through the real
 // loader from the "Plugins" folder of a temporary program folder.
 
+#include "ScopedSystemLog.h"
 #include "ScriptedMessageBox.h"
 
 #include "core/AppObjConstructor.h"
 #include "core/DisplayMessage.h"
 #include "core/PluginRegistry.h"
+#include "core/SchedulerLink.h"
 #include "core/contract/HvPluginContract.h"
 #include "foundation/HvObject.h"
+#include "foundation/MessageQueue.h"
+#include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/WinMessageQueueDest.h"
 #include "support/FileContents.h"
@@ -233,6 +237,31 @@ TEST_F(PluginLoaderTest, APluginThreadGetsTheAnswerOfTheUserInterfacesBox) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].text, L"Use the manual feed?");
     EXPECT_EQ(requests[0].default_answer, 3);
+}
+
+TEST_F(PluginLoaderTest, APluginLogsAndNotesJobsFromItsOwnThread) {
+    install("every_type");
+    ASSERT_TRUE(load());
+    auto found = registrations_of(HvPostScriptRIPTypeName);
+    ASSERT_EQ(found.size(), 1u);
+    auto interpreter = create_plugin_object<IHvPostScriptRIP>(found[0]);
+    ASSERT_TRUE(interpreter);
+    ScopedSystemLog log;
+    InterfacePtr<HvObject<MessageQueue>> queue(new HvObject<MessageQueue>(20), false);
+    set_scheduler_queue(InterfacePtr<IMessageDest>(queue.get()));
+
+    std::async(std::launch::async, [&] {
+        for (const std::string command : {"log Paper jam in tray 1", "error 12 Toner empty"})
+            EXPECT_TRUE(interpreter->Execute(command.c_str(), static_cast<int32_t>(command.size())));
+    }).get();
+    set_scheduler_queue(nullptr);
+
+    EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Paper jam in tray 1\t1"});
+    std::unique_ptr<Message> note(queue->get());
+    auto* error = dynamic_cast<AddJobErrorMessage*>(note.get());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->get_text(), L"Toner empty");
+    EXPECT_EQ(error->get_job_id(), 12);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 
 #include "FakePrinterList.h"
 #include "HostFixture.h"
+#include "ScopedSystemLog.h"
 
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
 #include "foundation/Message.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
+#include "support/plugins/TestPlugins.h"
 
 #include <cwchar>
 #include <memory>
@@ -17,6 +19,8 @@ namespace {
 
 class SysServicesTest : public HostFixture {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(test_support::open_english_catalogue()); }
+
     SysServicesTest() : services(host.query<IHvSysServices>()) {}
     ~SysServicesTest() override { set_scheduler_queue(nullptr); }
 
@@ -87,8 +91,21 @@ TEST_F(SysServicesTest, AFailingPrinterEndsTheWalkWithTheAnswerSoFar) {
     EXPECT_TRUE(services->IsPrinterNameFree(L"third"));
 }
 
-TEST_F(SysServicesTest, WithoutAPrinterListEveryNameIsFree) {
+TEST_F(SysServicesTest, WithoutAPrinterListEveryNameIsFreeAndTheLackIsLogged) {
+    ScopedSystemLog log;
     EXPECT_TRUE(services->IsPrinterNameFree(L"Proofer A"));
+    EXPECT_EQ(log.lines(),
+              std::vector<std::wstring>{L"Initializer Error: \"Printer List\" pointer is NULL.\t1"});
+}
+
+TEST_F(SysServicesTest, LogMessageWritesAnErrorLine) {
+    {
+        ScopedSystemLog log;
+        services->LogMessage(L"Hot folder offline");
+        services->LogMessage(nullptr);
+        EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Hot folder offline\t1", L" \t1"}));
+    }
+    services->LogMessage(L"no system log: nothing happens");
 }
 
 } // namespace
