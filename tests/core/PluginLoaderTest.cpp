@@ -9,7 +9,9 @@
 #include "core/PluginRegistry.h"
 #include "core/SchedulerLink.h"
 #include "core/contract/HvPluginContract.h"
+#include "foundation/ArchiveValues.h"
 #include "foundation/HvObject.h"
+#include "foundation/MemArchive.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
@@ -86,6 +88,16 @@ TEST_F(PluginLoaderTest, APluginRegistersCreatesAndUnloadsEveryType) {
     auto converter = create_plugin_object<IHvFileToPSType>(converters[0]);
     ASSERT_TRUE(converter);
     EXPECT_STREQ(converter->GetName(), L"Fake Converter");
+    MemArchive settings;
+    const uint8_t header[] = "%FAKE-1.0";
+    EXPECT_EQ(converter->Identify(header, 9, L"/jobs/a.fake", settings), 2);
+    MemArchive::Block block;
+    uint32_t length = 0;
+    settings.detach(block, length);
+    MemArchive written(std::move(block), length);
+    int32_t kept = 0;
+    written >> kept;
+    EXPECT_EQ(kept, 9) << "the plug-in wrote through the server's archive";
 
     auto inputs = registrations_of(HvInputMethodTypeName);
     ASSERT_EQ(inputs.size(), 1u);

@@ -8,12 +8,14 @@
 //   "log <text>"                              a line of the system log
 //   "warn <job id> <text>", "error <job id> <text>"  job notes
 //   "note <text>"                             writes the text to "\note.txt"
-// At HvUnload it writes "\unloaded.txt", which shows its host still serving.
+// Its converter type claims files beginning with "%FAKE". At HvUnload it
+// writes "\unloaded.txt", which shows its host still serving.
 
 #include "TestPluginKit.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -91,7 +93,15 @@ public:
     const wchar_t* GetName() override { return L"Fake Converter"; }
     void Reserved1() override {}
     bool Supports(int32_t) override { return false; }
-    int32_t Identify(const uint8_t*, int32_t, const wchar_t*, IHvArchive&) override { return 0; }
+    // Files that begin with "%FAKE" are its own; it keeps their header's
+    // length in the job's settings.
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*,
+                     IHvArchive& settings) override {
+        if (length < 5 || std::memcmp(header, "%FAKE", 5) != 0)
+            return 0;
+        settings.Write(&length, sizeof length);
+        return 2;
+    }
     IHvUnknown* CreateConverter(IHvArchive&) override { return nullptr; }
     int32_t GetExtensionCount() override { return 1; }
     const wchar_t* GetExtension(int32_t) override { return L"fake"; }

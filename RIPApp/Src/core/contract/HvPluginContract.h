@@ -63,3 +63,4 @@
 #include "core/contract/IHvSendData.h"
 #include "core/contract/IHvSysServices.h"
 #include "core/contract/IHvTextFile.h"
+#include "foundation/IHvArchive.h"
