@@ -57,6 +57,24 @@ protected:
         return found;
     }
 
+    // The interpreter object of the every-type plug-in, which runs the
+    // plug-in's commands on the calling thread; empty when it does not load.
+    InterfacePtr<IHvPostScriptRIP> load_interpreter() {
+        install("every_type");
+        if (!load())
+            return {};
+        auto found = registrations_of(HvPostScriptRIPTypeName);
+        return found.size() == 1 ? create_plugin_object<IHvPostScriptRIP>(found[0])
+                                 : InterfacePtr<IHvPostScriptRIP>();
+    }
+
+    // Runs one command of the plug-in on a thread of its own.
+    static bool run_on_plugin_thread(IHvPostScriptRIP& interpreter, const std::string& command) {
+        return std::async(std::launch::async, [&] {
+                   return interpreter.Execute(command.c_str(), static_cast<int32_t>(command.size()));
+               }).get();
+    }
+
     test_support::ScopedProgramFolder program;
     PluginRegistry registry;
     std::vector<std::wstring> errors;
@@ -224,11 +242,7 @@ TEST_F(PluginLoaderTest, RegistrationsOfTwoLibrariesFollowTheLoadOrder) {
 }
 
 TEST_F(PluginLoaderTest, APluginThreadGetsTheAnswerOfTheUserInterfacesBox) {
-    install("every_type");
-    ASSERT_TRUE(load());
-    auto found = registrations_of(HvPostScriptRIPTypeName);
-    ASSERT_EQ(found.size(), 1u);
-    auto interpreter = create_plugin_object<IHvPostScriptRIP>(found[0]);
+    const auto interpreter = load_interpreter();
     ASSERT_TRUE(interpreter);
 
     test_support::ScriptedMessageBox box(test_support::ScriptedMessageBox::Action::answer, 2);
@@ -236,11 +250,7 @@ TEST_F(PluginLoaderTest, APluginThreadGetsTheAnswerOfTheUserInterfacesBox) {
     dest->set_target(box.window(), platform::WM_USER + 1);
     record_user_interface(InterfacePtr<IMessageDest>(dest.get()), box.thread_id(), nullptr);
 
-    const std::string command = "ask 2 3 10 Use the manual feed?";
-    const bool done = std::async(std::launch::async, [&] {
-                          return interpreter->Execute(command.c_str(),
-                                                      static_cast<int32_t>(command.size()));
-                      }).get();
+    const bool done = run_on_plugin_thread(*interpreter.get(), "ask 2 3 10 Use the manual feed?");
     forget_user_interface();
 
     EXPECT_TRUE(done);
@@ -252,20 +262,14 @@ TEST_F(PluginLoaderTest, APluginThreadGetsTheAnswerOfTheUserInterfacesBox) {
 }
 
 TEST_F(PluginLoaderTest, APluginLogsAndNotesJobsFromItsOwnThread) {
-    install("every_type");
-    ASSERT_TRUE(load());
-    auto found = registrations_of(HvPostScriptRIPTypeName);
-    ASSERT_EQ(found.size(), 1u);
-    auto interpreter = create_plugin_object<IHvPostScriptRIP>(found[0]);
+    const auto interpreter = load_interpreter();
     ASSERT_TRUE(interpreter);
     ScopedSystemLog log;
     InterfacePtr<HvObject<MessageQueue>> queue(new HvObject<MessageQueue>(20), false);
     set_scheduler_queue(InterfacePtr<IMessageDest>(queue.get()));
 
-    std::async(std::launch::async, [&] {
-        for (const std::string command : {"log Paper jam in tray 1", "error 12 Toner empty"})
-            EXPECT_TRUE(interpreter->Execute(command.c_str(), static_cast<int32_t>(command.size())));
-    }).get();
+    EXPECT_TRUE(run_on_plugin_thread(*interpreter.get(), "log Paper jam in tray 1"));
+    EXPECT_TRUE(run_on_plugin_thread(*interpreter.get(), "error 12 Toner empty"));
     set_scheduler_queue(nullptr);
 
     EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Paper jam in tray 1\t1"});

@@ -7,7 +7,6 @@
 //                                             written to "\answer.txt"
 //   "log <text>"                              a line of the system log
 //   "warn <job id> <text>", "error <job id> <text>"  job notes
-//   "note <text>"                             writes the text to "\note.txt"
 // Its converter type claims files beginning with "%FAKE". At HvUnload it
 // writes "\unloaded.txt", which shows its host still serving.
 
@@ -74,10 +73,6 @@ public:
                 services->AddJobWarning(note.c_str(), static_cast<int32_t>(job));
             else
                 services->AddJobError(note.c_str(), static_cast<int32_t>(job));
-            return true;
-        }
-        if (verb == "note") {
-            write_file(L"\\note.txt", rest);
             return true;
         }
         return false;
