@@ -1,0 +1,25 @@
+#include "core/CoreObjects.h"
+
+#include "core/CoreObjects_private.h"
+
+CoreState& core_state() {
+    static CoreState state;
+    return state;
+}
+
+ICoreJobLog* get_job_log() { return core_state().job_log; }
+ICoreList* get_job_list() { return core_state().job_list; }
+ICoreInputList* get_input_list() { return core_state().input_list; }
+RIPType* get_postscript_type() { return core_state().postscript_type; }
+RIPType* get_hvf_type() { return core_state().hvf_type; }
+
+ICorePrinterList* get_printer_list(bool report) {
+    ICorePrinterList* list = core_state().printer_list;
+    if (list == nullptr && report)
+        log_missing_list(L"Printer List");
+    return list;
+}
+
+int32_t get_pipeline_queue_capacity() { return core_state().pipeline_queue_capacity; }
+bool get_ripping_switch() { return core_state().ripping_switch; }
+void set_ripping_switch(bool on) { core_state().ripping_switch = on; }

@@ -1,0 +1,33 @@
+#pragma once
+// The core's process-wide objects. core_start_up creates them and
+// core_shut_down destroys them; every accessor answers null before start-up
+// and after shut-down. The pointers are written only on the user-interface
+// thread while no other thread of the core runs, and read from any thread.
+
+#include "core/CoreLog.h"
+#include "core/CoreParts.h"
+
+#include <cstdint>
+#include <string>
+
+class RIPType;
+
+// The system log: get_system_log (CoreLog.h).
+ICoreJobLog* get_job_log();
+ICoreList* get_job_list();
+ICoreInputList* get_input_list();
+// When the printer list is missing, the system log exists and report is set,
+// writes the missing-list report for "Printer List" first.
+ICorePrinterList* get_printer_list(bool report);
+// The input type named "PostScript", or null.
+RIPType* get_postscript_type();
+// The intermediate-file input type.
+RIPType* get_hvf_type();
+
+// The capacity of the queues between pipeline stages: 50 until start-up sets
+// it from QueueItems.
+int32_t get_pipeline_queue_capacity();
+// Whether spooled jobs go on to the RIP: true until start-up sets it from
+// RippingFlag; shut-down stores it back.
+bool get_ripping_switch();
+void set_ripping_switch(bool on);

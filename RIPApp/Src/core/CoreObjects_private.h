@@ -1,0 +1,28 @@
+#pragma once
+// The core's process-wide objects as start-up and shut-down hold them.
+// Nothing outside the core includes this header.
+
+#include "core/CoreObjects.h"
+
+#include <atomic>
+
+class IHvPostScriptRIP;
+class SystemLog;
+
+struct CoreState {
+    // Owned here; made known to the core's services with set_system_log.
+    std::atomic<SystemLog*> system_log{nullptr};
+    std::atomic<ICoreJobLog*> job_log{nullptr};
+    std::atomic<ICoreList*> job_list{nullptr};
+    std::atomic<ICoreInputList*> input_list{nullptr};
+    std::atomic<ICorePrinterList*> printer_list{nullptr};
+    std::atomic<ICoreScheduler*> scheduler{nullptr}; // the creator's reference
+    Thread::StartResult scheduler_thread;
+    std::atomic<IHvPostScriptRIP*> interpreter{nullptr}; // one reference
+    std::atomic<RIPType*> postscript_type{nullptr};
+    std::atomic<RIPType*> hvf_type{nullptr};
+    std::atomic<int32_t> pipeline_queue_capacity{50};
+    std::atomic<bool> ripping_switch{true};
+};
+
+CoreState& core_state();
