@@ -10,6 +10,7 @@
 // Every operation here runs on the user-interface thread during start-up and
 // shut-down, except where a comment says otherwise.
 
+#include "core/PrinterListAccess.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/IRunnable.h"
 #include "foundation/Thread.h"
@@ -41,7 +42,8 @@ public:
     virtual int32_t largest_id() = 0;
 };
 
-class ICorePrinterList : public ICoreList {
+// Start-up also makes it known to the plug-in services as the printer list.
+class ICorePrinterList : public ICoreList, public IPrinterListAccess {
 public:
     // Resets every printer's plug-in instance.
     virtual void reset_printers() = 0;

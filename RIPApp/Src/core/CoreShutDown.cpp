@@ -1,0 +1,134 @@
+// Taking the core down in the order that keeps the user interface and the
+// plug-ins out of harm's way: listeners go before lists are saved and emptied,
+// input methods close before the Scheduler stops, plug-in objects are
+// released before the libraries holding their code are unloaded.
+//
+// A Scheduler whose thread does not end within its time-out may still use the
+// lists, the logs, the types and the interpreter: then the lists are saved but
+// nothing the thread can reach is freed.
+#include "core/CoreStartUp.h"
+
+#include "core/CoreObjects_private.h"
+#include "core/CorePlugins_private.h"
+#include "core/HalvionPrefs.h"
+#include "foundation/SystemLog.h"
+#include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
+
+#include <exception>
+
+namespace {
+
+// Shut-down goes on past a step that fails; the failure becomes an error line.
+template <class Step>
+void guarded(Step step) {
+    try {
+        step();
+    } catch (const osl_exception& e) {
+        log_error_line(L"Shutdown: " + e.what());
+    } catch (const std::exception& e) {
+        log_error_line(L"Shutdown: " + platform::from_utf8(e.what()));
+    }
+}
+
+// Saves a list after taking its listeners away; empties and deletes it too
+// unless something may still use it.
+template <class List>
+void take_down(std::atomic<List*>& slot, bool free, bool reset_printers = false) {
+    List* list = slot;
+    if (list == nullptr)
+        return;
+    guarded([&] {
+        if constexpr (std::is_same_v<List, ICorePrinterList>)
+            if (reset_printers)
+                list->reset_printers();
+        list->remove_listeners();
+        list->save();
+        if (free)
+            list->clear();
+    });
+}
+
+template <class List>
+void destroy(std::atomic<List*>& slot) {
+    delete slot.exchange(nullptr);
+}
+
+// Answers whether the Scheduler's thread has ended (or never ran).
+bool stop_scheduler(CoreState& state) {
+    bool stopped = true;
+    if (state.scheduler_thread.started) {
+        ICoreScheduler* scheduler = state.scheduler;
+        guarded([&] { stopped = scheduler->stop(); });
+        if (!stopped)
+            log_error_line(L"The Scheduler did not stop within 60000 ms; the job, printer and input "
+                           L"lists, the logs and the plug-ins stay in memory.");
+        state.scheduler_thread = {};
+    }
+    if (ICoreScheduler* scheduler = state.scheduler.exchange(nullptr))
+        scheduler->Release();
+    return stopped;
+}
+
+} // namespace
+
+void core_shut_down() {
+    CoreState& state = core_state();
+    CoreParts& parts = core_parts();
+
+    if (the_prefs != nullptr)
+        guarded([&] {
+            the_prefs->set_ripping_flag(state.ripping_switch);
+            the_prefs->commit();
+        });
+
+    if (SystemLog* log = state.system_log) {
+        log->remove_listeners();
+        log->add(L"Shutting down", false);
+    }
+
+    if (ICoreInputList* inputs = state.input_list)
+        guarded([&] { inputs->release_all(); });
+
+    const bool free = stop_scheduler(state);
+
+    if (free) {
+        if (IHvPostScriptRIP* interpreter = state.interpreter.exchange(nullptr))
+            guarded([&] { shut_down_interpreter(interpreter); });
+        guarded([&] { parts.destroy_ps_environment(); });
+    }
+
+    take_down(state.printer_list, free, free);
+    take_down(state.input_list, free);
+    if (ICoreJobLog* job_log = state.job_log)
+        guarded([&] {
+            job_log->save();
+            if (free)
+                job_log->clear_jobs();
+        });
+    take_down(state.job_list, free);
+
+    if (!free) {
+        log_info_line(L"Shutdown complete");
+        return;
+    }
+
+    set_printer_list_access(nullptr);
+    destroy(state.printer_list);
+    destroy(state.input_list);
+    destroy(state.job_list);
+    destroy(state.job_log);
+
+    guarded([&] { parts.unload_printer_types(); });
+    guarded([&] { parts.unload_input_method_types(); });
+    guarded([&] { parts.unload_file_to_ps_types(); });
+    guarded([] { unload_plugin_libraries(); });
+    state.postscript_type = nullptr;
+    state.hvf_type = nullptr;
+
+    if (SystemLog* log = state.system_log.exchange(nullptr)) {
+        log->add(L"Shutdown complete", false);
+        set_system_log(nullptr);
+        delete log;
+    }
+}

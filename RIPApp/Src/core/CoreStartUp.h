@@ -1,0 +1,23 @@
+#pragma once
+// Bringing the server's core up and down.
+//
+// core_start_up creates, in a fixed order, every process-wide object of the
+// core (CoreObjects.h) with the parts assembled around it (CoreParts.h) and
+// connects the user interface's destination to them as a listener. A failure
+// throws and leaves what was created in place; core_shut_down then takes down
+// whatever exists, lists losing their listeners before they are saved, input
+// methods closed before the Scheduler stops, and plug-in objects released
+// before their libraries are unloaded.
+//
+// Both run on the user-interface thread, core_start_up once, core_shut_down
+// once after it (also after a failed start-up). The preferences object must
+// exist.
+
+#include "foundation/IMessageDest.h"
+#include "foundation/InterfacePtr.h"
+
+// Throws osl_runtime_error with the catalogue text of the failed step (192 to
+// 198, 498); other failures of a step pass through unchanged.
+void core_start_up(InterfacePtr<IMessageDest> destination);
+// Raises nothing.
+void core_shut_down();

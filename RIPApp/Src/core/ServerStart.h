@@ -1,0 +1,43 @@
+#pragma once
+// The application's part of starting the server, before its window exists
+// and before the core's start-up: hold the program file for the run, load the
+// preferences, choose the language, open its catalogue and resource library,
+// and refuse to start while the roles record is damaged. end undoes it after
+// the core's shut-down.
+//
+// The main window's application object will make these calls; until it
+// exists, the core runner program does.
+//
+// Runs on the user-interface thread, before any other thread of the server.
+
+#include "core/LanguageSelector.h"
+#include "platform/FileHold.h"
+
+#include <string>
+
+class ServerStart {
+public:
+    explicit ServerStart(LanguageUi& ui);
+    ~ServerStart();
+    ServerStart(const ServerStart&) = delete;
+    ServerStart& operator=(const ServerStart&) = delete;
+
+    // Throws osl_runtime_error with the text to show when the server cannot
+    // start: the language resources cannot be set up, or the roles record is
+    // damaged (catalogue text 879). The preferences object must exist.
+    void begin();
+    // Frees the language library and lets the program file go.
+    void end();
+
+    const LanguageSelector& get_language_selector() const { return selector_; }
+    // Whether the program file is held against the patch installer.
+    bool holds_program_file() const { return program_hold_.is_held(); }
+
+private:
+    void hold_program_file();
+    void open_language();
+
+    LanguageSelector selector_;
+    platform::FileHold program_hold_;
+    void* language_library_ = nullptr;
+};

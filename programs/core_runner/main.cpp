@@ -1,0 +1,91 @@
+// core_runner: starts the server's core as far as it is built and stops it
+// again, then prints the system log lines of the run. With --wait it keeps the
+// core running until it is interrupted (Ctrl-C) or terminated.
+
+#include "ConsoleLanguageUi.h"
+#include "ConsoleWindow.h"
+#include "SystemLogPrinter.h"
+
+#include "core/CoreObjects.h"
+#include "core/CoreStartUp.h"
+#include "core/HalvionPrefs.h"
+#include "core/ServerStart.h"
+#include "foundation/HvObject.h"
+#include "foundation/SystemLog.h"
+#include "foundation/WinMessageQueueDest.h"
+#include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
+
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+// The server's one preferences object, from program start to exit.
+HalvionPrefs prefs;
+
+void print_error(const std::wstring& text) { std::cerr << platform::to_utf8(text) << '\n'; }
+
+void wait_for_signal() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::cout << "The core runs; Ctrl-C stops it." << std::endl;
+    int received = 0;
+    sigwait(&signals, &received);
+}
+
+// What the main view does on its start-up message: run the core's start-up
+// and report a failure.
+bool start_core(ConsoleWindow& window) {
+    auto* destination = new HvObject<WinMessageQueueDest>();
+    destination->set_target(window.handle(), platform::WM_USER + 1);
+    InterfacePtr<IMessageDest> holder(destination, false);
+    try {
+        core_start_up(holder);
+        return true;
+    } catch (const osl_sys_error& e) {
+        const std::wstring text = L"System error during initialization:\r\n" + e.what();
+        if (SystemLog* log = get_system_log())
+            log->add(text, true);
+        print_error(text);
+    } catch (const osl_exception& e) {
+        const std::wstring text =
+            L"System initialization failed.  The exception message was: \r\n" + e.what();
+        if (SystemLog* log = get_system_log())
+            log->add(text, true);
+        print_error(text);
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool wait = argc > 1 && std::strcmp(argv[1], "--wait") == 0;
+    ConsoleLanguageUi ui;
+    ServerStart start(ui);
+    try {
+        start.begin();
+    } catch (const osl_exception& e) {
+        print_error(e.what());
+        return 1;
+    }
+
+    const SystemLogPrinter printer(prefs.get_system_log_file());
+    bool started = false;
+    {
+        ConsoleWindow window;
+        started = start_core(window);
+        if (started && wait)
+            wait_for_signal();
+        core_shut_down();
+    }
+    start.end();
+    printer.print_new_lines();
+    return started ? 0 : 1;
+}

@@ -1,0 +1,84 @@
+#include "core/ServerStart.h"
+
+#include "core/HalvionPrefs.h"
+#include "core/RandomSource.h"
+#include "core/RolesValue.h"
+#include "core/PrefsFixture.h"
+#include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
+#include "platform/FileHold.h"
+
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuietLanguageUi : public LanguageUi {
+public:
+    void show_message(const std::wstring& text) override { messages.push_back(text); }
+    bool choose_language(const std::vector<std::wstring>&, int32_t&) override { return false; }
+    std::vector<std::wstring> messages;
+};
+
+class ServerStartTest : public test_support::PrefsFixture {
+protected:
+    void install_english_catalogue() {
+        fs::copy_file(fs::path(std::getenv("VARONYX_PROGRAM_DIR")) / "Strings.ENGLISH",
+                      program / "Strings.ENGLISH");
+    }
+    std::wstring begin_failure(ServerStart& start) {
+        try {
+            start.begin();
+            return L"";
+        } catch (const osl_exception& e) {
+            return e.what();
+        }
+    }
+
+    HalvionPrefs prefs;
+    QuietLanguageUi ui;
+};
+
+TEST_F(ServerStartTest, TheServerStartsWithItsLanguageAndHoldsItsProgramFile) {
+    install_english_catalogue();
+    ServerStart start(ui);
+    EXPECT_EQ(begin_failure(start), L"");
+    EXPECT_EQ(start.get_language_selector().get_chosen_language(), L"English");
+    EXPECT_TRUE(start.holds_program_file());
+    const std::wstring program_file = fs::read_symlink("/proc/self/exe").wstring();
+    EXPECT_TRUE(platform::is_file_held(program_file));
+    start.end();
+    EXPECT_FALSE(platform::is_file_held(program_file));
+}
+
+TEST_F(ServerStartTest, AMissingCatalogueStopsTheStart) {
+    ServerStart start(ui);
+    prefs.initialize(nullptr);
+    prefs.set_language(L"English");
+    EXPECT_EQ(begin_failure(start), L"Application could not initialize language resources.");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(L"File missing: \""), std::wstring::npos);
+}
+
+TEST_F(ServerStartTest, ALanguageLibraryThatCannotBeLoadedStopsTheStart) {
+    install_english_catalogue();
+    fs::copy_file(program / "Strings.ENGLISH", program / "Strings.French");
+    std::ofstream(program / "French.dll") << "not a library";
+    prefs.initialize(nullptr);
+    prefs.set_language(L"French");
+    ServerStart start(ui);
+    const std::wstring failure = begin_failure(start);
+    EXPECT_NE(failure.find(L"French.dll"), std::wstring::npos) << platform::to_utf8(failure);
+}
+
+TEST_F(ServerStartTest, ADamagedRolesRecordStopsTheStartWithText879) {
+    install_english_catalogue();
+    store_string(L"Roles", roles_value::encode(L"1,3,0,2,00,00", random_source()));
+    store_int(L"SpooledFilesStorage", 0);
+    ServerStart start(ui);
+    EXPECT_EQ(begin_failure(start), get_text(879));
+    EXPECT_NE(get_text(879), L"");
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "core/StartUpFixture.h"
+
+#include "core/PluginRegistry.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
+
+#include <filesystem>
+
+namespace {
+
+using test_support::StartUpFixture;
+using Calls = std::vector<std::string>;
+
+// What the core does with each part, start-up then shut-down.
+const Calls start_up_calls = {
+    "types.load_file_to_ps", "types.load_input_method", "types.create_builtin",
+    "types.input_method_names", "types.find_rip_type", "printer_types.load RedoRudar",
+    "printer_list.make", "printer_list.load", "printer_list.reset_printers",
+    "printer_list.add_listener", "ps_environment.create", "ps_environment.attach",
+    "job_log.make", "job_log.load", "job_log.add_message_dest",
+    "job_list.make", "job_list.load", "job_list.add_listener",
+    "input_list.make", "input_list.load", "input_list.add_listener",
+    "scheduler.make", "scheduler.create_queue", "scheduler.start",
+};
+const Calls shut_down_calls = {
+    "input_list.release_all", "scheduler.stop", "scheduler.destroyed", "ps_environment.destroy",
+    "printer_list.reset_printers", "printer_list.remove_listeners", "printer_list.save",
+    "printer_list.clear", "input_list.remove_listeners", "input_list.save", "input_list.clear",
+    "job_log.save", "job_log.clear_jobs", "job_list.remove_listeners", "job_list.save",
+    "job_list.clear", "printer_list.delete", "input_list.delete", "job_list.delete",
+    "job_log.delete", "printer_types.unload", "types.unload_input_method",
+    "types.unload_file_to_ps",
+};
+
+Calls joined(Calls a, const Calls& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+using StartUpTest = StartUpFixture;
+
+TEST_F(StartUpTest, TheCoreStartsAndStopsInItsOrder) {
+    auto& parts = record_parts();
+    install("every_type");
+    ASSERT_EQ(start(), L"");
+    EXPECT_EQ(parts.calls, start_up_calls);
+    EXPECT_NE(get_system_log(), nullptr);
+    EXPECT_NE(get_job_list(), nullptr);
+    EXPECT_NE(get_hvf_type(), nullptr);
+    EXPECT_EQ(get_postscript_type(), nullptr);
+    EXPECT_EQ(get_pipeline_queue_capacity(), 40);
+    EXPECT_EQ(std::filesystem::current_path(), program.path());
+
+    core_shut_down();
+    EXPECT_EQ(parts.calls, joined(start_up_calls, shut_down_calls));
+    EXPECT_EQ(get_system_log(), nullptr);
+    EXPECT_EQ(get_job_log(), nullptr);
+    EXPECT_EQ(get_job_list(), nullptr);
+    EXPECT_EQ(get_input_list(), nullptr);
+    EXPECT_EQ(get_printer_list(false), nullptr);
+    EXPECT_EQ(get_hvf_type(), nullptr);
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+    EXPECT_EQ(logged_messages(),
+              (std::vector<std::wstring>{L"Starting up", L"Startup complete: queue size = 40.",
+                                         L"Shutting down", L"Shutdown complete"}));
+}
+
+TEST_F(StartUpTest, TheStandInsStartAndStopWithTheTestPlugins) {
+    install("every_type");
+    install("failing_load");
+    prefs.initialize(nullptr);
+    prefs.set_queue_items(12);
+    prefs.commit();
+    ASSERT_EQ(start(), L"");
+    EXPECT_NE(get_job_log(), nullptr);
+    EXPECT_EQ(get_pipeline_queue_capacity(), 12);
+    core_shut_down();
+    const auto lines = logged();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].message, L"Starting up");
+    // A plug-in that failed is reported as information and start-up goes on.
+    EXPECT_EQ(lines[1].message,
+              format_text2(0x7000a, L"failing_load", L"The press licence is missing."));
+    EXPECT_FALSE(lines[1].is_error);
+    EXPECT_EQ(lines[2].message, L"Startup complete: queue size = 12.");
+    EXPECT_EQ(lines[3].message, L"Shutting down");
+    EXPECT_EQ(lines[4].message, L"Shutdown complete");
+    // The user interface heard of the first line only: its listener is gone
+    // before shut-down logs.
+    EXPECT_TRUE(window.wait_for(3));
+}
+
+TEST_F(StartUpTest, EachFailingStepStopsStartUpWithItsOwnText) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> plugins;
+        void (*setup)(test_support::RecordingParts&);
+        uint32_t text;
+    };
+    const Case cases[] = {
+        {"no plug-in", {}, nullptr, 193},
+        {"only a plug-in that fails", {"failing_load"}, nullptr, 193},
+        {"a spooler without the PostScript type", {"every_type"},
+         [](test_support::RecordingParts& p) { p.input_method_types = {{L"Folder", 0}, {L"Spooler", 1}}; },
+         194},
+        {"no PostScript environment", {"every_type"},
+         [](test_support::RecordingParts& p) { p.ps_environment_created = false; }, 195},
+        {"no interpreter registered", {"empty"}, nullptr, 196},
+        {"no interpreter object", {"no_interpreter"}, nullptr, 197},
+        {"an object that is no interpreter", {"faceless_interpreter"}, nullptr, 197},
+        {"the interpreter refuses its host objects", {"every_type"},
+         [](test_support::RecordingParts& p) { p.ps_environment_attached = false; }, 198},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(program / "Plugins");
+        std::filesystem::remove(program / "Configuration" / "slog.txt");
+        auto& parts = record_parts();
+        for (const char* plugin : c.plugins)
+            install(plugin);
+        if (c.setup)
+            c.setup(parts);
+        EXPECT_EQ(start(), get_text(c.text));
+        EXPECT_NE(get_text(c.text), L"");
+        core_shut_down();
+        const auto messages = logged_messages();
+        ASSERT_GE(messages.size(), 3u);
+        EXPECT_EQ(messages.front(), L"Starting up");
+        EXPECT_EQ(messages[messages.size() - 2], L"Shutting down");
+        EXPECT_EQ(messages.back(), L"Shutdown complete");
+        EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+        recording.reset();
+    }
+}
+
+TEST_F(StartUpTest, AFolderInputMethodNeedsNoPostScriptType) {
+    auto& parts = record_parts();
+    parts.input_method_types = {{L"Folder", 0}};
+    install("every_type");
+    EXPECT_EQ(start(), L"");
+    parts.input_method_types = {{L"Spooler", 2}};
+    parts.has_postscript_type = true;
+    core_shut_down();
+    EXPECT_EQ(start(), L"");
+    EXPECT_NE(get_postscript_type(), nullptr);
+}
+
+TEST_F(StartUpTest, ASystemLogThatCannotBeMadeStopsStartUpWithText192) {
+    prefs.initialize(nullptr);
+    std::filesystem::create_directories(platform::to_utf8(prefs.get_system_log_file()));
+    EXPECT_EQ(start(), get_text(192));
+    EXPECT_EQ(get_system_log(), nullptr);
+    core_shut_down();
+}
+
+TEST_F(StartUpTest, ShutDownAfterAFailedStartTakesDownOnlyWhatExists) {
+    auto& parts = record_parts();
+    parts.ps_environment_created = false;
+    install("every_type");
+    EXPECT_EQ(start(), get_text(195));
+    parts.calls.clear();
+    core_shut_down();
+    EXPECT_EQ(parts.calls, (Calls{"ps_environment.destroy", "printer_list.reset_printers",
+                                  "printer_list.remove_listeners", "printer_list.save",
+                                  "printer_list.clear", "printer_list.delete",
+                                  "printer_types.unload", "types.unload_input_method",
+                                  "types.unload_file_to_ps"}));
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+    EXPECT_EQ(logged_messages().back(), L"Shutdown complete");
+}
+
+TEST_F(StartUpTest, TheIdCountersRiseAboveTheLargestIdsOfTheLists) {
+    auto& parts = record_parts();
+    parts.job_list_largest_id = 57;
+    parts.input_list_largest_id = 3;
+    parts.printer_list_largest_id = 0;
+    install("every_type");
+    prefs.initialize(nullptr);
+    prefs.set_job_list_key(9); // counter 10
+    prefs.set_input_list_key(79); // counter 80
+    ASSERT_EQ(start(), L"");
+    EXPECT_EQ(prefs.get_job_list_key(), 59);
+    EXPECT_EQ(prefs.get_input_list_key(), 81);
+    EXPECT_EQ(prefs.get_print_list_key(), 2);
+}
+
+TEST_F(StartUpTest, TheRippingSwitchIsStoredAtShutDownAndReadAtTheNextStart) {
+    record_parts();
+    install("every_type");
+    ASSERT_EQ(start(), L"");
+    EXPECT_TRUE(get_ripping_switch());
+    set_ripping_switch(false);
+    core_shut_down();
+    EXPECT_FALSE(prefs.get_ripping_flag());
+    set_ripping_switch(true);
+    ASSERT_EQ(start(), L"");
+    EXPECT_FALSE(get_ripping_switch());
+}
+
+TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
+    auto& parts = record_parts();
+    parts.scheduler_stops = false;
+    install("every_type");
+    ASSERT_EQ(start(), L"");
+    parts.calls.clear();
+    core_shut_down();
+    // The lists are saved, but neither emptied nor deleted, and nothing is unloaded.
+    EXPECT_EQ(parts.calls, (Calls{"input_list.release_all", "scheduler.stop", "scheduler.destroyed",
+                                  "printer_list.remove_listeners", "printer_list.save",
+                                  "input_list.remove_listeners", "input_list.save",
+                                  "job_log.save", "job_list.remove_listeners", "job_list.save"}));
+    EXPECT_NE(get_job_list(), nullptr);
+    EXPECT_NE(get_job_log(), nullptr);
+    EXPECT_NE(get_system_log(), nullptr);
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 1u);
+    const auto lines = logged();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[lines.size() - 2].is_error);
+    EXPECT_NE(lines[lines.size() - 2].message.find(L"60000 ms"), std::wstring::npos);
+    EXPECT_EQ(lines.back().message, L"Shutdown complete");
+
+    // Once the thread is gone, a second shut-down frees the rest.
+    parts.calls.clear();
+    core_shut_down();
+    EXPECT_EQ(get_job_list(), nullptr);
+    EXPECT_EQ(get_system_log(), nullptr);
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+}
+
+} // namespace
