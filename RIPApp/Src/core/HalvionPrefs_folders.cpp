@@ -7,6 +7,7 @@
 #include "foundation/FolderPaths.h"
 #include "foundation/PathNames.h"
 #include "foundation/ProgramPaths.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
 #include <filesystem>
@@ -17,18 +18,12 @@ namespace {
 // the programs' folder and the libraries' folder.
 constexpr const wchar_t* system_folders[] = {L"/", L"/usr", L"/usr/lib"};
 
-std::wstring without_trailing_separator(std::wstring path) {
-    while (path.size() > 1 && is_path_separator(path.back()))
-        path.pop_back();
-    return path;
-}
-
 // A folder path in the one form comparisons use: ".." and "." taken out,
 // no trailing separator, case folded.
 std::wstring comparable(const std::wstring& path) {
     std::filesystem::path p(platform::to_utf8(path));
     std::wstring text = platform::from_utf8(p.lexically_normal().generic_string());
-    return platform::fold_case(without_trailing_separator(text));
+    return platform::fold_case(platform::trim_trailing_slashes(text));
 }
 
 bool same_folder(const std::wstring& a, const std::wstring& b) {
@@ -46,7 +41,7 @@ std::wstring HalvionPrefs::repaired_folder(int folder) {
     auto& storage = hv_storage();
     const auto which = static_cast<WinHVPrefImp::Folder>(folder);
     std::wstring path = storage.get_folder_path(which);
-    if (ensure_folder(without_trailing_separator(path)) == folder_path_valid)
+    if (ensure_folder(platform::trim_trailing_slashes(path)) == folder_path_valid)
         return path;
     storage.set_folder_path(which, WinHVPrefImp::folder_preferences[folder].default_value);
     return storage.get_folder_path(which);
@@ -60,7 +55,7 @@ namespace {
 
 std::wstring created_when_asked(std::wstring path, bool create) {
     if (create)
-        create_folder(without_trailing_separator(path));
+        create_folder(platform::trim_trailing_slashes(path));
     return path;
 }
 

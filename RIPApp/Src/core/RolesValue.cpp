@@ -1,5 +1,6 @@
 #include "core/RolesValue.h"
 
+#include "core/HexText_private.h"
 #include "core/RandomSource.h"
 #include "platform/Unicode.h"
 
@@ -44,16 +45,6 @@ void unscramble(Block& b) {
     }
 }
 
-int hex_value(wchar_t c) {
-    if (c >= L'0' && c <= L'9')
-        return c - L'0';
-    if (c >= L'A' && c <= L'F')
-        return c - L'A' + 10;
-    if (c >= L'a' && c <= L'f')
-        return c - L'a' + 10;
-    return -1;
-}
-
 } // namespace
 
 std::wstring encode(const std::wstring& record, RandomSource& random) {
@@ -68,13 +59,10 @@ std::wstring encode(const std::wstring& record, RandomSource& random) {
     std::copy(bytes.begin(), bytes.end(), block.begin());
     block.back() = static_cast<uint8_t>(bytes.size());
     scramble(block);
-    static constexpr wchar_t hex[] = L"0123456789ABCDEF";
     std::wstring digits;
     digits.reserve(2 * block_size);
-    for (uint8_t b : block) {
-        digits += hex[b >> 4];
-        digits += hex[b & 0xF];
-    }
+    for (uint8_t b : block)
+        hex_text::append(digits, b, 2);
     return digits;
 }
 
@@ -82,13 +70,8 @@ std::optional<std::wstring> decode(const std::wstring& digits) {
     if (digits.size() != 2 * block_size)
         return std::nullopt;
     Block block{};
-    for (size_t i = 0; i < block_size; ++i) {
-        const int high = hex_value(digits[2 * i]);
-        const int low = hex_value(digits[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        block[i] = static_cast<uint8_t>(high << 4 | low);
-    }
+    if (!hex_text::read_bytes(digits, 0, block.data(), block_size))
+        return std::nullopt;
     unscramble(block);
     const size_t length = block.back();
     if (length < 2 || length % 2 != 0 || length > 2 * max_record_chars)

@@ -5,6 +5,7 @@
 #include "foundation/PathNames.h"
 #include "foundation/ProgramPaths.h"
 #include "platform/FolderOps.h"
+#include "platform/KernelPath.h"
 
 const std::array<WinHVPrefImp::FolderPreference, WinHVPrefImp::folder_count>
     WinHVPrefImp::folder_preferences = {{
@@ -15,16 +16,6 @@ const std::array<WinHVPrefImp::FolderPreference, WinHVPrefImp::folder_count>
         {L"VarlProofingPath", L"VarlProofing/"},
         {L"ArchivePath", L"Archived Jobs/"},
     }};
-
-namespace {
-
-std::wstring without_trailing_separator(std::wstring path) {
-    if (path.size() > 1 && is_path_separator(path.back()))
-        path.pop_back();
-    return path;
-}
-
-} // namespace
 
 WinHVPrefImp::WinHVPrefImp(const wchar_t* base_path) {
     if (base_path != nullptr) {
@@ -78,7 +69,7 @@ void WinHVPrefImp::after_load() {
     for (Folder f : {riped_pages, temp_files, saved_jobs, varl_proofing, archive}) {
         if (f == varl_proofing && !varl_installed)
             continue;
-        const std::wstring path = without_trailing_separator(get_folder_path(f));
+        const std::wstring path = platform::trim_trailing_slashes(get_folder_path(f));
         if (!file_exists(path))
             platform::make_folder(path);
     }
