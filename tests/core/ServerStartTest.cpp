@@ -49,7 +49,9 @@ TEST_F(ServerStartTest, TheServerStartsWithItsLanguageAndHoldsItsProgramFile) {
     const std::wstring program_file = fs::read_symlink("/proc/self/exe").wstring();
     EXPECT_TRUE(platform::is_file_held(program_file));
     start.end();
-    EXPECT_FALSE(platform::is_file_held(program_file));
+    // Other runs of this test program may hold the same file, so only the
+    // start's own hold is asked about.
+    EXPECT_FALSE(start.holds_program_file());
 }
 
 TEST_F(ServerStartTest, AMissingCatalogueStopsTheStart) {
