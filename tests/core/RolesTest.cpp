@@ -45,9 +45,9 @@ TEST(RolesRecordTest, ParseTakesOnlyWellFormedRecords) {
     struct Case {
         const wchar_t* record;
         bool accepted;
-        bool enabled;
-        int32_t start_role;
-        int32_t current_role;
+        bool enabled = false;
+        int32_t start_role = 0;
+        int32_t current_role = 0;
     };
     const Case cases[] = {
         {L"1,3,0,2,00,00", true, true, 0, 0},

@@ -8,7 +8,7 @@ namespace {
 
 TEST(RolesValueTest, RecordsComeBackFromTheirDigits) {
     test_support::FixedRandom random;
-    for (const std::wstring record :
+    for (const std::wstring& record :
          {std::wstring(L"1,3,2,2,00,00"), std::wstring(L"0,3,0,2,03\u00e9\u20ac\U0001F600,00"),
           std::wstring(126, L'x')}) {
         const std::wstring digits = roles_value::encode(record, random);
