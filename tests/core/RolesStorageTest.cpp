@@ -56,8 +56,9 @@ TEST_F(RolesStorageTest, ValuesThatDisagreeMarkTheRecordDamaged) {
         }
         EXPECT_EQ(get_roles().is_damaged(), c.damaged);
         EXPECT_EQ(get_roles().is_read(), c.read);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(get_roles().get_current_role(), 1);
+        }
     }
 }
 
