@@ -1,0 +1,13 @@
+#pragma once
+// The colour-tweak folder ("::Color:ColorTargetAdjustments" below the program
+// folder) and the test for a tweak file in it. Any thread.
+
+#include <string>
+
+// The tweak folder's path.
+void get_color_tweak_folder(std::wstring& path);
+
+// True when a tweak file of that name can be opened: a bare name inside the
+// tweak folder; a name with a folder part only when that folder is the tweak
+// folder itself. The content is not looked at.
+bool color_tweak_exists(const std::wstring& name);
