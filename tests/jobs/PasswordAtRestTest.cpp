@@ -3,6 +3,7 @@
 #include "SettingsFields.h"
 #include "SettingsTestFolders.h"
 
+#include "core/ScopedSystemLog.h"
 #include "foundation/osl_exception.h"
 #include "jobs/DataProtection.h"
 #include "platform/Unicode.h"
@@ -86,9 +87,14 @@ TEST_F(PasswordAtRestTest, RecordSealedElsewhereReadsWithoutPassword) {
         SettingsTestFolders elsewhere;
         foreign = written_settings(with_password(), SettingsForm::local);
     }
+    ScopedSystemLog log;
     JobSettings expected = with_password();
     expected.pdf_password.clear();
     expect_same_settings(expected, read_settings(foreign));
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].back(), L'1') << "an error line";
+    EXPECT_EQ(lines[0].find(password), std::wstring::npos);
 }
 
 TEST_F(PasswordAtRestTest, DamagedSealedTextOpensToNothing) {
@@ -149,9 +155,13 @@ TEST_F(PasswordAtRestTest, UnusableKeyStoresNoPassword) {
     fs::create_directories(folders_.configuration());
     test_support::write_file(key_file(), std::string(32, 'k'));
     fs::permissions(key_file(), fs::perms::owner_read | fs::perms::others_read);
+    ScopedSystemLog log;
     const std::string bytes = written_settings(with_password(), SettingsForm::local);
     EXPECT_FALSE(holds(bytes, utf16le(password)));
     EXPECT_EQ(read_settings(bytes).pdf_password, L"");
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find(password), std::wstring::npos);
 }
 
 // Two objects on one key file, as two processes would be, making the key at

@@ -1,5 +1,6 @@
 #include "jobs/CoreServices_private.h"
 
+#include "core/CoreLog.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/osl_exception.h"
 
@@ -19,7 +20,7 @@ std::wstring job_archive_folder() {
     return path;
 }
 
-void log_system_error(const std::wstring&) {}
+void log_system_error(const std::wstring& text) { log_error_line(text); }
 
 void fill_random(std::span<uint8_t> bytes) {
     if (bytes.size() > INT_MAX || RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)

@@ -2,6 +2,7 @@
 #include "jobs/JobSettings.h"
 
 #include "core/PressModel.h"
+#include "core/SettingsLimits.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/PrinterTypeAccess.h"
 
@@ -9,6 +10,21 @@ namespace {
 
 constexpr uint32_t automatic_slot_text = 496;
 constexpr uint32_t none_text = 612;
+
+void apply_limits(JobSettings& settings, const SettingsLimits& limits) {
+    if (limits.anti_aliasing_off)
+        settings.anti_aliasing = 1;
+    if (limits.upright)
+        settings.rotation = 2;
+    if (limits.no_scale_to_fit)
+        settings.scale_to_fit = false;
+    if (limits.unit_scale)
+        settings.scale = 1.0;
+}
+
+// Any program holding a settings record links this file; from its start the
+// core's input types can restrict records through it.
+[[maybe_unused]] const bool limiter_set = (set_settings_limiter(&apply_limits), true);
 
 } // namespace
 
