@@ -168,40 +168,45 @@ TEST_F(UnsupportedRipTypeTest, DataStoresVersionKindAndOneMore) {
     EXPECT_THROW(in >> beyond, osl_exception);
 }
 
-// The type allows rotation and scaling but not anti-aliasing: only that is
-// forced, and the fields it permits keep their values.
-TEST_F(UnsupportedRipTypeTest, CommonRestrictionForcesWhatTheTypeForbids) {
-    JobSettings settings;
-    settings.anti_aliasing = 3;
-    settings.rotation = 1;
-    settings.scale_to_fit = true;
-    settings.scale = 0.5;
-    type_.create_rip_data()->LimitSettings(settings);
-    EXPECT_EQ(settings.anti_aliasing, 1);
-    EXPECT_EQ(settings.rotation, 1);
-    EXPECT_TRUE(settings.scale_to_fit);
-    EXPECT_EQ(settings.scale, 0.5);
-}
+// A type of the same family that permits what it is told.
+class AnsweringType : public UnsupportedRipType {
+public:
+    AnsweringType(bool rotation, bool scaling) : UnsupportedRipType({}), rotation_(rotation), scaling_(scaling) {}
+    bool allows_rotation() override { return rotation_; }
+    bool allows_scaling() override { return scaling_; }
 
-TEST_F(UnsupportedRipTypeTest, CommonRestrictionFollowsEveryAnswer) {
-    // A type of the same family that permits neither rotation nor scaling.
-    class FixedType : public UnsupportedRipType {
-    public:
-        FixedType() : UnsupportedRipType({}) {}
-        bool allows_rotation() override { return false; }
-        bool allows_scaling() override { return false; }
+private:
+    bool rotation_, scaling_;
+};
+
+// Only what the type forbids is forced; the fields it permits, and the scale,
+// keep their values.
+TEST_F(UnsupportedRipTypeTest, CommonRestrictionForcesWhatTheTypeForbids) {
+    const struct {
+        const char* name;
+        bool rotation, scaling;
+        int32_t expected_rotation;
+        bool expected_scale_to_fit;
+    } cases[] = {
+        {"rotation and scaling allowed", true, true, 1, true},
+        {"no rotation", false, true, 2, true},
+        {"no scaling", true, false, 1, false},
+        {"neither", false, false, 2, false},
     };
-    FixedType fixed;
-    JobSettings settings;
-    settings.anti_aliasing = 2;
-    settings.rotation = 3;
-    settings.scale_to_fit = true;
-    settings.scale = 0.5;
-    fixed.create_rip_data()->LimitSettings(settings);
-    EXPECT_EQ(settings.anti_aliasing, 1);
-    EXPECT_EQ(settings.rotation, 2);
-    EXPECT_FALSE(settings.scale_to_fit);
-    EXPECT_EQ(settings.scale, 0.5) << "the common restriction leaves the scale";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnsweringType type(c.rotation, c.scaling);
+        JobSettings settings;
+        settings.anti_aliasing = 3;
+        settings.rotation = 1;
+        settings.scale_to_fit = true;
+        settings.scale = 0.5;
+        type.create_rip_data()->LimitSettings(settings);
+        EXPECT_EQ(settings.anti_aliasing, 1);
+        EXPECT_EQ(settings.rotation, c.expected_rotation);
+        EXPECT_EQ(settings.scale_to_fit, c.expected_scale_to_fit);
+        EXPECT_EQ(settings.scale, 0.5);
+    }
 }
 
 } // namespace

@@ -11,8 +11,6 @@
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
-#include <initializer_list>
-
 namespace {
 
 struct ChoiceList {
@@ -21,41 +19,19 @@ struct ChoiceList {
     int32_t first_value;
 };
 
-ChoiceList make_list(std::initializer_list<uint32_t> ids, int32_t first_value) {
-    ChoiceList list{{}, first_value};
-    for (uint32_t id : ids)
-        list.texts.push_back(get_text(id));
+template <int32_t FirstValue, uint32_t... Ids>
+const ChoiceList& choice_list() {
+    static const ChoiceList list{{get_text(Ids)...}, FirstValue};
     return list;
 }
 
-const ChoiceList& anti_aliasing_list() {
-    static const ChoiceList list = make_list({405, 406, 407}, 1);
-    return list;
-}
-const ChoiceList& sharpness_list() {
-    static const ChoiceList list = make_list({408, 409, 410}, 1);
-    return list;
-}
-const ChoiceList& rotation_list() {
-    static const ChoiceList list = make_list({411, 412, 413}, 1);
-    return list;
-}
-const ChoiceList& rendering_intent_list() {
-    static const ChoiceList list = make_list({414, 415, 416, 417}, 0);
-    return list;
-}
-const ChoiceList& colour_mode_list() {
-    static const ChoiceList list = make_list({402, 403, 404}, 1);
-    return list;
-}
-const ChoiceList& duplexing_list() {
-    static const ChoiceList list = make_list({418, 420, 419}, 0);
-    return list;
-}
-const ChoiceList& stapling_list() {
-    static const ChoiceList list = make_list({612, 423, 424, 425}, 0);
-    return list;
-}
+constexpr auto anti_aliasing_list = &choice_list<1, 405, 406, 407>;
+constexpr auto sharpness_list = &choice_list<1, 408, 409, 410>;
+constexpr auto rotation_list = &choice_list<1, 411, 412, 413>;
+constexpr auto rendering_intent_list = &choice_list<0, 414, 415, 416, 417>;
+constexpr auto colour_mode_list = &choice_list<1, 402, 403, 404>;
+constexpr auto duplexing_list = &choice_list<0, 418, 420, 419>;
+constexpr auto stapling_list = &choice_list<0, 612, 423, 424, 425>;
 
 std::wstring choice_text(const ChoiceList& list, int32_t value) {
     const int64_t index = int64_t(value) - list.first_value;

@@ -4,15 +4,10 @@ fuzz/corpus/settings_reader/: records of every layout (versions 1 to 12) and
 damaged ones. Run it again after changing a seed here."""
 import os
 import struct
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'corpus')
-
-
-def write(target, name, data):
-    folder = os.path.join(ROOT, target)
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), 'wb') as f:
-        f.write(data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'colour'))
+from make_seeds import write  # noqa: E402
 
 
 def b(v): return b'\xff' if v else b'\x00'

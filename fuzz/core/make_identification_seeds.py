@@ -4,15 +4,10 @@ fuzz/corpus/file_identification/: the first bytes of files dropped as print
 jobs, printable, foreign and damaged. Run it again after changing a seed here."""
 import os
 import struct
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'corpus')
-
-
-def write(target, name, data):
-    folder = os.path.join(ROOT, target)
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, name), 'wb') as f:
-        f.write(data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'colour'))
+from make_seeds import write  # noqa: E402
 
 
 headers = {
