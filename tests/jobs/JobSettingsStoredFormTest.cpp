@@ -4,15 +4,20 @@
 #include "SettingsFields.h"
 #include "SettingsTestFolders.h"
 
+#include "core/HalvionPrefs.h"
+#include "core/WinHVPrefImp.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/MemArchive.h"
 #include "foundation/osl_exception.h"
 #include "jobs/DataProtection.h"
+#include "platform/Unicode.h"
 #include "support/ByteDiff.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 using namespace settings_test;
 
@@ -137,6 +142,21 @@ TEST_F(JobSettingsStoredFormTest, OlderFormsTakeTheirReplacements) {
     EXPECT_TRUE(v9.archive_input);
     EXPECT_TRUE(v9.archive_ripped);
     EXPECT_EQ(v9.stapling, source.stapling);
+}
+
+// With the preferences in place, an older record takes their job-archive
+// folder, which is made for it.
+TEST_F(JobSettingsStoredFormTest, OlderRecordsTakeThePreferencesArchiveFolder) {
+    test_support::ScopedRegistry registry;
+    HalvionPrefs prefs;
+    prefs.initialize(nullptr);
+    prefs.hv_storage().set_archive_path(L"Archive Store/");
+    const std::wstring folder = prefs.get_archive_folder(false);
+    ASSERT_FALSE(std::filesystem::exists(platform::to_utf8(folder)));
+
+    const JobSettings read = read_settings(stored_form(distinct_settings(), 9, L"secret"));
+    EXPECT_EQ(read.archive_path, folder);
+    EXPECT_TRUE(std::filesystem::is_directory(platform::to_utf8(folder)));
 }
 
 TEST_F(JobSettingsStoredFormTest, VersionBelowOneReadsOnlyItsVersion) {

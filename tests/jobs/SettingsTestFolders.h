@@ -23,7 +23,7 @@ public:
     }
     std::filesystem::path configuration() const { return program_ / "Configuration"; }
     // The preferences' job-archive folder that older records take.
-    std::wstring archive_folder() const { return test_support::wide(program_ / "Archived Jobs"); }
+    std::wstring archive_folder() const { return test_support::wide(program_ / "Archived Jobs") + L"/"; }
 
 private:
     static std::filesystem::path make(const std::filesystem::path& path) {

@@ -2,6 +2,8 @@
 // exists: they keep nothing, find nothing and fail nothing.
 #include "core/CoreParts.h"
 
+#include "core/PressModel.h"
+#include "core/RIPTypeRegistry.h"
 #include "core/StandInScheduler.h"
 #include "core/contract/IHvPostScriptRIP.h"
 #include "foundation/HvObject.h"
@@ -45,13 +47,14 @@ public:
 
 CoreParts stand_in_core_parts() {
     CoreParts parts;
+    parts.printer_model = press_model().printer_model;
     parts.load_file_to_ps_types = [] {};
     parts.unload_file_to_ps_types = [] {};
     parts.load_input_method_types = [] {};
     parts.unload_input_method_types = [] {};
     parts.create_builtin_input_types = []() -> RIPType* { return nullptr; };
     parts.get_input_method_type_names = [] { return std::vector<std::wstring>(); };
-    parts.find_rip_type = [](const std::wstring&) -> RIPType* { return nullptr; };
+    parts.find_rip_type = [](const std::wstring& name) { return find_rip_type(name); };
     parts.input_method_type_feature = [](const std::wstring&, int32_t) { return 0; };
     // The real loader raises text 498 when no printer type of the model loads;
     // with no printer types to load, the stand-in lets start-up go on.
