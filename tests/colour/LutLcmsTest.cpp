@@ -333,3 +333,27 @@ TEST_F(LutLittleCms, LittleCmsReadsTheTagsWeWrite) {
         EXPECT_LE(worst, bound);
     }
 }
+
+// LittleCMS leaves the id of a version-4 profile zero when it saves one; we
+// write the MD5 id, the one LittleCMS computes for the file we wrote.
+TEST_F(LutLittleCms, LittleCmsProfilesAreWrittenBackWithTheirIds) {
+    const Profile srgb(cmsCreate_sRGBProfile());
+    const Profile lab2(cmsCreateLab2Profile(nullptr));
+    for (const Profile* profile : {&srgb, &lab2}) {
+        const Bytes bytes = save_profile(profile->get());
+        SCOPED_TRACE(bytes[8]);
+        save(folder / "theirs.icc", bytes);
+        iccPortableIO io;
+        ASSERT_TRUE(io.open_read((folder / "theirs.icc").string()));
+        ASSERT_TRUE(io.write_file((folder / "again.icc").string()));
+        Bytes again = load(folder / "again.icc");
+        const Bytes id(again.begin() + 84, again.begin() + 100);
+        const Profile reopened = open_profile(again);
+        ASSERT_TRUE(cmsMD5computeID(reopened.get()));
+        Bytes expected(16);
+        cmsGetHeaderProfileID(reopened.get(), expected.data());
+        EXPECT_EQ(id, bytes[8] >= 4 ? expected : Bytes(16, 0));
+        std::fill_n(again.begin() + 84, 16, uint8_t(0));
+        EXPECT_TRUE(same_bytes(again, bytes));
+    }
+}
