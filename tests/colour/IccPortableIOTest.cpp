@@ -188,6 +188,24 @@ TEST_F(IccPortableIOTest, EntriesWithOneOffsetShareTheirData) {
     EXPECT_EQ(copy.size(), 132u + 36 + 20 + 8);
 }
 
+TEST_F(IccPortableIOTest, ATagOfNoBytesKeepsItsOwnEmptyBlock) {
+    // Found by fuzzing: laid out without gaps, a tag of no bytes lands on the
+    // offset of the tag after it; read back, it must stay empty.
+    save(folder / "p.icc", profile_file(header_bytes(), {{"wtpt", {}}, {"cprt", text_of(12, 2)}}));
+    iccPortableIO io;
+    ASSERT_TRUE(io.open_read(path("p.icc")));
+    ASSERT_TRUE(io.write_file(path("copy.icc")));
+    const Bytes copy = load(folder / "copy.icc");
+    EXPECT_EQ(offset_of(copy, icc_signature("wtpt")), offset_of(copy, cprt));
+    iccPortableIO again;
+    ASSERT_TRUE(again.open_read(path("copy.icc")));
+    EXPECT_TRUE(tag_data(again, icc_signature("wtpt")).empty());
+    EXPECT_EQ(tag_data(again, cprt), text_of(12, 2));
+    std::vector<TagInfo> tags;
+    again.list_tags(tags);
+    EXPECT_FALSE(tags[0].shared || tags[1].shared);
+}
+
 TEST_F(IccPortableIOTest, PuttingATagAgainMovesItBehindTheOthers) {
     iccPortableIO io;
     ASSERT_TRUE(io.open_write(path("new.icc")));

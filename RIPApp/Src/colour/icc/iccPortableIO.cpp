@@ -106,9 +106,12 @@ void iccPortableIO::read_tag_table() {
         // tag: the entry is left out, as if the table did not hold it.
         if (offset < data_base_ || offset > input_size_ || size > input_size_ - offset)
             continue;
+        // Entries of one offset and size share their block. Two of one offset
+        // and different sizes (a tag of no bytes among them) each keep their
+        // own, so that every tag reads back as the table describes it.
         TagEntry added{signature, offset - data_base_, nullptr};
         for (const TagEntry& earlier : directory_)
-            if (earlier.offset == added.offset)
+            if (earlier.offset == added.offset && earlier.data->size == size)
                 added.data = earlier.data;
         if (!added.data) {
             added.data = std::make_shared<Block>();

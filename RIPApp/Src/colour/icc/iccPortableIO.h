@@ -12,7 +12,7 @@
 // Reading: opening reads only the header and the tag table. A tag's data are
 // read when the tag is first asked for and then kept. Table entries whose
 // data lie outside the file are refused (left out of the directory); entries
-// with the same offset share one block (of the first entry's size).
+// with the same offset and size share one block.
 //
 // Writing: tags put get consecutive offsets in the order they are put;
 // entries sharing a block (link_tag) keep one copy of it. commit (in state 2)

@@ -157,6 +157,7 @@ private:
     bool curves_fill(const CurveArray& curves, int channels) const;
     // The copy's 16-bit transform, or the element model, on one vector.
     bool run(const uint16_t* in, uint16_t* out);
+    bool runs_on_copy() const;
 
     std::vector<uint16_t> input_scratch_;
     std::vector<uint16_t> output_scratch_;

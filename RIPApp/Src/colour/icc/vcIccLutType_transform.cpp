@@ -80,11 +80,20 @@ bool vcIccLutType::transform_8(const uint8_t* in, uint8_t* out) {
     return true;
 }
 
+// Without Lab on either side the copy's own pixel paths give what the single
+// transforms give (its 8-bit path reads each byte as 257·b and rounds each
+// result as (v + 128) div 257 too), with a cache of their own: runs go to
+// them directly.
+bool vcIccLutType::runs_on_copy() const {
+    return ready_ && mft_ && input_space_ != lab && output_space_ != lab;
+}
+
 bool vcIccLutType::transform_16_pixels(const uint16_t* in, uint16_t* out, int count, int in_stride,
                                        int out_stride) {
+    const bool direct = runs_on_copy();
     bool result = true;
     for (int p = 0; p < count; ++p, in += in_stride, out += out_stride) {
-        result = result && transform_16(in, out);
+        result = result && (direct ? mft_->transform_16(in, out) : transform_16(in, out));
         if (!result)
             std::fill_n(out, size_t(output_channels_), uint16_t(0));
     }
@@ -92,9 +101,10 @@ bool vcIccLutType::transform_16_pixels(const uint16_t* in, uint16_t* out, int co
 }
 
 bool vcIccLutType::transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) {
+    const bool direct = runs_on_copy();
     bool result = true;
     for (int p = 0; p < count; ++p, in += in_stride, out += out_stride) {
-        result = result && transform_8(in, out);
+        result = result && (direct ? mft_->transform_8(in, out) : transform_8(in, out));
         if (!result)
             std::fill_n(out, size_t(output_channels_), uint8_t(0));
     }
