@@ -25,10 +25,11 @@ bool iccLUT16Unrolled<Inputs>::transform_16(const uint16_t* in, uint16_t* out) {
     }
     packed_valid16_ = false;
     uint16_t a[Inputs], b[outputs];
-    if (ready())
+    const bool ok = ready();
+    if (ok)
         for (int k = 0; k < Inputs; ++k)
             a[k] = input_lirp_[size_t(k)]->evaluate(in[k]);
-    if (!ready() || !clut()->interpolate(a, b)) {
+    if (!ok || !clut()->interpolate(a, b)) {
         for (int o = 0; o < outputs; ++o)
             out[o] = 0;
         return false;
@@ -59,10 +60,11 @@ bool iccLUT16Unrolled<Inputs>::transform_8(const uint8_t* in, uint8_t* out) {
     }
     packed_valid8_ = false;
     uint16_t a[Inputs], b[outputs];
-    if (ready())
+    const bool ok = ready();
+    if (ok)
         for (int k = 0; k < Inputs; ++k)
             a[k] = input_lirp_[size_t(k)]->lookup8(in[k]);
-    if (!ready() || !clut()->interpolate(a, b)) {
+    if (!ok || !clut()->interpolate(a, b)) {
         for (int o = 0; o < outputs; ++o)
             out[o] = 0;
         return false;

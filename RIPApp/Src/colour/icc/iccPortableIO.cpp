@@ -104,7 +104,8 @@ void iccPortableIO::read_tag_table() {
         const uint32_t signature = big_endian(entry), offset = big_endian(entry + 4), size = big_endian(entry + 8);
         // Data outside the file (or inside the header and table) cannot be a
         // tag: the entry is left out, as if the table did not hold it.
-        if (offset < data_base_ || offset > input_size_ || size > input_size_ - offset)
+        if (offset < data_base_ || offset > input_size_ || size > input_size_ - offset ||
+            data_base_ + padded(uint64_t(offset - data_base_) + size) > most)
             continue;
         // Entries of one offset and size share their block. Two of one offset
         // and different sizes (a tag of no bytes among them) each keep their
