@@ -24,19 +24,6 @@ constexpr uint32_t cmyk = icc_signature("CMYK");
 constexpr uint32_t rgb = icc_signature("RGB ");
 constexpr uint32_t lab = icc_signature("Lab ");
 
-MftTag mft(int inputs, int outputs, int g, int n = 256, int m = 256) {
-    MftTag tag;
-    tag.inputs = inputs;
-    tag.outputs = outputs;
-    tag.grid_points = g;
-    for (int i = 0; i < inputs; ++i)
-        tag.input_tables.push_back(rising_table(n, 0.6 + 0.3 * i));
-    tag.clut = grid_nodes(inputs, outputs, g, wavy);
-    for (int o = 0; o < outputs; ++o)
-        tag.output_tables.push_back(rising_table(m, 1.4 - 0.2 * o));
-    return tag;
-}
-
 // The identity tables and nodes of an 'mft1' tag, every value a byte.
 MftTag mft1_identity(int inputs, int outputs) {
     MftTag tag;
@@ -76,7 +63,7 @@ void expect_empty(const iccLUT16& lut) {
 } // namespace
 
 TEST(IccLUT16, WritesBackTheTagItRead) {
-    MftTag tag = mft(3, 4, 5, 37, 300);
+    MftTag tag = curved_mft(3, 4, 5, 37, 300);
     tag.matrix = {0x00012345, -0x00008000, 0, 7, 65536, -1, 0x7FFFFFFF, 0, -0x7FFFFFFF};
     const Bytes bytes = tag.bytes();
     const auto lut = read(bytes, rgb, cmyk);
@@ -105,13 +92,13 @@ TEST(IccLUT16, AllocateGivesIdentityTablesAndAZeroGrid) {
 
 TEST(IccLUT16, RefusesDamagedTagsAndLeavesNothing) {
     const auto with = [](auto change) {
-        MftTag tag = mft(3, 3, 2, 16, 16);
+        MftTag tag = curved_mft(3, 3, 2, 16, 16);
         change(tag);
         return tag.bytes();
     };
-    Bytes other_type = mft(3, 3, 2).bytes();
+    Bytes other_type = curved_mft(3, 3, 2).bytes();
     std::copy_n("mAB ", 4, other_type.begin());
-    Bytes huge_grid = mft(3, 3, 2, 2, 2).bytes();
+    Bytes huge_grid = curved_mft(3, 3, 2, 2, 2).bytes();
     huge_grid[8] = 16; // 16 inputs of 255 grid points, in a tag of a few bytes
     huge_grid[10] = 255;
     const struct {
@@ -138,7 +125,7 @@ TEST(IccLUT16, RefusesDamagedTagsAndLeavesNothing) {
 }
 
 TEST(IccLUT16, RefusesATagCutShortAnywhere) {
-    const Bytes whole = mft(3, 4, 3, 20, 24).bytes();
+    const Bytes whole = curved_mft(3, 4, 3, 20, 24).bytes();
     for (size_t length = 0; length < whole.size(); length += (length < 60 ? 1 : 7)) {
         SCOPED_TRACE(length);
         const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(length));
@@ -150,7 +137,7 @@ TEST(IccLUT16, RefusesATagCutShortAnywhere) {
 }
 
 TEST(IccLUT16, EntryCountsFromTwoTo4096Read) {
-    const MftTag tag = mft(3, 3, 2, 2, 4096);
+    const MftTag tag = curved_mft(3, 3, 2, 2, 4096);
     const auto lut = read(tag.bytes(), rgb, rgb);
     ASSERT_TRUE(lut);
     EXPECT_EQ(lut->input_entries(), 2);
@@ -174,7 +161,7 @@ TEST(IccLUT16, EightBitTablesAndNodesScaleBy257AndLabOutputBy256) {
 }
 
 TEST(IccLUT16, LabInputIdentityIsStretchedOnto515Entries) {
-    MftTag tag = mft(3, 4, 3, 256, 256);
+    MftTag tag = curved_mft(3, 4, 3, 256, 256);
     tag.input_tables.assign(3, identity_table(256));
     const auto lut = read(tag.bytes(), lab, cmyk);
     ASSERT_TRUE(lut);
@@ -192,7 +179,7 @@ TEST(IccLUT16, LabInputIdentityIsStretchedOnto515Entries) {
 }
 
 TEST(IccLUT16, LabInputReachingTheTopEarlyIsLeftAlone) {
-    MftTag tag = mft(3, 4, 3, 256, 256);
+    MftTag tag = curved_mft(3, 4, 3, 256, 256);
     for (Table& t : tag.input_tables)
         for (size_t i = 0; i < t.size(); ++i)
             t[i] = uint16_t(std::min<size_t>(65535, i * 65535 / 254));
@@ -203,7 +190,7 @@ TEST(IccLUT16, LabInputReachingTheTopEarlyIsLeftAlone) {
 }
 
 TEST(IccLUT16, LabOutputAboveTheLegacyTopIsBroughtDown) {
-    MftTag tag = mft(4, 3, 2, 256, 256);
+    MftTag tag = curved_mft(4, 3, 2, 256, 256);
     tag.clut = grid_nodes(4, 3, 2, [](int, const std::vector<double>& x) { return 65535 * x[0]; });
     tag.output_tables.assign(3, identity_table(256));
     const auto lut = read(tag.bytes(), cmyk, lab);
@@ -283,7 +270,7 @@ TEST(IccLUT16, EightBitPathsAgreeWithTheSixteenBitOne) {
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.in == lab ? "Lab in" : pair.out == lab ? "Lab out" : "device");
         const int n = pair.in == cmyk ? 4 : 3, m = pair.out == cmyk ? 4 : 3;
-        const auto lut = read(mft(n, m, 5, 64, 64).bytes(), pair.in, pair.out);
+        const auto lut = read(curved_mft(n, m, 5, 64, 64).bytes(), pair.in, pair.out);
         ASSERT_TRUE(lut);
         const uint16_t step = pair.in == lab ? 256 : 257;
         std::mt19937 random(7);
@@ -311,7 +298,7 @@ TEST(IccLUT16, EightBitPathsAgreeWithTheSixteenBitOne) {
 
 TEST(IccLUT16, DoubleEvaluationFollowsTheSixteenBitOne) {
     // Two inputs: both precisions interpolate n-linearly.
-    const auto lut = read(mft(2, 3, 9, 128, 128).bytes(), icc_signature("2CLR"), rgb);
+    const auto lut = read(curved_mft(2, 3, 9, 128, 128).bytes(), icc_signature("2CLR"), rgb);
     ASSERT_TRUE(lut);
     std::mt19937 random(3);
     for (int p = 0; p < 2000; ++p) {
@@ -329,7 +316,7 @@ TEST(IccLUT16, DoubleEvaluationFollowsTheSixteenBitOne) {
 }
 
 TEST(IccLUT16, EqualPixelsInARowGiveEqualResults) {
-    const auto lut = read(mft(3, 4, 5).bytes(), rgb, cmyk);
+    const auto lut = read(curved_mft(3, 4, 5).bytes(), rgb, cmyk);
     ASSERT_TRUE(lut);
     const uint16_t in[3] = {100, 20000, 65535};
     uint16_t first[4], second[4];
@@ -343,7 +330,7 @@ TEST(IccLUT16, EqualPixelsInARowGiveEqualResults) {
 }
 
 TEST(IccLUT16, CopiesKeepTheirClassAndResults) {
-    const Bytes tag = mft(4, 4, 5).bytes();
+    const Bytes tag = curved_mft(4, 4, 5).bytes();
     std::unique_ptr<iccLUT16> lut = new_icc_lut16(cmyk, cmyk);
     iccEioBuffer buffer(tag);
     ASSERT_TRUE(lut->read(&buffer, true));

@@ -26,14 +26,6 @@ Bytes text_of(size_t n, uint8_t fill) {
     return Bytes(n, fill);
 }
 
-Bytes tag_data(iccProfileIO& io, uint32_t signature) {
-    std::unique_ptr<uint8_t[]> data;
-    uint32_t size = 0;
-    if (!io.get_tag_data(signature, data, size))
-        return {};
-    return Bytes(data.get(), data.get() + size);
-}
-
 bool put(iccProfileIO& io, const char (&signature)[5], const Bytes& data) {
     return io.put_tag_data(icc_signature(signature), data.data(), uint32_t(data.size()));
 }

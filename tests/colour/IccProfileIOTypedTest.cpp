@@ -31,29 +31,8 @@ constexpr uint32_t cmyk = icc_signature("CMYK");
 constexpr uint32_t lab = icc_signature("Lab ");
 constexpr uint32_t gray = icc_signature("GRAY");
 
-Bytes tag_data(iccProfileIO& io, uint32_t signature) {
-    std::unique_ptr<uint8_t[]> data;
-    uint32_t size = 0;
-    if (!io.get_tag_data(signature, data, size))
-        return {};
-    return Bytes(data.get(), data.get() + size);
-}
-
 void put(iccProfileIO& io, uint32_t signature, const Bytes& data) {
     ASSERT_TRUE(io.put_tag_data(signature, data.data(), uint32_t(data.size())));
-}
-
-MftTag mft(int inputs, int outputs) {
-    MftTag tag;
-    tag.inputs = inputs;
-    tag.outputs = outputs;
-    tag.grid_points = 5;
-    for (int i = 0; i < inputs; ++i)
-        tag.input_tables.push_back(rising_table(256, 0.8));
-    tag.clut = grid_nodes(inputs, outputs, 5, wavy);
-    for (int o = 0; o < outputs; ++o)
-        tag.output_tables.push_back(rising_table(256, 1.1));
-    return tag;
 }
 
 } // namespace
@@ -177,10 +156,10 @@ TEST(IccProfileIOTyped, HeadersAreReadBackNormalised) {
 TEST(IccProfileIOTyped, LutsTakeTheirSpacesFromTheHeaderBySignature) {
     iccPortableIO io;
     io.set_header_data(header_bytes(0x02100000, "prtr", "CMYK", "Lab ").data());
-    put(io, icc_signature("A2B0"), mft(4, 3).bytes());
-    put(io, icc_signature("B2A1"), mft(3, 4).bytes());
-    put(io, icc_signature("gamt"), mft(3, 1).bytes());
-    put(io, icc_signature("D2B0"), mft(4, 4).bytes());
+    put(io, icc_signature("A2B0"), curved_mft(4, 3, 5).bytes());
+    put(io, icc_signature("B2A1"), curved_mft(3, 4, 5).bytes());
+    put(io, icc_signature("gamt"), curved_mft(3, 1, 5).bytes());
+    put(io, icc_signature("D2B0"), curved_mft(4, 4, 5).bytes());
 
     std::unique_ptr<iccLUT16> lut;
     ASSERT_TRUE(io.read_lut16(icc_signature("A2B0"), lut, false));
@@ -213,7 +192,7 @@ TEST(IccProfileIOTyped, LutsTakeTheirSpacesFromTheHeaderBySignature) {
 TEST(IccProfileIOTyped, DeviceLinkLutsAreTheUnrolledClassesAndWriteBack) {
     test_support::TempFolder folder;
     const std::string path = (folder / "link.icc").string();
-    const Bytes tag = mft(4, 4).bytes();
+    const Bytes tag = curved_mft(4, 4, 5).bytes();
     {
         iccPortableIO io;
         ASSERT_TRUE(io.open_write(path));

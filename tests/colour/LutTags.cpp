@@ -55,6 +55,19 @@ double wavy(int output, const std::vector<double>& x) {
     return 65535 * (0.5 + 0.45 * std::sin(s));
 }
 
+MftTag curved_mft(int inputs, int outputs, int g, int n, int m) {
+    MftTag tag;
+    tag.inputs = inputs;
+    tag.outputs = outputs;
+    tag.grid_points = g;
+    for (int i = 0; i < inputs; ++i)
+        tag.input_tables.push_back(rising_table(n, 0.6 + 0.3 * i));
+    tag.clut = grid_nodes(inputs, outputs, g, wavy);
+    for (int o = 0; o < outputs; ++o)
+        tag.output_tables.push_back(rising_table(m, 1.4 - 0.2 * o));
+    return tag;
+}
+
 Bytes MftTag::bytes() const {
     ByteBuilder b;
     b.sig(eight_bit ? "mft1" : "mft2").u32(0).u8(uint8_t(inputs)).u8(uint8_t(outputs)).u8(uint8_t(grid_points)).u8(0);

@@ -30,6 +30,11 @@ struct MftTag {
     Bytes bytes() const;
 };
 
+// An 'mft2' tag with rising input tables of n entries (gamma 0.6 + 0.3 per
+// channel), a wavy grid of g points and output tables of m entries (gamma
+// 1.4 − 0.2 per channel).
+MftTag curved_mft(int inputs, int outputs, int g, int n = 256, int m = 256);
+
 // The identity of n entries, floor(i·65535/(n − 1) + 0.5).
 Table identity_table(int n);
 // A smooth rising table of n entries, gamma-like, from 0 to 65535.

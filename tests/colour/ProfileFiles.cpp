@@ -55,6 +55,14 @@ Bytes load(const std::filesystem::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+Bytes tag_data(iccProfileIO& io, uint32_t signature) {
+    std::unique_ptr<uint8_t[]> data;
+    uint32_t size = 0;
+    if (!io.get_tag_data(signature, data, size))
+        return {};
+    return Bytes(data.get(), data.get() + size);
+}
+
 uint32_t u32_at(const Bytes& bytes, size_t offset) {
     return (uint32_t(bytes.at(offset)) << 24) | (uint32_t(bytes.at(offset + 1)) << 16) |
            (uint32_t(bytes.at(offset + 2)) << 8) | bytes.at(offset + 3);

@@ -3,6 +3,7 @@
 // in and out of a test's folder.
 
 #include "GoldenBytes.h"
+#include "colour/icc/iccProfileIO.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,9 @@ Bytes profile_file(const Bytes& header, const std::vector<RawTag>& tags);
 
 void save(const std::filesystem::path& path, const Bytes& bytes);
 Bytes load(const std::filesystem::path& path);
+
+// A tag's bytes as the profile I/O hands them out; empty when absent.
+Bytes tag_data(iccProfileIO& io, uint32_t signature);
 
 // Four bytes at an offset, big-endian.
 uint32_t u32_at(const Bytes& bytes, size_t offset);

@@ -63,19 +63,6 @@ AbTag a_clut_b(const char* type = "mAB ") {
     return tag;
 }
 
-MftTag mft(int inputs, int outputs, int g, int n, int m) {
-    MftTag tag;
-    tag.inputs = inputs;
-    tag.outputs = outputs;
-    tag.grid_points = g;
-    for (int i = 0; i < inputs; ++i)
-        tag.input_tables.push_back(rising_table(n, 0.6 + 0.3 * i));
-    tag.clut = grid_nodes(inputs, outputs, g, wavy);
-    for (int o = 0; o < outputs; ++o)
-        tag.output_tables.push_back(rising_table(m, 1.4 - 0.2 * o));
-    return tag;
-}
-
 } // namespace
 
 TEST(VcIccLutRead, ReadsTheElementsOfAnAtoBTag) {
@@ -202,7 +189,7 @@ TEST(VcIccLutRead, MatrixOffsetsAddOnTheSixteenBitScaleAndResultsAreHeld) {
 }
 
 TEST(VcIccLutRead, MftTablesHave256EntriesOrTheirOwnCounts) {
-    MftTag eight = mft(3, 4, 2, 256, 256);
+    MftTag eight = curved_mft(3, 4, 2, 256, 256);
     eight.eight_bit = true;
     for (auto* tables : {&eight.input_tables, &eight.output_tables})
         for (Table& t : *tables)
@@ -218,7 +205,7 @@ TEST(VcIccLutRead, MftTablesHave256EntriesOrTheirOwnCounts) {
     EXPECT_EQ(lut.output_curve(0)->lirp().entries().back(), 65535);
 
     vcIccLutBtoAType wide(rgb, cmyk);
-    ASSERT_TRUE(read(wide, mft(3, 4, 2, 2, 4096).bytes()));
+    ASSERT_TRUE(read(wide, curved_mft(3, 4, 2, 2, 4096).bytes()));
     EXPECT_EQ(wide.tag_type(), icc_signature("mft2"));
     EXPECT_EQ(wide.input_curve(2)->lirp().entries().size(), 2u);
     EXPECT_EQ(wide.output_curve(3)->lirp().entries().size(), 4096u);
@@ -227,7 +214,7 @@ TEST(VcIccLutRead, MftTablesHave256EntriesOrTheirOwnCounts) {
 
 TEST(VcIccLutRead, MftElementModelEvaluatesLikeItsCopy) {
     vcIccLutAtoBType lut(rgb, cmyk);
-    ASSERT_TRUE(read(lut, mft(3, 4, 17, 256, 1024).bytes(), true));
+    ASSERT_TRUE(read(lut, curved_mft(3, 4, 17, 256, 1024).bytes(), true));
     ASSERT_NE(lut.mft_copy(), nullptr);
     iccLUT16 copy(*lut.mft_copy());
     std::mt19937 random(1);
@@ -241,7 +228,7 @@ TEST(VcIccLutRead, MftElementModelEvaluatesLikeItsCopy) {
 }
 
 TEST(VcIccLutRead, MftMatrixMustBeTheIdentityForXyzOutput) {
-    MftTag tag = mft(3, 3, 2, 16, 16);
+    MftTag tag = curved_mft(3, 3, 2, 16, 16);
     vcIccLutAtoBType identity(rgb, xyz);
     EXPECT_TRUE(read(identity, tag.bytes()));
     tag.matrix[1] = 1;
@@ -254,7 +241,7 @@ TEST(VcIccLutRead, MftMatrixMustBeTheIdentityForXyzOutput) {
 
 TEST(VcIccLutRead, MftChannelCountsMustMatchTheSpaces) {
     vcIccLutAtoBType lut(cmyk, lab);
-    EXPECT_FALSE(read(lut, mft(3, 3, 2, 16, 16).bytes()));
+    EXPECT_FALSE(read(lut, curved_mft(3, 3, 2, 16, 16).bytes()));
     expect_cleared(lut);
 }
 
@@ -265,7 +252,7 @@ TEST(VcIccLutRead, LabInputCurveAtItsTopIsResampledToTheNearestSize) {
     } cases[] = {{4000, 4096}, {300, 256}, {768, 512}, {1500, 1024}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
-        MftTag tag = mft(3, 4, 3, c.entries, 256);
+        MftTag tag = curved_mft(3, 4, 3, c.entries, 256);
         Table steep(static_cast<size_t>(c.entries));
         for (size_t i = 0; i < steep.size(); ++i)
             steep[i] = uint16_t(std::min(65535.0, std::floor(i * 65535.0 / (0.995 * double(steep.size() - 1)))));
@@ -287,7 +274,7 @@ TEST(VcIccLutRead, LabInputCurveAtItsTopIsResampledToTheNearestSize) {
 
 TEST(VcIccLutRead, LabOutputCurvesAreBroughtToTheFullRange) {
     // Output L* curve ending at 65280: every entry scales by 65535/65280.
-    MftTag tag = mft(4, 3, 2, 16, 256);
+    MftTag tag = curved_mft(4, 3, 2, 16, 256);
     tag.output_tables.assign(3, identity_table(256));
     for (uint16_t& v : tag.output_tables[0])
         v = uint16_t(v * 65280u / 65535u);

@@ -233,14 +233,7 @@ TEST(VcIccLutType, FirstPixelOfZerosIsComputed) {
 }
 
 TEST(VcIccLutType, RepeatedInputsGiveTheCachedResult) {
-    MftTag tag;
-    tag.inputs = 3;
-    tag.outputs = 4;
-    tag.grid_points = 9;
-    tag.input_tables.assign(3, rising_table(256, 0.7));
-    tag.clut = grid_nodes(3, 4, 9, wavy);
-    tag.output_tables.assign(4, rising_table(256, 1.3));
-    const Bytes bytes = tag.bytes();
+    const Bytes bytes = curved_mft(3, 4, 9).bytes();
     vcIccLutAtoBType lut(rgb, cmyk);
     iccEioBuffer buffer(bytes);
     ASSERT_TRUE(lut.read(&buffer, false));
@@ -325,14 +318,7 @@ TEST(VcIccLutType, RunsStopAtTheFirstFailureAndZeroTheRest) {
 }
 
 TEST(VcIccLutType, InPlaceRunsEqualSeparateBuffers) {
-    MftTag tag;
-    tag.inputs = 4;
-    tag.outputs = 4;
-    tag.grid_points = 9;
-    tag.input_tables.assign(4, rising_table(256, 0.8));
-    tag.clut = grid_nodes(4, 4, 9, wavy);
-    tag.output_tables.assign(4, rising_table(256, 1.2));
-    const Bytes bytes = tag.bytes();
+    const Bytes bytes = curved_mft(4, 4, 9).bytes();
     vcIccLutAtoBType lut(cmyk, cmyk);
     iccEioBuffer buffer(bytes);
     ASSERT_TRUE(lut.read(&buffer, false));

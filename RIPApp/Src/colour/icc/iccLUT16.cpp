@@ -33,10 +33,8 @@ iccLUT16::iccLUT16(const iccLUT16& other)
       input_entries_(other.input_entries_),
       output_entries_(other.output_entries_),
       eight_bit_(other.eight_bit_),
-      last_in16_(other.last_in16_),
-      last_out16_(other.last_out16_),
-      last_in8_(other.last_in8_),
-      last_out8_(other.last_out8_),
+      cache16_(other.cache16_),
+      cache8_(other.cache8_),
       in8_scratch_(other.in8_scratch_),
       out16_scratch_(other.out16_scratch_),
       input_step8_(other.input_step8_),
@@ -54,8 +52,8 @@ iccLUT16::iccLUT16(const iccLUT16& other)
 iccLUT16::~iccLUT16() = default;
 
 void iccLUT16::forget_pixels() {
-    valid16_ = false;
-    valid8_ = false;
+    cache16_.forget();
+    cache8_.forget();
 }
 
 void iccLUT16::changed() {
@@ -102,60 +100,48 @@ bool iccLUT16::allocate(int input_count, int input_entries, int output_count, in
     return false;
 }
 
-bool iccLUT16::set_input_tables(int count, int entries) {
-    input_tables_.clear();
-    input_entries_ = 0;
+bool iccLUT16::set_side_tables(Side side, int count, int entries) {
+    const bool input = side == Side::input;
+    auto& tables = input ? input_tables_ : output_tables_;
+    tables.clear();
+    (input ? input_entries_ : output_entries_) = 0;
     try {
-        if (!set_input_count(count) || entries < min_entries || entries > max_entries)
+        if (!(input ? set_input_count(count) : set_output_count(count)) || entries < min_entries ||
+            entries > max_entries)
             throw Error::bad_format;
         const std::vector<uint16_t> identity = identity_table(entries);
         for (int i = 0; i < count; ++i) {
             auto table = std::make_unique<iccCurve>();
             if (!table->set_curve(identity.data(), entries))
                 throw Error::no_memory;
-            input_tables_.push_back(std::move(table));
+            tables.push_back(std::move(table));
         }
-        last_in16_.assign(size_t(count), 0);
-        last_in8_.assign(size_t(count), 0);
-        in8_scratch_.assign(size_t(count), 0);
-        input_entries_ = entries;
+        if (input) {
+            cache16_.size_inputs(size_t(count));
+            cache8_.size_inputs(size_t(count));
+        } else {
+            cache16_.size_outputs(size_t(count));
+            cache8_.size_outputs(size_t(count));
+        }
+        (input ? in8_scratch_ : out16_scratch_).assign(size_t(count), 0);
+        (input ? input_entries_ : output_entries_) = entries;
         changed();
         return true;
     } catch (Error) {
     } catch (const std::bad_alloc&) {
     }
-    input_tables_.clear();
-    set_input_count(0);
+    tables.clear();
+    input ? set_input_count(0) : set_output_count(0);
     changed();
     return false;
 }
 
+bool iccLUT16::set_input_tables(int count, int entries) {
+    return set_side_tables(Side::input, count, entries);
+}
+
 bool iccLUT16::set_output_tables(int count, int entries) {
-    output_tables_.clear();
-    output_entries_ = 0;
-    try {
-        if (!set_output_count(count) || entries < min_entries || entries > max_entries)
-            throw Error::bad_format;
-        const std::vector<uint16_t> identity = identity_table(entries);
-        for (int o = 0; o < count; ++o) {
-            auto table = std::make_unique<iccCurve>();
-            if (!table->set_curve(identity.data(), entries))
-                throw Error::no_memory;
-            output_tables_.push_back(std::move(table));
-        }
-        last_out16_.assign(size_t(count), 0);
-        last_out8_.assign(size_t(count), 0);
-        out16_scratch_.assign(size_t(count), 0);
-        output_entries_ = entries;
-        changed();
-        return true;
-    } catch (Error) {
-    } catch (const std::bad_alloc&) {
-    }
-    output_tables_.clear();
-    set_output_count(0);
-    changed();
-    return false;
+    return set_side_tables(Side::output, count, entries);
 }
 
 bool iccLUT16::set_grid(int grid_points) {

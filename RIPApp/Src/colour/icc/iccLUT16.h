@@ -14,6 +14,7 @@
 // The transforms write the caches and scratch buffers: one object serves one
 // thread at a time. No error leaves an operation; each answers false.
 
+#include "iccPixelCache.h"
 #include "iccTransform.h"
 
 #include <array>
@@ -93,7 +94,10 @@ protected:
     virtual void forget_pixels();
 
 private:
+    enum class Side { input, output };
+
     void read_or_throw(iccEioBuffer& buffer, bool smoothing);
+    bool set_side_tables(Side side, int count, int entries);
     void clear_tables();
     void changed();
     bool store_table(std::vector<std::unique_ptr<iccCurve>>& tables, int index, const uint16_t* entries,
@@ -109,12 +113,8 @@ private:
     int input_entries_ = 0;
     int output_entries_ = 0;
     bool eight_bit_ = false;
-    bool valid16_ = false;
-    std::vector<uint16_t> last_in16_;
-    std::vector<uint16_t> last_out16_;
-    bool valid8_ = false;
-    std::vector<uint8_t> last_in8_;
-    std::vector<uint8_t> last_out8_;
+    iccPixelCache<uint16_t> cache16_;
+    iccPixelCache<uint8_t> cache8_;
     std::vector<uint16_t> in8_scratch_;
     std::vector<uint16_t> out16_scratch_;
     uint16_t input_step8_;

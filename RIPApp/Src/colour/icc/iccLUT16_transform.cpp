@@ -23,67 +23,60 @@ inline uint8_t lab_to8(uint16_t v) {
 
 bool iccLUT16::transform_16(const uint16_t* in, uint16_t* out) {
     const size_t n = size_t(input_channels_), m = size_t(output_channels_);
-    if (valid16_ && std::equal(in, in + n, last_in16_.begin())) {
-        std::copy_n(last_out16_.begin(), m, out);
+    if (cache16_.find(in, out))
         return true;
-    }
-    valid16_ = false;
+    const uint16_t* kept = cache16_.keep(in);
     if (!ready_) {
         std::fill_n(out, m, uint16_t(0));
         return false;
     }
-    std::copy_n(in, n, last_in16_.begin());
     for (size_t i = 0; i < n; ++i)
-        input_scratch_[i] = input_lirp_[i]->evaluate(last_in16_[i]);
+        input_scratch_[i] = input_lirp_[i]->evaluate(kept[i]);
     if (!grid_->interpolate(input_scratch_.data(), output_scratch_.data())) {
         std::fill_n(out, m, uint16_t(0));
         return false;
     }
+    uint16_t* result = cache16_.result();
     for (size_t o = 0; o < m; ++o)
-        last_out16_[o] = output_lirp_[o]->evaluate(output_scratch_[o]);
-    std::copy_n(last_out16_.begin(), m, out);
-    valid16_ = true;
+        result[o] = output_lirp_[o]->evaluate(output_scratch_[o]);
+    cache16_.hand_out(out);
     return true;
 }
 
 bool iccLUT16::transform_8(const uint8_t* in, uint8_t* out) {
     const size_t n = size_t(input_channels_), m = size_t(output_channels_);
-    if (valid8_ && std::equal(in, in + n, last_in8_.begin())) {
-        std::copy_n(last_out8_.begin(), m, out);
+    if (cache8_.find(in, out))
         return true;
-    }
-    valid8_ = false;
+    const uint8_t* kept = cache8_.keep(in);
     if (!ready_) {
         std::fill_n(out, m, uint8_t(0));
         return false;
     }
-    std::copy_n(in, n, last_in8_.begin());
     const size_t lab_in = input_space_ == lab ? std::min<size_t>(n, lab_channels) : 0;
     for (size_t i = 0; i < n; ++i)
-        input_scratch_[i] = i < lab_in ? input_lirp_[i]->evaluate(uint16_t(256 * last_in8_[i]))
-                                       : input_lirp_[i]->lookup8(last_in8_[i]);
+        input_scratch_[i] = i < lab_in ? input_lirp_[i]->evaluate(uint16_t(256 * kept[i]))
+                                       : input_lirp_[i]->lookup8(kept[i]);
     if (!grid_->interpolate(input_scratch_.data(), output_scratch_.data())) {
         std::fill_n(out, m, uint8_t(0));
         return false;
     }
     const size_t lab_out = output_space_ == lab ? std::min<size_t>(m, lab_channels) : 0;
+    uint8_t* result = cache8_.result();
     for (size_t o = 0; o < m; ++o)
-        last_out8_[o] = o < lab_out ? lab_to8(output_lirp_[o]->evaluate(output_scratch_[o]))
-                                    : output_lirp_[o]->evaluate_to8(output_scratch_[o]);
-    std::copy_n(last_out8_.begin(), m, out);
-    valid8_ = true;
+        result[o] = o < lab_out ? lab_to8(output_lirp_[o]->evaluate(output_scratch_[o]))
+                                : output_lirp_[o]->evaluate_to8(output_scratch_[o]);
+    cache8_.hand_out(out);
     return true;
 }
 
 bool iccLUT16::transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) {
-    const size_t n = size_t(input_channels_), m = size_t(output_channels_);
+    const size_t m = size_t(output_channels_);
     bool result = true;
     for (int p = 0; p < count; ++p, in += in_stride, out += out_stride) {
         // A pixel from the cache keeps the result of the one evaluated before.
-        const bool cached = valid8_ && std::equal(in, in + n, last_in8_.begin());
-        const bool ok = transform_8(in, out);
+        const bool cached = cache8_.find(in, out);
         if (!cached)
-            result = ok;
+            result = transform_8(in, out);
         if (!result)
             std::fill_n(out, m, uint8_t(0));
     }

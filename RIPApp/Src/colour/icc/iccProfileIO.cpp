@@ -54,6 +54,39 @@ bool write_head(iccEioBuffer& buffer, uint32_t type) {
     return buffer.write_u32s(head, 2);
 }
 
+bool transfer(iccEioBuffer& buffer, uint8_t* values, uint32_t count) { return buffer.read_bytes(values, count); }
+bool transfer(iccEioBuffer& buffer, uint16_t* values, uint32_t count) { return buffer.read_u16s(values, count); }
+bool transfer(iccEioBuffer& buffer, const uint8_t* values, uint32_t count) { return buffer.write_bytes(values, count); }
+bool transfer(iccEioBuffer& buffer, const uint16_t* values, uint32_t count) { return buffer.write_u16s(values, count); }
+
+// The values after the 8-byte head, as many whole ones as the tag holds; true
+// only for the array's own type with one value at least.
+template <typename Value>
+bool read_array(iccProfileIO& io, uint32_t signature, uint32_t type, std::vector<Value>& values) {
+    values.clear();
+    try {
+        return decode_tag(io, signature, [&](iccEioBuffer& buffer, uint32_t size) {
+            if (size < head_size)
+                return false;
+            const uint32_t stored_type = buffer.peek_u32();
+            values.resize((size - head_size) / sizeof(Value));
+            buffer.seek(head_size);
+            transfer(buffer, values.data(), uint32_t(values.size()));
+            return stored_type == type && !values.empty();
+        });
+    } catch (const std::bad_alloc&) {
+        values.clear();
+        return false;
+    }
+}
+
+template <typename Value>
+bool write_array(iccProfileIO& io, uint32_t signature, uint32_t type, std::span<const Value> values) {
+    return encode_tag(io, signature, head_size + sizeof(Value) * uint64_t(values.size()), [&](iccEioBuffer& buffer) {
+        return write_head(buffer, type) && transfer(buffer, values.data(), uint32_t(values.size()));
+    });
+}
+
 } // namespace
 
 iccProfileIO::~iccProfileIO() = default;
@@ -189,49 +222,17 @@ bool iccProfileIO::write_xyz(uint32_t signature, double x, double y, double z) {
 }
 
 bool iccProfileIO::read_uint8_array(uint32_t signature, std::vector<uint8_t>& values) {
-    values.clear();
-    try {
-        return decode_tag(*this, signature, [&](iccEioBuffer& buffer, uint32_t size) {
-            if (size < head_size)
-                return false;
-            const uint32_t type = buffer.peek_u32();
-            values.resize(size - head_size);
-            buffer.seek(head_size);
-            buffer.read_bytes(values.data(), uint32_t(values.size()));
-            return type == uint8_type && !values.empty();
-        });
-    } catch (const std::bad_alloc&) {
-        values.clear();
-        return false;
-    }
+    return read_array(*this, signature, uint8_type, values);
 }
 
 bool iccProfileIO::write_uint8_array(uint32_t signature, std::span<const uint8_t> values) {
-    return encode_tag(*this, signature, head_size + uint64_t(values.size()), [&](iccEioBuffer& buffer) {
-        return write_head(buffer, uint8_type) && buffer.write_bytes(values.data(), uint32_t(values.size()));
-    });
+    return write_array(*this, signature, uint8_type, values);
 }
 
 bool iccProfileIO::read_uint16_array(uint32_t signature, std::vector<uint16_t>& values) {
-    values.clear();
-    try {
-        return decode_tag(*this, signature, [&](iccEioBuffer& buffer, uint32_t size) {
-            if (size < head_size)
-                return false;
-            const uint32_t type = buffer.peek_u32();
-            values.resize((size - head_size) / 2);
-            buffer.seek(head_size);
-            buffer.read_u16s(values.data(), uint32_t(values.size()));
-            return type == uint16_type && !values.empty();
-        });
-    } catch (const std::bad_alloc&) {
-        values.clear();
-        return false;
-    }
+    return read_array(*this, signature, uint16_type, values);
 }
 
 bool iccProfileIO::write_uint16_array(uint32_t signature, std::span<const uint16_t> values) {
-    return encode_tag(*this, signature, head_size + 2 * uint64_t(values.size()), [&](iccEioBuffer& buffer) {
-        return write_head(buffer, uint16_type) && buffer.write_u16s(values.data(), uint32_t(values.size()));
-    });
+    return write_array(*this, signature, uint16_type, values);
 }

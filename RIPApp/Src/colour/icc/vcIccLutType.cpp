@@ -40,9 +40,8 @@ bool vcIccLutType::set_input_space(uint32_t space) {
     input_channels_ = channels_of(space);
     const size_t n = size_t(input_channels_);
     input_scratch_.assign(n, 0);
-    last_in16_.assign(n, 0);
-    last_in8_.assign(n, 0);
-    valid16_ = valid8_ = false;
+    cache16_.size_inputs(n);
+    cache8_.size_inputs(n);
     size_input_buffers();
     return input_channels_ != 0;
 }
@@ -52,9 +51,8 @@ bool vcIccLutType::set_output_space(uint32_t space) {
     output_channels_ = channels_of(space);
     const size_t m = size_t(output_channels_);
     output_scratch_.assign(m, 0);
-    last_out16_.assign(m, 0);
-    last_out8_.assign(m, 0);
-    valid16_ = valid8_ = false;
+    cache16_.size_outputs(m);
+    cache8_.size_outputs(m);
     size_output_buffers();
     return output_channels_ != 0;
 }
@@ -174,7 +172,8 @@ bool vcIccLutType::curves_fill(const CurveArray& curves, int channels) const {
 }
 
 bool vcIccLutType::validate() {
-    valid16_ = valid8_ = false;
+    cache16_.forget();
+    cache8_.forget();
     const bool b = !b_curves_.empty(), m = !m_curves_.empty(), x = !matrix_.empty(), c = clut_ != nullptr,
                a = !a_curves_.empty();
     const bool three = b_side_channels() == 3;

@@ -22,6 +22,7 @@
 // The transforms write the caches and scratch buffers of the object: one LUT
 // serves one thread at a time. vcException never leaves an operation.
 
+#include "iccPixelCache.h"
 #include "iccTrc.h"
 
 #include <array>
@@ -161,10 +162,6 @@ private:
 
     std::vector<uint16_t> input_scratch_;
     std::vector<uint16_t> output_scratch_;
-    bool valid16_ = false;
-    std::vector<uint16_t> last_in16_;
-    std::vector<uint16_t> last_out16_;
-    bool valid8_ = false;
-    std::vector<uint8_t> last_in8_;
-    std::vector<uint8_t> last_out8_;
+    iccPixelCache<uint16_t> cache16_;
+    iccPixelCache<uint8_t> cache8_;
 };

@@ -33,23 +33,18 @@ bool vcIccLutType::run(const uint16_t* in, uint16_t* out) {
 }
 
 bool vcIccLutType::transform_16(const uint16_t* in, uint16_t* out) {
-    const size_t n = size_t(input_channels_), m = size_t(output_channels_);
+    const size_t m = size_t(output_channels_);
     if (!ready_) {
         std::fill_n(out, m, uint16_t(0));
         return false;
     }
-    if (valid16_ && std::equal(in, in + n, last_in16_.begin())) {
-        std::copy_n(last_out16_.begin(), m, out);
+    if (cache16_.find(in, out))
         return true;
-    }
-    valid16_ = false;
-    std::copy_n(in, n, last_in16_.begin());
-    if (!run(last_in16_.data(), last_out16_.data())) {
+    if (!run(cache16_.keep(in), cache16_.result())) {
         std::fill_n(out, m, uint16_t(0));
         return false;
     }
-    std::copy_n(last_out16_.begin(), m, out);
-    valid16_ = true;
+    cache16_.hand_out(out);
     return true;
 }
 
@@ -59,24 +54,21 @@ bool vcIccLutType::transform_8(const uint8_t* in, uint8_t* out) {
         std::fill_n(out, m, uint8_t(0));
         return false;
     }
-    if (valid8_ && std::equal(in, in + n, last_in8_.begin())) {
-        std::copy_n(last_out8_.begin(), m, out);
+    if (cache8_.find(in, out))
         return true;
-    }
-    valid8_ = false;
-    std::copy_n(in, n, last_in8_.begin());
+    const uint8_t* kept = cache8_.keep(in);
     // 257·b is the full-range value of a byte; run converts Lab for the copy.
     uint16_t values[vcIccLutType::max_grid_inputs];
     for (size_t i = 0; i < n; ++i)
-        values[i] = uint16_t(257 * last_in8_[i]);
+        values[i] = uint16_t(257 * kept[i]);
     if (!run(values, output_scratch_.data())) {
         std::fill_n(out, m, uint8_t(0));
         return false;
     }
+    uint8_t* result = cache8_.result();
     for (size_t o = 0; o < m; ++o)
-        last_out8_[o] = uint8_t((output_scratch_[o] + 128u) / 257u);
-    std::copy_n(last_out8_.begin(), m, out);
-    valid8_ = true;
+        result[o] = uint8_t((output_scratch_[o] + 128u) / 257u);
+    cache8_.hand_out(out);
     return true;
 }
 
