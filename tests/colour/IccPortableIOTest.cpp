@@ -260,7 +260,7 @@ TEST_F(IccPortableIOTest, OnlyVersionFourProfilesGetAnId) {
     // The digest of the file as written, the total size included, with the
     // three fields as zeros.
     Bytes zeroed = v4;
-    for (const auto [at, n] : {std::pair{44, 4}, {64, 4}, {84, 16}})
+    for (const auto& [at, n] : {std::pair{44, 4}, {64, 4}, {84, 16}})
         std::fill_n(zeroed.begin() + at, n, uint8_t(0));
     const iccMD5::Digest expected = iccMD5::of(zeroed);
     EXPECT_EQ(id, Bytes(expected.begin(), expected.end()));

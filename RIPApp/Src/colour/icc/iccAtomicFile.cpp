@@ -1,6 +1,7 @@
 #include "iccAtomicFile.h"
 
-#include <cerrno>
+#include "platform/FullIo.h"
+
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -24,18 +25,8 @@ bool iccAtomicFile::open(const std::string& target) {
 bool iccAtomicFile::write(const uint8_t* data, size_t size) {
     if (fd_ < 0 || failed_)
         return false;
-    while (size > 0) {
-        const ssize_t done = ::write(fd_, data, size);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            failed_ = true;
-            return false;
-        }
-        data += done;
-        size -= size_t(done);
-    }
-    return true;
+    failed_ = platform::write_fully(fd_, data, size) != 0;
+    return !failed_;
 }
 
 bool iccAtomicFile::finish() {
