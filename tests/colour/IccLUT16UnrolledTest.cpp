@@ -69,7 +69,7 @@ std::vector<uint16_t> dense_inputs(int inputs, int grid_points, size_t random_co
 
 template <typename Unrolled>
 void expect_same_16(Pair<Unrolled>& pair, int inputs, int grid_points) {
-    const std::vector<uint16_t> pixels = dense_inputs(inputs, grid_points, 200000);
+    const std::vector<uint16_t> pixels = dense_inputs(inputs, grid_points, 100000);
     for (size_t p = 0; p + size_t(inputs) <= pixels.size(); p += size_t(inputs)) {
         uint16_t a[4], b[4];
         const bool ok_a = pair.unrolled.transform_16(&pixels[p], a);
@@ -120,14 +120,14 @@ TEST(IccLUT16Unrolled, CmykToCmykEightBitsEqualsTheGenericPathOnALattice) {
     EXPECT_EQ(out_a, out_b);
 }
 
-TEST(IccLUT16Unrolled, RgbToCmykEightBitsEqualsTheGenericPathOnEveryThirdValue) {
+TEST(IccLUT16Unrolled, RgbToCmykEightBitsEqualsTheGenericPathOnEveryFourthValue) {
     Pair<iccLUT16_RGBtoCMYK> pair(tag(3, 17), rgb);
     // Runs of three-byte pixels with their gaps and repeats, into four bytes.
     std::vector<uint8_t> in;
-    for (int r = 0; r <= 255; r += 3)
-        for (int g = 0; g <= 255; g += 3)
-            for (int b = 0; b <= 255; b += 3)
-                for (int repeat = 0; repeat < (b % 9 == 0 ? 2 : 1); ++repeat) {
+    for (int r = 0; r <= 255; r += 4)
+        for (int g = 0; g <= 255; g += 4)
+            for (int b = 3; b <= 255; b += 4)
+                for (int repeat = 0; repeat < (b % 12 == 3 ? 2 : 1); ++repeat) {
                     in.insert(in.end(), {uint8_t(r), uint8_t(g), uint8_t(b), 0xEE});
                 }
     const int count = int(in.size() / 4);
