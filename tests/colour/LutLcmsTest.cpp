@@ -22,6 +22,8 @@
 //   table (LittleCMS reads it as it stands). The version-2 fixtures with Lab
 //   input give their L* table that stretch already, as LittleCMS's own
 //   version-2 device links do; both sides then read the same grid.
+// - Matrix offsets: ours adds them on the 0..65535 scale as they are stored,
+//   LittleCMS scales them to the range; the matrix fixture has none.
 #include "Lcms.h"
 #include "LutTags.h"
 #include "ProfileFiles.h"
@@ -194,7 +196,6 @@ TEST_F(LutLittleCms, VersionTwoDeviceLinks) {
         const Transform theirs = link_transform(link, c.in_format, c.out_format);
         ASSERT_TRUE(theirs);
         const Difference d = compare(*mine, theirs.get());
-        RecordProperty(c.name, d.worst);
         EXPECT_LE(d.worst, bound) << d.pixels << " pixels differ";
     }
 }
