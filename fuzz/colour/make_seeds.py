@@ -68,6 +68,83 @@ def para(kind, parameters):
     return pad4(b'para' + u32(0) + u16(kind) + u16(0) + b''.join(s32(round(p * 65536)) for p in parameters))
 
 
+def grid(inputs, outputs, g, f):
+    """Nodes in the ICC order, first input slowest; f(output, coordinates 0..1)."""
+    out = []
+    for node in range(g ** inputs):
+        x, rest = [0.0] * inputs, node
+        for k in range(inputs - 1, -1, -1):
+            x[k] = (rest % g) / (g - 1)
+            rest //= g
+        out += [max(0, min(65535, round(f(o, x)))) for o in range(outputs)]
+    return out
+
+
+def rising(n, gamma=1.0):
+    return [round((i / (n - 1)) ** gamma * 65535) for i in range(n)]
+
+
+def smooth(o, x):
+    return 65535 * (0.5 + 0.45 * __import__('math').sin(0.3 * o + sum((-1) ** k * 1.1 * v for k, v in enumerate(x))))
+
+
+IDENTITY_MATRIX = (65536, 0, 0, 0, 65536, 0, 0, 0, 65536)
+
+
+def mft(inputs, outputs, g, n=256, m=256, eight_bit=False, matrix=IDENTITY_MATRIX, nodes=None, tables=None):
+    """An 'mft2' (or 'mft1', every value a byte) tag."""
+    def values(vs):
+        return bytes(v >> 8 for v in vs) if eight_bit else b''.join(u16(v) for v in vs)
+    t = (b'mft1' if eight_bit else b'mft2') + u32(0) + bytes([inputs, outputs, g, 0])
+    t += b''.join(s32(v) for v in matrix)
+    if eight_bit:
+        n = m = 256
+    else:
+        t += u16(n) + u16(m)
+    ins, outs = tables or ([rising(n, 0.7)] * inputs, [rising(m, 1.3)] * outputs)
+    t += b''.join(values(x) for x in ins)
+    t += values(nodes if nodes is not None else grid(inputs, outputs, g, smooth))
+    t += b''.join(values(x) for x in outs)
+    return t
+
+
+def lut_ab(kind, inputs, outputs, b=None, matrix=None, m=None, clut=None, a=None):
+    """'mAB ' or 'mBA ': elements laid out B, matrix, M, CLUT, A, each at a
+    multiple of 4; clut is (grid counts, precision, values)."""
+    body, offsets = b'', []
+    for element in (b, matrix, m, clut, a):
+        if element is None:
+            offsets.append(0)
+            continue
+        if element is matrix:
+            data = b''.join(s32(v) for v in matrix)
+        elif element is clut:
+            counts, precision, values = clut
+            data = bytes(counts) + bytes(16 - len(counts)) + bytes([precision, 0, 0, 0])
+            data += bytes(values) if precision == 1 else b''.join(u16(v) for v in values)
+        else:
+            data = b''.join(element)
+        offsets.append(32 + len(body))
+        body = pad4(body + data)
+    return kind + u32(0) + bytes([inputs, outputs]) + u16(0) + b''.join(u32(o) for o in offsets) + body
+
+
+def profile(head, tags, count=None):
+    """A profile file: header (size put in), tag table and padded data; a tag
+    given as (signature, data, offset, size) keeps the offset and size given."""
+    start = 132 + 12 * len(tags)
+    table, data = b'', b''
+    for tag in tags:
+        signature, body = tag[0], tag[1]
+        offset = tag[2] if len(tag) > 2 else start + len(data)
+        size = tag[3] if len(tag) > 3 else len(body)
+        table += signature + u32(offset) + u32(size)
+        if len(tag) <= 2:
+            data = pad4(data + body)
+    whole = head[4:128] + u32(len(tags) if count is None else count) + table + data
+    return u32(len(whole) + 4) + whole
+
+
 def main():
     write('icc_header', 'printer_v2', header())
     write('icc_header', 'v4_with_id', header(version=0x04300000, id_byte=0x5A))
@@ -127,6 +204,73 @@ def main():
     write('icc_curve', 'damaged_para_cut_short', b'\0' + para(4, [2.6, 0.95])[:18])
     write('icc_curve', 'para_gamma_zero_has_no_inverse', b'\0' + para(0, [0]))
     write('icc_curve', 'damaged_other_type', b'\0' + b'sf32' + bytes(12))
+
+    # The first byte of a 16-bit LUT seed chooses the spaces (bits 0-2: RGB
+    # to CMYK, CMYK to CMYK, Lab to CMYK, CMYK to Lab, RGB to RGB, Lab to
+    # GRAY, 2CLR to Lab, GRAY to XYZ) and the smoothing option (bit 3).
+    cut = mft(3, 4, 5)
+    write('icc_lut16', 'rgb_to_cmyk', b'\0' + mft(3, 4, 5, 37, 300))
+    write('icc_lut16', 'cmyk_to_cmyk_smoothed', b'\x09' + mft(4, 4, 3, 256, 1024))
+    write('icc_lut16', 'lab_to_cmyk_identity_input', b'\2' + mft(3, 4, 5, tables=([rising(256)] * 3, [rising(256, 1.2)] * 4)))
+    write('icc_lut16', 'cmyk_to_lab_full_range_output',
+          b'\3' + mft(4, 3, 2, nodes=grid(4, 3, 2, lambda o, x: 65535 * x[0]), tables=([rising(256)] * 4, [rising(256)] * 3)))
+    write('icc_lut16', 'mft1_rgb', b'\4' + mft(3, 3, 3, eight_bit=True))
+    write('icc_lut16', 'entries_2_and_4096', b'\4' + mft(3, 3, 2, 2, 4096))
+    write('icc_lut16', 'damaged_entries_4097', b'\4' + mft(3, 3, 2, 4097, 2))
+    write('icc_lut16', 'damaged_cut_in_grid', b'\0' + cut[:len(cut) // 2])
+    write('icc_lut16', 'damaged_grid_huge', b'\0' + cut[:8] + bytes([16, 4, 255, 0]) + cut[12:200])
+    write('icc_lut16', 'damaged_no_inputs', b'\0' + cut[:8] + bytes([0]) + cut[9:])
+    write('icc_lut16', 'damaged_type_mab', b'\0' + b'mAB ' + cut[4:])
+
+    # The first byte of a LUT seed chooses the spaces (bits 0-2: RGB to CMYK,
+    # CMYK to CMYK, Lab to CMYK, CMYK to Lab, RGB to XYZ, Lab to GRAY, RGB to
+    # RGB, GRAY to Lab), the BtoA class (bit 3) and smoothing (bit 4).
+    ident = curv([])
+    bent = [curv(rising(64, 1.4)), para(0, [2.2]), para(3, [2.4, 0.95, 0.05, 0.08, 0.04]), curv(rising(300, 0.8))]
+    abc = lut_ab(b'mAB ', 3, 4, b=bent, clut=([9, 9, 9], 2, grid(3, 4, 9, smooth)), a=bent[:3])
+    write('icc_lut_ab', 'mab_a_clut_b', b'\0' + abc)
+    write('icc_lut_ab', 'mab_eight_bit_grid_smoothed', b'\x10' + lut_ab(b'mAB ', 3, 4, b=[ident] * 4,
+          clut=([2, 3, 4], 1, [i * 37 % 256 for i in range(2 * 3 * 4 * 4)]), a=[ident] * 3))
+    write('icc_lut_ab', 'mab_b_matrix_m', b'\4' + lut_ab(b'mAB ', 3, 3, b=[ident] * 3,
+          matrix=(52000, 9000, 4535, 13000, 50000, 2535, 0, 8000, 57535, 65536, 0, 0), m=[curv(rising(33, 2.2))] * 3))
+    write('icc_lut_ab', 'mab_all_five', b'\3' + lut_ab(b'mAB ', 4, 3, b=[ident] * 3,
+          matrix=IDENTITY_MATRIX + (0, 0, 0), m=[ident] * 3, clut=([5] * 4, 2, grid(4, 3, 5, smooth)), a=[ident] * 4))
+    write('icc_lut_ab', 'mba_lab_to_cmyk', b'\x0a' + lut_ab(b'mBA ', 3, 4, b=[ident] * 3,
+          clut=([17, 17, 17], 2, grid(3, 4, 17, smooth)), a=[curv(rising(256, 1.1))] * 4))
+    write('icc_lut_ab', 'mba_b_alone_rgb', b'\x0e' + lut_ab(b'mBA ', 3, 3, b=[ident, curv(rising(20, 2)), ident]))
+    write('icc_lut_ab', 'mft2_lab_to_cmyk_btoa', b'\x0a' + mft(3, 4, 5, 4000, 256))
+    write('icc_lut_ab', 'mft2_rgb_to_xyz_identity_matrix', b'\4' + mft(3, 3, 3))
+    write('icc_lut_ab', 'damaged_mft2_xyz_matrix', b'\4' + mft(3, 3, 3, matrix=(65536, 1) + IDENTITY_MATRIX[2:]))
+    write('icc_lut_ab', 'damaged_precision_3', b'\0' + lut_ab(b'mAB ', 3, 4, b=[ident] * 4,
+          clut=([2, 2, 2], 3, grid(3, 4, 2, smooth)), a=[ident] * 3))
+    write('icc_lut_ab', 'damaged_grid_huge', b'\0' + lut_ab(b'mAB ', 3, 4, b=[ident] * 4,
+          clut=([255, 255, 255], 2, grid(3, 4, 2, smooth)), a=[ident] * 3))
+    write('icc_lut_ab', 'damaged_offset_beyond', b'\0' + abc[:28] + u32(0xFFFFFF00) + abc[32:])
+    write('icc_lut_ab', 'damaged_curve_type', b'\0' + lut_ab(b'mAB ', 3, 4, b=[ident] * 4,
+          clut=([2, 2, 2], 2, grid(3, 4, 2, smooth)), a=[ident, b'sf32' + bytes(12), ident]))
+    write('icc_lut_ab', 'damaged_channels_differ', b'\1' + abc)
+    write('icc_lut_ab', 'damaged_wrong_direction', b'\x08' + abc)
+    write('icc_lut_ab', 'damaged_cut_short', b'\0' + abc[:len(abc) // 2])
+
+    printer = header(version=0x02100000)
+    link = header(device=b'link', pcs=b'CMYK', version=0x04300000)
+    lut_v2 = [(b'desc', desc(b'Proof stock\0')), (b'A2B0', mft(4, 3, 5)), (b'B2A0', mft(3, 4, 9)),
+              (b'gamt', mft(3, 1, 5)), (b'cprt', b'text' + u32(0) + b'Free\0')]
+    write('icc_profile', 'printer_v2', profile(printer, lut_v2))
+    write('icc_profile', 'link_v4_mab', profile(link, [(b'desc', desc()), (b'A2B0', lut_ab(b'mAB ', 4, 4,
+          b=[ident] * 4, clut=([9] * 4, 2, grid(4, 4, 9, smooth)), a=[ident] * 4))]))
+    shared = profile(printer, [(b'A2B0', mft(4, 3, 3)), (b'A2B1', b'', 168, len(mft(4, 3, 3))), (b'dtim', bytes(20))])
+    write('icc_profile', 'shared_offsets', shared)
+    gap = profile(printer, [(b'cprt', b'', 200, 12), (b'wtpt', b'', 176, 20)])
+    write('icc_profile', 'gap_between_tags', gap + bytes(212 - len(gap)))
+    write('icc_profile', 'no_tags', profile(printer, []))
+    whole = profile(printer, lut_v2)
+    write('icc_profile', 'damaged_table_past_end', whole[:128] + u32(0x100000) + whole[132:])
+    write('icc_profile', 'damaged_count_huge', whole[:128] + u32(0xFFFFFFFF) + whole[132:])
+    write('icc_profile', 'damaged_tag_outside', profile(printer, [(b'desc', b'', 9000, 40), (b'cprt', b'', 140, 8),
+                                                                  (b'A2B0', mft(4, 3, 2))]))
+    write('icc_profile', 'damaged_cut_in_tags', whole[:len(whole) - 300])
+    write('icc_profile', 'damaged_header', header(signature=b'xxxx') + u32(0))
 
 
 if __name__ == '__main__':
