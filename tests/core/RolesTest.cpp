@@ -196,7 +196,7 @@ TEST_F(PasswordTest, VerifierFormAndSalt) {
     EXPECT_TRUE(password_verifier::matches(a, L"same"));
     EXPECT_TRUE(password_verifier::matches(b, L"same"));
     // The iteration count travels with the verifier.
-    EXPECT_TRUE(password_verifier::matches(password_verifier::make(L"x", fixed), L"x"));
+    EXPECT_TRUE(password_verifier::matches(password_verifier::make(L"x", fixed, 2000), L"x"));
 
     std::wstring damaged = a;
     damaged[10] = L'G';

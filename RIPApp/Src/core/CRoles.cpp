@@ -85,7 +85,8 @@ void CRoles::set_password(int32_t role, const std::wstring& password) {
     if (!has_password_slot(role))
         return;
     verifiers_[role] = password.empty() ? std::wstring()
-                                        : password_verifier::make(password, random_source());
+                                        : password_verifier::make(password, random_source(),
+                                                                password_verifier::new_verifier_iterations());
     changed_ = true;
 }
 
@@ -148,7 +149,8 @@ bool CRoles::parse(const wchar_t* record) {
     for (auto& entry : entries) {
         if (!entry.empty() && entry.size() <= max_password_length &&
             !password_verifier::is_verifier(entry)) {
-            entry = password_verifier::make(entry, random_source());
+            entry = password_verifier::make(entry, random_source(),
+                                                    password_verifier::new_verifier_iterations());
             had_clear_passwords = true;
         }
     }

@@ -6,6 +6,7 @@
 #include "platform/Unicode.h"
 
 #include <array>
+#include <atomic>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <optional>
@@ -60,6 +61,16 @@ Key derive(const std::wstring& password, const Salt& salt, uint32_t iterations) 
 }
 
 } // namespace
+
+namespace {
+std::atomic<uint32_t> iterations_for_new{default_iterations};
+} // namespace
+
+uint32_t new_verifier_iterations() { return iterations_for_new.load(); }
+
+void set_new_verifier_iterations(uint32_t iterations) {
+    iterations_for_new.store(iterations == 0 ? default_iterations : iterations);
+}
 
 std::wstring make(const std::wstring& password, RandomSource& random, uint32_t iterations) {
     if (iterations == 0 || iterations > max_iterations)

@@ -19,6 +19,11 @@ namespace password_verifier {
 inline constexpr uint32_t default_iterations = 600000;
 inline constexpr size_t text_length = 55;
 
+// The iteration count the roles give new verifiers: default_iterations unless
+// set otherwise (tests lower it to keep the suite fast; 0 restores the default).
+uint32_t new_verifier_iterations();
+void set_new_verifier_iterations(uint32_t iterations);
+
 // A new verifier of password with a fresh salt from random.
 std::wstring make(const std::wstring& password, RandomSource& random,
                   uint32_t iterations = default_iterations);
