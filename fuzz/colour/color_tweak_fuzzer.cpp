@@ -11,17 +11,27 @@
 
 namespace {
 
-// One scratch file for the run, rewritten for every input.
-const std::string& scratch_file() {
-    static const std::string path = [] {
+// One scratch file for the run, rewritten for every input and removed at exit.
+class ScratchFile {
+public:
+    ScratchFile() {
         char name[] = "/tmp/color_tweak_fuzz_XXXXXX";
         const int fd = ::mkstemp(name);
         if (fd < 0)
             std::abort();
         ::close(fd);
-        return std::string(name);
-    }();
-    return path;
+        path_ = name;
+    }
+    ~ScratchFile() { ::unlink(path_.c_str()); }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+const std::string& scratch_file() {
+    static const ScratchFile file;
+    return file.path();
 }
 
 } // namespace
