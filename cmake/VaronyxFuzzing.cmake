@@ -22,5 +22,7 @@ function(varonyx_add_fuzzer name)
     endif()
   endif()
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  # Helpers the targets share: fuzz/support/.
+  target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/fuzz")
   target_link_libraries(${target} PRIVATE ${F_LIBS})
 endfunction()

@@ -3,49 +3,16 @@
 #include "colour/ColorTweak.h"
 
 #include "platform/Unicode.h"
-
-#include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-namespace {
-
-// One scratch file for the run, rewritten for every input and removed at exit.
-class ScratchFile {
-public:
-    ScratchFile() {
-        char name[] = "/tmp/color_tweak_fuzz_XXXXXX";
-        const int fd = ::mkstemp(name);
-        if (fd < 0)
-            std::abort();
-        ::close(fd);
-        path_ = name;
-    }
-    ~ScratchFile() { ::unlink(path_.c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
-const std::string& scratch_file() {
-    static const ScratchFile file;
-    return file.path();
-}
-
-} // namespace
+#include "support/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string& path = scratch_file();
-    if (::truncate(path.c_str(), 0) != 0)
-        std::abort();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
+    static const fuzz_support::ScratchFolder folder("color-tweak-fuzz");
+    const std::string path = folder.file("tweak");
+    fuzz_support::write_scratch(path, data, size);
 
     ColorTweak tweak;
     tweak.reset();
+    // A path with a folder is read where it is, not in the tweak folder.
     if (!tweak.load(platform::from_utf8(path)))
         return 0;
     tweak.build_tables();
