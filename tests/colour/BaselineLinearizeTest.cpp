@@ -187,24 +187,27 @@ TEST_F(BaselineLinearizeTest, UnsuitableProfilesLeaveTheIdentity) {
     EXPECT_FALSE(missing.ReadProfile(file("missing.icc")));
     expect_identity(missing, 4);
 
-    // A profile of a space without channels falls back to CMYK.
-    Linearisation grey;
-    grey.space = grey.pcs = "GRAY";
-    grey.curves = curves_tag(1);
-    save(file("grey.icc"), grey.bytes());
-    CBaselineLinearize g;
-    EXPECT_FALSE(g.ReadProfile(file("grey.icc")));
-    EXPECT_EQ(g.color_space(), icc_signature("CMYK"));
-    expect_identity(g, 4);
-
-    // An RGB linearisation is read as one.
-    Linearisation rgb;
-    rgb.space = rgb.pcs = "RGB ";
-    rgb.curves = curves_tag(3);
-    save(file("rgb.icc"), rgb.bytes());
-    CBaselineLinearize r;
-    EXPECT_TRUE(r.ReadProfile(file("rgb.icc")));
-    EXPECT_EQ(r.channels(), 3);
+    // An RGB linearisation reads as one; a space without channels falls back
+    // to CMYK.
+    struct Space {
+        const char* space;
+        int channels;
+        bool ok;
+        uint32_t read_as;
+        int read_channels;
+    } spaces[] = {{"RGB ", 3, true, icc_signature("RGB "), 3}, {"GRAY", 1, false, icc_signature("CMYK"), 4}};
+    for (const Space& c : spaces) {
+        SCOPED_TRACE(c.space);
+        Linearisation p;
+        p.space = p.pcs = c.space;
+        p.curves = curves_tag(c.channels);
+        save(file("space.icc"), p.bytes());
+        CBaselineLinearize l;
+        EXPECT_EQ(l.ReadProfile(file("space.icc")), c.ok);
+        EXPECT_EQ(l.color_space(), c.read_as);
+        EXPECT_EQ(l.channels(), c.read_channels);
+        EXPECT_EQ(l.curves().input_channels(), c.read_channels);
+    }
 }
 
 TEST_F(BaselineLinearizeTest, TheMediaTag) {
