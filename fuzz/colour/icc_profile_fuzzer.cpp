@@ -7,35 +7,12 @@
 #include "colour/icc/iccPortableIO.h"
 #include "colour/icc/iccSequenceDesc.h"
 #include "colour/icc/vcIccLutType.h"
+#include "support/ScratchFolder.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-// A folder of this process's own, made once, for the profile and its copy.
-const std::string& scratch_folder() {
-    static const std::string folder = [] {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/icc-profile-fuzz-XXXXXX";
-        if (!mkdtemp(pattern.data()))
-            std::abort();
-        return pattern;
-    }();
-    return folder;
-}
-
-bool save(const std::string& path, const uint8_t* data, size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 std::vector<uint8_t> tag_bytes(iccProfileIO& io, uint32_t signature) {
     std::unique_ptr<uint8_t[]> data;
@@ -48,9 +25,10 @@ std::vector<uint8_t> tag_bytes(iccProfileIO& io, uint32_t signature) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string in_path = scratch_folder() + "/in.icc", out_path = scratch_folder() + "/out.icc";
-    if (!save(in_path, data, size))
-        return 0;
+    // A folder of this process's own for the profile and its copy.
+    static const fuzz_support::ScratchFolder folder("icc-profile-fuzz");
+    const std::string in_path = folder.file("in.icc"), out_path = folder.file("out.icc");
+    fuzz_support::write_scratch(in_path, data, size);
     iccPortableIO io;
     if (!io.open_read(in_path))
         return 0;

@@ -3,6 +3,7 @@
 #include "GoldenBytes.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -10,11 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using colour_test::Bytes;
@@ -222,15 +221,12 @@ TEST_F(ColorTweakTest, AFailedSaveKeepsTheOldFile) {
 
     // A write that runs out of room: the file-size limit stops it part way.
     t.profile_name.assign(200, L'x');
-    struct rlimit old_limit;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old_limit;
-    small.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = t.save(L"Keep");
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    std::signal(SIGXFSZ, old_handler);
+    bool saved;
+    {
+        const test_support::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.active());
+        saved = t.save(L"Keep");
+    }
     EXPECT_FALSE(saved);
     EXPECT_TRUE(same_bytes(read(folder() / "Keep"), before));
     EXPECT_FALSE(fs::exists(folder() / "Keep.tmp"));

@@ -5,13 +5,12 @@
 #include "colour/icc/iccHeader.h"
 #include "colour/icc/iccMD5.h"
 #include "colour/icc/iccSignature.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 using namespace colour_test;
 
@@ -340,15 +339,12 @@ TEST_F(IccPortableIOTest, AFailedWriteLeavesTheOldProfileInPlace) {
     io.set_header_data(header_bytes().data());
     put(io, "A2B0", text_of(100000, 5));
     // A file size limit stands in for a full disk: the write fails part way.
-    struct rlimit saved;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool committed = io.commit();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool committed;
+    {
+        const test_support::FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.active());
+        committed = io.commit();
+    }
     EXPECT_FALSE(committed);
     EXPECT_EQ(load(folder / "p.icc"), old);
     EXPECT_FALSE(std::filesystem::exists(folder / "p.icc.tmp"));
