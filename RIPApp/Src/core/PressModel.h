@@ -9,7 +9,24 @@
 // other threads start (at program start, or by a test on its main thread) and
 // only read afterwards.
 
+#include <cstdint>
+#include <span>
 #include <string>
+
+// The page-alignment corrections a press needs before the operator has
+// measured any: front x and y, back x and y.
+struct AlignmentOffsets {
+    int32_t front_x, front_y, back_x, back_y;
+};
+
+// One row of a model's alignment defaults: the page sizes whose name contains
+// the text (case-sensitive; an empty text matches every size), with the
+// corrections for the plain and the expanded-image-area variant of the PPD.
+struct AlignmentDefaultRow {
+    const wchar_t* page_size_contains;
+    AlignmentOffsets plain;
+    AlignmentOffsets expanded;
+};
 
 struct PressModel {
     // The press as the operator knows it: "Didav DUD 11x0".
@@ -19,6 +36,9 @@ struct PressModel {
     // The destination profile of a bare job settings record: the model's
     // plain paper.
     const wchar_t* default_destination_profile;
+    // Tested in order, the first row that matches gives the defaults; the
+    // last row matches every page size.
+    std::span<const AlignmentDefaultRow> alignment_defaults;
 };
 
 const PressModel& didav_dud_11x0_model();
