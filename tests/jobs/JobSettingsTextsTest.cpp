@@ -4,6 +4,7 @@
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobSettings.h"
 #include "jobs/PrinterTypeAccess.h"
+#include "PrinterTypeStub.h"
 #include "core/ScopedSystemLog.h"
 #include "platform/Unicode.h"
 #include "support/CatalogueFixture.h"
@@ -128,9 +129,8 @@ TEST(JobSettingsPagesText, TranslatedFormatsAreCheckedAndCut) {
 }
 
 // A printer type of the test: display texts from a table.
-class TablePrinterType : public IPrinterTypeAccess {
+class TablePrinterType : public job_test::PrinterTypeStub {
 public:
-    std::wstring get_device_name() override { return L"Test Press"; }
     std::wstring get_media_type_text(const std::wstring& m) override { return lookup(L"media " + m); }
     std::wstring get_page_size_text(const std::wstring& p) override { return lookup(L"size " + p); }
     std::wstring get_input_slot_text(const std::wstring& s) override { return lookup(L"slot " + s); }

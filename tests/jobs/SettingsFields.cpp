@@ -1,5 +1,7 @@
 #include "SettingsFields.h"
 
+#include "RecordBytes.h"
+
 #include "foundation/ArchiveValues.h"
 #include "foundation/MemArchive.h"
 #include "platform/Unicode.h"
@@ -126,23 +128,7 @@ const std::vector<Place>& layout() {
 }
 
 // Little-endian values as the archive stores them on this machine.
-struct Bytes {
-    std::string out;
-    template <class T>
-    void raw(T value) {
-        char b[sizeof(T)];
-        std::memcpy(b, &value, sizeof(T));
-        out.append(b, sizeof(T));
-    }
-    void put(bool v) { out += v ? '\xFF' : '\x00'; }
-    void put(int32_t v) { raw(v); }
-    void put(double v) { raw(v); }
-    void put(const std::wstring& v) {
-        const std::u16string units = platform::to_utf16(v);
-        raw(uint32_t(units.size()));
-        out += platform::utf16_to_bytes(units, platform::ByteOrder::little_endian);
-    }
-};
+using Bytes = job_test::RecordBytes;
 
 template <class T>
 std::string text_of(const T& value) {

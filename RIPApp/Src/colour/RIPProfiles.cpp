@@ -1,12 +1,18 @@
 #include "colour/RIPProfiles.h"
 
 #include "colour/ProfileDescription.h"
+#include "colour/icc/iccEioBuffer.h"
+#include "colour/icc/iccHeader.h"
+#include "colour/icc/iccSignature.h"
 #include "foundation/PathNames.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StringConversion.h"
 #include "platform/KernelPath.h"
 
 #include <sys/stat.h>
+
+#include <array>
+#include <fstream>
 
 namespace {
 
@@ -15,6 +21,8 @@ bool is_plain_file(const std::wstring& path) {
     struct stat st;
     return kernel && ::stat(kernel->c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+constexpr uint32_t engine_cmm = icc_signature("QZRT");
 
 } // namespace
 
@@ -49,4 +57,19 @@ std::wstring RIPProfiles::get_description(const std::wstring& name) const {
         return std::wstring();
     const auto text = read_profile_description_file(path);
     return text ? widen(*text) : std::wstring();
+}
+
+bool RIPProfiles::has_engine_cmm(const std::wstring& name) const {
+    std::wstring path;
+    find_profile_path(name, path);
+    const auto kernel = path.empty() ? std::nullopt : platform::kernel_path(path);
+    if (!kernel)
+        return false;
+    std::array<uint8_t, iccHeader::encoded_size()> bytes;
+    std::ifstream file(*kernel, std::ios::binary);
+    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return false;
+    iccEioBuffer buffer{std::span<const uint8_t>(bytes)};
+    iccHeader header(std::time_t(-1));
+    return header.read(&buffer) && header.cmm_type == engine_cmm;
 }

@@ -23,6 +23,9 @@ public:
     // 'desc' tag, widened in the current locale; "" when the profile cannot be
     // read or has none.
     std::wstring get_description(const std::wstring& name) const;
+    // Whether the profile a name or path leads to has a header that reads and
+    // names the colour engine's own CMM, 'QZRT'.
+    bool has_engine_cmm(const std::wstring& name) const;
 
     const std::wstring& source_folder() const { return source_folder_; }
     const std::wstring& destination_folder() const { return destination_folder_; }

@@ -21,6 +21,7 @@ const PressModel didav_dud_11x0{
     "DUD11x0",
     L"Didav 11x0 NormalBond Paper",
     didav_alignment,
+    {L"Commercial", L"DUDCover", L"Design", L"Publication", L"Superwhite"},
 };
 
 const PressModel reved_redorudar_12{
@@ -28,6 +29,7 @@ const PressModel reved_redorudar_12{
     "RedoRudar",
     L"Reved DA12 NormalBond Paper",
     redorudar_alignment,
+    {L"Commercial", L"Design", L"Publication", L"Superwhite"},
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 // The page-alignment corrections a press needs before the operator has
 // measured any: front x and y, back x and y.
@@ -39,6 +40,8 @@ struct PressModel {
     // Tested in order, the first row that matches gives the defaults; the
     // last row matches every page size.
     std::span<const AlignmentDefaultRow> alignment_defaults;
+    // The media types on which the proof mark is printed.
+    std::vector<std::wstring> proof_mark_media;
 };
 
 const PressModel& didav_dud_11x0_model();

@@ -17,10 +17,10 @@ void set_scheduler_queue(InterfacePtr<IMessageDest> queue) {
     scheduler_queue = std::move(queue);
 }
 
-void post_to_scheduler(Message* message) {
+bool post_to_scheduler(Message* message) {
     std::unique_ptr<Message> owned(message);
     if (!owned)
-        return;
+        return false;
     owned->set_sender_id(scheduler_address);
     InterfacePtr<IMessageDest> queue;
     {
@@ -28,6 +28,8 @@ void post_to_scheduler(Message* message) {
         queue = scheduler_queue;
     }
     // Put outside the lock: a full queue blocks only this sender.
-    if (queue)
-        queue->put(owned.release());
+    if (!queue)
+        return false;
+    queue->put(owned.release());
+    return true;
 }

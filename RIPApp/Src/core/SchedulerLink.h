@@ -18,5 +18,6 @@ inline constexpr uint32_t scheduler_address = 0x80;
 void set_scheduler_queue(InterfacePtr<IMessageDest> queue);
 
 // Sets the message's sender id to the Scheduler's address and puts it into
-// the Scheduler's queue, which owns it from then on.
-void post_to_scheduler(Message* message);
+// the Scheduler's queue, which owns it from then on. False when there is no
+// Scheduler to take it (the message is destroyed).
+bool post_to_scheduler(Message* message);

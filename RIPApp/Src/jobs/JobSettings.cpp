@@ -58,6 +58,10 @@ std::wstring& JobSettings::control_scale_ref(int32_t scale_type) {
 
 IPrinterTypeAccess* JobSettings::get_printer_type() const { return find_loaded_printer_type(printer_type_name); }
 
+bool JobSettings::is_transverse(const JobSettings& settings) {
+    return settings.get_printer_type() != nullptr && settings.page_size.find(L".Transverse") != std::wstring::npos;
+}
+
 std::wstring JobSettings::get_media_text() const {
     IPrinterTypeAccess* type = media_type.empty() ? nullptr : get_printer_type();
     return type != nullptr ? type->get_media_type_text(media_type) : std::wstring();

@@ -79,6 +79,8 @@ public:
 
     // The loaded printer type named by printer_type_name, or null.
     IPrinterTypeAccess* get_printer_type() const;
+    // Whether the printer type is loaded and the page size is a transverse one.
+    static bool is_transverse(const JobSettings& settings);
     // The PPD display texts of the stored keywords.
     std::wstring get_media_text() const;
     std::wstring get_page_size_text() const;

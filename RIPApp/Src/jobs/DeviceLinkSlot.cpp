@@ -1,0 +1,3 @@
+#include "jobs/DeviceLinkSlot.h"
+
+std::atomic<bool> rip_busy_flag{false};

@@ -1,0 +1,164 @@
+// The job list's file, its checkouts and check-ins, and removal.
+//
+// The list file is an archive: after the byte-order word a count, then per
+// job in queue order its id and its stored form (settings in the local form).
+#include "jobs/JobList.h"
+
+#include "core/CoreLog.h"
+#include "core/CoreObjects.h"
+#include "foundation/Archive.h"
+#include "foundation/ArchiveValues.h"
+#include "foundation/osl_exception.h"
+#include "jobs/JobLogAccess.h"
+#include "platform/Unicode.h"
+
+#include <exception>
+
+JobList::~JobList() { ListManager<Job>::clear(); }
+
+void JobList::load(const std::wstring& path) {
+    {
+        save_lock_.enter();
+        CriticalSectionGuard save_guard(&save_lock_);
+        path_ = path;
+    }
+    try {
+        Archive archive(path_, true);
+        read(archive);
+        std::vector<int32_t> flagged;
+        {
+            list_lock_.enter();
+            CriticalSectionGuard guard(&list_lock_);
+            for (auto& [id, entry] : entries_) {
+                // Only one job may hold the device-link slot, and this run has
+                // none: that job waits for it again.
+                if (entry.item->state == 6)
+                    entry.item->set_state(5);
+                else if (entry.item->state == 2)
+                    flagged.push_back(id);
+            }
+        }
+        for (int32_t id : flagged) {
+            Job* copy = checkout(id);
+            remove(copy);
+        }
+    } catch (const osl_exception& e) {
+        log_error_line(e.what());
+    } catch (const std::exception& e) {
+        log_error_line(platform::from_utf8(e.what()));
+    }
+}
+
+void JobList::save() {
+    save_lock_.enter();
+    CriticalSectionGuard save_guard(&save_lock_);
+    // Before the first load there is no list file to write.
+    if (path_.empty())
+        return;
+    try {
+        Archive archive(path_, false);
+        {
+            list_lock_.enter();
+            CriticalSectionGuard guard(&list_lock_);
+            archive << static_cast<int32_t>(order_.size());
+            for (int32_t id : order_) {
+                archive << id;
+                find_id(id).item->write(archive);
+            }
+        }
+        archive.close();
+    } catch (const osl_exception&) {
+        // Nothing is reported: the previous list file stays.
+    } catch (const std::exception&) {
+    }
+}
+
+void JobList::add_and_checkout(Job*& job) {
+    {
+        save_lock_.enter();
+        CriticalSectionGuard save_guard(&save_lock_);
+        const int32_t id = job->id;
+        Job* adopted = job;
+        job = nullptr;
+        add(id, adopted);
+        list_lock_.enter();
+        CriticalSectionGuard guard(&list_lock_);
+        Entry& entry = find_id(id);
+        if (entry.checked_out == nullptr) {
+            entry.checked_out = new Job(*entry.item);
+            job = entry.checked_out;
+        }
+    }
+    save();
+}
+
+void JobList::add_and_save(Job* job) {
+    add(job->id, job);
+    save();
+}
+
+Job* JobList::checkout(int32_t job_id) {
+    save_lock_.enter();
+    CriticalSectionGuard save_guard(&save_lock_);
+    return ListManager<Job>::checkout(job_id);
+}
+
+Job* JobList::find(int32_t job_id, bool& read_only) {
+    if (Job* copy = checkout(job_id)) {
+        read_only = false;
+        return copy;
+    }
+    read_only = true;
+    return get(job_id);
+}
+
+void JobList::checkin(Job* job) {
+    if (job == nullptr)
+        raise("ListManager<%s>::update - invalid udpate, item %d", 0);
+    const int32_t id = job->id;
+    try {
+        update(id, job);
+    } catch (const osl_logic_error&) {
+        // The list adopts what it is given: a copy it refuses is destroyed,
+        // unless it is one of the list's own.
+        list_lock_.enter();
+        CriticalSectionGuard guard(&list_lock_);
+        if (!holds(job))
+            delete job;
+        throw;
+    }
+    if (job->state == 1 || job->state == 3 || job->remove_on_checkin) {
+        remove(job);
+        return;
+    }
+    undo_checkout(id, job);
+    save();
+}
+
+bool JobList::remove(Job*& job) {
+    if (job == nullptr)
+        return false;
+    const int32_t id = job->id;
+    if (job->data_size != 0) {
+        try {
+            log_job(*job);
+        } catch (const osl_logic_error& e) {
+            log_error_line(e.what());
+        }
+    }
+    try {
+        ListManager<Job>::remove(id, &job);
+    } catch (const osl_logic_error& e) {
+        log_error_line(e.what());
+    }
+    save();
+    return true;
+}
+
+int32_t JobList::largest_id() {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    return entries_.empty() ? 0 : entries_.rbegin()->first;
+}
+
+JobList* get_the_job_list() { return dynamic_cast<JobList*>(get_job_list()); }

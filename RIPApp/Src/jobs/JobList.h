@@ -1,0 +1,96 @@
+#pragma once
+// JobList: the server's one print queue, a ListManager<Job> of every job the
+// server knows and has not yet dropped, in queue order, with its list file
+// "jlist.dat". Start-up makes it through the core's parts (JobParts in
+// core/jobhost), loads it and hands it to the core; shut-down saves and frees
+// it.
+//
+// Nobody edits a queued job in place: a holder checks out a private copy,
+// changes it without a lock and checks it back in (or undoes the checkout).
+// Every change of the queue's content or order is saved to the list file at
+// once, before the operation returns; only ListManager<Job>::add and
+// ListManager<Job>::move_to_front leave saving to their callers.
+//
+// Locks: the save lock serialises saving with the operations that hand out
+// copies, so a checkout waits for a save in progress; it is always taken
+// before the list lock, never while holding it. The list lock (ListManager's)
+// guards the order, the entries and the listeners. Walks over the queue work
+// on a copy of the order and fetch each job on its own; a job removed in
+// between is passed over.
+//
+// Threads: the user-interface thread, the Scheduler's, the pipelines' (check
+// in) and the input-method plug-ins' (add and save).
+
+#include "core/CoreParts.h"
+#include "foundation/CriticalSection.h"
+#include "foundation/ListManager.h"
+#include "jobs/Job.h"
+
+#include <cstdint>
+#include <string>
+
+class JobList : public ListManager<Job>, public ICoreList {
+public:
+    JobList() = default;
+    // Destroys what is left in the list.
+    ~JobList() override;
+
+    // Sets the path and reads the list file; a job left in state 6 goes back
+    // to 5, one in state 2 is removed (and logged). Any failure ends the load
+    // with an error line in the system log and keeps what was read.
+    void load(const std::wstring& path) override;
+    // Writes the whole queue to the list file through its ".tmp" file.
+    // Reports nothing; a failed write leaves the previous file.
+    void save() override;
+
+    // Adds the job (the list adopts it) at the tail and saves; job becomes a
+    // checked-out copy, or null when somebody checked it out in between. A
+    // duplicate id destroys the job and raises the add error.
+    void add_and_checkout(Job*& job);
+    // ListManager<Job>::add under the job's id, then save.
+    void add_and_save(Job* job);
+    // A checked-out copy, or null when the job is checked out already. An id
+    // that is not in the list raises the find_id error.
+    Job* checkout(int32_t job_id);
+    // The checked-out copy when there is one to take (read_only false), else
+    // a plain copy (read_only true) that must not be checked in, or null.
+    Job* find(int32_t job_id, bool& read_only);
+    // Publishes the checked-out copy (the list adopts it) and ends the
+    // checkout, or removes the job when it is in state 1 or 3 or marked for
+    // removal. Another pointer raises the update error and is destroyed.
+    void checkin(Job* job);
+    // Removes the job that job (its checked-out copy) names, logs it when it
+    // holds data, and saves; job becomes null. False for a null pointer.
+    // Misuse is written to the system log, not raised.
+    bool remove(Job*& job);
+    // The queue's Delete: a waiting job is deleted at once; one the printer
+    // has, or one somebody else holds, is cancelled through the Scheduler.
+    // Raises nothing.
+    void delete_job(int32_t job_id);
+    // Moves the job behind the last job being worked on or carrying
+    // alignment values, or to the front when there is none; then saves.
+    void move_to_head(int32_t job_id);
+    // Whether a queued job is in an active state.
+    bool any_active();
+    // Whether a queued job carries alignment values and went to that printer.
+    bool has_aligned_jobs_for_printer(int32_t printer_id);
+
+    // What start-up and shut-down ask of every list.
+    void add_listener(IMessageDest* destination) override { ListManager<Job>::add_listener(destination); }
+    void remove_listeners() override { ListManager<Job>::remove_listeners(); }
+    void clear() override { ListManager<Job>::clear(); }
+    int32_t largest_id() override;
+
+    const std::wstring& get_path() const { return path_; }
+
+private:
+    // Each job of the queue in order, a copy at a time, until visit answers true.
+    template <class Visit>
+    bool any_job(Visit visit);
+
+    CriticalSection save_lock_;
+    std::wstring path_;
+};
+
+// The process's job list once start-up has made it; null before and after.
+JobList* get_the_job_list();

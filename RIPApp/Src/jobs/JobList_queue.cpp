@@ -1,0 +1,95 @@
+// The queue commands: delete, move to the head, and the walks that ask what
+// the queue holds.
+#include "jobs/JobList.h"
+
+#include "core/CoreLog.h"
+#include "core/SchedulerLink.h"
+#include "foundation/SchedulerMessages.h"
+#include "foundation/osl_exception.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+// The states in which the printer has the job: it can only be cancelled.
+bool printer_has(const Job& job) { return job.state == 20 || job.state == 21; }
+
+void cancel_through_scheduler(int32_t job_id) {
+    if (!post_to_scheduler(new CancelJobMessage(job_id)))
+        log_missing_list(L"Scheduler");
+}
+
+} // namespace
+
+template <class Visit>
+bool JobList::any_job(Visit visit) {
+    for (int32_t id : get_order()) {
+        const std::unique_ptr<Job> job(get(id));
+        if (job && visit(*job))
+            return true;
+    }
+    return false;
+}
+
+void JobList::delete_job(int32_t job_id) {
+    Job* copy = nullptr;
+    try {
+        copy = checkout(job_id);
+        if (copy != nullptr && !printer_has(*copy)) {
+            copy->set_state(3);
+            update(job_id, copy);
+            remove(copy);
+        } else {
+            if (copy != nullptr)
+                undo_checkout(job_id, copy);
+            cancel_through_scheduler(job_id);
+        }
+    } catch (const osl_exception&) {
+    } catch (const std::exception&) {
+    }
+    // A checkout that a failure interrupted must not lock the job for good.
+    if (copy != nullptr) {
+        try {
+            undo_checkout(job_id, copy);
+        } catch (const osl_exception&) {
+        }
+    }
+}
+
+void JobList::move_to_head(int32_t job_id) {
+    int32_t anchor = 0;
+    for (int32_t id : get_order()) {
+        const std::unique_ptr<Job> job(get(id));
+        if (job && (is_active_state(job->state) || (job->alignment_set && id != job_id)))
+            anchor = id;
+    }
+    if (anchor == 0) {
+        move_to_front(job_id);
+    } else if (anchor != job_id) {
+        list_lock_.enter();
+        CriticalSectionGuard guard(&list_lock_);
+        const auto at = std::find(order_.begin(), order_.end(), job_id);
+        if (at != order_.end()) {
+            const auto place = at - order_.begin();
+            order_.erase(at);
+            const auto behind = std::find(order_.begin(), order_.end(), anchor);
+            if (behind != order_.end()) {
+                order_.insert(behind + 1, job_id);
+                announce<ReorderListMessage>();
+            } else {
+                order_.insert(order_.begin() + place, job_id);
+            }
+        }
+    }
+    save();
+}
+
+bool JobList::any_active() {
+    return any_job([](const Job& job) { return is_active_state(job.state) != 0; });
+}
+
+bool JobList::has_aligned_jobs_for_printer(int32_t printer_id) {
+    return any_job([printer_id](const Job& job) { return job.alignment_set && job.printer_id == printer_id; });
+}
