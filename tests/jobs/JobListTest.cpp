@@ -1,0 +1,366 @@
+// The job list: its list file after each change and across a crash, the
+// repairs of loading, check-out and check-in as the listeners see them, the
+// queue commands, and check-outs and saves from several threads at once.
+#include "JobFixture.h"
+#include "JobRecordBytes.h"
+
+#include "core/SchedulerLink.h"
+#include "foundation/HvObject.h"
+#include "foundation/MessageQueue.h"
+#include "foundation/SchedulerMessages.h"
+#include "foundation/osl_exception.h"
+#include "jobs/JobList.h"
+#include "support/FileContents.h"
+#include "support/FileSizeLimit.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <latch>
+#include <memory>
+#include <thread>
+
+namespace job_test {
+namespace {
+
+using Ids = std::vector<int32_t>;
+using Strings = std::vector<std::string>;
+
+class JobListTest : public JobFixture {
+protected:
+    JobListTest() {
+        queue_ = new HvObject<MessageQueue>(1000);
+        holder_ = InterfacePtr<IMessageDest>(queue_, false);
+        list.load(path());
+        list.add_listener(queue_);
+        log_lines_at_start = log.lines().size();
+    }
+    ~JobListTest() override { list.remove_listeners(); }
+
+    std::wstring path() const { return test_support::wide(folders.program() / "jlist.dat"); }
+    std::filesystem::path file() const { return folders.program() / "jlist.dat"; }
+
+    Job* job(int32_t id, JobState state = 4) {
+        auto* j = new Job(new_job(state));
+        j->id = id;
+        return j;
+    }
+
+    // What a fresh list reads from the list file: the ids in order with their states.
+    std::vector<std::pair<int32_t, JobState>> reloaded() {
+        JobList other;
+        other.load(path());
+        std::vector<std::pair<int32_t, JobState>> seen;
+        for (int32_t id : other.get_order()) {
+            std::unique_ptr<Job> j(other.get(id));
+            seen.emplace_back(id, j ? j->state : -1);
+        }
+        return seen;
+    }
+
+    Strings received() {
+        Strings seen;
+        while (queue_->has_messages()) {
+            std::unique_ptr<Message> m(queue_->get());
+            if (auto* a = dynamic_cast<const JobList::AddItemMessage*>(m.get()))
+                seen.push_back("add " + std::to_string(a->get_item_id()));
+            else if (auto* c = dynamic_cast<const JobList::ChangeItemMessage*>(m.get()))
+                seen.push_back("change " + std::to_string(c->get_item_id()));
+            else if (auto* r = dynamic_cast<const JobList::RemoveItemMessage*>(m.get()))
+                seen.push_back("remove " + std::to_string(r->get_item_id()));
+            else if (dynamic_cast<const JobList::ReorderListMessage*>(m.get()))
+                seen.push_back("reorder");
+        }
+        return seen;
+    }
+
+    std::vector<std::wstring> new_log_lines() {
+        auto lines = log.lines();
+        lines.erase(lines.begin(), lines.begin() + std::ptrdiff_t(log_lines_at_start));
+        return lines;
+    }
+
+    JobList list;
+    HvObject<MessageQueue>* queue_;
+    InterfacePtr<IMessageDest> holder_;
+    size_t log_lines_at_start = 0;
+};
+
+using Queue = std::vector<std::pair<int32_t, JobState>>;
+
+TEST_F(JobListTest, FirstStartFindsNoFileAndAnEmptyQueueSavesACountOfZero) {
+    // The fixture's load found no list file: one error line, an empty queue.
+    EXPECT_EQ(log_lines_at_start, 1u);
+    EXPECT_TRUE(list.get_order().empty());
+    list.save();
+    EXPECT_EQ(test_support::read_bytes(file()), byte_order_word() + std::string(4, '\0'));
+}
+
+TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
+    list.add_and_save(job(1));
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}}));
+    Job* checked_out = job(2);
+    list.add_and_checkout(checked_out);
+    ASSERT_NE(checked_out, nullptr);
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 4}}));
+
+    checked_out->set_state(22);
+    list.checkin(checked_out);
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}}));
+
+    list.move_to_head(2);
+    EXPECT_EQ(reloaded(), (Queue{{2, 22}, {1, 4}}));
+
+    Job* done = list.checkout(1);
+    done->set_state(1);
+    list.checkin(done);
+    EXPECT_EQ(reloaded(), (Queue{{2, 22}}));
+
+    list.delete_job(2);
+    EXPECT_EQ(reloaded(), (Queue{}));
+    EXPECT_EQ(received(), (Strings{"add 1", "add 2", "change 2", "reorder", "change 1", "remove 1", "change 2",
+                                   "remove 2"}));
+}
+
+// A crash while the list file is written leaves a ".tmp" file beside the
+// previous list; a write that fails half-way (a full disk) leaves the list
+// file as it was. Either way the next start reads the last complete queue.
+TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
+    list.add_and_save(job(1));
+    list.add_and_save(job(2, 22));
+    const std::string saved = test_support::read_bytes(file());
+    test_support::write_file(folders.program() / "jlist.dat.tmp", saved.substr(0, saved.size() / 2));
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}}));
+
+    {
+        test_support::FileSizeLimit full_disk(saved.size() / 2);
+        ASSERT_TRUE(full_disk.active());
+        list.add_and_save(job(3));
+    }
+    EXPECT_EQ(test_support::read_bytes(file()), saved);
+    EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist.dat.tmp"));
+    list.save();
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}, {3, 4}}));
+}
+
+TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
+    list.add_and_save(job(1, 6)); // held the device-link slot
+    Job* flagged = job(2, 2);
+    flagged->data_size = 100;
+    list.add_and_save(flagged);
+    list.add_and_save(job(3, 10)); // was rendering: comes back flagged
+    list.add_and_save(job(4, 19)); // was printing, no files to print again
+    list.add_and_save(job(5, 23));
+
+    JobList other;
+    other.load(path());
+    EXPECT_EQ(other.get_order(), (Ids{1, 4, 5}));
+    std::unique_ptr<Job> first(other.get(1)), fourth(other.get(4));
+    EXPECT_EQ(first->state, 5);
+    EXPECT_EQ(fourth->state, 22);
+    // Job 2 holds data and goes to the job log, which is not there.
+    const std::wstring no_log = L"Initializer Error: \"Job Log\" pointer is NULL.\t1";
+    EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{no_log}));
+    EXPECT_EQ(reloaded(), (Queue{{1, 5}, {4, 22}, {5, 23}})) << "the repairs are saved";
+}
+
+// A job whose input type is gone, and a damaged record, are dropped; the
+// jobs around them are read.
+TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
+    list.add_and_save(job(1));
+    Job* retired = job(2);
+    retired->rip_type_name = L"Retired Type";
+    list.add_and_save(retired);
+    list.add_and_save(job(3));
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {3, 4}}));
+
+    // The count promises a third record the file does not hold.
+    std::string bytes = test_support::read_bytes(file());
+    bytes[4] = 3;
+    test_support::write_file(file(), bytes.substr(0, bytes.size() - 10));
+    EXPECT_EQ(reloaded(), (Queue{{1, 4}}));
+}
+
+TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
+    list.add_and_save(job(1));
+    std::unique_ptr<Job> copy(list.checkout(1));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(list.checkout(1), nullptr);
+    bool read_only = false;
+    std::unique_ptr<Job> plain(list.find(1, read_only));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(read_only);
+    EXPECT_NE(plain.get(), copy.get());
+    Job* held = copy.release();
+    list.undo_checkout(1, held);
+    std::unique_ptr<Job> again(list.find(1, read_only));
+    EXPECT_FALSE(read_only);
+    held = again.release();
+    list.checkin(held);
+    try {
+        list.checkout(9);
+        ADD_FAILURE() << "an id that is not queued was checked out";
+    } catch (const osl_logic_error& e) {
+        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::find_id - item 9 not found"));
+    }
+}
+
+TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
+    list.add_and_save(job(1));
+    Job* held = list.checkout(1);
+    Job* stranger = list.get(1);
+    stranger->message = L"not the checked-out copy";
+    try {
+        list.checkin(stranger); // destroyed by the list; the leak checker would see it otherwise
+        ADD_FAILURE() << "a copy that was not checked out was checked in";
+    } catch (const osl_logic_error& e) {
+        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::update - invalid udpate, item 1"));
+    }
+    std::unique_ptr<Job> published(list.get(1));
+    EXPECT_EQ(published->message, L"");
+    list.checkin(held);
+}
+
+TEST_F(JobListTest, AJobMarkedForRemovalGoesAtCheckin) {
+    Job* j = job(1);
+    list.add_and_checkout(j);
+    j->remove_on_checkin = true;
+    list.checkin(j);
+    EXPECT_TRUE(list.get_order().empty());
+    EXPECT_EQ(received(), (Strings{"add 1", "change 1", "remove 1"}));
+    EXPECT_TRUE(new_log_lines().empty()) << "a job without data is not logged";
+}
+
+TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
+    const std::wstring spool = make_file("delete-me.ps");
+    Job* waiting = job(1, 22);
+    waiting->spool_path = spool;
+    list.add_and_save(waiting);
+    list.add_and_save(job(2, 21));
+    list.add_and_save(job(3, 22));
+    Job* held_elsewhere = list.checkout(3);
+
+    auto* scheduler = new HvObject<MessageQueue>(10);
+    set_scheduler_queue(InterfacePtr<IMessageDest>(scheduler));
+    list.delete_job(1);
+    list.delete_job(2);
+    list.delete_job(3);
+    set_scheduler_queue(nullptr);
+
+    EXPECT_FALSE(exists(spool)) << "state 3 deletes the spooled input";
+    EXPECT_EQ(list.get_order(), (Ids{2, 3}));
+    Ids cancelled;
+    while (scheduler->has_messages()) {
+        std::unique_ptr<Message> m(scheduler->get());
+        auto* cancel = dynamic_cast<CancelJobMessage*>(m.get());
+        ASSERT_NE(cancel, nullptr);
+        cancelled.push_back(cancel->get_job_id());
+    }
+    scheduler->Release();
+    EXPECT_EQ(cancelled, (Ids{2, 3}));
+    std::unique_ptr<Job> again(list.checkout(2));
+    EXPECT_NE(again, nullptr) << "the cancelled job's checkout was undone";
+    Job* back = again.release();
+    list.undo_checkout(2, back);
+
+    list.delete_job(2);
+    EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"}));
+    list.delete_job(42); // not queued: nothing happens
+    list.checkin(held_elsewhere);
+}
+
+TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
+    struct Queued {
+        int32_t id;
+        JobState state;
+        bool aligned;
+    };
+    const struct {
+        const char* name;
+        std::vector<Queued> queue;
+        int32_t moved;
+        Ids expected;
+        bool reorder_sent;
+    } cases[] = {
+        {"behind the active job", {{1, 10, false}, {2, 23, false}, {3, 23, false}}, 3, {1, 3, 2}, true},
+        {"no anchor: to the front", {{1, 22, false}, {2, 23, false}, {3, 23, false}}, 3, {3, 1, 2}, true},
+        {"behind the last aligned job", {{1, 23, true}, {2, 23, false}, {3, 23, false}}, 3, {1, 3, 2}, true},
+        {"an aligned job is not its own anchor", {{1, 23, false}, {2, 23, false}, {3, 23, true}}, 3, {3, 1, 2}, true},
+        {"the last active job stays", {{1, 23, false}, {2, 12, false}, {3, 23, false}}, 2, {1, 2, 3}, false},
+        {"already first", {{1, 23, false}, {2, 23, false}}, 1, {1, 2}, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobList queue;
+        queue.load(path() + L".moves" + std::to_wstring(++n));
+        for (const Queued& q : c.queue) {
+            Job* j = job(q.id, q.state);
+            j->alignment_set = q.aligned;
+            queue.add(q.id, j);
+        }
+        auto* seen = new HvObject<MessageQueue>(10);
+        InterfacePtr<IMessageDest> seen_holder(seen, false);
+        queue.add_listener(seen);
+        queue.move_to_head(c.moved);
+        queue.remove_listeners();
+        EXPECT_EQ(queue.get_order(), c.expected);
+        EXPECT_EQ(seen->has_messages(), c.reorder_sent);
+        while (seen->has_messages())
+            std::unique_ptr<Message>(seen->get());
+    }
+}
+
+TEST_F(JobListTest, WalksAskWhatTheQueueHolds) {
+    list.add_and_save(job(1, 23));
+    EXPECT_FALSE(list.any_active());
+    Job* aligned = job(2, 24);
+    aligned->set_alignment(1, 2, 3, 4);
+    aligned->printer_id = 5; // not stored, but kept by the list's own record
+    list.add_and_save(aligned);
+    list.add_and_save(job(3, 14));
+    EXPECT_TRUE(list.any_active());
+    EXPECT_TRUE(list.has_aligned_jobs_for_printer(5));
+    EXPECT_FALSE(list.has_aligned_jobs_for_printer(6));
+}
+
+// Two threads after one job: exactly one gets the copy while both try.
+// Meanwhile a third thread adds and saves: the save lock comes before the
+// list lock everywhere, so none of them can wait for the others for good.
+TEST_F(JobListTest, CheckoutsAndSavesFromSeveralThreads) {
+    list.add_and_save(job(1));
+    for (int round = 0; round < 50; ++round) {
+        std::latch start(3), tried(2);
+        std::atomic<int> copies{0};
+        auto take = [&] {
+            start.arrive_and_wait();
+            Job* copy = list.checkout(1);
+            if (copy != nullptr)
+                ++copies;
+            tried.arrive_and_wait();
+            if (copy != nullptr) {
+                copy->page_count = round;
+                list.checkin(copy);
+            }
+        };
+        std::thread a(take), b(take);
+        std::thread saver([&] {
+            start.arrive_and_wait();
+            Job* j = job(100 + round);
+            list.add_and_checkout(j);
+            if (j != nullptr)
+                list.checkin(j);
+        });
+        a.join();
+        b.join();
+        saver.join();
+        ASSERT_EQ(copies.load(), 1) << "round " << round;
+    }
+    EXPECT_EQ(reloaded().size(), 51u);
+    std::unique_ptr<Job> last(list.get(1));
+    EXPECT_EQ(last->page_count, 49);
+}
+
+} // namespace
+} // namespace job_test
