@@ -2,6 +2,7 @@
 // stapling, printing again.
 #include "jobs/Job.h"
 
+#include "colour/ColorTweak.h"
 #include "colour/ColorTweakFolder.h"
 #include "colour/RIPProfiles.h"
 #include "core/PressModel.h"
@@ -9,7 +10,6 @@
 #include "foundation/PathNames.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/PrinterTypeAccess.h"
-#include "jobs/TweakProfileName.h"
 
 #include <algorithm>
 
@@ -67,8 +67,10 @@ void Job::get_colour_chain(std::vector<std::wstring>& list, int32_t& intent, std
     if (rip_kind == 0 || rip_kind == 4 || !settings.clear_cmyk_source)
         list.push_back(settings.cmyk_source);
     if (color_tweak_exists(settings.destination_profile)) {
+        // The chain ends in the profile the tweak was made for.
+        const ColorTweak loaded(settings.destination_profile);
         tweak = tweak_path(settings.destination_profile);
-        list.push_back(tweak_profile_name(tweak));
+        list.push_back(loaded.profile_name);
     } else {
         list.push_back(settings.destination_profile);
     }
