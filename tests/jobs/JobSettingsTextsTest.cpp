@@ -151,6 +151,7 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == L"Test Press" ? &type : nullptr;
     }
+    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(L"Test Press"); }
     TablePrinterType type;
 };
 

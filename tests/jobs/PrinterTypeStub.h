@@ -29,6 +29,23 @@ public:
     void get_staple_locations(const std::wstring&, const std::wstring&, std::vector<std::wstring>&,
                               std::vector<std::wstring>&) override {}
     void get_page_size_choices(double, double, std::vector<std::wstring>&, const std::wstring&) override {}
+    int32_t get_feature(int32_t) override { return 0; }
+    void get_default_resolution(double& x, double& y) override { x = y = 0; }
+    void get_resolution_list(std::vector<std::wstring>& texts) override { texts.clear(); }
+    bool get_resolution(int32_t, double&, double&) override { return false; }
+    void get_input_slots(std::vector<std::wstring>& slots, bool) override { slots.clear(); }
+    int32_t find_input_slot(const std::wstring&) override { return -1; }
+    int32_t find_page_size(const std::wstring&) override { return -1; }
+    int32_t find_media_type(const std::wstring&) override { return -1; }
+    void get_media_types(std::vector<std::wstring>& media) override { media.clear(); }
+    void get_media_types_for_slot(const std::wstring&, std::vector<std::wstring>& media) override { media.clear(); }
+    std::wstring get_default_media_type() override { return {}; }
+    void get_page_sizes(std::vector<std::wstring>& sizes) override { sizes.clear(); }
+    void get_page_sizes_for_slot(const std::wstring&, std::vector<std::wstring>& sizes) override { sizes.clear(); }
+    std::wstring get_default_page_size() override { return {}; }
+    void get_output_bins(std::vector<std::wstring>& bins, const std::wstring&) override { bins.clear(); }
+    std::wstring get_default_output_bin() override { return {}; }
+    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
 };
 
 // A PPD whose page sizes have a paper dimension and an imageable area.
@@ -121,6 +138,7 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == type.get_device_name() ? &type : nullptr;
     }
+    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(type.get_device_name()); }
     FakePrinterType type;
 };
 

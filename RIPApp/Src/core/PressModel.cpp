@@ -16,12 +16,27 @@ constexpr AlignmentDefaultRow redorudar_alignment[] = {
     {L"", {12, 12, 12, 12}, {12, 12, 12, 12}},
 };
 
+// Both presses take the same papers, but for the Didav's cover stock, which
+// comes last so that the RedoRudar's table stops before it.
+constexpr MediaDefaultsRow didav_media[] = {
+    {L"Commercial", {354, 353, 356, 355, 357}},   {L"Publication", {359, 358, 362, 360, 361}},
+    {L"NormalBond", {369, 368, 372, 370, 371}},   {L"EHWBond", {379, 378, 382, 380, 381}},
+    {L"HWBond", {374, 373, 377, 375, 376}},       {L"Transparency", {384, 383, 387, 385, 386}},
+    {L"Superwhite", {389, 388, 392, 390, 391}},   {L"DUDCover", {394, 393, 396, 395, 397}},
+};
+constexpr std::span<const MediaDefaultsRow> reved_media(didav_media, std::size(didav_media) - 1);
+
+constexpr SorterStapler didav_sorter_stapler{L"SRT", L"Sorter Stapler", L"None"};
+
 const PressModel didav_dud_11x0{
     L"Didav DUD 11x0",
     "DUD11x0",
     L"Didav 11x0 NormalBond Paper",
     didav_alignment,
     {L"Commercial", L"DUDCover", L"Design", L"Publication", L"Superwhite"},
+    L"Didav 11x0",
+    didav_media,
+    &didav_sorter_stapler,
 };
 
 const PressModel reved_redorudar_12{
@@ -30,6 +45,9 @@ const PressModel reved_redorudar_12{
     L"Reved DA12 NormalBond Paper",
     redorudar_alignment,
     {L"Commercial", L"Design", L"Publication", L"Superwhite"},
+    L"Reved DA12",
+    reved_media,
+    nullptr,
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

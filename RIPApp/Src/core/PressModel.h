@@ -29,6 +29,27 @@ struct AlignmentDefaultRow {
     AlignmentOffsets expanded;
 };
 
+// One paper kind of the press and the catalogue texts naming its default
+// profiles, in the order of the media table's entries: 0 and 2 are shown
+// only, 1 the CMYK link, 3 the CMYK source, 4 the destination profile (a text
+// taking the model's media name as its argument).
+struct MediaDefaultsRow {
+    const wchar_t* media_type;
+    uint32_t text_ids[5];
+};
+
+// Finishing through a sorter-stapler output bin: stapled output must be
+// collated into that bin, choosing a staple position selects it, a custom
+// page size can be neither stapled nor sorted, and the bin needs a printer
+// type that reports a sorter stapler.
+struct SorterStapler {
+    // The bin's keyword, "SRT", and the text change reports show for it.
+    const wchar_t* bin;
+    const wchar_t* bin_text;
+    // Where the output of a custom page size goes.
+    const wchar_t* custom_size_bin;
+};
+
 struct PressModel {
     // The press as the operator knows it: "Didav DUD 11x0".
     const wchar_t* name;
@@ -42,6 +63,12 @@ struct PressModel {
     std::span<const AlignmentDefaultRow> alignment_defaults;
     // The media types on which the proof mark is printed.
     std::vector<std::wstring> proof_mark_media;
+    // The name the media's destination profile texts take: "Didav 11x0".
+    const wchar_t* media_model_name;
+    // The paper kinds and their default profiles.
+    std::span<const MediaDefaultsRow> media_defaults;
+    // Null for a press without a sorter stapler.
+    const SorterStapler* sorter_stapler;
 };
 
 const PressModel& didav_dud_11x0_model();

@@ -23,6 +23,7 @@
 class IHvArchive;
 class IPrinterTypeAccess;
 class SettingLocks;
+class SettingsChangeList;
 
 enum class SettingsForm {
     local,    // version 11, the password sealed
@@ -38,6 +39,11 @@ public:
     void set_page_size(const std::wstring& name) { page_size = name; }
     void set_printer_type_name(const std::wstring& name) { printer_type_name = name; }
     void set_media(const std::wstring& name) { media_type = name; }
+    void set_pdf_password(const std::wstring& password) { pdf_password = password; }
+    void set_output_bin(const std::wstring& name) { output_bin = name; }
+    void set_rgb_source(const std::wstring& name) { rgb_source = name; }
+    void set_gray_adjustment(const std::wstring& name) { gray_adjustment = name; }
+    std::wstring& get_media_type() { return media_type; }
 
     // Appends the record in the given form; the archive's own failures pass out.
     IHvArchive& write(IHvArchive& archive, SettingsForm form = SettingsForm::local) const;
@@ -120,6 +126,14 @@ public:
     // Takes over from source the fields of every setting kind the locks do
     // not hold; nothing at all without locks.
     void copy_unlocked(const JobSettings& source, SettingLocks* locks);
+
+    // Checks a record against the loaded printer types: its printer type,
+    // resolution, media and page size, and with full also its duplexing,
+    // stapling and finishing bin. Each missing item goes into changes (when
+    // given) as its bracketed stored value, flagged, without a new text.
+    // False when anything is missing; a printer type that is not loaded ends
+    // the check there.
+    static bool validate(const JobSettings& settings, SettingsChangeList* changes, bool full);
 
     // The fields, in declaration order; the comment gives the setting kind.
     double resolution_x = 0.0;                // 1

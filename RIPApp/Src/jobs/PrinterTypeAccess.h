@@ -1,13 +1,18 @@
 #pragma once
-// What the job model asks of a printer type: its name, the display texts of
-// the PPD keywords a record stores, and the PPD values a job is placed and
-// checked by. The printer side's printer types
-// implement it, and start-up makes their registry known with
+// What the job model asks of a printer type: its name, its printer features,
+// the lists and display texts of its PPD that job settings choose from, and
+// the PPD values a job is placed and checked by. The printer side's printer
+// types implement it, and start-up makes their registry known with
 // set_printer_type_registry; until then, and after shut-down, no printer type
 // is loaded.
 //
+// Names are PPD option keywords as wide strings; display texts are the PPD's
+// translations. "Allowed" always means that no *UIConstraints of the PPD
+// forbids the pair. Every list operation clears its out list first.
+//
 // The registry is set and cleared on the user-interface thread while no other
-// thread reads job settings texts; its types stay valid while it is set.
+// thread reads job settings texts; its types stay valid while it is set, and
+// their answers never change.
 
 #include "foundation/InterfacePtr.h"
 
@@ -17,15 +22,73 @@
 
 class IHvPPDInfo;
 
+// Printer feature ids the job model asks a printer type for. An answer of 0
+// means the type lacks the feature.
+enum PrinterFeature : int32_t {
+    HvHasCalibration = 10,
+    HvNoUncorrectedProofFile = 12,
+    HvDoesDuplexing = 16,
+    // 1 or more when a stapler is present.
+    HvHasStapler = 17,
+    // The sharpness a new job starts with; 0 when the type names none.
+    HvDefaultSharpening = 128,
+    HvHasSorterStapler = 2003,
+};
+
 class IPrinterTypeAccess {
 public:
     // The PPD's device name: the registry key, stored as printer_type_name.
     virtual std::wstring get_device_name() = 0;
+    // The type object's answer for a feature id.
+    virtual int32_t get_feature(int32_t id) = 0;
+
     // Each the PPD's display text for the keyword; empty for an unknown one.
+    // An empty slot name is the automatic tray (catalogue text 496).
     virtual std::wstring get_media_type_text(const std::wstring& media_type) = 0;
     virtual std::wstring get_page_size_text(const std::wstring& page_size) = 0;
     virtual std::wstring get_input_slot_text(const std::wstring& slot) = 0;
     virtual std::wstring get_output_bin_text(const std::wstring& bin) = 0;
+
+    // Resolutions in dots per inch: the default, one text per resolution in
+    // PPD order (format_size_text), and an entry read back by its index
+    // (false, x and y untouched, outside the list).
+    virtual void get_default_resolution(double& x, double& y) = 0;
+    virtual void get_resolution_list(std::vector<std::wstring>& texts) = 0;
+    virtual bool get_resolution(int32_t index, double& x, double& y) = 0;
+
+    // The input slots in PPD order; without manual slots (is_manual_slot)
+    // unless asked for.
+    virtual void get_input_slots(std::vector<std::wstring>& slots, bool with_manual) = 0;
+    // Each the index among the PPD's options of that kind; -1 for none.
+    virtual int32_t find_input_slot(const std::wstring& slot) = 0;
+    virtual int32_t find_page_size(const std::wstring& page_size) = 0;
+    virtual int32_t find_media_type(const std::wstring& media_type) = 0;
+
+    virtual void get_media_types(std::vector<std::wstring>& media_types) = 0;
+    virtual void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) = 0;
+    // Empty when the PPD names no default.
+    virtual std::wstring get_default_media_type() = 0;
+
+    virtual void get_page_sizes(std::vector<std::wstring>& page_sizes) = 0;
+    // An empty slot allows every page size.
+    virtual void get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& page_sizes) = 0;
+    // One display text per page size of get_page_sizes_for_slot, in its order,
+    // with the size's dimensions at the given resolution.
+    virtual void get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
+                                       const std::wstring& slot) = 0;
+    virtual std::wstring get_default_page_size() = 0;
+
+    // The output bins allowed with the page size.
+    virtual void get_output_bins(std::vector<std::wstring>& bins, const std::wstring& page_size) = 0;
+    virtual std::wstring get_default_output_bin() = 0;
+    // The staple locations allowed with the media type and the page size:
+    // keywords and display texts in the same order.
+    virtual void get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
+                                      std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) = 0;
+    // True when the type does duplexing and duplexing is allowed with each of
+    // the names that is not empty.
+    virtual bool is_duplex_allowed(const std::wstring& slot, const std::wstring& media_type,
+                                   const std::wstring& page_size) = 0;
 
     // What a job asks of the PPD.
     // The parsed PPD, with a reference for the caller; the type holds its own.
@@ -38,14 +101,6 @@ public:
     virtual std::wstring get_media_type_info(const std::wstring& media_type, const std::wstring& key) = 0;
     // The /LeadingEdge value of the page size's PostScript code.
     virtual int32_t get_leading_edge(const std::wstring& page_size) = 0;
-    // The *StapleLocation options the constraints allow with the media type
-    // and page size: keywords and display texts in the same order.
-    virtual void get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                                      std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) = 0;
-    // One display text per page size of the slot, all page sizes for an
-    // empty slot.
-    virtual void get_page_size_choices(double resolution_x, double resolution_y, std::vector<std::wstring>& texts,
-                                       const std::wstring& slot) = 0;
 
 protected:
     ~IPrinterTypeAccess() = default;
@@ -55,6 +110,8 @@ class IPrinterTypeRegistry {
 public:
     // The type registered under exactly that name, or null.
     virtual IPrinterTypeAccess* find_printer_type(const std::wstring& name) = 0;
+    // Appends the name of every registered type, sorted by name.
+    virtual void list_printer_type_names(std::vector<std::wstring>& names) = 0;
 
 protected:
     ~IPrinterTypeRegistry() = default;
@@ -64,3 +121,5 @@ protected:
 void set_printer_type_registry(IPrinterTypeRegistry* registry);
 // The loaded printer type of that name, or null (also while no registry is set).
 IPrinterTypeAccess* find_loaded_printer_type(const std::wstring& name);
+// Appends the registered type names, sorted by name; none while no registry is set.
+void list_printer_type_names(std::vector<std::wstring>& names);
