@@ -2,6 +2,7 @@
 
 #include "colour/RIPProfiles.h"
 #include "core/CRoles.h"
+#include "foundation/PathNames.h"
 #include "support/CatalogueFixture.h"
 #include "support/LogFixture.h"
 #include "support/TestProfiles.h"
@@ -121,7 +122,15 @@ OptionFixture::OptionFixture() {
 OptionFixture::~OptionFixture() { set_option_sources(nullptr); }
 
 std::wstring OptionFixture::profile(const char* folder, const std::wstring& name) const {
-    return test_support::wide(folders_.colour(folder)) + L"/" + name;
+    // The path as the profile catalogue spells it, so that lists and media
+    // defaults agree.
+    const RIPProfiles profiles;
+    const std::string f = folder;
+    std::wstring path = f == "ICCDeviceLinks"    ? profiles.device_link_folder()
+                        : f == "Profiles/Source" ? profiles.source_folder()
+                                                 : profiles.destination_folder();
+    append_to_path(path, name);
+    return path;
 }
 
 std::wstring OptionFixture::paper(const std::wstring& paper) const {

@@ -1,6 +1,7 @@
-#include "core/jobhost/JobDefaults.h"
-
+// The defaults a new job-settings record starts from: those of a printer type
+// and of the server's preferences, written over the record's own.
 #include "core/HalvionPrefs.h"
+
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "jobs/PrinterTypeAccess.h"
@@ -17,7 +18,7 @@ IPrinterTypeAccess* first_printer_type() {
 
 } // namespace
 
-void apply_job_defaults(HalvionPrefs& prefs, JobSettings& s, IPrinterTypeAccess* type) {
+void HalvionPrefs::apply_job_defaults(JobSettings& s, IPrinterTypeAccess* type) {
     if (type == nullptr)
         type = first_printer_type();
     if (type != nullptr) {
@@ -47,7 +48,7 @@ void apply_job_defaults(HalvionPrefs& prefs, JobSettings& s, IPrinterTypeAccess*
     s.anti_aliasing = 1;
     const int32_t sharpness = type != nullptr ? type->get_feature(HvDefaultSharpening) : 0;
     s.sharpness = sharpness != 0 ? sharpness : 1;
-    s.delete_input = !prefs.get_keep_spooled_files();
+    s.delete_input = !get_keep_spooled_files();
     s.keep_ripped = false;
     s.rip_only = false;
     s.extra_flag_1 = false;
@@ -68,5 +69,5 @@ void apply_job_defaults(HalvionPrefs& prefs, JobSettings& s, IPrinterTypeAccess*
     s.create_archive = false;
     s.archive_input = false;
     s.archive_ripped = false;
-    s.archive_path = prefs.get_archive_folder(true);
+    s.archive_path = get_archive_folder(true);
 }
