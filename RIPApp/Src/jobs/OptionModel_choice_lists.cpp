@@ -15,44 +15,35 @@ void add_texts(OptionList& list, const std::vector<std::wstring>& texts) {
 
 } // namespace
 
-bool OptionModel::rebuild_rendering_intents() {
-    const int32_t kind = setting_kind::rendering_intent;
-    add_texts(begin_rebuild(kind), JobSettings::rendering_intent_texts());
-    std::wstring value = settings_->get_rendering_intent_text();
-    if (!settle(kind, {1, NoneChoice::empty_value, nullptr, nullptr}, value))
+bool OptionModel::rebuild_fixed_texts(int32_t kind, const std::vector<std::wstring>& texts, std::wstring value,
+                                      void (JobSettings::*set_from_text)(const std::wstring&), const Settle& how) {
+    add_texts(begin_rebuild(kind), texts);
+    if (!settle(kind, how, value))
         return false;
-    settings_->set_rendering_intent_from_text(value);
+    (settings_->*set_from_text)(value);
     return true;
+}
+
+bool OptionModel::rebuild_rendering_intents() {
+    return rebuild_fixed_texts(setting_kind::rendering_intent, JobSettings::rendering_intent_texts(),
+                               settings_->get_rendering_intent_text(), &JobSettings::set_rendering_intent_from_text,
+                               {1, NoneChoice::empty_value, nullptr, nullptr});
 }
 
 bool OptionModel::rebuild_rotations() {
-    const int32_t kind = setting_kind::rotation;
-    add_texts(begin_rebuild(kind), JobSettings::rotation_texts());
-    std::wstring value = settings_->get_rotation_text();
-    if (!settle(kind, {0, NoneChoice::no, nullptr, nullptr}, value))
-        return false;
-    settings_->set_rotation_from_text(value);
-    return true;
+    return rebuild_fixed_texts(setting_kind::rotation, JobSettings::rotation_texts(), settings_->get_rotation_text(),
+                               &JobSettings::set_rotation_from_text, {0, NoneChoice::no, nullptr, nullptr});
 }
 
 bool OptionModel::rebuild_anti_aliasing() {
-    const int32_t kind = setting_kind::anti_aliasing;
-    add_texts(begin_rebuild(kind), JobSettings::anti_aliasing_texts());
-    std::wstring value = settings_->get_anti_aliasing_text();
-    if (!settle(kind, {1, NoneChoice::empty_value, nullptr, nullptr}, value))
-        return false;
-    settings_->set_anti_aliasing_from_text(value);
-    return true;
+    return rebuild_fixed_texts(setting_kind::anti_aliasing, JobSettings::anti_aliasing_texts(),
+                               settings_->get_anti_aliasing_text(), &JobSettings::set_anti_aliasing_from_text,
+                               {1, NoneChoice::empty_value, nullptr, nullptr});
 }
 
 bool OptionModel::rebuild_sharpness() {
-    const int32_t kind = setting_kind::sharpness;
-    add_texts(begin_rebuild(kind), JobSettings::sharpness_texts());
-    std::wstring value = settings_->get_sharpness_text();
-    if (!settle(kind, {1, NoneChoice::empty_value, nullptr, nullptr}, value))
-        return false;
-    settings_->set_sharpness_from_text(value);
-    return true;
+    return rebuild_fixed_texts(setting_kind::sharpness, JobSettings::sharpness_texts(), settings_->get_sharpness_text(),
+                               &JobSettings::set_sharpness_from_text, {1, NoneChoice::empty_value, nullptr, nullptr});
 }
 
 bool OptionModel::rebuild_duplexing() {

@@ -117,30 +117,24 @@ bool OptionModel::rebuild_gray_adjustments() {
     return true;
 }
 
-bool OptionModel::rebuild_control_scales() {
-    const int32_t kind = setting_kind::control_scale;
+// The control scales of a colour type, after an empty first choice.
+bool OptionModel::rebuild_scales(int32_t kind, int32_t colour_type, std::wstring JobSettings::*field) {
     OptionList& l = begin_rebuild(kind);
     std::vector<std::wstring> names;
     if (IOptionSources* sources = get_option_sources())
-        sources->list_control_scales(cmyk_colour_type, names);
+        sources->list_control_scales(colour_type, names);
     add_none_then(l, names, names);
-    std::wstring value = settings_->control_scale;
-    if (!settle(kind, {0, NoneChoice::no, settings_->control_scale.c_str(), nullptr}, value))
+    std::wstring value = settings_->*field;
+    if (!settle(kind, {0, NoneChoice::no, (settings_->*field).c_str(), nullptr}, value))
         return false;
-    settings_->set_control_scale(value, cmyk_colour_type);
+    settings_->set_control_scale(value, colour_type);
     return true;
 }
 
+bool OptionModel::rebuild_control_scales() {
+    return rebuild_scales(setting_kind::control_scale, cmyk_colour_type, &JobSettings::control_scale);
+}
+
 bool OptionModel::rebuild_k_control_scales() {
-    const int32_t kind = setting_kind::k_control_scale;
-    OptionList& l = begin_rebuild(kind);
-    std::vector<std::wstring> names;
-    if (IOptionSources* sources = get_option_sources())
-        sources->list_control_scales(grey_colour_type, names);
-    add_none_then(l, names, names);
-    std::wstring value = settings_->k_control_scale;
-    if (!settle(kind, {0, NoneChoice::no, settings_->k_control_scale.c_str(), nullptr}, value))
-        return false;
-    settings_->set_control_scale(value, grey_colour_type);
-    return true;
+    return rebuild_scales(setting_kind::k_control_scale, grey_colour_type, &JobSettings::k_control_scale);
 }
