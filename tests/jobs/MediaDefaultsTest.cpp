@@ -47,7 +47,7 @@ TEST_F(MediaDefaultsTest, MediaBringsTheModelsProfiles) {
         TestJob job;
         job.rip_kind = c.rip_kind;
         OptionModel model;
-        model.bind(c.rip_kind != 0 ? &job : nullptr, &s);
+        model.bind(c.rip_kind != 0 ? as_job(job) : nullptr, &s);
         model.apply_media_defaults(c.media, false);
 
         const auto installed = [&](const char* folder, const wchar_t* name) {

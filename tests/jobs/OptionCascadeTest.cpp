@@ -241,7 +241,7 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
             JobSettings s = proof_press_settings();
             c.start(*this, s);
             OptionModel options;
-            options.bind(job ? &*job : nullptr, &s);
+            options.bind(job ? as_job(*job) : nullptr, &s);
             options.compute_states(false, false);
             options.refresh_texts();
             JobSettings expected = s;
@@ -294,7 +294,7 @@ TEST_F(OptionCascadeTest, HeldSettingsNarrowTheTraysAndStayAsStored) {
         s.page_size = c.page_size;
         s.set_input_slot(c.slot);
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(false, false);
         model.refresh_texts();
         model.on_setting_changed(true);
@@ -321,7 +321,7 @@ TEST_F(OptionCascadeTest, HeldMediaThePrinterLacksIsAPlaceholderLeftOutOfTheRepo
     JobSettings s = proof_press_settings();
     s.media_type = L"Superwhite";
     OptionModel model;
-    model.bind(&job, &s);
+    model.bind(as_job(job), &s);
     model.compute_states(false, false);
     model.refresh_texts();
     model.on_setting_changed(true);

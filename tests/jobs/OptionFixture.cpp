@@ -2,6 +2,9 @@
 
 #include "colour/RIPProfiles.h"
 #include "core/CRoles.h"
+#include "core/RIPTypeRegistry.h"
+#include "core/StdRIPData.h"
+#include "foundation/HvObject.h"
 #include "foundation/PathNames.h"
 #include "support/CatalogueFixture.h"
 #include "support/LogFixture.h"
@@ -32,7 +35,45 @@ void list_profiles(const TableSources::ByMedia& table, const std::wstring& media
 const wchar_t* const model_names[] = {L"Didav 11x0", L"Reved DA12"};
 const wchar_t* const papers[] = {L"NormalBond Paper", L"HWBond Paper", L"Transparency", L"Cover Paper"};
 
+// Per-job data whose settings are fixed.
+class FixedSettingsData : public StdRIPData {
+public:
+    FixedSettingsData(RIPType* type, int32_t kind) : StdRIPData(type, kind) {}
+    bool HasFixedSettings() override { return true; }
+    void ApplyToJob(Job&) override {}
+};
+
+int32_t capable_types_made = 0;
+
 } // namespace
+
+CapableType::CapableType(Capabilities allows)
+    : RIPType(L"Capable " + std::to_wstring(++capable_types_made), L"an input type of the tests"), allows(allows) {
+    register_rip_type(get_name(), this);
+}
+
+CapableType::~CapableType() { unregister_rip_type(get_name(), this); }
+
+Job* OptionFixture::as_job(const TestJob& facts) {
+    auto job = std::make_unique<Job>(JobSettings(), 0, facts.source_kind, std::wstring());
+    if (facts.fixed_settings)
+        job->set_rip_data(
+            InterfacePtr<IHvRIPData>(new HvObject<FixedSettingsData>(facts.type, facts.rip_kind), false));
+    job->rip_type_name = facts.type != nullptr ? facts.type->get_name() : std::wstring();
+    job->rip_kind = facts.rip_kind;
+    job->state = facts.printable_again ? 18 : 4;
+    if (facts.spool_exists) {
+        const std::filesystem::path spool = folders_.program() / ("spool" + std::to_string(jobs_.size()) + ".ps");
+        test_support::write_file(spool.parent_path(), spool.filename().string(), "%!PS\n");
+        job->spool_path = test_support::wide(spool);
+    }
+    if (facts.produced_files)
+        job->add_file(L"page 1.hvf", {});
+    job->converter_flag = facts.converter_flag;
+    job->page_size_known = facts.page_size_known;
+    jobs_.push_back(std::move(job));
+    return jobs_.back().get();
+}
 
 void TableSources::list_device_links(const std::wstring& media, std::vector<std::wstring>& values,
                                      std::vector<std::wstring>& texts) {
@@ -153,7 +194,7 @@ JobSettings OptionFixture::proof_press_settings() const {
     return s;
 }
 
-void OptionFixture::open(OptionModel& model, JobSettings& settings, IOptionJob* job, bool reprint) {
+void OptionFixture::open(OptionModel& model, JobSettings& settings, Job* job, bool reprint) {
     model.bind(job, &settings);
     model.compute_states(false, reprint);
     model.refresh_texts();

@@ -10,7 +10,7 @@
 #include "core/PressModel.h"
 #include "core/RIPType.h"
 #include "jobs/JobSettings.h"
-#include "jobs/OptionJob.h"
+#include "jobs/Job.h"
 #include "jobs/OptionModel.h"
 #include "jobs/OptionSources.h"
 #include "support/FakePrinterType.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,11 @@ struct Capabilities {
     bool separations = true;
 };
 
+// An input type registered under a name of its own while it lives.
 class CapableType : public RIPType {
 public:
-    explicit CapableType(Capabilities allows = {}) : RIPType(L"Capable", L"an input type of the tests"), allows(allows) {}
+    explicit CapableType(Capabilities allows = {});
+    ~CapableType() override;
 
     void get_file_types(std::vector<int32_t>& types) override { types.clear(); }
     void get_extensions(std::vector<std::wstring>& extensions) override { extensions.clear(); }
@@ -57,24 +60,16 @@ public:
     Capabilities allows;
 };
 
-// A job as the option model reads it: spooled by an input method, its spool
-// file and RIP'ed files present, CMYK data, nothing fixed.
-class TestJob : public IOptionJob {
-public:
-    RIPType* get_rip_type() override { return type; }
-    bool is_printable_again() override { return printable_again; }
-    bool has_fixed_settings() override { return fixed_settings; }
-    int32_t get_source_kind() override { return source_kind; }
-    bool spool_file_exists() override { return spool_exists; }
-    bool has_produced_files() override { return produced_files; }
-    int32_t get_rip_kind() override { return rip_kind; }
-    bool get_converter_flag() override { return converter_flag; }
-    bool is_page_size_known() override { return page_size_known; }
-
+// What a test job is: spooled by an input method, its spool file and RIP'ed
+// files present, CMYK data, nothing fixed. OptionFixture::as_job makes the
+// job record.
+struct TestJob {
     RIPType* type = nullptr;
+    // In state 18 (RIP'ed, printable again) rather than new.
     bool printable_again = false;
+    // Per-job data that fixes the settings, as an intermediate file's does.
     bool fixed_settings = false;
-    int32_t source_kind = 3;
+    int32_t source_kind = Job::source_spooled;
     bool spool_exists = true;
     bool produced_files = true;
     int32_t rip_kind = 4;
@@ -125,12 +120,15 @@ protected:
     JobSettings proof_press_settings() const;
     // Binds model to settings (and job), computes its states and builds every
     // list, as a property dialog opens it; the report is then emptied.
-    static void open(OptionModel& model, JobSettings& settings, IOptionJob* job = nullptr, bool reprint = false);
+    static void open(OptionModel& model, JobSettings& settings, Job* job = nullptr, bool reprint = false);
+    // A job record with those facts, kept until the test ends.
+    Job* as_job(const TestJob& facts);
 
     test_support::ScopedRegistry registry_;
     settings_test::SettingsTestFolders folders_;
     test_support::FakePrinterTypes types_;
     TableSources sources_;
+    std::vector<std::unique_ptr<Job>> jobs_;
 };
 
 } // namespace option_test

@@ -44,7 +44,7 @@ TEST_F(OptionStatesTest, ReadOnlyLocksEverySettingAndForcesNothing) {
         s.link_profile = L"kept";
         const JobSettings before = s;
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(true, false);
         const int32_t expected = role == 2 ? S::locked | S::no_right : S::locked;
         for (int32_t kind = 0; kind < setting_kind::count; ++kind)
@@ -76,7 +76,7 @@ TEST_F(OptionStatesTest, RipedPagesLeaveOnlyHowTheyArePrinted) {
         job.fixed_settings = c.fixed_settings;
         JobSettings s = proof_press_settings();
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(false, c.reprint);
         std::set<int32_t> unlocked;
         for (int32_t kind = 0; kind < setting_kind::count; ++kind)
@@ -177,7 +177,7 @@ TEST_F(OptionStatesTest, InputTypeForcesWhatItCannotUse) {
         if (c.expected)
             c.expected(expected);
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(false, false);
         EXPECT_EQ(kinds_with(model, S::unavailable), c.unavailable);
         EXPECT_EQ(kinds_with(model, S::forced), c.forced);
@@ -194,7 +194,7 @@ TEST_F(OptionStatesTest, MultiPageLimitsWinOverLocks) {
     s.duplexing = 1;
     s.stapling = 1;
     OptionModel model;
-    model.bind(&job, &s);
+    model.bind(as_job(job), &s);
     model.compute_states(false, false);
     EXPECT_TRUE(model.is_locked(setting_kind::duplexing));
     EXPECT_EQ(s.duplexing, 0);
@@ -246,7 +246,7 @@ TEST_F(OptionStatesTest, JobOriginAndFilesHoldTheirSettings) {
         if (c.expected)
             c.expected(expected);
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(false, c.reprint);
         for (const auto& [kind, state] : c.states)
             EXPECT_EQ(model.get_state(kind) & ~S::locked, state) << "kind " << kind;
@@ -279,7 +279,7 @@ TEST_F(OptionStatesTest, ArchiveOptionsFollowWhatIsAvailable) {
         JobSettings s = proof_press_settings();
         s.create_archive = true;
         OptionModel model;
-        model.bind(&job, &s);
+        model.bind(as_job(job), &s);
         model.compute_states(false, false);
         model.set_locked(setting_kind::create_archive, c.lock_create);
         model.set_archive_options(c.input, c.ripped);

@@ -29,7 +29,7 @@ OptionModel::OptionModel() {
 
 OptionModel::~OptionModel() = default;
 
-void OptionModel::bind(IOptionJob* job, JobSettings* settings) {
+void OptionModel::bind(Job* job, JobSettings* settings) {
     job_ = job;
     settings_ = settings;
     custom_size_mode_ = false;

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class IOptionJob;
+class Job;
 class IPrinterTypeAccess;
 class JobSettings;
 
@@ -63,7 +63,7 @@ public:
 
     // Keeps both (job may be null), forgets the custom size seen and clears
     // every list. Binding again reuses the model.
-    void bind(IOptionJob* job, JobSettings* settings);
+    void bind(Job* job, JobSettings* settings);
     void clear_lists();
 
     // Computes every state word from the role, the job and its input type,
@@ -192,7 +192,7 @@ private:
     bool release_unsorted_stapling();
     bool apply_job_finishing();
 
-    IOptionJob* job_ = nullptr;
+    Job* job_ = nullptr;
     JobSettings* settings_ = nullptr;
     SettingsChangeList changes_;
     std::array<OptionList, setting_kind::count> lists_;

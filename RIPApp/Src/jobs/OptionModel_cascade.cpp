@@ -13,7 +13,7 @@
 #include "core/RIPType.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MediaTable.h"
-#include "jobs/OptionJob.h"
+#include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
 
 namespace {
@@ -130,7 +130,7 @@ bool OptionModel::apply_job_finishing() {
     using namespace setting_kind;
     JobSettings& s = *settings_;
     bool forced = false;
-    if (s.duplexing != 0 && job_->get_converter_flag()) {
+    if (s.duplexing != 0 && job_->converter_flag) {
         s.duplexing = 0;
         follow_text(duplexing, s.get_duplexing_text());
         forced = true;

@@ -4,7 +4,7 @@
 #include "colour/RIPProfiles.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MediaTable.h"
-#include "jobs/OptionJob.h"
+#include "jobs/Job.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void OptionModel::apply_media_defaults(const std::wstring& media_type, bool reco
         }
     }
 
-    if (job_ != nullptr && job_->get_rip_kind() == grey_rip_kind) {
+    if (job_ != nullptr && job_->rip_kind == grey_rip_kind) {
         // Grey data takes no colour profiles.
         s.set_link_profile(std::wstring());
         s.set_cmyk_link(std::wstring());

@@ -7,15 +7,13 @@
 #include "core/PressModel.h"
 #include "core/RIPType.h"
 #include "jobs/JobSettings.h"
-#include "jobs/OptionJob.h"
+#include "jobs/Job.h"
 #include "jobs/PPDNames.h"
 
 namespace {
 
 // The right to edit job settings.
 constexpr int32_t edit_settings_right = 33;
-// A copy an input method spooled.
-constexpr int32_t spooled_copy_source = 3;
 constexpr int32_t grey_rip_kind = 1;
 
 // What still matters once the pages are RIP'ed: how they are printed.
@@ -50,8 +48,8 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
         return;
 
     RIPType* type = job_ != nullptr ? job_->get_rip_type() : nullptr;
-    const bool printable_again = job_ != nullptr && job_->is_printable_again();
-    const bool fixed_settings = job_ != nullptr && job_->has_fixed_settings();
+    const bool printable_again = job_ != nullptr && job_->printable_state() != 0;
+    const bool fixed_settings = job_ != nullptr && job_->rip_data && job_->rip_data->HasFixedSettings();
 
     if (printable_again || fixed_settings || reprint) {
         for (int32_t kind = 0; kind < count; ++kind)
@@ -68,7 +66,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
 
     if (job_ != nullptr) {
         s.clear_link_profiles();
-        if (job_->get_source_kind() != spooled_copy_source) {
+        if (job_->source_kind != Job::source_spooled) {
             add_bit(delete_input, S::held_by_source);
             if (!is_locked(delete_input))
                 s.delete_input = false;
@@ -82,7 +80,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
             add_bit(archive_input, S::unavailable);
             if (!is_locked(archive_input))
                 s.archive_input = false;
-            if (!job_->has_produced_files()) {
+            if (job_->files.empty()) {
                 add_bit(create_archive, S::unavailable);
                 add_bit(archive_ripped, S::unavailable);
                 if (!is_locked(create_archive))
@@ -101,7 +99,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
     if (type == nullptr)
         return;
 
-    const int32_t rip_kind = job_->get_rip_kind();
+    const int32_t rip_kind = job_->rip_kind;
     if (rip_kind == grey_rip_kind)
         for (int32_t kind : {colour_mode, rgb_source, cmyk_link, cmyk_source, destination_profile, rendering_intent,
                              proof_mark, control_scale})
@@ -124,7 +122,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
         add_bit(recombine_separations, S::unavailable);
         s.recombine_separations = true;
     }
-    if (!(type->allows_scaling() && job_->is_page_size_known())) {
+    if (!(type->allows_scaling() && job_->page_size_known)) {
         add_bit(scale, S::unavailable);
         add_bit(scale_to_fit, S::unavailable);
         s.scale = 1.0;
@@ -155,7 +153,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
         s.stapling = 0;
         s.output_bin = sorter->custom_size_bin;
     }
-    if (job_->get_converter_flag()) {
+    if (job_->converter_flag) {
         add_bit(duplexing, S::unavailable);
         s.duplexing = 0;
     }
