@@ -140,7 +140,7 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
              s.page_size = L"Letter";
          },
          [](OptionCascadeTest&) {
-             return std::vector<SettingsChange>{{4, L"8.50 x 5.50 SEF", L"Letter (8.50 x 11.00 in)", false}};
+             return std::vector<SettingsChange>{{4, L"8.50 x 5.50 SEF", L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)", false}};
          },
          {}},
         {"calibration required of a printer without it is turned off", both, nullptr,
@@ -335,6 +335,18 @@ TEST_F(OptionCascadeTest, HeldMediaThePrinterLacksIsAPlaceholderLeftOutOfTheRepo
     model.changes().format(report, -1, true);
     EXPECT_EQ(report.find(L"Superwhite"), std::wstring::npos) << platform::to_utf8(report);
     EXPECT_EQ(s.media_type, L"Superwhite");
+}
+
+// The page sizes are shown at the record's resolution.
+TEST_F(OptionCascadeTest, NewResolutionRedrawsThePageSizes) {
+    JobSettings s = proof_press_settings();
+    OptionModel model;
+    open(model, s);
+    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1), L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)");
+    s.resolution_x = s.resolution_y = 1200;
+    EXPECT_TRUE(model.on_setting_changed(false));
+    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1), L"Letter (8.50 x 11.00 in, 10200 x 13200 dots)");
+    EXPECT_TRUE(model.changes().empty());
 }
 
 } // namespace

@@ -119,14 +119,15 @@ void FakePrinterType::get_page_sizes_for_slot(const std::wstring& slot, std::vec
     sizes = allowed("PageSize", "InputSlot", slot);
 }
 
-void FakePrinterType::get_page_size_choices(double, double, std::vector<std::wstring>& texts,
+void FakePrinterType::get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
                                             const std::wstring& slot) {
     texts.clear();
     for (const std::wstring& size : allowed("PageSize", "InputSlot", slot)) {
         const auto it = ppd_.paper_dimensions.find(ascii(size));
         const auto [width, height] = it != ppd_.paper_dimensions.end() ? it->second : std::pair(0.0, 0.0);
-        wchar_t dimensions[64];
-        std::swprintf(dimensions, std::size(dimensions), L" (%.2f x %.2f in)", width / 72, height / 72);
+        wchar_t dimensions[96];
+        std::swprintf(dimensions, std::size(dimensions), L" (%.2f x %.2f in, %.0f x %.0f dots)", width / 72,
+                      height / 72, width / 72 * x_resolution, height / 72 * y_resolution);
         texts.push_back(text_of("PageSize", size) + dimensions);
     }
 }

@@ -4,7 +4,8 @@
 // features the test sets; and a registry of such types that is the process's
 // printer-type registry while it lives.
 //
-// Proof Press 1 (ProofPress.ppd) has calibration, duplexing, a stapler, a
+// Page-size choices read "Letter (8.50 x 11.00 in, 5100 x 6600 dots)" at
+// 600 dpi. Proof Press 1 (ProofPress.ppd) has calibration, duplexing, a stapler, a
 // sorter stapler and sharpness 2; Simple Press (SimplePress.ppd) has none of
 // them. One thread, like the tests.
 

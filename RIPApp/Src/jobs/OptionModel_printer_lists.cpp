@@ -167,11 +167,10 @@ bool OptionModel::rebuild_page_sizes() {
     } else if (IPrinterTypeAccess* type = current_printer_type()) {
         std::vector<std::wstring> sizes;
         type->get_page_sizes_for_slot(s.input_slot, sizes);
-        double x = 0;
-        double y = 0;
-        type->get_default_resolution(x, y);
+        // The texts give the sizes at the record's resolution, which is why a
+        // new resolution rebuilds this list.
         std::vector<std::wstring> texts;
-        type->get_page_size_choices(x, y, texts, s.input_slot);
+        type->get_page_size_choices(s.resolution_x, s.resolution_y, texts, s.input_slot);
         texts.resize(sizes.size());
         for (size_t i = 0; i < sizes.size(); ++i)
             l.add(sizes[i], texts[i]);
