@@ -5,6 +5,7 @@
 #include "SettingsFields.h"
 
 #include "core/CRoles.h"
+#include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 
 #include <set>
@@ -313,6 +314,19 @@ TEST_F(OptionStatesTest, NamedJobSetTakesOnlyUnlockedSettings) {
     EXPECT_TRUE(s.create_archive);
     EXPECT_TRUE(s.archive_input);
     EXPECT_EQ(model.get_list_size(setting_kind::media_type), 0) << "the lists are built again";
+}
+
+TEST_F(OptionStatesTest, UnboundModelRefusesToChangeARecord) {
+    OptionModel model;
+    EXPECT_THROW(model.compute_states(false, false), osl_logic_error);
+    EXPECT_THROW(model.on_setting_changed(true), osl_logic_error);
+    EXPECT_THROW(model.apply_media_defaults(L"NormalBond", false), osl_logic_error);
+    EXPECT_THROW(model.load_settings(JobSettings()), osl_logic_error);
+    EXPECT_THROW(model.set_archive_options(true, true), osl_logic_error);
+    std::wstring value = L"kept";
+    std::wstring text = L"kept";
+    model.get_setting(setting_kind::media_type, value, text);
+    EXPECT_EQ(value + text, L"");
 }
 
 } // namespace

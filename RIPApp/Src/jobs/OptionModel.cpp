@@ -4,6 +4,7 @@
 #include "jobs/OptionModel.h"
 
 #include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MediaTable.h"
 #include "jobs/PPDNames.h"
@@ -36,6 +37,12 @@ void OptionModel::bind(Job* job, JobSettings* settings) {
     saved_page_size_.clear();
     saved_input_slot_.clear();
     clear_lists();
+}
+
+JobSettings& OptionModel::bound(const wchar_t* operation) const {
+    if (settings_ == nullptr)
+        throw osl_logic_error(std::wstring(L"OptionModel::") + operation + L": no settings record is bound.");
+    return *settings_;
 }
 
 void OptionModel::clear_lists() {
@@ -158,13 +165,14 @@ void OptionModel::add_none_choice(int32_t kind) {
 }
 
 void OptionModel::load_settings(const JobSettings& source) {
-    settings_->copy_unlocked(source, this);
+    bound(L"load_settings").copy_unlocked(source, this);
     clear_lists();
     set_archive_options(source.archive_input, source.archive_ripped);
 }
 
 void OptionModel::set_archive_options(bool archive_input, bool archive_ripped) {
     using namespace setting_kind;
+    bound(L"set_archive_options");
     const bool input = archive_input && !has_bit(setting_kind::archive_input, OptionState::unavailable);
     const bool ripped = archive_ripped && !has_bit(setting_kind::archive_ripped, OptionState::unavailable);
     const bool any = (input || ripped) && !has_bit(create_archive, OptionState::unavailable);

@@ -62,7 +62,8 @@ public:
     OptionModel& operator=(const OptionModel&) = delete;
 
     // Keeps both (job may be null), forgets the custom size seen and clears
-    // every list. Binding again reuses the model.
+    // every list. Binding again reuses the model. The operations that change
+    // the record raise osl_logic_error while none is bound.
     void bind(Job* job, JobSettings* settings);
     void clear_lists();
 
@@ -157,6 +158,9 @@ private:
         const wchar_t* placeholder_text;
     };
 
+    // The bound record; misuse without one raises osl_logic_error naming
+    // the operation.
+    JobSettings& bound(const wchar_t* operation) const;
     void set_bit(int32_t kind, int32_t bit, bool on);
     void add_bit(int32_t kind, int32_t bit) { set_bit(kind, bit, true); }
     bool has_bit(int32_t kind, int32_t bit) const { return (state_[size_t(kind)] & bit) != 0; }

@@ -154,6 +154,7 @@ bool OptionModel::apply_job_finishing() {
 
 bool OptionModel::on_setting_changed(bool rebuild_all) {
     using namespace setting_kind;
+    bound(L"on_setting_changed");
     RebuildFlags f{rebuild_all, rebuild_all, rebuild_all, rebuild_all, rebuild_all,
                    rebuild_all, rebuild_all, rebuild_all, rebuild_all, rebuild_all};
     bool result = false;

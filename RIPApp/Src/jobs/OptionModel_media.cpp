@@ -15,7 +15,7 @@ constexpr int32_t profile_kinds[] = {setting_kind::cmyk_link, setting_kind::cmyk
 } // namespace
 
 void OptionModel::apply_media_defaults(const std::wstring& media_type, bool record) {
-    JobSettings& s = *settings_;
+    JobSettings& s = bound(L"apply_media_defaults");
     // What the profile lists showed before, and the text of each stored
     // profile: its list text, or its own before the list offers it.
     struct Before {

@@ -30,7 +30,7 @@ constexpr int32_t print_side_kinds[] = {
 void OptionModel::compute_states(bool read_only, bool reprint) {
     using namespace setting_kind;
     using S = OptionState;
-    JobSettings& s = *settings_;
+    JobSettings& s = bound(L"compute_states");
 
     const bool right = has_permission(edit_settings_right, get_roles().get_current_role());
     const int32_t start = (read_only ? S::locked : 0) | (right ? 0 : S::no_right);
