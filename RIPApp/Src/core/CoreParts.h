@@ -21,7 +21,10 @@
 #include <string>
 #include <vector>
 
+class IHvJobInfo;
 class IHvPostScriptRIP;
+class IHvRIPData;
+class IPoG;
 class IMessageDest;
 class RIPType;
 
@@ -55,6 +58,12 @@ public:
     virtual void release_all() = 0;
     // The folders of the input methods whose type reports feature; any thread.
     virtual std::vector<std::wstring> folders_with_feature(int32_t feature) = 0;
+    // Tells the plug-in of the input method with that id that the job was
+    // stopped; nothing when no input method has the id. Any thread.
+    virtual void job_stopped(int32_t /*input_id*/, int32_t /*job_id*/) {}
+    // The input slot of the job settings of the input method with that id;
+    // false when no input method has the id. Any thread.
+    virtual bool get_input_slot(int32_t /*input_id*/, std::wstring& /*slot*/) { return false; }
 };
 
 class ICoreJobLog {
@@ -114,6 +123,13 @@ struct CoreParts {
     // Initialises the interpreter with the host objects; answers its result.
     std::function<bool(InterfacePtr<IHvPostScriptRIP> interpreter)> attach_ps_environment;
     std::function<void()> destroy_ps_environment;
+
+    // The source stage that reads a job's spool file as it is, for the input
+    // types that need no converter; null when there is none. Called from the
+    // Scheduler's and the pipelines' threads.
+    std::function<InterfacePtr<IPoG>(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data,
+                                     const std::wstring& spool_path)>
+        make_spool_file_reader;
 
     std::function<std::unique_ptr<ICoreJobLog>(const std::wstring& path)> make_job_log;
     std::function<std::unique_ptr<ICoreList>()> make_job_list;

@@ -5,8 +5,11 @@
 #include "core/PressModel.h"
 #include "core/RIPTypeRegistry.h"
 #include "core/StandInScheduler.h"
+#include "core/contract/IHvJobInfo.h"
 #include "core/contract/IHvPostScriptRIP.h"
+#include "core/contract/IHvRIPData.h"
 #include "foundation/HvObject.h"
+#include "foundation/IPoG.h"
 
 namespace {
 
@@ -65,6 +68,9 @@ CoreParts stand_in_core_parts() {
     // Without the environment's host objects the interpreter is not initialised.
     parts.attach_ps_environment = [](InterfacePtr<IHvPostScriptRIP>) { return true; };
     parts.destroy_ps_environment = [] {};
+    parts.make_spool_file_reader = [](InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>, const std::wstring&) {
+        return InterfacePtr<IPoG>();
+    };
     parts.make_job_log = [](const std::wstring&) { return std::make_unique<StandInJobLog>(); };
     parts.make_job_list = [] { return std::make_unique<StandInList<ICoreList>>(); };
     parts.make_input_list = [] { return std::make_unique<StandInInputList>(); };
