@@ -10,6 +10,8 @@
 #include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
 #include "core/ServerStart.h"
+#include "core/jobhost/FileToPSType.h"
+#include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/SystemLog.h"
 #include "foundation/WinMessageQueueDest.h"
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
         print_error(e.what());
         return 1;
     }
+
+    // The parts built so far in place of their stand-ins.
+    install_converter_parts(core_parts());
+    install_engine_parts(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

@@ -64,3 +64,7 @@ void load_file_to_ps_types();
 // Deletes every registered input type, the built-in ones too, and empties the
 // registry.
 void unload_file_to_ps_types();
+
+struct CoreParts;
+// Puts the two above into the core's parts.
+void install_converter_parts(CoreParts& parts);

@@ -2,6 +2,7 @@
 
 #include "core/jobhost/FileToPSType.h"
 
+#include "core/CoreParts.h"
 #include "core/PluginRegistry.h"
 #include "core/RIPTypeRegistry.h"
 #include "core/contract/HvRegistration.h"
@@ -50,4 +51,9 @@ void unload_file_to_ps_types() {
             registry.erase(entry);
     }
     registry.clear();
+}
+
+void install_converter_parts(CoreParts& parts) {
+    parts.load_file_to_ps_types = load_file_to_ps_types;
+    parts.unload_file_to_ps_types = unload_file_to_ps_types;
 }

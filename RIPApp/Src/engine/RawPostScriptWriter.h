@@ -1,0 +1,39 @@
+#pragma once
+// RawPostScriptWriter: the last stage of a spool pipeline, made as
+// HvObject<RawPostScriptWriter>. It writes the bytes of one job, from its
+// JobBeginMessage to its JobEndMessage, into a new spool file, which it
+// creates (never over an existing file) at the job's begin.
+//
+// A job that is cancelled, or whose data ends without a begin, leaves no
+// file behind; a write failure ends the stage with the failure as every
+// stage's does, and removes the partial file too. The outcome is read by the
+// pipeline after the stage's DoneMessage has arrived.
+
+#include "foundation/StdPoG.h"
+#include "foundation/SysFile.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class RawPostScriptWriter : public StdPoG {
+public:
+    explicit RawPostScriptWriter(std::wstring path) : path_(std::move(path)) {}
+
+    void process() override;
+
+    // True once the whole job is in the file and the file is closed.
+    bool is_complete() const { return complete_; }
+    const std::wstring& get_path() const { return path_; }
+
+protected:
+    ~RawPostScriptWriter() override;
+
+private:
+    void discard();
+
+    const std::wstring path_;
+    SysFile file_;
+    bool created_ = false;
+    std::atomic<bool> complete_{false};
+};
