@@ -49,12 +49,6 @@ private:
     Script script_;
 };
 
-void send_text(IHvSendData& data, const std::string& text, int32_t expected = 0) {
-    void* block = nullptr;
-    ASSERT_EQ(data.AllocateBuffer(&block, static_cast<int32_t>(text.size())), 0);
-    std::memcpy(block, text.data(), text.size());
-    EXPECT_EQ(data.SendBuffer(block, static_cast<int32_t>(text.size())), expected);
-}
 
 struct Conversion {
     StreamQueue source, destination, aux;
@@ -94,9 +88,9 @@ TEST(FileToPSPoG, ConverterOutputIsFramedByTheJob) {
         std::string bytes;
     } cases[] = {
         {"no data", [](IHvSendData& d) { d.EndData(); }, "BE", ""},
-        {"blocks", [](IHvSendData& d) { send_text(d, "%!PS\n"); send_text(d, "showpage\n"); d.EndData(); },
+        {"blocks", [](IHvSendData& d) { test_support::send_text(d, "%!PS\n"); test_support::send_text(d, "showpage\n"); d.EndData(); },
          "BDDE", "%!PS\nshowpage\n"},
-        {"cancel", [](IHvSendData& d) { send_text(d, "%!"); d.Cancel(); }, "BDCE", "%!"},
+        {"cancel", [](IHvSendData& d) { test_support::send_text(d, "%!"); d.Cancel(); }, "BDCE", "%!"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

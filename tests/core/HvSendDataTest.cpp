@@ -16,6 +16,7 @@
 #include <vector>
 
 using test_support::StreamQueue;
+using test_support::send_text;
 
 namespace {
 
@@ -29,17 +30,6 @@ HvObject<HvSendData>* make_stream(uint32_t start_timeout = HvSendData::default_s
     return stream;
 }
 
-// Allocates a block, fills it with text and sends it; the SendBuffer result.
-int32_t send_text(IHvSendData& data, const std::string& text) {
-    void* block = nullptr;
-    if (const int32_t allocated = data.AllocateBuffer(&block, static_cast<int32_t>(text.size())); allocated != 0)
-        return allocated;
-    std::memcpy(block, text.data(), text.size());
-    const int32_t result = data.SendBuffer(block, static_cast<int32_t>(text.size()));
-    if (result != 0)
-        data.FreeBuffer(block); // a refused block stays the writer's
-    return result;
-}
 
 // A started stream between three queues.
 struct StartedStream {

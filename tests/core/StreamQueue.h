@@ -1,14 +1,16 @@
 #pragma once
-// A message queue for stream-stage tests, with the stage messages it holds
+// A message queue for stream-stage tests and a writer's send, with the stage messages it holds
 // spelt as letters: B begin, D raw data, E end, C cancel, X exception,
 // . done, ? anything else.
 
+#include "core/contract/IHvSendData.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/RawDataMessage.h"
 #include "foundation/StageMessages.h"
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,19 @@ inline std::string bytes_of(const std::vector<std::unique_ptr<Message>>& message
         if (const auto* raw = dynamic_cast<const RawDataMessage*>(m.get()))
             out.append(reinterpret_cast<const char*>(raw->get_data()), static_cast<size_t>(raw->get_length()));
     return out;
+}
+
+// Allocates a block, fills it with text and sends it; the first result that
+// is not 0, else 0. A refused block is freed, as it stays the writer's.
+inline int32_t send_text(IHvSendData& data, const std::string& text) {
+    void* block = nullptr;
+    if (const int32_t allocated = data.AllocateBuffer(&block, static_cast<int32_t>(text.size())); allocated != 0)
+        return allocated;
+    std::memcpy(block, text.data(), text.size());
+    const int32_t result = data.SendBuffer(block, static_cast<int32_t>(text.size()));
+    if (result != 0)
+        data.FreeBuffer(block);
+    return result;
 }
 
 } // namespace test_support

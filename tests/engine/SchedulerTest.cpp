@@ -28,19 +28,10 @@ namespace {
 
 using submission_test::SubmissionFixture;
 using test_support::StreamQueue;
+using test_support::send_text;
 
 constexpr int32_t input_id = 7;
 
-int32_t send_text(IHvSendData& data, const std::string& text) {
-    void* block = nullptr;
-    if (const int32_t allocated = data.AllocateBuffer(&block, static_cast<int32_t>(text.size())); allocated != 0)
-        return allocated;
-    std::memcpy(block, text.data(), text.size());
-    const int32_t result = data.SendBuffer(block, static_cast<int32_t>(text.size()));
-    if (result != 0)
-        data.FreeBuffer(block);
-    return result;
-}
 
 class SchedulerTest : public SubmissionFixture {
 protected:

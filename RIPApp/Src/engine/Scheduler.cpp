@@ -2,16 +2,15 @@
 
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
-#include "core/HalvionPrefs.h"
 #include "core/HvSendData.h"
 #include "core/SchedulerLink.h"
+#include "core/jobhost/HvJobSubmission.h"
 #include "core/jobhost/NewSpooledJobMessage.h"
 #include "engine/PipelineReport.h"
 #include "engine/SpoolFileName.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
-#include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobClock.h"
@@ -22,83 +21,23 @@
 
 namespace {
 
-std::atomic<bool> scheduler_exists{false};
-
 // Where a streamed job's spool file goes: as for the files input methods
 // spool themselves.
-std::wstring spool_folder_for(const Job& job) {
-    if (the_prefs == nullptr)
+std::wstring spool_folder_of(const Job& job) {
+    std::wstring folder = spool_folder_for(job.settings);
+    if (folder.empty())
         throw osl_logic_error(L"Scheduler: no preferences for the spool folder.");
-    return job.settings.delete_input ? the_prefs->get_temp_files_folder() : the_prefs->get_saved_jobs_folder();
+    return folder;
 }
 
 } // namespace
 
-Scheduler::Scheduler() {
-    if (scheduler_exists.exchange(true))
-        throw osl_logic_error(L"Only one scheduler may be started.");
-}
+Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() {
-    stop_all();
-    if (queue_ != nullptr)
-        queue_->Release();
-    scheduler_exists = false;
-}
-
-void* Scheduler::find_interface(const char* const& name) {
-    if (is_unknown_interface(name) || names_interface(name, IRunnable::interface_name))
-        return static_cast<IRunnable*>(this);
-    return nullptr;
-}
-
-void Scheduler::create_queue(InterfacePtr<IMessageDest> destination) {
-    if (queue_ == nullptr) {
-        queue_ = new HvObject<MessageQueue>(queue_capacity);
-        set_scheduler_queue(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(queue_)));
-    }
-    destination_ = std::move(destination);
-}
-
-Thread::StartResult Scheduler::start() {
-    set_id(scheduler_id);
-    return Thread::start(this);
-}
-
-bool Scheduler::stop() {
-    if (queue_ == nullptr)
-        return true;
-    queue_->put(new StopMessage(scheduler_id));
-    return ended_.wait(stop_timeout_ms) == 0;
-}
-
-void Scheduler::run() {
-    struct SignalEnd {
-        EventGroup& ended;
-        ~SignalEnd() { ended.set(0); }
-    } signal_end{ended_};
-    if (queue_ == nullptr)
-        return;
-    while (Message* message = queue_->get()) {
-        std::unique_ptr<Message> owned(message);
-        bool go_on = true;
-        // One message must never end the Scheduler's thread.
-        try {
-            go_on = handle(*owned);
-        } catch (const osl_exception& e) {
-            log_error_line(L"Scheduler: " + e.what());
-        } catch (const std::exception&) {
-            log_error_line(L"Scheduler: unhandled exception");
-        }
-        if (!go_on)
-            break;
-    }
-    set_scheduler_queue({});
-    stop_all();
-}
+Scheduler::~Scheduler() { stopped(); }
 
 bool Scheduler::handle(Message& message) {
-    if (dynamic_cast<StopMessage*>(&message) != nullptr)
+    if (!SchedulerBase::handle(message))
         return false;
     if (auto* spooled = dynamic_cast<NewSpooledJobMessage*>(&message))
         start_spooling(*spooled);
@@ -155,13 +94,13 @@ void Scheduler::start_spooling(NewSpooledJobMessage& message) {
         return;
     }
     try {
-        job->set_spool_path(make_spool_file_path(spool_folder_for(*job), job->source_name, job_id));
+        job->set_spool_path(make_spool_file_path(spool_folder_of(*job), job->source_name, job_id));
         job->spool_started = job_time_now();
         slot->job_id = job_id;
         slot->job = job;
         slot->pipeline = std::make_unique<SpoolPipeLine>(
             job_id, message.get_stage(), job->spool_path,
-            InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(queue_)), get_pipeline_queue_capacity());
+            own_queue(), get_pipeline_queue_capacity());
     } catch (const osl_exception& e) {
         slot->pipeline.reset();
         slot->job = nullptr;
@@ -216,7 +155,7 @@ void Scheduler::finish(JobSlot& slot) {
         delete job;
 }
 
-void Scheduler::stop_all() {
+void Scheduler::stopped() {
     JobList* list = get_the_job_list();
     for (JobSlot& slot : slots_) {
         if (!slot.pipeline)

@@ -13,46 +13,34 @@
 // the failure noted. CancelJobMessage gives up a job being spooled; a
 // StopMessage stops every pipeline and ends the thread.
 //
-// Everything but create_queue, start and stop runs on the Scheduler's thread;
-// the slots are its own and take no lock.
+// Its handling runs on the Scheduler's thread (SchedulerBase); the slots are
+// its own and take no lock.
 
-#include "core/CoreParts.h"
-#include "foundation/EventGroup.h"
+#include "core/SchedulerBase.h"
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
 class Job;
 class Message;
-class MessageQueue;
 class NewSpooledJobMessage;
 class PipelineReportMessage;
 class SpoolPipeLine;
 
-class Scheduler : public ICoreScheduler {
+class Scheduler : public SchedulerBase {
 public:
     static constexpr int32_t job_slot_count = 12;
-    static constexpr int32_t queue_capacity = 20;
 
-    // Throws osl_logic_error "Only one scheduler may be started." while
-    // another exists.
     Scheduler();
-
-    void create_queue(InterfacePtr<IMessageDest> destination) override;
-    Thread::StartResult start() override;
-    bool stop() override;
-
-    uint32_t get_id() override { return id_; }
-    void set_id(uint32_t id) override { id_ = id; }
-    void run() override;
-
-    // "IHvUnknown" and "IRunnable".
-    void* find_interface(const char* const& name);
 
 protected:
     ~Scheduler();
+
+    // False for the stop message.
+    bool handle(Message& message) override;
+    // Stops every pipeline and gives back the jobs still checked out.
+    void stopped() override;
 
 private:
     struct JobSlot {
@@ -61,8 +49,6 @@ private:
         std::unique_ptr<SpoolPipeLine> pipeline;
     };
 
-    // False for the stop message.
-    bool handle(Message& message);
     void start_spooling(NewSpooledJobMessage& message);
     void take_report(PipelineReportMessage& report);
     void cancel_job(int32_t job_id);
@@ -70,12 +56,6 @@ private:
     void finish(JobSlot& slot);
     JobSlot* find_slot(int32_t job_id);
     JobSlot* free_slot();
-    void stop_all();
-
-    std::atomic<uint32_t> id_{0};
-    MessageQueue* queue_ = nullptr; // one reference
-    InterfacePtr<IMessageDest> destination_;
-    EventGroup ended_{1};
     std::array<JobSlot, job_slot_count> slots_;
 };
 

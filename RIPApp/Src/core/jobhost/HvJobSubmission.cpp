@@ -48,11 +48,14 @@ void* HvJobSubmission::find_interface(const char* const& name) {
 
 int32_t HvJobSubmission::GetJobListKey() { return the_prefs != nullptr ? the_prefs->get_job_list_key() : 0; }
 
-const wchar_t* HvJobSubmission::GetSpoolFolder() {
+std::wstring spool_folder_for(const JobSettings& settings) {
     if (the_prefs == nullptr)
-        spool_folder_.clear();
-    else
-        spool_folder_ = settings_.delete_input ? the_prefs->get_temp_files_folder() : the_prefs->get_saved_jobs_folder();
+        return {};
+    return settings.delete_input ? the_prefs->get_temp_files_folder() : the_prefs->get_saved_jobs_folder();
+}
+
+const wchar_t* HvJobSubmission::GetSpoolFolder() {
+    spool_folder_ = spool_folder_for(settings_);
     return spool_folder_.c_str();
 }
 

@@ -52,3 +52,8 @@ private:
     int32_t input_id_ = 0;
     std::wstring spool_folder_;
 };
+
+// Where new spool files of jobs with those settings go: the temporary-files
+// folder when the input is deleted after use, else the saved-jobs folder;
+// empty without preferences.
+std::wstring spool_folder_for(const JobSettings& settings);
