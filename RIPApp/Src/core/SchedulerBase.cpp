@@ -74,6 +74,9 @@ void SchedulerBase::run() {
             break;
     }
     set_scheduler_queue({});
+    // Nobody reads the queue any more: what stages still report, and what is
+    // posted late, is destroyed instead of blocking its sender.
+    queue_->close();
     stopped();
 }
 

@@ -27,7 +27,8 @@ public:
     uint32_t get_id() override { return id_; }
     void set_id(uint32_t id) override { id_ = id; }
     // Hands each message to handle until handle answers false or the queue
-    // closes, takes its queue back from the link, then calls stopped.
+    // closes, takes its queue back from the link and closes it, then calls
+    // stopped.
     void run() override;
 
     // "IHvUnknown" and "IRunnable".
