@@ -29,6 +29,17 @@ void FileToPSPoG::put_aux(Message* message) {
 }
 
 void FileToPSPoG::process() {
+    // The converter and the job belong to a plug-in: they go when the work is
+    // done, not when the last reference to this stage goes, which may be on
+    // this thread after the plug-in has been unloaded.
+    struct ReleaseForeign {
+        FileToPSPoG& stage;
+        ~ReleaseForeign() {
+            stage.converter_.release();
+            stage.printer_.release();
+            stage.job_.release();
+        }
+    } release_foreign{*this};
     stop_requested_ = false;
     wchar_t path[path_capacity] = {};
     int32_t job_id = 0;
