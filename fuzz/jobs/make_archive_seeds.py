@@ -2,7 +2,9 @@
 """Writes the container seeds of the job archive reader into
 fuzz/corpus/job_archive_reader/: small archives of both byte orders and
 damaged ones (a directory cycle, lengths and counts beyond the file, names
-that climb out of a folder). Run it again after changing a seed here."""
+that climb out of a folder). The seeds holding a real job record (exported_job_*,
+job_with_*) were written once by an export and by hand through the container,
+and are kept as they are. Run it again after changing a seed here."""
 import os
 import struct
 import sys
