@@ -26,13 +26,18 @@ constexpr uint32_t format_version = 1;
 // The longest name a restored file may be given.
 constexpr size_t entry_name_limit = 259;
 
-int32_t next_archive_number() { return the_prefs != nullptr ? the_prefs->get_job_archive_list_key() : 0; }
+int32_t next_archive_number() {
+    return the_prefs != nullptr ? the_prefs->get_job_archive_list_key() : 0;
+}
 
-uint32_t saturated(uint64_t total) { return uint32_t(std::min<uint64_t>(total, UINT32_MAX)); }
+uint32_t saturated(uint64_t total) {
+    return uint32_t(std::min<uint64_t>(total, UINT32_MAX));
+}
 
 } // namespace
 
-CJobArchive::CJobArchive(const std::wstring& path, const Job& job, bool include_original, bool include_intermediate)
+CJobArchive::CJobArchive(const std::wstring& path, const Job& job, bool include_original,
+                         bool include_intermediate)
     : path_(path), reading_(false), include_original_(include_original),
       include_intermediate_(include_intermediate), archive_number_(next_archive_number()) {
     create(job);
@@ -54,7 +59,7 @@ CJobArchive::~CJobArchive() {
 void CJobArchive::create(const Job& job) {
     job_ = std::make_unique<Job>(job);
     job_->set_source_kind(Job::source_recreated);
-    try {
+    const Outcome outcome = guarded([&] {
         syntax_.open(path_, false);
         CJobArchiveSyntax::CDirectory* directory = syntax_.first_directory();
         directory->set_u32(tag_version, format_version);
@@ -67,11 +72,11 @@ void CJobArchive::create(const Job& job) {
         uint32_t length = 0;
         record.detach(block, length);
         directory->set_bytes(tag_job_record, block.get(), length);
+        return Outcome::done;
+    });
+    if (outcome == Outcome::done) {
         open_ = true;
         return;
-    } catch (const CJobArchiveSyntaxException& error) {
-        note(error);
-    } catch (const osl_exception&) {
     }
     failed_ = true;
     // Nothing of a failed archive may stay behind.
@@ -80,27 +85,27 @@ void CJobArchive::create(const Job& job) {
 }
 
 void CJobArchive::open() {
-    try {
+    const Outcome outcome = guarded([&] {
         syntax_.open(path_, true);
         CJobArchiveSyntax::CDirectory* directory = syntax_.first_directory();
         // Versions from 2 on are refused, without a text of their own. The
         // record's bytes lie in the file: a count beyond it is damage, found
         // before anything is allocated for it.
         const uint32_t length = directory->get_count(tag_job_record);
-        if (directory->get_u32(tag_version) < 2 && length != 0 && length <= syntax_.get_file_size()) {
-            MemArchive::Block block(new uint8_t[length]);
-            directory->get_bytes(tag_job_record, block.get(), length);
-            MemArchive record(std::move(block), length);
-            job_ = std::make_unique<Job>(record);
-            prepare_rebuilt_job();
-            include_original_ = directory->get_bool(tag_has_original);
-            include_intermediate_ = directory->get_bool(tag_has_intermediate);
-            open_ = true;
-            return;
-        }
-    } catch (const CJobArchiveSyntaxException& error) {
-        note(error);
-    } catch (const osl_exception&) {
+        if (directory->get_u32(tag_version) >= 2 || length == 0 || length > syntax_.get_file_size())
+            return Outcome::failed;
+        MemArchive::Block block(new uint8_t[length]);
+        directory->get_bytes(tag_job_record, block.get(), length);
+        MemArchive record(std::move(block), length);
+        job_ = std::make_unique<Job>(record);
+        prepare_rebuilt_job();
+        include_original_ = directory->get_bool(tag_has_original);
+        include_intermediate_ = directory->get_bool(tag_has_intermediate);
+        return Outcome::done;
+    });
+    if (outcome == Outcome::done) {
+        open_ = true;
+        return;
     }
     failed_ = true;
     job_.reset();
@@ -156,7 +161,7 @@ bool CJobArchive::add_job_files(CJobArchiveObserver* observer) {
             }
         }
     } catch (const CJobArchiveSyntaxException& error) {
-        note(error);
+        error_text_ = error.what();
         return fail(observer);
     }
     if (observer != nullptr && !observer->begin(saturated(total)))
@@ -183,7 +188,7 @@ bool CJobArchive::extract_job_files(CJobArchiveObserver* observer) {
                 total += directory->get_u32(tag_file_length);
         }
     } catch (const CJobArchiveSyntaxException& error) {
-        note(error);
+        error_text_ = error.what();
         return fail(observer);
     }
     if (observer != nullptr && !observer->begin(saturated(total)))
@@ -227,7 +232,7 @@ bool CJobArchive::close() {
     try {
         syntax_.close();
     } catch (const CJobArchiveSyntaxException& error) {
-        note(error);
+        error_text_ = error.what();
         failed_ = true;
     }
     return !failed_;
@@ -240,22 +245,31 @@ void CJobArchive::remove_restored_files() {
     restored_.clear();
 }
 
-bool CJobArchive::fail(CJobArchiveObserver* observer) {
+CJobArchive::Outcome CJobArchive::guarded(const std::function<Outcome()>& step) {
+    try {
+        return step();
+    } catch (const CJobArchiveSyntaxException& error) {
+        error_text_ = error.what();
+    } catch (const osl_exception&) {
+    }
+    return Outcome::failed;
+}
+
+bool CJobArchive::conclude(Outcome outcome, CJobArchiveObserver* observer) {
+    if (outcome == Outcome::done)
+        return true;
     failed_ = true;
-    if (observer != nullptr)
-        observer->failed();
+    if (observer != nullptr) {
+        if (outcome == Outcome::cancelled)
+            observer->cancelled();
+        else
+            observer->failed();
+    }
     return false;
 }
 
-bool CJobArchive::cancel(CJobArchiveObserver* observer) {
-    failed_ = true;
-    if (observer != nullptr)
-        observer->cancelled();
-    return false;
-}
-
-std::wstring CJobArchive::make_entry_name(const std::wstring& folder, const std::wstring& stored_name,
-                                          int32_t archive_number) {
+std::wstring CJobArchive::make_entry_name(const std::wstring& folder,
+                                          const std::wstring& stored_name, int32_t archive_number) {
     std::wstring name = stored_name;
     if (name.find(L'$') == 8)
         name.erase(0, 9);

@@ -30,6 +30,7 @@
 #include "jobs/CJobArchiveSyntax.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ public:
     static constexpr uint32_t intermediate_file = 2;
 
     // For writing: a copy of job, and the job's directory.
-    CJobArchive(const std::wstring& path, const Job& job, bool include_original, bool include_intermediate);
+    CJobArchive(const std::wstring& path, const Job& job, bool include_original,
+                bool include_intermediate);
     // For reading: the job rebuilt from the archive.
     explicit CJobArchive(const std::wstring& path);
     // Closes an open archive; never throws.
@@ -74,7 +76,8 @@ public:
     bool add_file(const std::wstring& path, uint32_t kind, CJobArchiveObserver* observer);
     // The file of directory index restored; path_out and kind_out tell where
     // and what.
-    bool extract_file(size_t index, std::wstring& path_out, uint32_t& kind_out, CJobArchiveObserver* observer);
+    bool extract_file(size_t index, std::wstring& path_out, uint32_t& kind_out,
+                      CJobArchiveObserver* observer);
 
     // A copy of the archived job, or null when there is none.
     std::unique_ptr<Job> get_job() const;
@@ -100,13 +103,19 @@ public:
                                         int32_t archive_number);
 
 private:
+    enum class Outcome { done, cancelled, failed };
+
     void create(const Job& job);
     void open();
     void prepare_rebuilt_job();
-    // Both record the text of a container failure, or of none.
-    void note(const CJobArchiveSyntaxException& error) { error_text_ = error.what(); }
-    bool fail(CJobArchiveObserver* observer);
-    bool cancel(CJobArchiveObserver* observer);
+    // Runs step; any failure is an outcome of failed, and a container
+    // failure keeps its text.
+    Outcome guarded(const std::function<Outcome()>& step);
+    // The result of an operation: true when done; else the failed flag is
+    // set and the observer told.
+    bool conclude(Outcome outcome, CJobArchiveObserver* observer);
+    bool fail(CJobArchiveObserver* observer) { return conclude(Outcome::failed, observer); }
+    bool cancel(CJobArchiveObserver* observer) { return conclude(Outcome::cancelled, observer); }
     void remove_restored_files();
 
     CJobArchiveSyntax syntax_;
