@@ -206,10 +206,13 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
             return Outcome::failed;
         if (encoding != encoding_deflate && encoding != encoding_stored)
             return Outcome::failed;
-        restored_.push_back(target);
         PlainFile file(target, true);
+        if (!file.is_open())
+            return Outcome::failed;
+        // Only what this import wrote is taken back when it fails.
+        restored_.push_back(target);
         ArchiveZStream inflater(ArchiveZStream::inflating);
-        if (!file.is_open() || (encoding == encoding_deflate && !inflater.is_started()))
+        if (encoding == encoding_deflate && !inflater.is_started())
             return Outcome::failed;
 
         syntax_.seek(data_offset);
