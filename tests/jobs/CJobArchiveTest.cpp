@@ -224,6 +224,9 @@ TEST_F(CJobArchiveTest, ExportAndImportGiveTheSameFilesInThisServersFolders) {
     EXPECT_EQ(imported->source_kind, Job::source_recreated);
     EXPECT_EQ(imported->archive_path, L"<" + get_text(267) + L">");
     EXPECT_TRUE(imported->owned_files.empty());
+    // No printer type of the record is loaded here.
+    EXPECT_TRUE(job.reprintable);
+    EXPECT_FALSE(imported->reprintable);
     EXPECT_TRUE(archive.close());
     // What was restored stays after a successful import.
     EXPECT_TRUE(exists(imported->spool_path));

@@ -124,6 +124,9 @@ void CJobArchive::prepare_rebuilt_job() {
     if (archive_text.empty() || archive_text.front() != L'<')
         archive_text = L"<" + archive_text + L">";
     job.set_archive_path(archive_text);
+    // Settings this server's printers cannot print make no reprint.
+    if (!JobSettings::validate(job.settings, nullptr, false))
+        job.reprintable = false;
     // The record's paths are the exporting server's: none is kept, and none
     // can be deleted by the state change, whatever source kind it claims.
     job.files.clear();
