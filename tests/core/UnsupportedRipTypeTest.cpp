@@ -109,17 +109,32 @@ TEST_F(UnsupportedRipTypeTest, ForeignFormatsAreRefusedByName) {
     }
 }
 
+// A closed job archive whose job's directory holds the version and a
+// one-byte record, in either byte order.
+std::string job_archive(bool big) {
+    auto n = [big](uint64_t v, size_t size) {
+        std::string out(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            out[big ? size - 1 - i : i] = char((v >> (8 * i)) & 0xFF);
+        return out;
+    };
+    return "\x89Zel\r\n\x1A\n"s + n(0x01020304, 4) + n(20, 8) + n(2, 2) + //
+           n(0xA001, 2) + n(4, 2) + n(1, 4) + n(1, 4) + n(0, 4) +           // version 1
+           n(0xA002, 2) + n(1, 2) + n(1, 4) + "r"s + n(0, 7) +               // the record
+           n(0, 8);
+}
+
 // The first test of all: a file that opens as a job archive is refused as one
-// whatever its other bytes; a damaged archive header goes on to the signatures.
+// whatever its other bytes; a damaged archive goes on to the signatures.
 TEST_F(UnsupportedRipTypeTest, JobArchivesAreRefusedAsHva) {
-    const std::string signature = "\x89Zel\r\n\x1A\n"s;
-    const std::string little = "\x04\x03\x02\x01"s;
-    EXPECT_EQ(refusal(signature + little + std::string(8, '\0')), refused(L"HVA"));
-    EXPECT_EQ(refusal(signature + "\x01\x02\x03\x04"s + std::string(8, '\0')), refused(L"HVA"));
-    // Header cut short, and a directory offset past the end: not an archive,
-    // and no signature of the table either.
-    EXPECT_EQ(refusal(signature + little), std::nullopt);
-    EXPECT_EQ(refusal(signature + little + "\xFF\x00\x00\x00\x00\x00\x00\x00"s), std::nullopt);
+    EXPECT_EQ(refusal(job_archive(false)), refused(L"HVA"));
+    EXPECT_EQ(refusal(job_archive(true)), refused(L"HVA"));
+    // Header cut short, still being written, and a directory offset past the
+    // end: not an archive, and no signature of the table either.
+    const std::string header = job_archive(false).substr(0, 12);
+    EXPECT_EQ(refusal(header), std::nullopt);
+    EXPECT_EQ(refusal(header + std::string(8, '\0')), std::nullopt);
+    EXPECT_EQ(refusal(header + "\xFF\x00\x00\x00\x00\x00\x00\x00"s), std::nullopt);
 }
 
 TEST_F(UnsupportedRipTypeTest, TypeAnswersAndPipeline) {

@@ -1,7 +1,8 @@
-// Whether a file opens as a job archive: the fixed header and where it says
-// the first directory lies.
-#include "jobs/JobArchiveProbe.h"
+// Whether a file opens as a job archive: the reader's answer over the header,
+// the chain and the job's directory.
+#include "ArchiveBytes.h"
 
+#include "jobs/JobArchiveProbe.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -10,45 +11,41 @@
 
 #include <string>
 
-using namespace std::string_literals;
+using archive_test::ArchiveBytes;
 
 namespace {
 
-const std::string signature = "\x89Zel\r\n\x1A\n"s;
-const std::string little_word = "\x04\x03\x02\x01"s;
-const std::string big_word = "\x01\x02\x03\x04"s;
+constexpr uint16_t byte_type = 1, u32 = 4;
 
-std::string offset_le(uint64_t v) {
-    std::string out;
-    for (int i = 0; i < 8; ++i)
-        out += char((v >> (8 * i)) & 0xFF);
-    return out;
+// A closed archive whose only directory is the job's: the version and a
+// record of record_length bytes in the data area.
+std::string job_archive(bool big, uint32_t version, uint32_t record_length = 12) {
+    ArchiveBytes b(big);
+    b.header(20 + record_length).raw(std::string(record_length, 'r')).count(record_length != 0 ? 2 : 1);
+    b.entry(0xA001, u32, 1, b.n32(version));
+    if (record_length != 0)
+        b.entry_at(0xA002, byte_type, record_length, 20);
+    return b.next(0).str();
 }
 
-std::string offset_be(uint64_t v) {
-    std::string out = offset_le(v);
-    return std::string(out.rbegin(), out.rend());
-}
-
-// A closed archive with no entries: header, then one empty directory.
-const std::string empty_directory = "\x00\x00"s + std::string(8, '\0');
-
-TEST(JobArchiveProbeTest, HeaderAndFirstDirectoryDecide) {
+TEST(JobArchiveProbeTest, TheReaderDecides) {
+    const std::string good = job_archive(false, 1);
     const struct {
         const char* name;
         std::string bytes;
         bool opens;
     } cases[] = {
-        {"being written", signature + little_word + offset_le(0), true},
-        {"closed, empty", signature + little_word + offset_le(20) + empty_directory, true},
-        {"closed, other byte order", signature + big_word + offset_be(20) + empty_directory, true},
-        {"directory cut short", signature + little_word + offset_le(20) + "\x00\x00"s, false},
-        {"directory inside the header", signature + little_word + offset_le(8) + empty_directory, false},
-        {"directory past the end", signature + little_word + offset_le(1000), false},
-        {"offset of all ones", signature + little_word + offset_le(~uint64_t(0)), false},
-        {"header cut short", signature + little_word + "\x00\x00"s, false},
-        {"signature differs", "\x89Zel\r\n\x1A\x0B"s + little_word + offset_le(0), false},
-        {"PNG", "\x89PNG\r\n\x1A\n"s + little_word + offset_le(0), false},
+        {"closed archive", good, true},
+        {"other byte order", job_archive(true, 1), true},
+        {"later format version", job_archive(false, 2), false},
+        {"no job record", job_archive(false, 1, 0), false},
+        {"being written: no directory yet", good.substr(0, 12) + std::string(8, '\0'), false},
+        {"directory cut short", good.substr(0, good.size() - 4), false},
+        {"directory inside the header", ArchiveBytes().header(8).count(0).next(0).str(), false},
+        {"offset of all ones", ArchiveBytes().header(~uint64_t(0)).str(), false},
+        {"header cut short", good.substr(0, 14), false},
+        {"signature differs", "\x89Zel\r\n\x1A\x0B" + good.substr(8), false},
+        {"PNG", "\x89PNG\r\n\x1A\n" + good.substr(8), false},
         {"empty", "", false},
     };
     test_support::TempFolder folder;

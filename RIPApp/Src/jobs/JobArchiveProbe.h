@@ -2,11 +2,10 @@
 // Whether a file opens as a job archive for reading. The file identification
 // asks this so that an archive dropped as a print file is refused by name.
 //
-// This is the opening step of the archive reader reduced to the fixed header:
-// the 8-byte signature, the byte-order word, and the offset of the first
-// directory, which must be 0 (an archive still being written) or leave room
-// for a directory inside the file. It is replaced by opening the archive with
-// its reader once that exists. Never throws; any thread.
+// The archive reader decides: the header, the whole directory chain bounded
+// by the file, and a job's directory of a version this server reads, with a
+// job record in it. An archive still being written has no directories yet and
+// does not open. Never throws; any thread.
 
 #include <string>
 
