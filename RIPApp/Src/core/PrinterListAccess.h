@@ -6,6 +6,9 @@
 // Every call may come from any thread: the printer list takes its own lock
 // while it copies its id order, and each printer is read from a copy.
 
+#include "core/contract/IHvPrinter.h"
+#include "foundation/InterfacePtr.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +26,9 @@ public:
     virtual std::vector<int32_t> get_printer_ids() = 0;
     // False when no printer has the id.
     virtual bool get_printer_names(int32_t id, PrinterNames& names) = 0;
+    // The printer's plug-in instance, with a reference; empty when no printer
+    // has the id or it has none.
+    virtual InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) { return {}; }
 
 protected:
     ~IPrinterListAccess() = default;

@@ -1,0 +1,185 @@
+#include "HotFolderInput.h"
+
+#include "core/contract/IHvJobSubmission.h"
+#include "core/contract/IHvSysServices.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace hot_folder {
+
+namespace {
+
+bool same_name(const char* const& asked, const char* name) { return asked != nullptr && std::strcmp(asked, name) == 0; }
+
+std::string without_trailing_slash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// A path in folder for name that no file has yet: "name", then "name (2)"...
+// The caller's create or rename must not replace, so a race just tries again.
+std::string free_path(const std::string& folder, const std::string& name, int attempt) {
+    if (attempt == 1)
+        return folder + "/" + name;
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    return folder + "/" + stem + " (" + std::to_string(attempt) + ")" + ext;
+}
+
+// Renames from to a free path in folder; the path taken, or "" with errno set.
+std::string move_into(const std::string& from, const std::string& folder, const std::string& name) {
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string to = free_path(folder, name, attempt);
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return to;
+        if (errno != EEXIST)
+            return "";
+    }
+    errno = EEXIST;
+    return "";
+}
+
+bool copy_file(const std::string& from, int to_fd) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    char buffer[64 * 1024];
+    bool good = true;
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            good = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; done < got && good;) {
+            const ssize_t put = write(to_fd, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            good = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!good)
+            break;
+    }
+    close(in);
+    return good && fsync(to_fd) == 0;
+}
+
+// Copies from to a new file in folder; the path made, or "".
+std::string copy_into(const std::string& from, const std::string& folder, const std::string& name) {
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string to = free_path(folder, name, attempt);
+        const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return "";
+        }
+        const bool good = copy_file(from, fd);
+        close(fd);
+        if (good)
+            return to;
+        unlink(to.c_str());
+        return "";
+    }
+    return "";
+}
+
+} // namespace
+
+Input::Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings)
+    : settings_(std::move(settings)), submission_(submission), services_(services) {
+    if (submission_ != nullptr)
+        submission_->AddRef();
+    if (services_ != nullptr)
+        services_->AddRef();
+}
+
+Input::~Input() {
+    watcher_.stop();
+    if (submission_ != nullptr)
+        submission_->Release();
+    if (services_ != nullptr)
+        services_->Release();
+}
+
+void* Input::QueryInterface(const char* const& name) {
+    void* face = nullptr;
+    if (same_name(name, "IHvUnknown") || same_name(name, IHvInputMethod::interface_name_text))
+        face = static_cast<IHvInputMethod*>(this);
+    else if (same_name(name, IHvInputMethodUI::interface_name_text))
+        face = static_cast<IHvInputMethodUI*>(this);
+    if (face != nullptr)
+        AddRef();
+    return face;
+}
+
+void Input::Release() {
+    if (count_.fetch_sub(1) == 1)
+        delete this;
+}
+
+int32_t Input::Start() {
+    if (settings_.folder.empty() || submission_ == nullptr)
+        return EINVAL;
+    if (watcher_.is_running())
+        return 0;
+    return watcher_.start(without_trailing_slash(to_utf8(settings_.folder)), settings_.settle_ms,
+                          [this](const std::string& name) { take(name); });
+}
+
+void Input::Close() {
+    watcher_.stop();
+    if (submission_ != nullptr)
+        std::exchange(submission_, nullptr)->Release();
+}
+
+void Input::take(const std::string& name) {
+    const std::string folder = without_trailing_slash(to_utf8(settings_.folder));
+    const std::string source = folder + "/" + name;
+    const std::string spool = without_trailing_slash(to_utf8(submission_->GetSpoolFolder()));
+
+    std::string spooled;
+    if (settings_.remove_input) {
+        spooled = move_into(source, spool, name);
+        if (spooled.empty() && errno == EXDEV) {
+            spooled = copy_into(source, spool, name);
+            if (!spooled.empty())
+                unlink(source.c_str());
+        }
+    } else {
+        spooled = copy_into(source, spool, name);
+        if (!spooled.empty()) {
+            const std::string processed = folder + "/Processed";
+            mkdir(processed.c_str(), 0775);
+            if (move_into(source, processed, name).empty())
+                report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+                       L" could not be moved to its Processed folder.");
+        }
+    }
+    if (spooled.empty()) {
+        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be spooled: " +
+               from_utf8(std::strerror(errno)));
+        return;
+    }
+    int32_t job_id = 0;
+    const std::wstring document = from_utf8(name);
+    submission_->SubmitFile(&job_id, from_utf8(spooled).c_str(), true, document.c_str(), false);
+}
+
+void Input::report(const std::wstring& text) {
+    if (services_ != nullptr)
+        services_->LogMessage(text.c_str());
+}
+
+} // namespace hot_folder

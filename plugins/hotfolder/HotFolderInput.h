@@ -1,0 +1,65 @@
+#pragma once
+// One hot folder: the plug-in's input-method object. Each complete file that
+// appears in its folder is moved (or, when the settings keep input files,
+// copied) into the server's spool folder and submitted as a job under its own
+// name; a kept original goes to the "Processed" subfolder, so that it is not
+// taken again at the next start.
+//
+// Start, Stop, Close and the settings run on the server's user-interface
+// thread; submissions run on the watcher's thread. The settings do not change
+// while the watcher runs.
+
+#include "HotFolderSettings.h"
+#include "HotFolderWatcher.h"
+
+#include "core/contract/IHvInputMethod.h"
+#include "core/contract/IHvInputMethodUI.h"
+
+#include <atomic>
+#include <string>
+
+class IHvJobSubmission;
+class IHvSysServices;
+
+namespace hot_folder {
+
+class Input final : public IHvInputMethod, public IHvInputMethodUI {
+public:
+    // Holds a reference on submission and on services (either may be null).
+    Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings);
+
+    void* QueryInterface(const char* const& name) override;
+    void AddRef() override { count_.fetch_add(1); }
+    void Release() override;
+
+    const wchar_t* GetName() override { return settings_.name.c_str(); }
+    const wchar_t* GetDescription() override { return settings_.folder.c_str(); }
+    void SetName(const wchar_t* name) override { settings_.name = name != nullptr ? name : L""; }
+    void SetPrinter(IHvPrinter*, IHvPPDInfo*) override {}
+    bool IsValid() override { return !settings_.folder.empty(); }
+    // 0 once the folder is watched; an errno when it cannot be.
+    int32_t Start() override;
+    void Stop() override { watcher_.stop(); }
+    // Stops and lets the job submission go.
+    void Close() override;
+    void JobStopped(int32_t) override {}
+    void SaveSettings(IHvArchive& archive) override { write_settings(archive, settings_); }
+
+    // No dialog of its own: the folder is set in the stored settings.
+    bool ShowSettingsDialog(HvWindow, HvCheckCallback) override { return true; }
+    int32_t ShowDialog(int32_t, HvWindow, HvCheckCallback) override { return 0; }
+
+private:
+    ~Input();
+    // Moves or copies the file into the spool folder and submits it.
+    void take(const std::string& name);
+    void report(const std::wstring& text);
+
+    std::atomic<int> count_{1};
+    Settings settings_;
+    IHvJobSubmission* submission_;
+    IHvSysServices* services_;
+    Watcher watcher_;
+};
+
+} // namespace hot_folder

@@ -1,0 +1,108 @@
+// The hot-folder plug-in: one input-method type, "Hot Folder", whose input
+// methods watch a folder each. A new hot folder watches the program folder's
+// "Hot Folder" until its settings name another.
+
+#include "HotFolderInput.h"
+#include "HotFolderSettings.h"
+
+#include "core/contract/HvPluginContract.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+IHvSysServices* services = nullptr;
+std::wstring default_folder;
+
+bool same_name(const char* const& asked, const char* name) { return asked != nullptr && std::strcmp(asked, name) == 0; }
+
+template <class I>
+I* ask_host(IHvUnknown* host, const char* const& name) {
+    return static_cast<I*>(host->QueryInterface(name));
+}
+
+// The plug-in's data folder lies in the program folder's "Plugins" folder.
+std::wstring program_folder_of(std::wstring data_folder) {
+    for (int up = 0; up < 2; ++up) {
+        while (data_folder.size() > 1 && data_folder.back() == L'/')
+            data_folder.pop_back();
+        const size_t slash = data_folder.rfind(L'/');
+        if (slash == std::wstring::npos)
+            return L"";
+        data_folder.resize(slash);
+    }
+    return data_folder;
+}
+
+class HotFolderType final : public IHvInputMethodType {
+public:
+    void* QueryInterface(const char* const& name) override {
+        if (!same_name(name, "IHvUnknown") && !same_name(name, IHvInputMethodType::interface_name_text))
+            return nullptr;
+        AddRef();
+        return static_cast<IHvInputMethodType*>(this);
+    }
+    void AddRef() override { count_.fetch_add(1); }
+    void Release() override {
+        if (count_.fetch_sub(1) == 1)
+            delete this;
+    }
+
+    const wchar_t* GetName() override { return L"Hot Folder"; }
+    int32_t GetFeature(int32_t id) override { return id == feature_watches_folder ? 1 : 0; }
+    void GetDefaultSettings(IHvArchive& archive) override {
+        hot_folder::Settings settings;
+        settings.folder = default_folder;
+        hot_folder::write_settings(archive, settings);
+    }
+    IHvInputMethod* CreateInputMethod(IHvJobSubmission* submission, IHvPrinter*, IHvPPDInfo*,
+                                      IHvArchive& archive) override {
+        hot_folder::Settings settings;
+        settings.folder = default_folder;
+        hot_folder::read_settings(archive, settings);
+        return new hot_folder::Input(submission, services, settings);
+    }
+
+private:
+    ~HotFolderType() = default;
+    std::atomic<int> count_{1};
+};
+
+constexpr int32_t hot_folder_type = 1;
+
+} // namespace
+
+bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
+    IHvRegister* reg = ask_host<IHvRegister>(host, "IHvRegister");
+    if (reg == nullptr) {
+        if (error_text != nullptr && capacity > 0)
+            error_text[0] = L'\0';
+        return false;
+    }
+    if (IHvFileSystem* files = ask_host<IHvFileSystem>(host, "IHvFileSystem")) {
+        wchar_t folder[4096];
+        if (!files->GetBaseFolder(folder, 4096)) {
+            const std::wstring program = program_folder_of(folder);
+            if (!program.empty())
+                default_folder = program + L"/Hot Folder";
+        }
+        files->Release();
+    }
+    services = ask_host<IHvSysServices>(host, "IHvSysServices");
+    reg->Register(hot_folder_type, HvInputMethodTypeName);
+    reg->Release();
+    return true;
+}
+
+IHvUnknown* HvCreateObject(HvRegistration* registration) {
+    if (registration == nullptr || registration->value != hot_folder_type)
+        return nullptr;
+    return new HotFolderType();
+}
+
+void HvUnload() {
+    if (services != nullptr)
+        services->Release();
+    services = nullptr;
+}

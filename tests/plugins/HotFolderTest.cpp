@@ -1,0 +1,211 @@
+// The hot-folder plug-in as the server loads it, with a job submission of the
+// test's own that records what the plug-in submits.
+
+#include "HotFolderSettings.h"
+
+#include "core/AppObjConstructor.h"
+#include "core/PluginRegistry.h"
+#include "core/contract/IHvInputMethod.h"
+#include "core/contract/IHvJobSubmission.h"
+#include "core/jobhost/InputMethodType.h"
+#include "foundation/HvObject.h"
+#include "foundation/MemArchive.h"
+#include "support/FileContents.h"
+#include "support/ProgramFolder.h"
+#include "support/plugins/TestPlugins.h"
+
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::read_file;
+using test_support::wide;
+using test_support::write_file;
+
+struct Submitted {
+    std::wstring path;
+    bool delete_after_use;
+    std::wstring document;
+};
+
+class RecordingSubmission : public IHvJobSubmission {
+public:
+    explicit RecordingSubmission(std::wstring spool) : spool_(std::move(spool)) {}
+    void* find_interface(const char* const& name) {
+        return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
+    }
+    int32_t GetJobListKey() override { return ++ids_; }
+    const wchar_t* GetSpoolFolder() override { return spool_.c_str(); }
+    void Reserved1(int32_t, int32_t) override {}
+    void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
+                    bool) override {
+        std::lock_guard lock(mutex_);
+        *job_id = ++ids_;
+        submitted_.push_back({path, delete_after_use, document});
+        changed_.notify_all();
+    }
+    IHvSendData* SubmitStream(int32_t*, int32_t, const wchar_t*, bool) override { return nullptr; }
+
+    // The first count submissions, once there are that many.
+    std::vector<Submitted> wait_for(size_t count) {
+        std::unique_lock lock(mutex_);
+        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] { return submitted_.size() >= count; }));
+        return submitted_;
+    }
+
+protected:
+    ~RecordingSubmission() = default;
+
+private:
+    std::wstring spool_;
+    int32_t ids_ = 0;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Submitted> submitted_;
+};
+
+class HotFolderTest : public ::testing::Test {
+protected:
+    HotFolderTest() {
+        EXPECT_TRUE(test_support::open_english_catalogue());
+        fs::create_directories(program / "Plugins");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+        std::vector<std::wstring> errors;
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        load_input_method_types();
+        fs::create_directories(spool);
+    }
+    ~HotFolderTest() override {
+        if (input)
+            input->Close();
+        input.release();
+        unload_input_method_types();
+        PluginRegistry::instance().unload_all();
+    }
+
+    // A hot folder on folder; settle time 0 so that a closed file goes at once.
+    void open_input(bool remove_input) {
+        InputMethodType* type = find_input_method_type(L"Hot Folder");
+        ASSERT_NE(type, nullptr);
+        EXPECT_TRUE(type->has_feature(3));
+        MemArchive written;
+        hot_folder::Settings settings;
+        settings.folder = wide(folder);
+        settings.remove_input = remove_input;
+        settings.settle_ms = 0;
+        hot_folder::write_settings(written, settings);
+        MemArchive::Block block;
+        uint32_t length = 0;
+        written.detach(block, length);
+        MemArchive archive(std::move(block), length);
+        input = InterfacePtr<IHvInputMethod>(type->create_instance(submission.get(), nullptr, nullptr, archive), false);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(input->GetDescription(), wide(folder));
+    }
+    // Writes a file outside and moves it in whole, as a copying client does.
+    void drop(const std::string& name, const std::string& text) {
+        write_file(program / name, text);
+        fs::rename(program / name, folder / name);
+    }
+
+    test_support::ScopedProgramFolder program;
+    fs::path folder = program / "In Box";
+    fs::path spool = program / "Spool";
+    InterfacePtr<HvObject<RecordingSubmission>> submission{new HvObject<RecordingSubmission>(wide(spool)), false};
+    InterfacePtr<IHvInputMethod> input;
+};
+
+TEST_F(HotFolderTest, DroppedFileIsMovedToTheSpoolFolderAndSubmitted) {
+    open_input(true);
+    ASSERT_EQ(input->Start(), 0) << "the missing folder is made";
+    drop("proof.ps", "%!PS\nshowpage\n");
+
+    const auto submitted = submission->wait_for(1);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].path, wide(spool / "proof.ps"));
+    EXPECT_EQ(submitted[0].document, L"proof.ps");
+    EXPECT_TRUE(submitted[0].delete_after_use);
+    EXPECT_EQ(read_file(spool / "proof.ps"), "%!PS\nshowpage\n");
+    EXPECT_FALSE(fs::exists(folder / "proof.ps"));
+}
+
+TEST_F(HotFolderTest, FileBeingWrittenWaitsUntilItIsComplete) {
+    open_input(true);
+    ASSERT_EQ(input->Start(), 0);
+    const fs::path slow = folder / "slow.ps";
+    const int fd = open(slow.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "%!PS\n", 5), 5);
+
+    // Events come in order: once the later file is taken, the open one has
+    // been seen and passed over.
+    drop("quick.ps", "%!PS quick\n");
+    auto submitted = submission->wait_for(1);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].document, L"quick.ps");
+
+    ASSERT_EQ(write(fd, "showpage\n", 9), 9);
+    close(fd);
+    submitted = submission->wait_for(2);
+    ASSERT_EQ(submitted.size(), 2u);
+    EXPECT_EQ(submitted[1].document, L"slow.ps");
+    EXPECT_EQ(read_file(spool / "slow.ps"), "%!PS\nshowpage\n");
+}
+
+TEST_F(HotFolderTest, KeptInputIsCopiedAndTheOriginalSetAside) {
+    fs::create_directories(folder);
+    write_file(folder / "waiting.ps", "%!PS waiting\n"); // there before the start
+    write_file(folder / ".partial", "copy tool's temporary file");
+    write_file(spool / "waiting.ps", "an older job's spool file");
+    open_input(false);
+    ASSERT_EQ(input->Start(), 0);
+
+    const auto submitted = submission->wait_for(1);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].path, wide(spool / "waiting (2).ps"));
+    EXPECT_EQ(read_file(spool / "waiting (2).ps"), "%!PS waiting\n");
+    EXPECT_EQ(read_file(folder / "Processed" / "waiting.ps"), "%!PS waiting\n");
+    EXPECT_FALSE(fs::exists(folder / "waiting.ps"));
+    input->Stop();
+    EXPECT_TRUE(fs::exists(folder / ".partial"));
+}
+
+TEST_F(HotFolderTest, SettingsSurviveSaveAndAFolderlessInputDoesNotStart) {
+    open_input(true);
+    input->SetName(L"Proofs");
+    MemArchive saved;
+    input->SaveSettings(saved);
+    MemArchive::Block block;
+    uint32_t length = 0;
+    saved.detach(block, length);
+    MemArchive reading(std::move(block), length);
+    hot_folder::Settings settings;
+    ASSERT_TRUE(hot_folder::read_settings(reading, settings));
+    EXPECT_EQ(settings.name, L"Proofs");
+    EXPECT_EQ(settings.folder, wide(folder));
+    EXPECT_TRUE(settings.remove_input);
+
+    InputMethodType* type = find_input_method_type(L"Hot Folder");
+    const std::vector<uint8_t> defaults = type->get_default_settings();
+    MemArchive::Block copy(new uint8_t[defaults.size()]);
+    std::memcpy(copy.get(), defaults.data(), defaults.size());
+    MemArchive default_archive(std::move(copy), static_cast<uint32_t>(defaults.size()));
+    ASSERT_TRUE(hot_folder::read_settings(default_archive, settings));
+    EXPECT_EQ(settings.folder, program.wide() + L"/Hot Folder");
+
+    MemArchive empty_written;
+    hot_folder::write_settings(empty_written, hot_folder::Settings{});
+    empty_written.detach(block, length);
+    MemArchive empty(std::move(block), length);
+    InterfacePtr<IHvInputMethod> folderless(type->create_instance(submission.get(), nullptr, nullptr, empty), false);
+    EXPECT_NE(folderless->Start(), 0);
+    folderless->Close();
+}
+
+} // namespace
