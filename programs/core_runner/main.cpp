@@ -11,6 +11,8 @@
 #include "core/HalvionPrefs.h"
 #include "core/ServerStart.h"
 #include "core/jobhost/FileToPSType.h"
+#include "core/jobhost/InputList.h"
+#include "core/jobhost/JobHostParts.h"
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/SystemLog.h"
@@ -81,14 +83,20 @@ int main(int argc, char** argv) {
     // The parts built so far in place of their stand-ins.
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
+    put_job_host_parts(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;
     {
         ConsoleWindow window;
         started = start_core(window);
-        if (started && wait)
+        if (started && wait) {
+            // The main view's first engine timer starts the input methods;
+            // the runner has no timers and starts them once the core is up.
+            if (InputList* inputs = get_the_input_list())
+                inputs->start_all();
             wait_for_signal();
+        }
         core_shut_down();
     }
     start.end();

@@ -18,6 +18,7 @@ IJobLogAccess* present() {
 } // namespace
 
 void set_job_log_access(IJobLogAccess* log) { job_log.store(log); }
+IJobLogAccess* get_job_log_access() { return job_log.load(); }
 
 void log_job(const Job& job) {
     if (IJobLogAccess* log = present())

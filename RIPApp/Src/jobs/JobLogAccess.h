@@ -22,6 +22,7 @@ protected:
 // Null clears it. Set and cleared on the user-interface thread while no other
 // thread logs jobs.
 void set_job_log_access(IJobLogAccess* job_log);
+IJobLogAccess* get_job_log_access();
 
 // Each an osl_ exception of the job log passes to the caller.
 void log_job(const Job& job);

@@ -50,14 +50,17 @@ InterfacePtr<IHvPrinter> printer_instance_for(IPrinterTypeAccess* type) {
     return found;
 }
 
-// A printer information object for the type; none without one.
+// A printer information object with the type's PPD; none without a type.
 InterfacePtr<HvObject<HvPrinterPluginInfo>> printer_info_for(IPrinterTypeAccess* type) {
     if (type == nullptr)
         return {};
+    const InterfacePtr<IHvPPDInfo> parsed = type->get_ppd_info();
+    if (const auto* ppd = dynamic_cast<const StdPPDInfo*>(parsed.get()))
+        return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*ppd, 0), false);
     PPDHeader header;
     header.device_name = platform::to_utf8(type->get_device_name());
-    const InterfacePtr<HvObject<StdPPDInfo>> ppd(new HvObject<StdPPDInfo>(header), false);
-    return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*ppd.get(), 0), false);
+    const InterfacePtr<HvObject<StdPPDInfo>> named(new HvObject<StdPPDInfo>(header), false);
+    return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*named.get(), 0), false);
 }
 
 IHvPPDInfo* ppd_face(const InterfacePtr<HvObject<HvPrinterPluginInfo>>& info) {

@@ -1,0 +1,91 @@
+#include "jobs/JobLog.h"
+
+#include "core/CoreLog.h"
+#include "core/HalvionPrefs.h"
+#include "core/RIPType.h"
+#include "core/RIPTypeRegistry.h"
+#include "foundation/Archive.h"
+#include "foundation/ArchiveValues.h"
+#include "foundation/StringConversion.h"
+#include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+JobLog::JobLog(const std::wstring& path) : LogFile(path, LogFile::job_log_kind) {}
+
+JobLog::~JobLog() {
+    if (get_job_log_access() == this)
+        set_job_log_access(nullptr);
+    ListManager<Job>::clear();
+}
+
+void JobLog::load(const std::wstring& data_path) {
+    data_path_ = data_path;
+    try {
+        Archive archive(data_path, true);
+        read(archive);
+        // Jobs stored in the flagged state stay as they are: logged jobs
+        // never change, and logging one again could only fail on its id.
+    } catch (const osl_exception& e) {
+        log_error_line(e.what());
+    } catch (const std::exception& e) {
+        log_error_line(widen(e.what()));
+    }
+}
+
+void JobLog::save() {
+    try {
+        Archive archive(data_path_, false);
+        list_lock_.enter();
+        CriticalSectionGuard guard(&list_lock_);
+        archive << static_cast<int32_t>(order_.size());
+        for (const int32_t id : order_) {
+            archive << id;
+            entries_.at(id).item->write(archive);
+        }
+        archive.close();
+    } catch (const osl_exception&) {
+    } catch (const std::exception&) {
+    }
+}
+
+void JobLog::store(Job* job) {
+    save_lock_.enter();
+    CriticalSectionGuard guard(&save_lock_);
+    add(job->id, job);
+    save();
+}
+
+void JobLog::add_job(const Job& job) {
+    const std::wstring line = job_line(job);
+    auto copy = std::make_unique<Job>(job);
+    copy->set_source_kind(Job::source_recreated);
+    store(copy.release());
+    add_line(line);
+}
+
+void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text, int32_t id) {
+    JobSettings settings;
+    auto job = std::make_unique<Job>(settings, 0, Job::source_other, file_name);
+    job->set_id(id);
+    job->message = error_text;
+    job->set_state(0);
+    add_line(refused_line(file_name, error_text, id));
+
+    RIPType* unsupported = find_rip_type(L"Unsupported");
+    if (unsupported == nullptr)
+        return;
+    job->set_rip_data(unsupported->create_rip_data());
+    store(job.release());
+}
+
+void JobLog::clear_data() {
+    ListManager<Job>::clear();
+    save_lock_.enter();
+    CriticalSectionGuard guard(&save_lock_);
+    if (std::FILE* file = std::fopen(platform::to_utf8(data_path_).c_str(), "w+b"))
+        std::fclose(file);
+}
