@@ -1,14 +1,20 @@
 // The core's start-up and shut-down with the real input list, job list and
 // job log, and the hot-folder plug-in of the product.
 
+#include "core/ScopedSystemLog.h"
 #include "core/StartUpFixture.h"
 #include "core/jobhost/InputList.h"
 #include "core/jobhost/InputMethodType.h"
 #include "core/jobhost/JobHostParts.h"
+#include "core/jobhost/PurgeWorkingFiles.h"
+#include "jobs/JobClock.h"
+#include "support/FileContents.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -66,6 +72,49 @@ TEST_F(JobHostStartUpTest, TheRealListsStartStopAndKeepTheirInputMethods) {
     copy.reset(inputs->get(id));
     EXPECT_TRUE(copy->is_running());
     EXPECT_TRUE(copy->is_enabled());
+}
+
+TEST_F(JobHostStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
+    constexpr int32_t now = 1'800'000'000;
+    constexpr int32_t day = 86400;
+    set_job_clock([] { return now; });
+    ASSERT_EQ(start(), L"");
+    const auto make = [&](const fs::path& path, int32_t age) {
+        fs::create_directories(path.parent_path());
+        test_support::write_file(path);
+        const timespec times[2] = {{now - age, 0}, {now - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const fs::path saved = program / "Saved Jobs", temp = program / "Temp Files", logs = program / "PS Logs";
+    make(saved / "queued.ps", 30 * day);
+    make(saved / "old.ps", 30 * day);
+    make(saved / "recent.ps", 2 * day);
+    make(temp / "yesterday.tmp", 2 * day);
+    make(temp / "today.tmp", day / 2);
+    make(logs / "old.log", 4 * day);
+    make(logs / "recent.log", 2 * day);
+
+    auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_spooled, L"/in/queued.ps");
+    job->id = 5;
+    job->spool_path = test_support::wide(saved / "QUEUED.PS");
+    get_the_job_list()->add_and_save(job.release());
+
+    purge_working_files();
+    set_job_clock({});
+
+    EXPECT_TRUE(fs::exists(saved / "queued.ps")) << "a queued job's spool file, matched without case";
+    EXPECT_FALSE(fs::exists(saved / "old.ps"));
+    EXPECT_TRUE(fs::exists(saved / "recent.ps"));
+    EXPECT_FALSE(fs::exists(temp / "yesterday.tmp"));
+    EXPECT_TRUE(fs::exists(temp / "today.tmp"));
+    EXPECT_FALSE(fs::exists(logs / "old.log"));
+    EXPECT_TRUE(fs::exists(logs / "recent.log"));
+}
+
+TEST_F(JobHostStartUpTest, CleanUpWithoutAJobListSaysSo) {
+    ScopedSystemLog log;
+    EXPECT_TRUE(get_files_in_use().empty());
+    EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Initializer Error: \"Job List\" pointer is NULL.\t1"});
 }
 
 } // namespace
