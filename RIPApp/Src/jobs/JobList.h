@@ -24,6 +24,7 @@
 #include "core/CoreParts.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ListManager.h"
+#include "foundation/SchedulerMessages.h"
 #include "jobs/Job.h"
 
 #include <cstdint>
@@ -74,6 +75,20 @@ public:
     bool any_active();
     // Whether a queued job carries alignment values and went to that printer.
     bool has_aligned_jobs_for_printer(int32_t printer_id);
+
+    // The queue snapshot "jlist.txt" beside the list file, for a web
+    // interface (JobList_stats.cpp): one line of 47 tab-separated fields per
+    // job in queue order, UTF-16LE without a byte-order mark, each line ended
+    // by CR LF. Takes stats (may be null) over and deletes it. A file that
+    // cannot be made is left without a report.
+    void write_stats_text(SchedulerJobStatsMessage* stats);
+    // The same with or without the add-on proofing option's value.
+    void write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofing);
+    // The state's class for the web interface: 1 to print, 2 working, 3
+    // held or finished, 4 flagged, 0 any other.
+    static int32_t state_group(JobState state);
+    // The state's text, or the progress of the pipeline working on the job.
+    static std::wstring state_progress_text(const Job& job, const SchedulerJobStatsEntry* entry);
 
     // What start-up and shut-down ask of every list.
     void add_listener(IMessageDest* destination) override { ListManager<Job>::add_listener(destination); }

@@ -1,0 +1,99 @@
+#include "jobs/JobList.h"
+
+#include "JobFixture.h"
+
+#include "foundation/TextCatalogue.h"
+
+namespace {
+
+using test_support::read_file;
+using test_support::wide;
+
+class JobListStatsTest : public job_test::JobFixture {
+protected:
+    JobListStatsTest() { list.load(wide(folders.program() / "jlist.dat")); }
+    ~JobListStatsTest() override { list.clear(); }
+
+    void queue(Job job) { list.add(job.id, new Job(job)); }
+    // Each line of "jlist.txt" split into its fields.
+    std::vector<std::vector<std::wstring>> snapshot(SchedulerJobStatsMessage* stats = nullptr) {
+        list.write_stats_text(stats, false);
+        const std::string bytes = read_file(folders.program() / "jlist.txt");
+        std::u16string units(bytes.size() / 2, u'\0');
+        for (size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+        const std::wstring text = platform::from_utf16(units);
+        std::vector<std::vector<std::wstring>> lines;
+        size_t at = 0;
+        for (size_t end; (end = text.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+            std::vector<std::wstring> fields{L""};
+            for (const wchar_t c : text.substr(at, end - at)) {
+                if (c == L'\t')
+                    fields.emplace_back();
+                else
+                    fields.back() += c;
+            }
+            lines.push_back(fields);
+        }
+        EXPECT_EQ(at, text.size());
+        return lines;
+    }
+
+    JobList list;
+};
+
+TEST_F(JobListStatsTest, EmptyQueueGivesAnEmptyFile) {
+    EXPECT_TRUE(snapshot().empty());
+    EXPECT_EQ(read_file(folders.program() / "jlist.txt"), "");
+}
+
+TEST_F(JobListStatsTest, StatesFallIntoTheirGroups) {
+    const std::pair<JobState, int32_t> cases[] = {
+        {23, 1}, {6, 2}, {8, 2}, {21, 2}, {29, 2}, {30, 2}, {7, 3}, {24, 3}, {25, 3},
+        {2, 4}, {3, 4}, {26, 4}, {27, 4}, {31, 4}, {0, 0}, {4, 0}, {5, 0}, {22, 0}, {28, 0},
+    };
+    for (const auto& [state, group] : cases)
+        EXPECT_EQ(JobList::state_group(state), group) << "state " << state;
+}
+
+TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
+    Job waiting = new_job(23);
+    waiting.id = 1;
+    waiting.job_name = L"Tab\tin\nname";
+    waiting.settings.scale = 0.756;
+    waiting.settings.delete_input = false;
+    queue(waiting);
+    Job ripping = new_job(9);
+    ripping.id = 2;
+    ripping.page_size_known = true;
+    ripping.data_size = 2'500'000;
+    ASSERT_FALSE(ripping.get_size_text().empty());
+    queue(ripping);
+
+    auto* stats = new SchedulerJobStatsMessage();
+    stats->entries().push_back({2, 3, 0.456, 0, 0, 0});
+    const auto lines = snapshot(stats);
+
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& fields : lines)
+        ASSERT_EQ(fields.size(), 47u);
+    const auto& w = lines[0];
+    EXPECT_EQ(w[0], L"1");
+    EXPECT_EQ(w[1], L"1");
+    EXPECT_EQ(w[2], job_state_text(23)) << "no pipeline works on it";
+    EXPECT_EQ(w[4], L"Tab in name") << "a name cannot break its line";
+    EXPECT_EQ(w[11], get_text(576)) << "page size unknown";
+    EXPECT_EQ(w[12], get_text(576));
+    EXPECT_EQ(w[15], L"76");
+    for (const size_t i : {27u, 29u, 33u})
+        EXPECT_EQ(w[i], get_text(576)) << "field " << i + 1 << ": the printer type is not loaded";
+    EXPECT_EQ(w[30], get_text(576)) << "no add-on proofing option";
+    EXPECT_EQ(w[42], get_text(638)) << "the input file stays";
+
+    const auto& r = lines[1];
+    EXPECT_EQ(r[1], L"2");
+    EXPECT_EQ(r[2], format_text3(242, L" (" + ripping.get_size_text() + L")", L"3", L"46"));
+    EXPECT_EQ(r[11], ripping.get_page_size_text());
+}
+
+} // namespace
