@@ -101,6 +101,9 @@ public:
     // is dropped and reading goes on; failing to read an id ends read with
     // that exception.
     void read(IHvArchive& archive);
+    // What read reads: the count, then per id in list order the id and the
+    // item's record (T::write). The archive's failures pass out.
+    void write(IHvArchive& archive);
 
 protected:
     // Under the list lock: one new M(args...) to each listener.

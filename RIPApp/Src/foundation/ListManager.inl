@@ -238,3 +238,14 @@ void ListManager<T>::read(IHvArchive& archive) {
         }
     }
 }
+
+template <class T>
+void ListManager<T>::write(IHvArchive& archive) {
+    list_lock_.enter();
+    CriticalSectionGuard guard(&list_lock_);
+    archive << static_cast<int32_t>(order_.size());
+    for (const int32_t id : order_) {
+        archive << id;
+        entries_.at(id).item->write(archive);
+    }
+}

@@ -57,15 +57,7 @@ void JobList::save() {
         return;
     try {
         Archive archive(path_, false);
-        {
-            list_lock_.enter();
-            CriticalSectionGuard guard(&list_lock_);
-            archive << static_cast<int32_t>(order_.size());
-            for (int32_t id : order_) {
-                archive << id;
-                find_id(id).item->write(archive);
-            }
-        }
+        write(archive);
         archive.close();
     } catch (const osl_exception&) {
         // Nothing is reported: the previous list file stays.

@@ -39,13 +39,7 @@ void JobLog::load(const std::wstring& data_path) {
 void JobLog::save() {
     try {
         Archive archive(data_path_, false);
-        list_lock_.enter();
-        CriticalSectionGuard guard(&list_lock_);
-        archive << static_cast<int32_t>(order_.size());
-        for (const int32_t id : order_) {
-            archive << id;
-            entries_.at(id).item->write(archive);
-        }
+        write(archive);
         archive.close();
     } catch (const osl_exception&) {
     } catch (const std::exception&) {

@@ -50,13 +50,7 @@ void InputList::save() {
     try {
         Archive archive(path_, false);
         archive << running_;
-        list_lock_.enter();
-        CriticalSectionGuard guard(&list_lock_);
-        archive << static_cast<int32_t>(order_.size());
-        for (const int32_t id : order_) {
-            archive << id;
-            entries_.at(id).item->write(archive);
-        }
+        write(archive);
         archive.close();
     } catch (const osl_exception&) {
     } catch (const std::exception&) {
