@@ -1,10 +1,12 @@
 #include "core/jobhost/InputList.h"
 
 #include "core/FakeInputMethods.h"
+#include "core/FakePrinterList.h"
 #include "core/HalvionPrefs.h"
 #include "core/PrefsFixture.h"
 #include "core/ScopedSystemLog.h"
 #include "core/jobhost/InputMethodType.h"
+#include "jobs/PrinterTypeStub.h"
 #include "support/FileContents.h"
 
 #include <cstring>
@@ -13,6 +15,52 @@
 namespace {
 
 using test_support::wide;
+
+class FakePrinter : public IHvPrinter {
+public:
+    void* find_interface(const char* const& name) {
+        return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
+    }
+    void GetName(wchar_t*, int32_t) override {}
+    void GetTypeName(wchar_t*, int32_t) override {}
+    void GetModelName(wchar_t*, int32_t) override {}
+    int32_t GetFeature(int32_t) override { return 0; }
+    void SaveSettings(IHvArchive&) override {}
+    void LoadSettings(IHvArchive&) override {}
+    bool IsConfigured() override { return true; }
+    int32_t IsBusy() override { return 0; }
+    int32_t GetStatus(wchar_t*, int32_t) override { return 0; }
+    int32_t GetJobStatus(int32_t, int32_t*) override { return 0; }
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reset() override {}
+    void Stop(int32_t) override {}
+    void SetTimeout(int32_t) override {}
+
+protected:
+    ~FakePrinter() = default;
+};
+
+// Printers with plug-in instances, and "Test Press" as the loaded printer type.
+class PressRoom : public FakePrinterList, public IPrinterTypeRegistry {
+public:
+    PressRoom() { set_printer_type_registry(this); }
+    ~PressRoom() { set_printer_type_registry(nullptr); }
+    IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
+        return name == press.get_device_name() ? &press : nullptr;
+    }
+    InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override {
+        const auto found = instances.find(id);
+        return found != instances.end() ? found->second : InterfacePtr<IHvPrinter>();
+    }
+    void add_printer(int32_t id, const std::wstring& type_name) {
+        add(id, {L"Printer " + std::to_wstring(id), L"", type_name});
+        instances[id] = InterfacePtr<IHvPrinter>(new HvObject<FakePrinter>(), false);
+    }
+
+    job_test::PrinterTypeStub press;
+    std::map<int32_t, InterfacePtr<IHvPrinter>> instances;
+};
 
 class InputListTest : public test_support::PrefsFixture {
 protected:
@@ -242,6 +290,24 @@ TEST_F(InputListTest, PluginSettingsDialogGetsTheCheckOfItsKind) {
     EXPECT_FALSE(spool->show_plugin_settings());
     EXPECT_EQ(script->last_check, &validate_input_name);
     delete spool;
+}
+
+TEST_F(InputListTest, ThePluginGetsTheLastPrinterOfTheSettingsType) {
+    PressRoom room;
+    room.add_printer(1, L"Test Press");
+    room.add_printer(2, L"Other Press");
+    room.add_printer(3, L"Test Press");
+    list->load(list_path());
+    InputMethod* method = add(hot_folder, L"Proofs");
+    JobSettings settings = method->get_job_settings();
+    settings.printer_type_name = L"Test Press";
+
+    method->set_job_settings(settings);
+    EXPECT_EQ(script->last_printer, room.instances[3].get()) << "a new printer type is handed over";
+    list->save();
+    script->last_printer = nullptr;
+    list = reloaded();
+    EXPECT_EQ(script->last_printer, room.instances[3].get()) << "and given again when the input is made";
 }
 
 } // namespace
