@@ -49,6 +49,7 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == press.get_device_name() ? &press : nullptr;
     }
+    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(press.get_device_name()); }
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override {
         const auto found = instances.find(id);
         return found != instances.end() ? found->second : InterfacePtr<IHvPrinter>();

@@ -14,7 +14,8 @@
 #include <exception>
 #include <memory>
 
-JobLog::JobLog(const std::wstring& path) : LogFile(path, LogFile::job_log_kind) {}
+JobLog::JobLog(const std::wstring& path, SettingsDefaults defaults)
+    : LogFile(path, LogFile::job_log_kind), defaults_(std::move(defaults)) {}
 
 JobLog::~JobLog() {
     if (get_job_log_access() == this)
@@ -63,6 +64,8 @@ void JobLog::add_job(const Job& job) {
 
 void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text, int32_t id) {
     JobSettings settings;
+    if (defaults_)
+        defaults_(settings);
     auto job = std::make_unique<Job>(settings, 0, Job::source_other, file_name);
     job->set_id(id);
     job->message = error_text;

@@ -22,6 +22,7 @@
 #include "jobs/JobLogAccess.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,13 @@ struct JobLogRow {
 
 class JobLog : public LogFile, public ListManager<Job>, public ICoreJobLog, public IJobLogAccess {
 public:
-    // The log file on path (made when missing); raises as LogFile does.
-    explicit JobLog(const std::wstring& path);
+    // Fills a new record with the server's job defaults; the preferences'
+    // operation lives above the job model, so the maker of the log hands it in.
+    using SettingsDefaults = std::function<void(JobSettings&)>;
+
+    // The log file on path (made when missing); raises as LogFile does. A
+    // refused file's job gets the record's defaults and then defaults'.
+    explicit JobLog(const std::wstring& path, SettingsDefaults defaults = {});
     // Destroys the logged jobs.
     ~JobLog() override;
 
@@ -106,6 +112,7 @@ private:
     std::wstring refused_line(const std::wstring& file_name, const std::wstring& error_text, int32_t id) const;
     void fill_row(Job& job, JobLogRow& row) const;
 
+    const SettingsDefaults defaults_;
     std::wstring data_path_;
     CriticalSection save_lock_;
 };

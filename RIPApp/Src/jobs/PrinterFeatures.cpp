@@ -3,8 +3,17 @@
 #include "jobs/JobSettings.h"
 #include "jobs/PrinterTypeAccess.h"
 
-// Printer types do not report their features to the job model yet: every
-// finishing choice shows as not applying.
-bool duplex_applies(const JobSettings&) { return false; }
-bool calibration_applies(const JobSettings&) { return false; }
-bool stapling_applies(const JobSettings&) { return false; }
+bool duplex_applies(const JobSettings& settings) {
+    IPrinterTypeAccess* type = settings.get_printer_type();
+    return type != nullptr && type->is_duplex_allowed(settings.input_slot, settings.media_type, settings.page_size);
+}
+
+bool calibration_applies(const JobSettings& settings) {
+    IPrinterTypeAccess* type = settings.get_printer_type();
+    return type != nullptr && type->get_feature(HvHasCalibration) != 0;
+}
+
+bool stapling_applies(const JobSettings& settings) {
+    IPrinterTypeAccess* type = settings.get_printer_type();
+    return type != nullptr && type->get_feature(HvHasStapler) >= 1;
+}

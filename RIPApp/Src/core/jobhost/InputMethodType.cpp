@@ -1,5 +1,6 @@
 #include "core/jobhost/InputMethodType.h"
 
+#include "core/HalvionPrefs.h"
 #include "core/PluginRegistry.h"
 #include "core/jobhost/InputMethod.h"
 #include "foundation/MemArchive.h"
@@ -48,6 +49,8 @@ std::vector<uint8_t> InputMethodType::get_default_settings() {
 
 InputMethod* InputMethodType::create_input_method() {
     JobSettings settings;
+    if (the_prefs != nullptr)
+        the_prefs->apply_job_defaults(settings, nullptr);
     return new InputMethod(*this, settings, get_default_settings());
 }
 

@@ -1,6 +1,7 @@
 #include "core/jobhost/JobHostParts.h"
 
 #include "core/CoreParts.h"
+#include "core/HalvionPrefs.h"
 #include "core/jobhost/InputList.h"
 #include "core/jobhost/InputMethodType.h"
 #include "jobs/JobList.h"
@@ -17,7 +18,10 @@ void put_job_host_parts(CoreParts& parts) {
     parts.make_input_list = [] { return std::make_unique<InputList>(); };
     parts.make_job_list = [] { return std::make_unique<JobList>(); };
     parts.make_job_log = [](const std::wstring& path) {
-        auto log = std::make_unique<JobLog>(path);
+        auto log = std::make_unique<JobLog>(path, [](JobSettings& settings) {
+            if (HalvionPrefs* prefs = the_prefs)
+                prefs->apply_job_defaults(settings, nullptr);
+        });
         set_job_log_access(log.get());
         return log;
     };
