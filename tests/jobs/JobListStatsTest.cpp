@@ -1,6 +1,7 @@
 #include "jobs/JobList.h"
 
 #include "JobFixture.h"
+#include "PrinterTypeStub.h"
 
 #include "foundation/TextCatalogue.h"
 
@@ -94,6 +95,37 @@ TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
     EXPECT_EQ(r[1], L"2");
     EXPECT_EQ(r[2], format_text3(242, L" (" + ripping.get_size_text() + L")", L"3", L"46"));
     EXPECT_EQ(r[11], ripping.get_page_size_text());
+}
+
+// A press that staples, calibrates and duplexes.
+class FinishingPress : public job_test::FakePrinterType {
+public:
+    int32_t get_feature(int32_t id) override { return id == HvHasStapler ? 2 : id == HvHasCalibration ? 1 : 0; }
+    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override { return true; }
+};
+
+class FinishingRoom : public IPrinterTypeRegistry {
+public:
+    FinishingRoom() { set_printer_type_registry(this); }
+    ~FinishingRoom() { set_printer_type_registry(nullptr); }
+    IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
+        return name == press.get_device_name() ? &press : nullptr;
+    }
+    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(press.get_device_name()); }
+    FinishingPress press;
+};
+
+TEST_F(JobListStatsTest, FinishingFieldsFollowThePrinterType) {
+    FinishingRoom room;
+    Job job = new_job(23);
+    job.settings.printer_type_name = room.press.get_device_name();
+    job.settings.require_calibration = true;
+    queue(job);
+    const auto fields = snapshot().at(0);
+    EXPECT_EQ(fields[27], job.settings.get_duplexing_text());
+    EXPECT_EQ(fields[29], get_text(638));
+    EXPECT_EQ(fields[33], job.settings.get_stapling_text());
+    EXPECT_EQ(fields[20], room.press.get_device_name());
 }
 
 } // namespace
