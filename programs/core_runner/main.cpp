@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     // The parts built so far in place of their stand-ins.
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
-    put_job_host_parts(core_parts());
+    install_job_host_parts(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

@@ -52,7 +52,7 @@ public:
     }
     void Stop() override { script_->calls.push_back(L"Stop " + folder_); }
     void Close() override { script_->calls.push_back(L"Close " + folder_); }
-    void JobStopped(int32_t) override {}
+    void JobStopped(int32_t job_id) override { script_->calls.push_back(L"JobStopped " + std::to_wstring(job_id)); }
     void SaveSettings(IHvArchive& archive) override { archive << folder_ << name_; }
     bool ShowSettingsDialog(HvWindow, HvCheckCallback check) override {
         script_->last_check = check;

@@ -293,6 +293,23 @@ TEST_F(InputListTest, PluginSettingsDialogGetsTheCheckOfItsKind) {
     delete spool;
 }
 
+TEST_F(InputListTest, TheServicesReachAnInputMethodById) {
+    list->load(list_path());
+    InputMethod* method = add(spooler, L"Spool");
+    JobSettings settings = method->get_job_settings();
+    settings.input_slot = L"Tray2";
+    method->set_job_settings(settings);
+    script->calls.clear();
+
+    list->job_stopped(method->get_id(), 81);
+    list->job_stopped(method->get_id() + 1, 82);
+    EXPECT_EQ(script->calls, std::vector<std::wstring>{L"JobStopped 81"});
+    std::wstring slot;
+    EXPECT_TRUE(list->get_input_slot(method->get_id(), slot));
+    EXPECT_EQ(slot, L"Tray2");
+    EXPECT_FALSE(list->get_input_slot(method->get_id() + 1, slot));
+}
+
 TEST_F(InputListTest, ThePluginGetsTheLastPrinterOfTheSettingsType) {
     PressRoom room;
     room.add_printer(1, L"Test Press");

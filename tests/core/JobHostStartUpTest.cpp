@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class JobHostStartUpTest : public test_support::StartUpFixture {
 protected:
     JobHostStartUpTest() {
-        put_job_host_parts(core_parts());
+        install_job_host_parts(core_parts());
         install("every_type");
         fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
     }

@@ -6,6 +6,7 @@
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
+#include "jobs/JobSettings.h"
 #include "platform/Unicode.h"
 
 #include <atomic>
@@ -143,6 +144,20 @@ std::vector<std::wstring> InputList::folders_with_feature(int32_t feature) {
             folders.push_back(copy->get_description());
     }
     return folders;
+}
+
+void InputList::job_stopped(int32_t input_id, int32_t job_id) {
+    // The copy shares the plug-in's instance.
+    if (const std::unique_ptr<InputMethod> copy(get(input_id)); copy != nullptr)
+        copy->get_instance()->JobStopped(job_id);
+}
+
+bool InputList::get_input_slot(int32_t input_id, std::wstring& slot) {
+    const std::unique_ptr<InputMethod> copy(get(input_id));
+    if (copy == nullptr)
+        return false;
+    slot = copy->get_job_settings().input_slot;
+    return true;
 }
 
 int32_t InputList::largest_id() {

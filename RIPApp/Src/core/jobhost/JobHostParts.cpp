@@ -7,7 +7,7 @@
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 
-void put_job_host_parts(CoreParts& parts) {
+void install_job_host_parts(CoreParts& parts) {
     parts.load_input_method_types = [] { load_input_method_types(); };
     parts.unload_input_method_types = [] { unload_input_method_types(); };
     parts.get_input_method_type_names = [] { return get_input_method_type_names(); };

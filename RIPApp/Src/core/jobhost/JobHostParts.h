@@ -8,4 +8,4 @@
 
 struct CoreParts;
 
-void put_job_host_parts(CoreParts& parts);
+void install_job_host_parts(CoreParts& parts);
