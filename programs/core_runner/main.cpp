@@ -9,17 +9,20 @@
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
+#include "core/SchedulerLink.h"
 #include "core/ServerStart.h"
 #include "core/jobhost/FileToPSType.h"
 #include "core/jobhost/InputList.h"
 #include "core/jobhost/JobHostParts.h"
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
+#include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
 #include "foundation/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <iostream>
@@ -32,15 +35,32 @@ HalvionPrefs prefs;
 
 void print_error(const std::wstring& text) { std::cerr << platform::to_utf8(text) << '\n'; }
 
-void wait_for_signal() {
+// Runs the main view's engine timer until Ctrl-C or a termination: the
+// Scheduler gets a tickle 5000 ms after start-up and every 1000 ms after that,
+// and the first one also starts the input methods.
+void run_engine_timer() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::cout << "The core runs; Ctrl-C stops it." << std::endl;
-    int received = 0;
-    sigwait(&signals, &received);
+    timespec wait{5, 0};
+    bool first = true;
+    for (;;) {
+        if (sigtimedwait(&signals, nullptr, &wait) >= 0)
+            return; // the signal came
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return;
+        post_to_scheduler(new TickleMessage());
+        if (first)
+            if (InputList* inputs = get_the_input_list())
+                inputs->start_all();
+        first = false;
+        wait = {1, 0};
+    }
 }
 
 // What the main view does on its start-up message: run the core's start-up
@@ -90,13 +110,8 @@ int main(int argc, char** argv) {
     {
         ConsoleWindow window;
         started = start_core(window);
-        if (started && wait) {
-            // The main view's first engine timer starts the input methods;
-            // the runner has no timers and starts them once the core is up.
-            if (InputList* inputs = get_the_input_list())
-                inputs->start_all();
-            wait_for_signal();
-        }
+        if (started && wait)
+            run_engine_timer();
         core_shut_down();
     }
     start.end();

@@ -166,3 +166,28 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
 }
 
 } // namespace
+
+TEST_F(SchedulerTest, EveryFifthTickleWritesTheQueueSnapshot) {
+    Job job(JobSettings(), 0, Job::source_other, L"/in/queued.ps");
+    job.id = 31;
+    job.state = 23;
+    list.add_and_save(new Job(job));
+    const auto snapshot = folders.program() / "jlist.txt";
+    // Messages are handled in order: once the stop has ended the thread, every
+    // tickle before it was handled.
+    const auto tickle_and_stop = [&](int tickles) {
+        for (int i = 0; i < tickles; ++i)
+            post_to_scheduler(new TickleMessage());
+        EXPECT_TRUE(scheduler->stop());
+        scheduler->Release();
+        scheduler = new HvObject<Scheduler>();
+        scheduler->create_queue({});
+        EXPECT_TRUE(scheduler->start().started);
+    };
+
+    tickle_and_stop(4);
+    EXPECT_FALSE(std::filesystem::exists(snapshot));
+    tickle_and_stop(5);
+    const std::string bytes = test_support::read_file(snapshot);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("3\0" "1\0\t\0", 6)) << "the job's id, then a tab";
+}

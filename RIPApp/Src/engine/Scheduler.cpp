@@ -45,6 +45,8 @@ bool Scheduler::handle(Message& message) {
         take_report(*report);
     else if (auto* cancel = dynamic_cast<CancelJobMessage*>(&message))
         cancel_job(cancel->get_job_id());
+    else if (dynamic_cast<TickleMessage*>(&message) != nullptr)
+        handle_tickle_message();
     return true;
 }
 

@@ -49,6 +49,10 @@ private:
         std::unique_ptr<SpoolPipeLine> pipeline;
     };
 
+    // Every fifth tickle the queue snapshot for the web interface, every
+    // sixtieth the clean-up of old files (Scheduler_tickle.cpp).
+    void handle_tickle_message();
+    void write_web_snapshot();
     void start_spooling(NewSpooledJobMessage& message);
     void take_report(PipelineReportMessage& report);
     void cancel_job(int32_t job_id);
@@ -57,6 +61,7 @@ private:
     JobSlot* find_slot(int32_t job_id);
     JobSlot* free_slot();
     std::array<JobSlot, job_slot_count> slots_;
+    int32_t tickles_ = 0; // since the last clean-up
 };
 
 // The parts of the engine start-up uses in place of their stand-ins.

@@ -56,6 +56,10 @@ public:
     using JobNoteMessage::JobNoteMessage;
 };
 
+// The user interface's engine timer: the Scheduler's periodic work (the web
+// interface's queue snapshot, the clean-up of old files) counts these.
+class TickleMessage : public Message {};
+
 // The progress of one job's pipeline; values of a group that does not apply
 // to the job's state stay 0.
 struct SchedulerJobStatsEntry {
