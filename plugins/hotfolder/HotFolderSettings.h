@@ -1,12 +1,13 @@
 #pragma once
 // The settings of one hot folder as the plug-in stores them in the server's
-// settings block, and the path conversions the plug-in needs.
+// settings block, and the platform's path conversions the plug-in uses.
 //
 // Block (after the archive's byte-order word): version (int32, 1), the folder
 // and the name (each an int32 byte count and that many UTF-8 bytes), remove
 // input (int32 0 or 1), settle time in milliseconds (int32).
 
 #include "foundation/IHvArchive.h"
+#include "platform/Unicode.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ void write_settings(IHvArchive& archive, const Settings& settings);
 // A block that cannot be read leaves the defaults in place; false then.
 bool read_settings(IHvArchive& archive, Settings& settings);
 
-std::string to_utf8(const std::wstring& text);
-std::wstring from_utf8(const std::string& text);
+using platform::from_utf8;
+using platform::to_utf8;
 
 } // namespace hot_folder
