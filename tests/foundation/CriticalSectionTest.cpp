@@ -29,16 +29,14 @@ TEST(CriticalSection, NestingCountsTheOwnersDepth) {
 TEST(CriticalSection, TheGuardLeavesWhenAnExceptionUnwinds) {
     CriticalSection section;
     try {
-        section.enter();
-        CriticalSectionGuard guard(&section);
+        CriticalSectionLock guard(section);
         throw std::runtime_error("fails while held");
     } catch (const std::runtime_error&) {
     }
     EXPECT_EQ(section.count(), 0);
     bool got_in = false;
     std::thread other([&] {
-        section.enter();
-        CriticalSectionGuard guard(&section);
+        CriticalSectionLock guard(section);
         got_in = true;
     });
     other.join();
@@ -52,8 +50,7 @@ TEST(CriticalSection, SerialisesTheThreadsThatShareIt) {
     long counter = 0;
     auto work = [&] {
         for (int i = 0; i < 20000; ++i) {
-            section.enter();
-            CriticalSectionGuard guard(&section);
+            CriticalSectionLock guard(section);
             section.enter(); // re-entry by the owner
             CriticalSectionGuard inner(&section);
             counter = counter + 1;

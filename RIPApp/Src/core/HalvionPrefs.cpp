@@ -66,8 +66,7 @@ WinHVPrefImp& HalvionPrefs::hv_storage() {
 }
 
 std::wstring HalvionPrefs::locked_copy(const std::wstring& member) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     return member;
 }
 
@@ -84,8 +83,7 @@ std::wstring HalvionPrefs::get_last_device_link() { return locked_copy(last_devi
 
 void HalvionPrefs::set_string_at_once(std::wstring& member, const wchar_t* key,
                                       const std::wstring& text) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     member = text;
     if (storage_)
         storage_->set_string(key, text);
@@ -102,8 +100,7 @@ void HalvionPrefs::set_last_color_tweak(const std::wstring& text) {
 }
 
 void HalvionPrefs::raise_counter(int32_t& counter, const wchar_t* key, int32_t id) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (static_cast<uint32_t>(id) < static_cast<uint32_t>(counter))
         return;
     counter = static_cast<int32_t>(static_cast<uint32_t>(id) + 1);
@@ -112,8 +109,7 @@ void HalvionPrefs::raise_counter(int32_t& counter, const wchar_t* key, int32_t i
 }
 
 int32_t HalvionPrefs::next_id(int32_t& counter, const wchar_t* key) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     counter = static_cast<int32_t>(static_cast<uint32_t>(counter) + 1);
     if (storage_)
         storage_->set_int(key, counter);

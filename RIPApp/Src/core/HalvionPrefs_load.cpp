@@ -47,8 +47,7 @@ void HalvionPrefs::load() {
 
     WinHVPrefImp& storage = hv_storage();
     {
-        lock_.enter();
-        CriticalSectionGuard guard(&lock_);
+        CriticalSectionLock guard(lock_);
         for (auto [key, counter] : {std::pair{L"JobArchiveListKey", &job_archive_list_key_},
                                     std::pair{L"JobListKey", &job_list_key_},
                                     std::pair{L"PrintListKey", &print_list_key_},
@@ -174,8 +173,7 @@ void HalvionPrefs::set_defaults() {
     use_best_media_ = false;
     use_cid_fonts_ = false;
     // The interpreter's memory settings keep their values.
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     job_archive_list_key_ = job_list_key_ = print_list_key_ = input_list_key_ = 1;
     last_color_library_.clear();
     last_device_link_.clear();

@@ -35,8 +35,7 @@ WinHVPrefImp::WinHVPrefImp(const WinHVPrefImp& source, bool) : WinHVPrefImp(null
 }
 
 std::unique_ptr<PrefImp> WinHVPrefImp::clone() {
-    folder_lock_.enter();
-    CriticalSectionGuard guard(&folder_lock_);
+    CriticalSectionLock guard(folder_lock_);
     return std::unique_ptr<PrefImp>(new WinHVPrefImp(*this, true));
 }
 
@@ -53,8 +52,7 @@ std::wstring WinHVPrefImp::resolve(const std::wstring& value) const {
 void WinHVPrefImp::after_load() {
     const bool varl_installed = HalvionPrefs::is_varl_proofing_installed();
     {
-        folder_lock_.enter();
-        CriticalSectionGuard guard(&folder_lock_);
+        CriticalSectionLock guard(folder_lock_);
         for (int f = 0; f < folder_count; ++f) {
             if (f == varl_proofing && !varl_installed)
                 continue;
@@ -76,26 +74,22 @@ void WinHVPrefImp::after_load() {
 }
 
 std::wstring WinHVPrefImp::get_folder_path(Folder folder) {
-    folder_lock_.enter();
-    CriticalSectionGuard guard(&folder_lock_);
+    CriticalSectionLock guard(folder_lock_);
     return resolve(folders_[folder]);
 }
 
 void WinHVPrefImp::set_folder_path(Folder folder, const std::wstring& value) {
-    folder_lock_.enter();
-    CriticalSectionGuard guard(&folder_lock_);
+    CriticalSectionLock guard(folder_lock_);
     folders_[folder] = value;
     set_string(folder_preferences[folder].key, value);
 }
 
 std::wstring WinHVPrefImp::resolve_relative(const std::wstring& name) {
-    folder_lock_.enter();
-    CriticalSectionGuard guard(&folder_lock_);
+    CriticalSectionLock guard(folder_lock_);
     return base_folder_ + name;
 }
 
 std::wstring WinHVPrefImp::get_base_folder() {
-    folder_lock_.enter();
-    CriticalSectionGuard guard(&folder_lock_);
+    CriticalSectionLock guard(folder_lock_);
     return base_folder_;
 }

@@ -3,8 +3,7 @@
 WinPrefImp::WinPrefImp() { key_.open(platform::HKEY_LOCAL_MACHINE, settings_key); }
 
 bool WinPrefImp::get_int(const std::wstring& name, int32_t& value) {
-    registry_lock_.enter();
-    CriticalSectionGuard guard(&registry_lock_);
+    CriticalSectionLock guard(registry_lock_);
     int32_t read = value;
     if (!key_.get_value(name, read))
         return false;
@@ -13,20 +12,17 @@ bool WinPrefImp::get_int(const std::wstring& name, int32_t& value) {
 }
 
 bool WinPrefImp::set_int(const std::wstring& name, int32_t value) {
-    registry_lock_.enter();
-    CriticalSectionGuard guard(&registry_lock_);
+    CriticalSectionLock guard(registry_lock_);
     return key_.set_value(name, value);
 }
 
 bool WinPrefImp::set_string(const std::wstring& name, const std::wstring& text) {
-    registry_lock_.enter();
-    CriticalSectionGuard guard(&registry_lock_);
+    CriticalSectionLock guard(registry_lock_);
     return key_.set_string(name, text);
 }
 
 std::wstring WinPrefImp::get_string(const std::wstring& name) {
-    registry_lock_.enter();
-    CriticalSectionGuard guard(&registry_lock_);
+    CriticalSectionLock guard(registry_lock_);
     std::wstring text;
     key_.get_string(name, text);
     return text;

@@ -3,11 +3,12 @@
 // guard that leaves it on every exit path. One CriticalSection guards each
 // shared object. Every locked path is written as
 //
-//     section.enter();
-//     CriticalSectionGuard guard(&section);
+//     CriticalSectionLock lock(section);
 //     ... work ...
 //
-// so that an exception thrown while the section is held leaves it on unwinding.
+// which enters the section and leaves it at the end of the scope, also when an
+// exception unwinds it. CriticalSectionGuard is the leaving half alone, for a
+// section entered by other means.
 
 #include <atomic>
 #include <cstdint>
@@ -52,4 +53,15 @@ public:
 
 private:
     CriticalSection* section_;
+};
+
+class CriticalSectionLock {
+public:
+    // Enters the section; leaves it when destroyed.
+    explicit CriticalSectionLock(CriticalSection& section) : guard_((section.enter(), &section)) {}
+    CriticalSectionLock(const CriticalSectionLock&) = delete;
+    CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
+
+private:
+    CriticalSectionGuard guard_;
 };

@@ -53,22 +53,19 @@ void ListManager<T>::reject(const char* format, int32_t id, T*& copy) {
 
 template <class T>
 void ListManager<T>::add_listener(IMessageDest* destination) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     listeners_.push_back(destination);
 }
 
 template <class T>
 void ListManager<T>::remove_listeners() {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     listeners_.clear();
 }
 
 template <class T>
 typename ListManager<T>::Entry& ListManager<T>::find_id(int32_t id) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     const auto found = entries_.find(id);
     if (found == entries_.end())
         raise("ListManager<%s>::find_id - item %d not found", id);
@@ -77,8 +74,7 @@ typename ListManager<T>::Entry& ListManager<T>::find_id(int32_t id) {
 
 template <class T>
 void ListManager<T>::erase_id(int32_t id) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     if (entries_.erase(id) == 0)
         raise("ListManager<%s>::erase_id - item %d not found", id);
     const auto at = std::find(order_.begin(), order_.end(), id);
@@ -88,8 +84,7 @@ void ListManager<T>::erase_id(int32_t id) {
 
 template <class T>
 void ListManager<T>::add(int32_t id, T* item) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     if (entries_.count(id) != 0) {
         delete item;
         raise("ListManager<%s>::add - item %d already in list", id);
@@ -101,8 +96,7 @@ void ListManager<T>::add(int32_t id, T* item) {
 
 template <class T>
 T* ListManager<T>::get(int32_t id) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     const auto found = entries_.find(id);
     if (found == entries_.end())
         return nullptr;
@@ -117,15 +111,13 @@ T* ListManager<T>::get(int32_t id) {
 
 template <class T>
 std::vector<int32_t> ListManager<T>::get_order() {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     return order_;
 }
 
 template <class T>
 T* ListManager<T>::checkout(int32_t id) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     Entry& entry = find_id(id);
     if (entry.checked_out != nullptr)
         return nullptr;
@@ -135,8 +127,7 @@ T* ListManager<T>::checkout(int32_t id) {
 
 template <class T>
 void ListManager<T>::update(int32_t id, T* copy) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     Entry& entry = find_id(id);
     if (copy == nullptr || copy != entry.checked_out)
         raise("ListManager<%s>::update - invalid udpate, item %d", id);
@@ -149,8 +140,7 @@ void ListManager<T>::update(int32_t id, T* copy) {
 
 template <class T>
 void ListManager<T>::checkin(int32_t id, T*& copy) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     const auto found = entries_.find(id);
     if (found == entries_.end())
         reject("ListManager<%s>::find_id - item %d not found", id, copy);
@@ -166,8 +156,7 @@ void ListManager<T>::checkin(int32_t id, T*& copy) {
 
 template <class T>
 void ListManager<T>::undo_checkout(int32_t id, T*& copy) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     const auto found = entries_.find(id);
     if (found == entries_.end())
         reject("ListManager<%s>::find_id - item %d not found", id, copy);
@@ -181,8 +170,7 @@ void ListManager<T>::undo_checkout(int32_t id, T*& copy) {
 
 template <class T>
 void ListManager<T>::remove(int32_t id, T** copy) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     Entry& entry = find_id(id);
     if (entry.checked_out != nullptr) {
         if (copy == nullptr || *copy != entry.checked_out)
@@ -197,8 +185,7 @@ void ListManager<T>::remove(int32_t id, T** copy) {
 
 template <class T>
 void ListManager<T>::move_to_front(int32_t id) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     const auto at = std::find(order_.begin(), order_.end(), id);
     if (at == order_.end() || at == order_.begin())
         return;
@@ -208,8 +195,7 @@ void ListManager<T>::move_to_front(int32_t id) {
 
 template <class T>
 void ListManager<T>::clear() {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     for (auto& [id, entry] : entries_) {
         delete entry.item;
         delete entry.checked_out;
@@ -221,8 +207,7 @@ void ListManager<T>::clear() {
 
 template <class T>
 void ListManager<T>::read(IHvArchive& archive) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     int32_t count = 0;
     archive >> count;
     if (count > 0)
@@ -241,8 +226,7 @@ void ListManager<T>::read(IHvArchive& archive) {
 
 template <class T>
 void ListManager<T>::write(IHvArchive& archive) {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     archive << static_cast<int32_t>(order_.size());
     for (const int32_t id : order_) {
         archive << id;

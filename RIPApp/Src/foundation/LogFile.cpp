@@ -88,8 +88,7 @@ bool LogFile::add_line(const std::wstring& text) {
     units += u"\r\n";
     const std::string bytes = platform::utf16_to_bytes(units, platform::ByteOrder::little_endian);
 
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (lines_.size() >= size_t(std::numeric_limits<int32_t>::max()))
         return false;
     const int64_t position = file_->size();
@@ -108,8 +107,7 @@ bool LogFile::add_line(const std::wstring& text) {
 void LogFile::get_line(int32_t i, wchar_t* buffer, int32_t capacity) {
     if (buffer == nullptr || capacity < 1)
         throw osl_logic_error(L"LogFile::get_line: no room for the line");
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (!has_line(i))
         throw osl_logic_error(format_text2(text_no_line, decimal(i), decimal(kind_)));
     const std::wstring text = read_line(i, size_t(capacity) - 1);
@@ -139,8 +137,7 @@ std::wstring LogFile::read_line(int32_t i, size_t max_chars) {
 bool LogFile::has_line(int32_t i) const { return i >= 0 && size_t(i) < lines_.size(); }
 
 void LogFile::clear() {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     // Emptying the open file in place: the log keeps its file and stays
     // usable when this fails.
     if (!file_->truncate(0))
@@ -150,14 +147,12 @@ void LogFile::clear() {
 }
 
 void LogFile::add_message_dest(IMessageDest* destination) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     listeners_.push_back(destination);
 }
 
 void LogFile::remove_listeners() {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     listeners_.clear();
 }
 
@@ -172,14 +167,12 @@ void LogFile::tell_listeners_cleared() {
 }
 
 int32_t LogFile::line_count() {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     return int32_t(lines_.size());
 }
 
 int32_t LogFile::line_length(int32_t i) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (!has_line(i))
         throw osl_logic_error(format_text2(text_no_line_to_measure, decimal(i), decimal(kind_)));
     return lines_[size_t(i)].chars;
@@ -188,8 +181,7 @@ int32_t LogFile::line_length(int32_t i) {
 void LogFile::get_entry(int32_t i, std::wstring& time_out, std::wstring& message_out) {
     std::wstring line;
     try {
-        lock_.enter();
-        CriticalSectionGuard guard(&lock_);
+        CriticalSectionLock guard(lock_);
         if (!has_line(i))
             throw osl_logic_error(format_text2(text_no_line, decimal(i), decimal(kind_)));
         line = read_line(i, whole_line);

@@ -41,8 +41,7 @@ bool replace_file(const std::string& path, const std::string& bytes) {
 bool LogFile::save_as(const std::wstring& path) {
     std::string text;
     {
-        lock_.enter();
-        CriticalSectionGuard guard(&lock_);
+        CriticalSectionLock guard(lock_);
         text = export_text();
     }
     return replace_file(platform::to_utf8(path), text);

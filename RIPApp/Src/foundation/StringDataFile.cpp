@@ -75,8 +75,7 @@ bool StringDataFile::open(const std::wstring& path) {
 }
 
 bool StringDataFile::adopt(FILE* stream) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     close();
     file_ = stream;
     if (!file_)
@@ -89,8 +88,7 @@ bool StringDataFile::adopt(FILE* stream) {
 }
 
 void StringDataFile::close() {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (file_)
         std::fclose(file_);
     file_ = nullptr;
@@ -154,8 +152,7 @@ bool StringDataFile::read_header() {
 }
 
 StringDataFile::Entry StringDataFile::find_entry(uint32_t id) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     if (!file_)
         return {};
     const auto index = static_cast<int16_t>((id & 0xFFFF) - 1);
@@ -177,8 +174,7 @@ StringDataFile::Entry StringDataFile::find_entry(uint32_t id) {
 }
 
 std::optional<std::string> StringDataFile::read_raw(uint32_t id, uint64_t max_length) {
-    lock_.enter();
-    CriticalSectionGuard guard(&lock_);
+    CriticalSectionLock guard(lock_);
     const Entry entry = find_entry(id);
     if (entry.offset == 0 || entry.length > max_length)
         return std::nullopt;

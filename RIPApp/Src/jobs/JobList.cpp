@@ -18,8 +18,7 @@ JobList::~JobList() { ListManager<Job>::clear(); }
 
 void JobList::load(const std::wstring& path) {
     {
-        save_lock_.enter();
-        CriticalSectionGuard save_guard(&save_lock_);
+        CriticalSectionLock save_guard(save_lock_);
         path_ = path;
     }
     try {
@@ -27,8 +26,7 @@ void JobList::load(const std::wstring& path) {
         read(archive);
         std::vector<int32_t> flagged;
         {
-            list_lock_.enter();
-            CriticalSectionGuard guard(&list_lock_);
+            CriticalSectionLock guard(list_lock_);
             for (auto& [id, entry] : entries_) {
                 // Only one job may hold the device-link slot, and this run has
                 // none: that job waits for it again.
@@ -50,8 +48,7 @@ void JobList::load(const std::wstring& path) {
 }
 
 void JobList::save() {
-    save_lock_.enter();
-    CriticalSectionGuard save_guard(&save_lock_);
+    CriticalSectionLock save_guard(save_lock_);
     // Before the first load there is no list file to write.
     if (path_.empty())
         return;
@@ -67,14 +64,12 @@ void JobList::save() {
 
 void JobList::add_and_checkout(Job*& job) {
     {
-        save_lock_.enter();
-        CriticalSectionGuard save_guard(&save_lock_);
+        CriticalSectionLock save_guard(save_lock_);
         const int32_t id = job->id;
         Job* adopted = job;
         job = nullptr;
         add(id, adopted);
-        list_lock_.enter();
-        CriticalSectionGuard guard(&list_lock_);
+        CriticalSectionLock guard(list_lock_);
         Entry& entry = find_id(id);
         if (entry.checked_out == nullptr) {
             entry.checked_out = new Job(*entry.item);
@@ -90,8 +85,7 @@ void JobList::add_and_save(Job* job) {
 }
 
 Job* JobList::checkout(int32_t job_id) {
-    save_lock_.enter();
-    CriticalSectionGuard save_guard(&save_lock_);
+    CriticalSectionLock save_guard(save_lock_);
     return ListManager<Job>::checkout(job_id);
 }
 
@@ -113,8 +107,7 @@ void JobList::checkin(Job* job) {
     } catch (const osl_logic_error&) {
         // The list adopts what it is given: a copy it refuses is destroyed,
         // unless it is one of the list's own.
-        list_lock_.enter();
-        CriticalSectionGuard guard(&list_lock_);
+        CriticalSectionLock guard(list_lock_);
         if (!holds(job))
             delete job;
         throw;
@@ -148,8 +141,7 @@ bool JobList::remove(Job*& job) {
 }
 
 int32_t JobList::largest_id() {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     return entries_.empty() ? 0 : entries_.rbegin()->first;
 }
 

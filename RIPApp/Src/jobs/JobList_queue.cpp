@@ -68,8 +68,7 @@ void JobList::move_to_head(int32_t job_id) {
     if (anchor == 0) {
         move_to_front(job_id);
     } else if (anchor != job_id) {
-        list_lock_.enter();
-        CriticalSectionGuard guard(&list_lock_);
+        CriticalSectionLock guard(list_lock_);
         const auto at = std::find(order_.begin(), order_.end(), job_id);
         if (at != order_.end()) {
             const auto place = at - order_.begin();

@@ -48,8 +48,7 @@ void JobLog::save() {
 }
 
 void JobLog::store(Job* job) {
-    save_lock_.enter();
-    CriticalSectionGuard guard(&save_lock_);
+    CriticalSectionLock guard(save_lock_);
     add(job->id, job);
     save();
 }
@@ -81,8 +80,7 @@ void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstr
 
 void JobLog::clear_data() {
     ListManager<Job>::clear();
-    save_lock_.enter();
-    CriticalSectionGuard guard(&save_lock_);
+    CriticalSectionLock guard(save_lock_);
     if (std::FILE* file = std::fopen(platform::to_utf8(data_path_).c_str(), "w+b"))
         std::fclose(file);
 }

@@ -24,11 +24,6 @@ CriticalSection& submission_lock() {
     return section;
 }
 
-struct SubmissionScope {
-    SubmissionScope() : guard((submission_lock().enter(), &submission_lock())) {}
-    CriticalSectionGuard guard;
-};
-
 std::wstring text_of(const wchar_t* text) { return text != nullptr ? text : L""; }
 
 void name_job(Job& job, const std::wstring& document_name, bool keep_job_name) {
@@ -60,19 +55,19 @@ const wchar_t* HvJobSubmission::GetSpoolFolder() {
 }
 
 void HvJobSubmission::set(const JobSettings& settings, int32_t input_id) {
-    SubmissionScope scope;
+    CriticalSectionLock lock(submission_lock());
     settings_ = settings;
     input_id_ = input_id;
 }
 
 void HvJobSubmission::assign_settings(const JobSettings& settings) {
-    SubmissionScope scope;
+    CriticalSectionLock lock(submission_lock());
     settings_ = settings;
 }
 
 void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
                                  const wchar_t* document_name, bool keep_job_name) {
-    SubmissionScope scope;
+    CriticalSectionLock lock(submission_lock());
     if (job_id == nullptr)
         return;
     // Nothing may unwind into the plug-in: a failure is logged.
@@ -108,7 +103,7 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
 
 IHvSendData* HvJobSubmission::SubmitStream(int32_t* job_id, int32_t, const wchar_t* document_name,
                                            bool keep_job_name) {
-    SubmissionScope scope;
+    CriticalSectionLock lock(submission_lock());
     if (job_id == nullptr)
         return nullptr;
     try {

@@ -161,7 +161,6 @@ bool InputList::get_input_slot(int32_t input_id, std::wstring& slot) {
 }
 
 int32_t InputList::largest_id() {
-    list_lock_.enter();
-    CriticalSectionGuard guard(&list_lock_);
+    CriticalSectionLock guard(list_lock_);
     return entries_.empty() ? 0 : entries_.rbegin()->first;
 }
