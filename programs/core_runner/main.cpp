@@ -74,14 +74,12 @@ bool start_core(ConsoleWindow& window) {
         return true;
     } catch (const osl_sys_error& e) {
         const std::wstring text = L"System error during initialization:\r\n" + e.what();
-        if (SystemLog* log = get_system_log())
-            log->add(text, true);
+        log_error_line(text);
         print_error(text);
     } catch (const osl_exception& e) {
         const std::wstring text =
             L"System initialization failed.  The exception message was: \r\n" + e.what();
-        if (SystemLog* log = get_system_log())
-            log->add(text, true);
+        log_error_line(text);
         print_error(text);
     }
     return false;

@@ -110,7 +110,7 @@ TEST_F(ConverterTypeTest, RecreatedJobKeepsItsChoices) {
 }
 
 TEST_F(ConverterTypeTest, SpoolerSlotWithoutInputListIsEmptyAndReported) {
-    core_state().input_list = nullptr;
+    core_state().input_list_link.set(nullptr);
     auto job = job_for("%TXT slot=Spooler\n");
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->settings.input_slot, L"");

@@ -12,6 +12,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,26 @@ TEST_F(JobSubmissionTest, SpoolFolderFollowsTheDeleteChoice) {
     method_settings.delete_input = true;
     submission->assign_settings(method_settings);
     EXPECT_EQ(std::wstring(submission->GetSpoolFolder()), prefs.get_temp_files_folder());
+}
+
+// The operator edits the input method while its plug-in asks for the folder:
+// the plug-in reads whole settings, never half replaced ones (a race the
+// thread sanitizer sees without the submission lock).
+TEST_F(JobSubmissionTest, SpoolFolderIsReadUnderTheLockTheSettingsAreChangedUnder) {
+    const std::wstring saved = prefs.get_saved_jobs_folder(), temp = prefs.get_temp_files_folder();
+    std::thread editor([&] {
+        JobSettings edited = method_settings;
+        for (int i = 0; i < 200; ++i) {
+            edited.delete_input = i % 2 == 0;
+            edited.media_type = std::wstring(size_t(i % 50), L'm');
+            submission->assign_settings(edited);
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        const std::wstring folder = submission->GetSpoolFolder();
+        ASSERT_TRUE(folder == saved || folder == temp) << "got " << platform::to_utf8(folder);
+    }
+    editor.join();
 }
 
 TEST_F(JobSubmissionTest, StreamWithoutIdPointerOrSchedulerIsHandled) {

@@ -90,7 +90,7 @@ protected:
         set_job_clock([] { return fixed_now; });
         list.load(test_support::wide(folders.program() / "jlist.dat"));
         core_state().job_list = &list;
-        core_state().input_list = &inputs;
+        core_state().input_list_link.set(&inputs);
         const auto plugins = folders.program() / "Plugins";
         test_support::install_test_plugin(plugins, "text_converter");
         test_support::install_test_plugin(plugins, "submitting_input");
@@ -106,7 +106,7 @@ protected:
         unload_file_to_ps_types();
         PluginRegistry::instance().unload_all();
         core_state().job_list = nullptr;
-        core_state().input_list = nullptr;
+        core_state().input_list_link.set(nullptr);
         set_job_clock({});
     }
 

@@ -27,13 +27,11 @@ enum ConverterValue : int32_t {
 // empty when it cannot be found.
 std::wstring input_method_slot(int32_t input_id) {
     std::wstring slot;
-    ICoreInputList* inputs = get_input_list();
-    if (inputs == nullptr) {
-        log_missing_list(L"Input List");
-        return slot;
-    }
     try {
-        if (!inputs->get_input_slot(input_id, slot))
+        bool found = false;
+        if (!use_input_list([&](ICoreInputList& inputs) { found = inputs.get_input_slot(input_id, slot); }))
+            log_missing_list(L"Input List");
+        if (!found)
             slot.clear();
     } catch (...) {
         slot.clear();

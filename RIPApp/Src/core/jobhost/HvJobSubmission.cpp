@@ -50,6 +50,7 @@ std::wstring spool_folder_for(const JobSettings& settings) {
 }
 
 const wchar_t* HvJobSubmission::GetSpoolFolder() {
+    CriticalSectionLock lock(submission_lock());
     spool_folder_ = spool_folder_for(settings_);
     return spool_folder_.c_str();
 }

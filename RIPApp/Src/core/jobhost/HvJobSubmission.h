@@ -7,11 +7,12 @@
 // its job added to the job list) or streams a job (SubmitStream: a PostScript
 // job goes to the Scheduler with the stream that feeds its spool pipeline).
 // Submissions of every input method are handled one at a time under one
-// process-wide lock; GetJobListKey and GetSpoolFolder take no lock of ours.
+// process-wide lock; GetJobListKey takes no lock of ours.
 //
 // Threads: the operations of IHvJobSubmission run on the plug-in's threads;
 // set and assign_settings on the user-interface thread, under the
-// submission lock so that no submission copies settings half replaced.
+// submission lock, which SubmitFile, SubmitStream and GetSpoolFolder take
+// too, so that none of them reads settings half replaced.
 
 #include "core/contract/IHvJobSubmission.h"
 #include "jobs/JobSettings.h"
