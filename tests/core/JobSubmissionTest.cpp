@@ -81,21 +81,25 @@ TEST_F(JobSubmissionTest, InputIsDeletedOnlyWhenBothSayDelete) {
     }
 }
 
-TEST_F(JobSubmissionTest, FailuresAreLoggedAndUseTheirId) {
-    int32_t first = 0;
+// A refusal answers job id 0, so that the plug-in knows the file is still its
+// own; the id it took stays used.
+TEST_F(JobSubmissionTest, FailuresAreLoggedAnswerNoJobAndUseTheirId) {
+    const int32_t before = prefs.get_job_list_key();
+    int32_t first = -1;
     submission->SubmitFile(&first, make_file("x.bin", "\x01\x02 no type takes this").c_str(), false, L"x", false);
-    EXPECT_NE(first, 0);
+    EXPECT_EQ(first, 0);
     EXPECT_TRUE(list.get_order().empty());
     // The error text of job creation, as an error line.
     EXPECT_EQ(new_log_lines().back(), get_text(254) + L"\t1");
 
     core_state().job_list = nullptr;
-    int32_t second = 0;
+    int32_t second = -1;
     submission->SubmitFile(&second, text_file().c_str(), false, L"doc", false);
     core_state().job_list = &list;
-    EXPECT_GT(second, first);
+    EXPECT_EQ(second, 0);
     EXPECT_TRUE(list.get_order().empty());
     EXPECT_EQ(new_log_lines().back(), L"Initializer Error: \"Job List\" pointer is NULL.\t1");
+    EXPECT_EQ(prefs.get_job_list_key(), before + 3) << "both refusals used an id";
 
     submission->SubmitFile(nullptr, text_file().c_str(), false, L"doc", false);
     EXPECT_TRUE(list.get_order().empty());

@@ -71,14 +71,17 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
     CriticalSectionLock lock(submission_lock());
     if (job_id == nullptr)
         return;
+    // Until the job is queued the answer is a refusal, so that the plug-in
+    // keeps its file; the id taken stays used.
+    *job_id = 0;
     // Nothing may unwind into the plug-in: a failure is logged.
     try {
-        *job_id = GetJobListKey();
+        const int32_t id = GetJobListKey();
         const JobSettings settings = settings_;
         const std::wstring file_path = text_of(path);
         std::wstring error;
         std::unique_ptr<Job> job = Job::create_for_file(settings, input_id_, Job::source_spooled,
-                                                        get_file_name(file_path), file_path, *job_id, &error);
+                                                        get_file_name(file_path), file_path, id, &error);
         if (!job) {
             log_error_line(error);
             return;
@@ -95,6 +98,7 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
             return;
         }
         list->add_and_save(job.release());
+        *job_id = id;
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {

@@ -35,6 +35,8 @@ public:
     // files after use, else the saved-jobs folder. Valid until the next call.
     const wchar_t* GetSpoolFolder() override;
     void Reserved1(int32_t, int32_t) override {}
+    // *job_id is the queued job's id, or 0 when no job was queued (the file
+    // is refused: job creation or the job list failed).
     void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document_name,
                     bool keep_job_name) override;
     IHvSendData* SubmitStream(int32_t* job_id, int32_t unused, const wchar_t* document_name,
