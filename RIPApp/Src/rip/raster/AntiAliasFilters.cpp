@@ -19,6 +19,7 @@ constexpr int32_t sum(const auto& kernel) {
     return total;
 }
 static_assert(sum(low_kernel) == 65536 && sum(high_kernel) == 65536);
+static_assert(anti_alias::is_symmetric(low_kernel) && anti_alias::is_symmetric(high_kernel));
 
 size_t samples(int32_t width, size_t channels) {
     return width > 0 ? static_cast<size_t>(width) * channels : 0;

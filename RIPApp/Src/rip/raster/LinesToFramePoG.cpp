@@ -95,9 +95,12 @@ void LinesToFramePoG::collect_lines(Frame& frame) {
             const ImageData::Buffer row = take_row(*line, form, width);
             uint8_t* target = base + static_cast<size_t>(i) * stride;
             if (form == RowForm::cmyk && planar_) {
-                for (size_t j = 0; j < static_cast<size_t>(width); ++j)
-                    for (size_t k = 0; k < cmyk_planes; ++k)
-                        target[k * frame.plane_offset + j] = row[j * cmyk_planes + k];
+                // Plane by plane, so that each plane's row is written in one run.
+                for (size_t k = 0; k < cmyk_planes; ++k) {
+                    uint8_t* plane_row = target + k * frame.plane_offset;
+                    for (size_t j = 0; j < static_cast<size_t>(width); ++j)
+                        plane_row[j] = row[j * cmyk_planes + k];
+                }
             } else {
                 std::memcpy(target, row.get(), row_bytes(form, width));
             }
