@@ -22,11 +22,11 @@
 #include "rip/raster/Sharpeners.h"
 #include "rip/raster/ThreeByThreeFilters.h"
 
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -207,38 +207,8 @@ RASTER_BENCH(Frame<StrongBlur3x3>);
 RASTER_BENCH(Frame<HighSharpener>);
 RASTER_BENCH(LinesToFrame);
 
-// Prints every benchmark's rate as a fraction of the copy's at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("pages_per_second");
-            if (found != run.counters.end() && !run.error_occurred)
-                rates_.emplace_back(run.run_name.function_name, found->second.value);
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        if (rates_.empty() || rates_.front().first != "SingleThreadCopy")
-            return;
-        const double copy = rates_.front().second;
-        for (const auto& [name, rate] : rates_)
-            std::cout << name << ": " << rate << " pages/s, " << rate / copy << " of the copy\n";
-    }
-
-private:
-    std::vector<std::pair<std::string, double>> rates_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_with_ratios(argc, argv, "pages_per_second", "SingleThreadCopy");
 }

@@ -42,6 +42,27 @@ protected:
     virtual void filter_row_cmyk(const uint8_t* above, const uint8_t* current, const uint8_t* below,
                                  uint8_t* out, int32_t pixels) = 0;
 
+    // The row loop both families share: at(left, x, right) gathers the
+    // neighbourhood of byte x with left and right the bytes of its
+    // neighbouring pixels, which are x itself beyond the row's ends.
+    template <size_t Step, class Kernel, class Gather>
+    static void filter_row_with(uint8_t* out, int32_t pixels, Kernel kernel, Gather at) {
+        if (pixels <= 0)
+            return;
+        const size_t n = static_cast<size_t>(pixels) * Step;
+        if (pixels == 1) {
+            for (size_t x = 0; x < Step; ++x)
+                out[x] = kernel(at(x, x, x));
+            return;
+        }
+        for (size_t x = 0; x < Step; ++x)
+            out[x] = kernel(at(x, x, x + Step));
+        for (size_t x = Step; x < n - Step; ++x)
+            out[x] = kernel(at(x - Step, x, x + Step));
+        for (size_t x = n - Step; x < n; ++x)
+            out[x] = kernel(at(x - Step, x, x));
+    }
+
 private:
     void filter_row(RowForm form, const uint8_t* above, const uint8_t* current,
                     const uint8_t* below, uint8_t* out, int32_t pixels);
@@ -52,4 +73,22 @@ private:
     bool line_mode_ = true;
     int32_t colour_model_ = 0;
     PageGeometry geometry_;
+};
+
+// The row filters of a family (ThreeByThreeFilter, Sharpener) for a stage's
+// two static kernels, kernel_single (one channel) and kernel_cmyk (each byte
+// of a CMYK pixel), so that the kernels are inlined into the row loops.
+template <class Family, class Stage>
+class NeighbourhoodKernels : public Family {
+protected:
+    void filter_row_single(const uint8_t* above, const uint8_t* current, const uint8_t* below,
+                           uint8_t* out, int32_t pixels) override {
+        Family::template filter_family_row<1>(above, current, below, out, pixels,
+                                              Stage::kernel_single);
+    }
+    void filter_row_cmyk(const uint8_t* above, const uint8_t* current, const uint8_t* below,
+                         uint8_t* out, int32_t pixels) override {
+        Family::template filter_family_row<4>(above, current, below, out, pixels,
+                                              Stage::kernel_cmyk);
+    }
 };

@@ -1,6 +1,6 @@
 #pragma once
-// The two passes of the anti-aliasing reduction for a kernel known at
-// compile time, for interleaved rows of C channels (4 for CMYK, 1 for one
+// The two passes of the anti-aliasing reduction for a symmetric kernel known
+// at compile time, for interleaved rows of C channels (4 for CMYK, 1 for one
 // channel). The loops are plain so that the compiler unrolls the taps and
 // vectorises the samples.
 
@@ -24,10 +24,12 @@ constexpr bool is_symmetric(const Kernel<N>& k) {
     return true;
 }
 
-// out[x] = floor(sum_j k[j] * window[j][x] / 4096) for every sample x.
-template <size_t N>
-inline void vertical_pass(const Kernel<N>& k, const uint8_t* const* window, size_t samples,
+// out[x] = floor(sum_j k[j] * window[j][x] / 4096) for the samples x of a
+// row of width pixels.
+template <size_t N, size_t C>
+inline void vertical_pass(const Kernel<N>& k, const uint8_t* const* window, int32_t width,
                           int32_t* out) {
+    const size_t samples = width > 0 ? static_cast<size_t>(width) * C : 0;
     for (size_t x = 0; x < samples; ++x) {
         int32_t sum = 0;
         for (size_t j = 0; j < N / 2; ++j)
