@@ -2,10 +2,12 @@
 // A console reporter that, at the end, prints every benchmark's rate as a
 // fraction of a baseline's: the rate is the counter named by the benchmarks
 // (for example "lines_per_second"), the baseline the benchmark that sets the
-// limit (one thread copying the same data).
+// limit (one thread copying the same data). With repetitions, each
+// benchmark's median counts.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -21,9 +23,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            // With repetitions, the median stands for the runs.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const auto found = run.counters.find(counter_);
-            if (found != run.counters.end() && !run.error_occurred)
-                rates_.emplace_back(run.run_name.function_name, found->second.value);
+            if (found == run.counters.end() || run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            const auto known = std::find_if(rates_.begin(), rates_.end(),
+                                            [&](const auto& rate) { return rate.first == name; });
+            if (known != rates_.end())
+                known->second = found->second.value;
+            else
+                rates_.emplace_back(name, found->second.value);
         }
     }
 
