@@ -1,13 +1,14 @@
-#include "core/jobhost/JobHostParts.h"
+#include "jobinput/JobInputParts.h"
 
 #include "core/CoreParts.h"
 #include "core/HalvionPrefs.h"
-#include "core/jobhost/InputList.h"
-#include "core/jobhost/InputMethodType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/JobDefaults.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 
-void install_job_host_parts(CoreParts& parts) {
+void install_job_input_parts(CoreParts& parts) {
     parts.load_input_method_types = [] { load_input_method_types(); };
     parts.unload_input_method_types = [] { unload_input_method_types(); };
     parts.get_input_method_type_names = [] { return get_input_method_type_names(); };
@@ -20,7 +21,7 @@ void install_job_host_parts(CoreParts& parts) {
     parts.make_job_log = [](const std::wstring& path) {
         auto log = std::make_unique<JobLog>(path, [](JobSettings& settings) {
             if (HalvionPrefs* prefs = the_prefs)
-                prefs->apply_job_defaults(settings, nullptr);
+                apply_job_defaults(*prefs, settings, nullptr);
         });
         set_job_log_access(log.get());
         return log;

@@ -1,4 +1,4 @@
-#include "core/jobhost/InputMethodUi.h"
+#include "jobinput/InputMethodUi.h"
 
 #include <atomic>
 

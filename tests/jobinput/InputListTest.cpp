@@ -1,11 +1,11 @@
-#include "core/jobhost/InputList.h"
+#include "jobinput/InputList.h"
 
-#include "core/FakeInputMethods.h"
 #include "core/FakePrinterList.h"
 #include "core/HalvionPrefs.h"
 #include "core/PrefsFixture.h"
 #include "core/ScopedSystemLog.h"
-#include "core/jobhost/InputMethodType.h"
+#include "jobinput/FakeInputMethods.h"
+#include "jobinput/InputMethodType.h"
 #include "jobs/PrinterTypeStub.h"
 #include "support/FileContents.h"
 

@@ -8,4 +8,4 @@
 
 struct CoreParts;
 
-void install_job_host_parts(CoreParts& parts);
+void install_job_input_parts(CoreParts& parts);

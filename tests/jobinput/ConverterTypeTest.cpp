@@ -4,13 +4,13 @@
 // conversion through the converter stage.
 
 #include "SubmissionFixture.h"
-#include "StreamQueue.h"
 
 #include "core/ConverterFlags.h"
 #include "core/CoreParts.h"
 #include "core/RIPTypeRegistry.h"
-#include "core/jobhost/FileToPSRIPData.h"
+#include "core/StreamQueue.h"
 #include "foundation/MemArchive.h"
+#include "jobinput/FileToPSRIPData.h"
 #include "jobs/HvJobInfo.h"
 
 #include <gtest/gtest.h>

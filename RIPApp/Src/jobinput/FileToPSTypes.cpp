@@ -1,6 +1,6 @@
 // Loading and unloading the converter input types.
 
-#include "core/jobhost/FileToPSType.h"
+#include "jobinput/FileToPSType.h"
 
 #include "core/CoreParts.h"
 #include "core/PluginRegistry.h"

@@ -1,10 +1,11 @@
-#include "core/jobhost/InputMethodType.h"
+#include "jobinput/InputMethodType.h"
 
 #include "core/HalvionPrefs.h"
 #include "core/PluginRegistry.h"
-#include "core/jobhost/InputMethod.h"
 #include "foundation/MemArchive.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/InputMethod.h"
+#include "jobinput/JobDefaults.h"
 #include "jobs/JobSettings.h"
 
 #include <exception>
@@ -50,7 +51,7 @@ std::vector<uint8_t> InputMethodType::get_default_settings() {
 InputMethod* InputMethodType::create_input_method() {
     JobSettings settings;
     if (the_prefs != nullptr)
-        the_prefs->apply_job_defaults(settings, nullptr);
+        apply_job_defaults(*the_prefs, settings, nullptr);
     return new InputMethod(*this, settings, get_default_settings());
 }
 

@@ -3,14 +3,14 @@
 
 #include "core/ScopedSystemLog.h"
 #include "core/StartUpFixture.h"
-#include "core/jobhost/InputList.h"
-#include "core/jobhost/InputMethodType.h"
-#include "core/jobhost/JobHostParts.h"
-#include "core/jobhost/PurgeWorkingFiles.h"
+#include "jobinput/InputList.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/JobInputParts.h"
+#include "jobinput/PurgeWorkingFiles.h"
 #include "jobs/JobClock.h"
-#include "support/FileContents.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
+#include "support/FileContents.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -20,14 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class JobHostStartUpTest : public test_support::StartUpFixture {
+class JobInputStartUpTest : public test_support::StartUpFixture {
 protected:
-    JobHostStartUpTest() {
-        install_job_host_parts(core_parts());
+    JobInputStartUpTest() {
+        install_job_input_parts(core_parts());
         install("every_type");
         fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
     }
-    ~JobHostStartUpTest() override {
+    ~JobInputStartUpTest() override {
         core_shut_down();
         core_parts() = stand_in_core_parts();
     }
@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(JobHostStartUpTest, TheRealListsStartStopAndKeepTheirInputMethods) {
+TEST_F(JobInputStartUpTest, TheRealListsStartStopAndKeepTheirInputMethods) {
     ASSERT_EQ(start(), L"");
     InputList* inputs = get_the_input_list();
     ASSERT_NE(inputs, nullptr);
@@ -74,7 +74,7 @@ TEST_F(JobHostStartUpTest, TheRealListsStartStopAndKeepTheirInputMethods) {
     EXPECT_TRUE(copy->is_enabled());
 }
 
-TEST_F(JobHostStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
+TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
     constexpr int32_t now = 1'800'000'000;
     constexpr int32_t day = 86400;
     set_job_clock([] { return now; });
@@ -111,7 +111,7 @@ TEST_F(JobHostStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
     EXPECT_TRUE(fs::exists(logs / "recent.log"));
 }
 
-TEST_F(JobHostStartUpTest, CleanUpWithoutAJobListSaysSo) {
+TEST_F(JobInputStartUpTest, CleanUpWithoutAJobListSaysSo) {
     ScopedSystemLog log;
     EXPECT_TRUE(get_files_in_use().empty());
     EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Initializer Error: \"Job List\" pointer is NULL.\t1"});

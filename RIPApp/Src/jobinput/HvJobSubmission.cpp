@@ -1,15 +1,15 @@
-#include "core/jobhost/HvJobSubmission.h"
+#include "jobinput/HvJobSubmission.h"
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
 #include "core/HvSendData.h"
 #include "core/SchedulerLink.h"
-#include "core/jobhost/NewSpooledJobMessage.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/HvObject.h"
 #include "foundation/PathNames.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 

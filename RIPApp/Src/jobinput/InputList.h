@@ -17,8 +17,8 @@
 // The plug-ins' own threads never touch it.
 
 #include "core/CoreParts.h"
-#include "core/jobhost/InputMethod.h"
 #include "foundation/ListManager.h"
+#include "jobinput/InputMethod.h"
 
 #include <cstdint>
 #include <string>

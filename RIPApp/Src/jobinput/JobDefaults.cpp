@@ -1,5 +1,5 @@
-// The defaults a new job-settings record starts from: those of a printer type
-// and of the server's preferences, written over the record's own.
+#include "jobinput/JobDefaults.h"
+
 #include "core/HalvionPrefs.h"
 
 #include "jobs/JobSettings.h"
@@ -18,7 +18,7 @@ IPrinterTypeAccess* first_printer_type() {
 
 } // namespace
 
-void HalvionPrefs::apply_job_defaults(JobSettings& s, IPrinterTypeAccess* type) {
+void apply_job_defaults(HalvionPrefs& prefs, JobSettings& s, IPrinterTypeAccess* type) {
     if (type == nullptr)
         type = first_printer_type();
     if (type != nullptr) {
@@ -48,7 +48,7 @@ void HalvionPrefs::apply_job_defaults(JobSettings& s, IPrinterTypeAccess* type) 
     s.anti_aliasing = 1;
     const int32_t sharpness = type != nullptr ? type->get_feature(HvDefaultSharpening) : 0;
     s.sharpness = sharpness != 0 ? sharpness : 1;
-    s.delete_input = !get_keep_spooled_files();
+    s.delete_input = !prefs.get_keep_spooled_files();
     s.keep_ripped = false;
     s.rip_only = false;
     s.extra_flag_1 = false;
@@ -69,5 +69,5 @@ void HalvionPrefs::apply_job_defaults(JobSettings& s, IPrinterTypeAccess* type) 
     s.create_archive = false;
     s.archive_input = false;
     s.archive_ripped = false;
-    s.archive_path = get_archive_folder(true);
+    s.archive_path = prefs.get_archive_folder(true);
 }

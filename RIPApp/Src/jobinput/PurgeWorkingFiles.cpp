@@ -1,4 +1,4 @@
-#include "core/jobhost/PurgeWorkingFiles.h"
+#include "jobinput/PurgeWorkingFiles.h"
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"

@@ -2,10 +2,10 @@
 // the running server becomes a job in the job list.
 
 #include "core/StartUpFixture.h"
-#include "core/jobhost/FileToPSType.h"
-#include "core/jobhost/InputList.h"
-#include "core/jobhost/InputMethodType.h"
-#include "core/jobhost/JobHostParts.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "support/FileContents.h"
 
@@ -52,7 +52,7 @@ class HotFolderJobTest : public test_support::StartUpFixture {
 protected:
     HotFolderJobTest() {
         install_converter_parts(core_parts());
-        install_job_host_parts(core_parts());
+        install_job_input_parts(core_parts());
         install("every_type");
         install("text_converter");
         fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");

@@ -6,10 +6,10 @@
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodType.h"
 #include "core/contract/IHvInputMethodUI.h"
-#include "core/jobhost/InputMethodType.h"
-#include "core/jobhost/InputMethodUi.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/HvObject.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/InputMethodUi.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
-#include "core/jobhost/InputList.h"
+#include "jobinput/InputList.h"
 
 #include "core/CoreLog.h"
-#include "core/jobhost/InputMethodType.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/InputMethodType.h"
 #include "jobs/JobSettings.h"
 #include "platform/Unicode.h"
 

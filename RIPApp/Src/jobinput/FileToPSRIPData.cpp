@@ -1,10 +1,10 @@
-#include "core/jobhost/FileToPSRIPData.h"
+#include "jobinput/FileToPSRIPData.h"
 
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/SettingsLimits.h"
-#include "core/jobhost/FileToPSType.h"
 #include "foundation/ArchiveValues.h"
+#include "jobinput/FileToPSType.h"
 #include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
 

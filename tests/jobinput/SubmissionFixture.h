@@ -11,7 +11,7 @@
 #include "core/HalvionPrefs.h"
 #include "core/PluginRegistry.h"
 #include "core/ScopedSystemLog.h"
-#include "core/jobhost/FileToPSType.h"
+#include "jobinput/FileToPSType.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobList.h"
 #include "jobs/PrinterTypeStub.h"

@@ -1,9 +1,10 @@
 // The defaults a new settings record takes from a printer type and the
 // preferences, for both press models.
-#include "OptionFixture.h"
-#include "SettingsFields.h"
+#include "jobs/OptionFixture.h"
+#include "jobs/SettingsFields.h"
 
 #include "core/HalvionPrefs.h"
+#include "jobinput/JobDefaults.h"
 #include "platform/Unicode.h"
 
 #include <filesystem>
@@ -94,7 +95,7 @@ TEST_F(JobDefaultsTest, PrinterTypeAndPreferencesFillTheRecord) {
             JobSettings s = distinct_settings();
             const JobSettings before = s;
             IPrinterTypeAccess* type = c.given != nullptr ? find_loaded_printer_type(c.given) : nullptr;
-            prefs_.apply_job_defaults(s, type);
+            apply_job_defaults(prefs_, s, type);
             expect_same_settings(expected_defaults(before, c.printer, !c.keep_spooled_files), s);
             EXPECT_TRUE(std::filesystem::is_directory(platform::to_utf8(s.archive_path)));
         }
@@ -107,7 +108,7 @@ TEST_F(JobDefaultsTest, WithoutAnyPrinterTypeThePrintersFieldsStay) {
     JobSettings s = distinct_settings();
     s.media_type = L"NormalBond";
     const JobSettings before = s;
-    prefs_.apply_job_defaults(s, nullptr);
+    apply_job_defaults(prefs_, s, nullptr);
     JobSettings expected = expected_defaults(before, {L"", 0, L"", L"", L"", 1}, true);
     for (auto field : {&JobSettings::printer_type_name, &JobSettings::media_type, &JobSettings::page_size,
                        &JobSettings::output_bin})

@@ -5,13 +5,13 @@
 
 #include "SubmissionFixture.h"
 
-#include "core/jobhost/HvJobSubmission.h"
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodType.h"
 #include "core/contract/IHvSendData.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
+#include "jobinput/HvJobSubmission.h"
 #include "platform/Unicode.h"
 
 #include <gtest/gtest.h>

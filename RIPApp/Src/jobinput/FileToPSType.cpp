@@ -1,13 +1,13 @@
-#include "core/jobhost/FileToPSType.h"
+#include "jobinput/FileToPSType.h"
 
 #include "core/ConverterFlags.h"
 #include "core/CoreParts.h"
 #include "core/FileToPSPoG.h"
 #include "core/HvPrinterPluginInfo.h"
-#include "core/jobhost/FileToPSRIPData.h"
 #include "core/contract/IHvJobInfo.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
+#include "jobinput/FileToPSRIPData.h"
 #include "jobs/PrinterTypeAccess.h"
 
 namespace {
