@@ -95,6 +95,18 @@ std::string copy_into(const std::string& from, const std::string& folder, const 
     return "";
 }
 
+// Moves from into folder, by a copy and a removal when the two lie on
+// different file systems; the path taken, or "" with errno set.
+std::string move_across(const std::string& from, const std::string& folder, const std::string& name) {
+    std::string to = move_into(from, folder, name);
+    if (to.empty() && errno == EXDEV) {
+        to = copy_into(from, folder, name);
+        if (!to.empty())
+            unlink(from.c_str());
+    }
+    return to;
+}
+
 } // namespace
 
 Input::Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings)
@@ -158,12 +170,7 @@ void Input::take(const std::string& name) {
 
     std::string spooled, kept;
     if (settings_.remove_input) {
-        spooled = move_into(source, spool, name);
-        if (spooled.empty() && errno == EXDEV) {
-            spooled = copy_into(source, spool, name);
-            if (!spooled.empty())
-                unlink(source.c_str());
-        }
+        spooled = move_across(source, spool, name);
     } else {
         spooled = copy_into(source, spool, name);
         if (!spooled.empty()) {
@@ -192,19 +199,17 @@ void Input::set_refused_aside(const std::string& name, const std::string& spoole
     const std::string source = folder + "/" + name;
     const std::string refused = folder + "/Refused";
     mkdir(refused.c_str(), 0775);
-    const std::string& users_file = kept.empty() ? spooled : kept;
-    std::string set_aside = move_into(users_file, refused, name);
-    if (set_aside.empty() && errno == EXDEV) {
-        set_aside = copy_into(users_file, refused, name);
-        if (!set_aside.empty())
-            unlink(users_file.c_str());
-    }
+    // A copied input leaves the user's original in "Processed" (or, when it
+    // could not go there, where it was), and the spooled copy is ours.
+    const bool copied = !settings_.remove_input;
+    const std::string users_file = !copied ? spooled : kept.empty() ? source : kept;
+    const std::string set_aside = move_across(users_file, refused, name);
     if (set_aside.empty()) {
         report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused and is left as " +
                from_utf8(users_file) + L": " + from_utf8(std::strerror(errno)));
         return;
     }
-    if (!kept.empty())
+    if (copied)
         unlink(spooled.c_str());
     report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused; it is kept as " +
            from_utf8(set_aside) + L".");

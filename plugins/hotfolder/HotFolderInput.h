@@ -63,8 +63,8 @@ private:
     // Moves or copies the file into the spool folder and submits it.
     void take(const std::string& name);
     // Moves the user's file of the refused submission of name into "Refused":
-    // the kept original when there is one (the spooled copy is then removed),
-    // else the spooled file.
+    // the original when the input was copied (kept: where it was set aside;
+    // the spooled copy is then removed), else the spooled file.
     void set_refused_aside(const std::string& name, const std::string& spooled, const std::string& kept);
     void report(const std::wstring& text);
 
