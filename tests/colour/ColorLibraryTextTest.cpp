@@ -1,6 +1,7 @@
 #include "colour/ColorLibrary.h"
 
 #include "SpotLibraryFolder.h"
+#include "foundation/LocaleGuard.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 #include "support/WidePath.h"
@@ -88,6 +89,10 @@ TEST_F(ColorLibraryTextTest, ImportFollowsTheFieldRules) {
     const Case cases[] = {
         {"values are held to their ranges and cut to hundredths", "Spot\t1\tCMYK\t150\t-130\t12.345\t50\t0\t0\r\n", true,
          1, "Spot", {{{10000, -12000, 1234}, {5000, 0, 0}, {U, U, U}, {U, U, U}, {U, U, U}}}},
+        {"tint values are held the same way", "Spot\t1\tCMYK\t50\t0\t0\t400\t-300\t327.67\n", true, 1, "Spot",
+         {{{5000, 0, 0}, {10000, -12000, 12000}, {U, U, U}, {U, U, U}, {U, U, U}}}},
+        {"not a number is held at the low end", "Spot\t1\tCMYK\tnan\tinf\t-inf\n", true, 1, "Spot",
+         {{{0, 12000, -12000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}}},
         {"empty fields vanish", "A\t\t1\t\tCMYK\t 50\t\t0\t0\n", true, 1, "A", solid_50},
         {"a last line without its line feed", "A\t1\tCMYK\t50\t0\t0", true, 1, "A", solid_50},
         {"a first byte 0xA0 is dropped", "\xA0Name\t1\tCMYK\t50\t0\t0\n", true, 1, "Name", solid_50},
@@ -135,4 +140,16 @@ TEST_F(ColorLibraryTextTest, FilesThatCannotBeOpenedOrWritten) {
         exported = library.ExportText(test_support::wide(root() / "full.txt"));
     }
     EXPECT_FALSE(exported) << "a full disk is no success";
+}
+
+TEST_F(ColorLibraryTextTest, ImportReadsPointDecimalsUnderACommaLocale) {
+    LocaleGuard comma(LC_NUMERIC, "de_DE.UTF-8");
+    if (!comma.switched())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const fs::path path = root() / "in.txt";
+    test_support::write_file(path, "A\t1\tCMYK\t52.25\t-0.50\t2.50\n");
+    ColorLibrary library;
+    ASSERT_TRUE(library.ImportText(test_support::wide(path)));
+    ASSERT_EQ(library.colors().size(), 1u);
+    EXPECT_EQ(library.colors()[0].lab[CustomColor::solid], (CustomColor::LabEntry{5225, -50, 250}));
 }

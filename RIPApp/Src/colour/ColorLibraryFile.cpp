@@ -118,6 +118,16 @@ public:
         return bytes;
     }
 
+    // The first 1024 bytes; nothing when the file is shorter.
+    std::optional<HeaderBytes> read_header() {
+        const std::vector<uint8_t> bytes = read(0, header_size);
+        if (bytes.size() != header_size)
+            return std::nullopt;
+        HeaderBytes header;
+        std::copy(bytes.begin(), bytes.end(), header.begin());
+        return header;
+    }
+
     bool write(const std::vector<uint8_t>& bytes) {
         return platform::pwrite_fully(fd_, bytes.data(), bytes.size(), 0) == 0;
     }
@@ -168,31 +178,18 @@ std::vector<uint8_t> encode(const ColorLibraryHeader& header, const std::string&
 
 std::optional<HeaderBytes> read_header(const std::string& path) {
     LibraryFile file;
-    if (!file.open(path, O_RDONLY))
-        return std::nullopt;
-    const std::vector<uint8_t> bytes = file.read(0, header_size);
-    if (bytes.size() != header_size)
-        return std::nullopt;
-    HeaderBytes header;
-    std::copy(bytes.begin(), bytes.end(), header.begin());
-    return header;
+    return file.open(path, O_RDONLY) ? file.read_header() : std::nullopt;
 }
 
 std::optional<Contents> read_contents(const std::string& path) {
     LibraryFile file;
-    if (!file.open(path, O_RDONLY))
-        return std::nullopt;
-    const std::vector<uint8_t> head = file.read(0, header_size);
-    if (head.size() != header_size)
-        return std::nullopt;
-    HeaderBytes header;
-    std::copy(head.begin(), head.end(), header.begin());
-    if (!has_magic(header))
+    const std::optional<HeaderBytes> header = file.open(path, O_RDONLY) ? file.read_header() : std::nullopt;
+    if (!header || !has_magic(*header))
         return std::nullopt;
 
     Contents contents;
-    contents.header = decode_header(header);
-    const std::vector<uint8_t> body = file.read(header_size, uint64_t(record_count(header)) * record_size);
+    contents.header = decode_header(*header);
+    const std::vector<uint8_t> body = file.read(header_size, uint64_t(record_count(*header)) * record_size);
     const size_t whole = body.size() / record_size;
     contents.records.reserve(whole);
     for (size_t k = 0; k < whole; ++k)
