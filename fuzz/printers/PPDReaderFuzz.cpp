@@ -26,6 +26,8 @@ void require_default(int32_t index, size_t count) {
 size_t touch(const char* text) { return text != nullptr ? std::string_view(text).size() : 0; }
 size_t touch(const wchar_t* text) { return text != nullptr ? std::wstring_view(text).size() : 0; }
 
+bool has_zero(const std::string& text) { return text.find('\0') != std::string::npos; }
+
 void ask_every_slot(StdPPDInfo& ppd) {
     size_t seen = touch(ppd.GetDeviceName()) + touch(ppd.GetProduct());
     double a = 0, b = 0, c = 0, d = 0;
@@ -63,6 +65,10 @@ void ask_every_slot(StdPPDInfo& ppd) {
     for (int32_t i = -1; i <= ppd.GetStapleLocationCount(); ++i)
         seen += touch(ppd.GetStapleLocationName(i)) + touch(ppd.GetStapleLocationText(i));
     for (const PPDConstraint& constraint : ppd.get_data().constraints) {
+        // The contract passes C strings: a zero byte in a file's word cannot be asked for.
+        if (has_zero(constraint.keyword1) || has_zero(constraint.option1) || has_zero(constraint.keyword2) ||
+            has_zero(constraint.option2))
+            continue;
         require(ppd.IsConstrained(constraint.keyword1.c_str(), constraint.option1.c_str(),
                                   constraint.keyword2.c_str(), constraint.option2.c_str()));
         char** options = ppd.GetConstrainedOptions(constraint.keyword1.c_str(), constraint.option1.c_str(),

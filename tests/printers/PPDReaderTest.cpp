@@ -316,6 +316,12 @@ TEST(PPDReader, InstallableOptionsGroup) {
     EXPECT_EQ(data.input_slots[0].name, "Before");
     EXPECT_EQ(data.input_slots[1].name, "After") << "the main keywords go on after *CloseGroup";
 
+    const PPDData reopened = parse_ppd("*OpenGroup: InstallableOptions\n*OpenUI *A: Boolean\n*DefaultA: On\n"
+                                       "*A Off: \"\"\n*A Half: \"\"\n*OpenUI *B: Boolean\n*B On: \"\"\n*CloseUI: *B\n");
+    ASSERT_EQ(reopened.installable_options.size(), 1u) << "an option opened before the last closed replaces it";
+    EXPECT_EQ(reopened.installable_options[0].keyword, "B");
+    EXPECT_EQ(reopened.installable_options[0].default_choice, 0) << "its choices count from 0";
+
     const PPDData open_to_the_end = parse_ppd("*OpenGroup: InstallableOptions\n*OpenUI *A: Boolean\n"
                                               "*A On: \"\"\n*CloseUI: *A\n*InputSlot Lost: \"\"\n");
     EXPECT_EQ(open_to_the_end.installable_options.size(), 1u);

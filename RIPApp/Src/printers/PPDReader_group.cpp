@@ -32,9 +32,12 @@ void PPDParser::read_installable_options() {
             std::string_view keyword = ppd_text::trim_trailing(split_at_blank(head, Missing::empty).second);
             if (keyword.starts_with('*'))
                 keyword.remove_prefix(1);
+            // An option opened before the last one closed replaces it, and its
+            // choices count from 0 again.
             option = {std::string(keyword), ppd_text::translation(text), -1, {}};
             choice_prefix = "*" + option.keyword;
             default_prefix = "*Default" + option.keyword;
+            choice_count = 0;
         } else if (line.starts_with("*CloseUI")) {
             // Only an option that was opened is kept: a stray close adds nothing.
             if (!choice_prefix.empty())
