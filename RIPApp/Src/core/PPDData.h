@@ -8,10 +8,12 @@
 // converted for display. Lists keep the order of the file (the constraints
 // are sorted). A default is an index into its list, -1 when the list is empty.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The header texts of a PPD file.
@@ -107,3 +109,10 @@ struct PPDData {
 
     bool operator==(const PPDData&) const = default;
 };
+
+// The index of the first record of a list whose name is exactly name, or -1.
+template <class Record>
+int32_t find_ppd_name(const std::vector<Record>& list, std::string_view name) {
+    const auto found = std::find_if(list.begin(), list.end(), [&](const Record& r) { return r.name == name; });
+    return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
+}

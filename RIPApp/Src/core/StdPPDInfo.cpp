@@ -19,13 +19,9 @@ int32_t count_of(const std::vector<T>& list) {
     return static_cast<int32_t>(list.size());
 }
 
-// The index of the first record of that name, exactly, or -1.
 template <class T>
 int32_t find_named(const std::vector<T>& list, const char* name) {
-    if (name == nullptr)
-        return -1;
-    const auto found = std::find_if(list.begin(), list.end(), [&](const T& r) { return r.name == name; });
-    return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
+    return name != nullptr ? find_ppd_name(list, name) : -1;
 }
 
 const char* name_of(const PPDOption* o) { return o != nullptr ? o->name.c_str() : ""; }

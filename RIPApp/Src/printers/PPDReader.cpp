@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 
 using ppd_text::Missing;
 using ppd_text::split_at;
@@ -76,19 +75,16 @@ void scan_quoted_numbers(std::string_view value, double* a, double* b, double* c
         std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", a, b, c, d);
 }
 
+// A default names an option of its list; a name the list lacks gives its first.
 template <class T>
-int32_t index_of(const std::vector<T>& list, const std::string& name) {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const T& item) { return item.name == name; });
-    if (found != list.end())
-        return static_cast<int32_t>(found - list.begin());
-    return list.empty() ? -1 : 0;
+int32_t default_index(const std::vector<T>& list, const std::string& name) {
+    const int32_t found = find_ppd_name(list, name);
+    return found >= 0 || list.empty() ? found : 0;
 }
 
 std::string file_bytes(const std::wstring& path) {
     platform::NativeFile file;
-    uint64_t size = 0;
-    if (file.open(path, platform::Creation::open_existing, {true, false}, {true, false, false}) != 0 ||
-        file.size(size) != 0)
+    if (file.open(path, platform::Creation::open_existing, {true, false}, {true, false, false}) != 0)
         throw osl_runtime_error(format_text1(cannot_open_text, path));
     std::string bytes;
     char buffer[65536];
@@ -230,9 +226,8 @@ PPDPageSize* PPDParser::page_size_of(std::string_view value) {
 }
 
 PPDPageSize* PPDParser::page_size_named(std::string_view name) {
-    auto& sizes = data_.page_sizes;
-    const auto found = std::find_if(sizes.begin(), sizes.end(), [&](const PPDPageSize& s) { return s.name == name; });
-    return found != sizes.end() ? &*found : nullptr;
+    const int32_t found = find_ppd_name(data_.page_sizes, name);
+    return found >= 0 ? &data_.page_sizes[size_t(found)] : nullptr;
 }
 
 // "keyword1 [option1] keyword2 [option2]": an option is the word after its
@@ -275,11 +270,11 @@ void PPDParser::finish() {
     std::sort(data_.constraints.begin(), data_.constraints.end());
     if (data_.resolutions.empty())
         data_.resolutions.push_back(resolution_of(default_resolution_));
-    data_.default_resolution = index_of(data_.resolutions, default_resolution_);
-    data_.default_input_slot = index_of(data_.input_slots, default_input_slot_);
-    data_.default_page_size = index_of(data_.page_sizes, default_page_size_);
-    data_.default_media_type = index_of(data_.media_types, default_media_type_);
-    data_.default_output_bin = index_of(data_.output_bins, default_output_bin_);
+    data_.default_resolution = default_index(data_.resolutions, default_resolution_);
+    data_.default_input_slot = default_index(data_.input_slots, default_input_slot_);
+    data_.default_page_size = default_index(data_.page_sizes, default_page_size_);
+    data_.default_media_type = default_index(data_.media_types, default_media_type_);
+    data_.default_output_bin = default_index(data_.output_bins, default_output_bin_);
 }
 
 PPDData PPDParser::read() {
