@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr uint16_t wanted_types[] = {tiff_byte, tiff_ascii, tiff_short, tiff_long, tiff_slong, tiff_rational,
-                                     tiff_double, tiff_wide};
+constexpr uint16_t wanted_types[] = {tiff_byte,  tiff_ascii,    tiff_short,  tiff_long,
+                                     tiff_slong, tiff_rational, tiff_double, tiff_wide};
 
 void read_tag(TIFFFile& file, uint32_t ifd, uint16_t tag, size_t file_size) {
     uint32_t count = 0;

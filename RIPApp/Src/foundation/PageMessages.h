@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-// The size of a page as the raster side describes it: pixels per line and
-// number of lines, then six values that the raster and print stages set and
-// read for themselves.
+// The size of a page as the raster side describes it: pixels per line,
+// number of lines, the resolution in dots per inch, then two values that the
+// raster and print stages set and read for themselves.
 struct PageGeometry {
     int32_t pixels_per_line = 0;
     int32_t lines = 0;
-    std::array<int32_t, 6> more{};
+    double x_resolution = 0.0;
+    double y_resolution = 0.0;
+    std::array<int32_t, 2> more{};
 };
 
 // Colour-space codes of a page.

@@ -27,7 +27,9 @@ protected:
         test_support::write_file(folder / name, bytes);
         return path(name);
     }
-    std::string read(const std::string& name) const { return test_support::read_file(folder / name); }
+    std::string read(const std::string& name) const {
+        return test_support::read_file(folder / name);
+    }
 
     test_support::TempFolder folder;
 };

@@ -17,7 +17,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes repeat(size_t count, uint8_t value) { return Bytes(count, value); }
+Bytes repeat(size_t count, uint8_t value) {
+    return Bytes(count, value);
+}
 
 // count bytes without three equal neighbours: 0, 1, 2, 0, 1, 2, ...
 Bytes no_runs(size_t count) {
@@ -139,20 +141,22 @@ TEST(PackBits, ACmykRowIsFourRowsInTheOrderCMYK) {
     const int32_t width = 6;
     Bytes pixels;
     for (int32_t p = 0; p < width; ++p)
-        pixels.insert(pixels.end(), {200, uint8_t(p % 3), uint8_t(10 + p % 3), uint8_t(20 + p % 3)});
+        pixels.insert(pixels.end(),
+                      {200, uint8_t(p % 3), uint8_t(10 + p % 3), uint8_t(20 + p % 3)});
     Bytes coded(64), work(static_cast<size_t>(width));
     uint8_t* dst = coded.data();
     packbits_encode_cmyk(pixels.data(), dst, work.data(), width);
     coded.resize(size_t(dst - coded.data()));
-    const Bytes expected = {0xFB, 200,                      // C: a run of 6
-                            3,    0,  1,  2,  0, 1, 1, 2,   // M: literals of 4 and 2
-                            3,    10, 11, 12, 10, 1, 11, 12, // Y
-                            3,    20, 21, 22, 20, 1, 21, 22}; // K
+    const Bytes expected = {0xFB, 200,                         // C: a run of 6
+                            3,    0,   1,  2,  0,  1, 1,  2,   // M: literals of 4 and 2
+                            3,    10,  11, 12, 10, 1, 11, 12,  // Y
+                            3,    20,  21, 22, 20, 1, 21, 22}; // K
     EXPECT_EQ(coded, expected);
 
     Bytes row(pixels.size());
     const uint8_t* src = coded.data();
-    EXPECT_TRUE(packbits_decode_cmyk(src, coded.data() + coded.size(), row.data(), work.data(), width));
+    EXPECT_TRUE(
+        packbits_decode_cmyk(src, coded.data() + coded.size(), row.data(), work.data(), width));
     EXPECT_EQ(row, pixels);
 }
 

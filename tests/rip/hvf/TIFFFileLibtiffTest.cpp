@@ -20,8 +20,12 @@ TEST_F(TIFFFileLibtiffTest, AStandardFileOpensInLibtiff) {
         TIFFFile file;
         file.open(path("grey.tif"), true, false);
         const uint32_t strip = file.write_data(uint32_t(pixels.size()), pixels.data());
-        const auto long_tag = [&](uint16_t tag, uint32_t v) { file.add_tag(0, tag, tiff_long, 1, &v); };
-        const auto short_tag = [&](uint16_t tag, uint16_t v) { file.add_tag(0, tag, tiff_short, 1, &v); };
+        const auto long_tag = [&](uint16_t tag, uint32_t v) {
+            file.add_tag(0, tag, tiff_long, 1, &v);
+        };
+        const auto short_tag = [&](uint16_t tag, uint16_t v) {
+            file.add_tag(0, tag, tiff_short, 1, &v);
+        };
         const uint32_t resolution[2] = {300, 1};
         file.add_tag(0, TIFFTAG_SOFTWARE, tiff_ascii, 8, "Varonyx");
         file.add_tag(0, TIFFTAG_YRESOLUTION, tiff_rational, 1, resolution);
@@ -39,7 +43,8 @@ TEST_F(TIFFFileLibtiffTest, AStandardFileOpensInLibtiff) {
         file.close();
     }
 
-    const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen((folder / "grey.tif").c_str(), "r"), TIFFClose);
+    const std::unique_ptr<TIFF, void (*)(TIFF*)> tiff(TIFFOpen((folder / "grey.tif").c_str(), "r"),
+                                                      TIFFClose);
     ASSERT_NE(tiff, nullptr);
     uint32_t width = 0, length = 0;
     uint16_t bits = 0;

@@ -61,7 +61,9 @@ TEST_F(TIFFFileTest, AWrittenFileHasItsValuesInWriteOrderAndItsIFDsLastFirst) {
         write_sample(file);
         file.close();
         EXPECT_FALSE(file.is_open());
-        EXPECT_EQ(first_difference(variant ? sample_bytes("ii", 66) : sample_bytes("II", 42), read(name)), "");
+        EXPECT_EQ(
+            first_difference(variant ? sample_bytes("ii", 66) : sample_bytes("II", 42), read(name)),
+            "");
     }
 }
 
@@ -114,10 +116,12 @@ TEST_F(TIFFFileTest, ValuesOfFourBytesStayInTheirEntryAndLongerOnesGoToTheFile) 
     EXPECT_EQ(type, tiff_short);
     EXPECT_EQ(value, 0x03040102u);
 
-    EXPECT_EQ(error_of<osl_logic_error>([&] { file.add_tag(0, 300, tiff_long, 1, &value); }), L"Duplicate TIFF tags");
+    EXPECT_EQ(error_of<osl_logic_error>([&] { file.add_tag(0, 300, tiff_long, 1, &value); }),
+              L"Duplicate TIFF tags");
     ASSERT_TRUE(file.find_tag(0, 300, &type, &count, nullptr));
     EXPECT_EQ(type, tiff_byte) << "the first one is kept";
-    EXPECT_EQ(error_of<osl_logic_error>([&] { file.add_tag(0, 303, 13, 1, &value); }), L"Invalid TIFF field type.");
+    EXPECT_EQ(error_of<osl_logic_error>([&] { file.add_tag(0, 303, 13, 1, &value); }),
+              L"Invalid TIFF field type.");
     EXPECT_EQ(error_of<osl_logic_error>([&] { file.open(path("other.tif"), true, false); }),
               L"TIFF file already open.");
 }
@@ -127,9 +131,10 @@ TEST_F(TIFFFileTest, ValuesOfFourBytesStayInTheirEntryAndLongerOnesGoToTheFile) 
 std::string values_file(bool big) {
     TiffBytes b(big);
     b.header(big ? "MM" : "II", 42, 32);
-    b.u32(3000000).u32(10000);                // 8: RATIONAL
-    b.u32(100).u32(200);                      // 16: two LONGs
-    b.raw(big ? std::string("\x3F\xF8\0\0\0\0\0\0", 8) : std::string("\0\0\0\0\0\0\xF8\x3F", 8)); // 24: 1.5
+    b.u32(3000000).u32(10000); // 8: RATIONAL
+    b.u32(100).u32(200);       // 16: two LONGs
+    b.raw(big ? std::string("\x3F\xF8\0\0\0\0\0\0", 8)
+              : std::string("\0\0\0\0\0\0\xF8\x3F", 8)); // 24: 1.5
     b.count(6)
         .entry(256, 3, 1, b.n16(300))
         .long_entry(257, 4, 1, 70000)
@@ -219,13 +224,28 @@ std::vector<BadFile> bad_files() {
         {"standard asked as variant", TiffBytes().header("II", 42, 0).str(), true, 0x60011, {}},
         {"variant asked as standard", TiffBytes().header("ii", 66, 0).str(), false, 0x60011, {}},
         {"wrong magic", TiffBytes().header("II", 43, 0).str(), false, 0x60012, {L"43"}},
-        {"variant with the standard magic", TiffBytes().header("mm", 42, 0).str(), true, 0x60012, {L"10752"}},
+        {"variant with the standard magic",
+         TiffBytes().header("mm", 42, 0).str(),
+         true,
+         0x60012,
+         {L"10752"}},
         {"header cut short", std::string("II\x2A\0\x08", 5), false, 0x60015, {}},
         {"IFD past the end", TiffBytes().header("II", 42, 100).str(), false, 0x60015, {}},
-        {"IFD that points at itself", TiffBytes().header("II", 42, 8).count(0).next(8).str(), false, 0x60015, {}},
-        {"two IFDs in a loop", TiffBytes().header("II", 42, 8).count(0).next(14).count(0).next(8).str(), false,
-         0x60015, {}},
-        {"entries past the end", TiffBytes().header("II", 42, 8).count(40).next(0).str(), false, 0x60015, {}},
+        {"IFD that points at itself",
+         TiffBytes().header("II", 42, 8).count(0).next(8).str(),
+         false,
+         0x60015,
+         {}},
+        {"two IFDs in a loop",
+         TiffBytes().header("II", 42, 8).count(0).next(14).count(0).next(8).str(),
+         false,
+         0x60015,
+         {}},
+        {"entries past the end",
+         TiffBytes().header("II", 42, 8).count(40).next(0).str(),
+         false,
+         0x60015,
+         {}},
     };
 }
 
@@ -233,7 +253,8 @@ TEST_F(TIFFFileTest, BadHeadersAndDamagedChainsAreRefusedAndLeaveTheFileClosed) 
     for (const BadFile& row : bad_files()) {
         SCOPED_TRACE(row.name);
         TIFFFile file;
-        EXPECT_EQ(error_of<osl_runtime_error>([&] { file.open(write("bad.tif", row.bytes), false, row.ask_variant); }),
+        EXPECT_EQ(error_of<osl_runtime_error>(
+                      [&] { file.open(write("bad.tif", row.bytes), false, row.ask_variant); }),
                   expected_text(row));
         EXPECT_FALSE(file.is_open());
         file.open(write("good.tif", TiffBytes().header("II", 42, 0).str()), false, false);
@@ -253,8 +274,10 @@ TEST_F(TIFFFileTest, ValuesAndStripsOutsideTheFileAreRefusedBeforeTheyAreRead) {
     const std::wstring damaged = get_text(0x60015);
     std::vector<uint32_t> values(2000);
     EXPECT_EQ(error_of<osl_runtime_error>([&] { file.get_count(0, 273); }), damaged);
-    EXPECT_EQ(error_of<osl_runtime_error>([&] { file.get_long_tag(0, 273, 2000, values.data()); }), damaged);
-    EXPECT_EQ(error_of<osl_runtime_error>([&] { file.get_long_tag(0, 279, 2, values.data()); }), damaged)
+    EXPECT_EQ(error_of<osl_runtime_error>([&] { file.get_long_tag(0, 273, 2000, values.data()); }),
+              damaged);
+    EXPECT_EQ(error_of<osl_runtime_error>([&] { file.get_long_tag(0, 279, 2, values.data()); }),
+              damaged)
         << "an offset near 4 GB does not wrap around";
     uint8_t strip[16];
     EXPECT_EQ(error_of<osl_runtime_error>([&] { file.read_at(30, 16, strip); }), damaged);

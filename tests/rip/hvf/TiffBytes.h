@@ -28,7 +28,8 @@ public:
     TiffBytes& count(uint16_t entries) { return u16(entries); }
     // An entry whose 4-byte field is given as it lies in the file.
     TiffBytes& entry(uint16_t tag, uint16_t type, uint32_t values, const std::string& field) {
-        return raw(n16(tag) + n16(type) + n32(values) + field + std::string(4 - field.size(), '\0'));
+        return raw(n16(tag) + n16(type) + n32(values) + field +
+                   std::string(4 - field.size(), '\0'));
     }
     // An entry holding one SHORT, or one LONG or an offset.
     TiffBytes& short_entry(uint16_t tag, uint16_t value) { return entry(tag, 3, 1, n16(value)); }

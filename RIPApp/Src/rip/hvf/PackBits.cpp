@@ -8,7 +8,9 @@ namespace {
 constexpr int32_t longest_literal = 128;
 constexpr int32_t longest_run_tail = 127; // bytes after the first of a run
 
-bool starts_run(const uint8_t* s, int32_t i) { return s[i] == s[i + 1] && s[i + 1] == s[i + 2]; }
+bool starts_run(const uint8_t* s, int32_t i) {
+    return s[i] == s[i + 1] && s[i + 1] == s[i + 2];
+}
 
 void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
     *dst++ = static_cast<uint8_t>(count - 1);
@@ -17,8 +19,8 @@ void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
 }
 
 // Decodes width bytes of planes interleaved at stride bytes a pixel.
-bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width,
-                   int32_t planes) {
+bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                   int32_t width, int32_t planes) {
     bool complete = true;
     for (int32_t c = 0; c < planes; ++c) {
         uint8_t* out = work;
@@ -95,10 +97,12 @@ bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst,
     return true;
 }
 
-bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width) {
+bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                          int32_t width) {
     return decode_planes(src, src_end, row, work, width, 4);
 }
 
-bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width) {
+bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                         int32_t width) {
     return decode_planes(src, src_end, row, work, width, 3);
 }

@@ -15,7 +15,9 @@
 #include <cstdint>
 
 // The largest coded size of a row of width bytes.
-inline int32_t packbits_max_row_size(int32_t width) { return width + (width + 126) / 127 + 1; }
+inline int32_t packbits_max_row_size(int32_t width) {
+    return width + (width + 126) / 127 + 1;
+}
 
 // Codes length bytes from src to dst; both cursors move past what was read
 // and written.
@@ -31,6 +33,8 @@ void packbits_encode_cmyk(const uint8_t* row, uint8_t*& dst, uint8_t* work, int3
 bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst, int32_t width);
 // Decodes four coded rows through work (width bytes) into the C, M, Y and K
 // bytes of row's 4-byte pixels.
-bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width);
+bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                          int32_t width);
 // The same for three coded rows into 3-byte pixels.
-bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width);
+bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                         int32_t width);

@@ -44,16 +44,16 @@ bool RLECompression::Prepare(int32_t width, int32_t bytes_per_pixel, int32_t) {
     return work_ != nullptr;
 }
 
-int32_t RLECompression::CompressCMYK(int32_t width, int32_t lines, uint8_t** line_pointers, uint8_t* output,
-                                     int32_t* coded_length) {
+int32_t RLECompression::CompressCMYK(int32_t width, int32_t lines, uint8_t** line_pointers,
+                                     uint8_t* output, int32_t* coded_length) {
     uint8_t* out = output;
     for (int32_t i = 0; i < lines; ++i)
         packbits_encode_cmyk(line_pointers[i], out, work_.get(), width);
     return finish(output, out, coded_length);
 }
 
-int32_t RLECompression::CompressGray(int32_t width, int32_t lines, uint8_t** line_pointers, uint8_t* output,
-                                     int32_t* coded_length) {
+int32_t RLECompression::CompressGray(int32_t width, int32_t lines, uint8_t** line_pointers,
+                                     uint8_t* output, int32_t* coded_length) {
     uint8_t* out = output;
     for (int32_t i = 0; i < lines; ++i) {
         const uint8_t* row = line_pointers[i];

@@ -23,8 +23,8 @@ inline constexpr uint32_t strip_prefix = 0x6000E;        // \@01 the file name
 
 inline constexpr uint32_t bad_byte_order = 0x60010; // the two mark bytes
 inline constexpr uint32_t wrong_variant = 0x60011;
-inline constexpr uint32_t bad_magic = 0x60012;    // the number found
-inline constexpr uint32_t bad_type = 0x60013;     // wanted type, stored type
+inline constexpr uint32_t bad_magic = 0x60012;     // the number found
+inline constexpr uint32_t bad_type = 0x60013;      // wanted type, stored type
 inline constexpr uint32_t bad_swap_size = 0x60014; // element size
 inline constexpr uint32_t damaged = 0x60015;
 

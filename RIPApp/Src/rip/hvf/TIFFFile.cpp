@@ -22,8 +22,12 @@ constexpr uint32_t mac_type_tiff = 0x54494646; // 'TIFF'
 constexpr uint16_t standard_magic = 42;
 constexpr uint16_t variant_magic = 66;
 
-void put16(uint8_t* at, uint16_t v) { std::memcpy(at, &v, 2); }
-void put32(uint8_t* at, uint32_t v) { std::memcpy(at, &v, 4); }
+void put16(uint8_t* at, uint16_t v) {
+    std::memcpy(at, &v, 2);
+}
+void put32(uint8_t* at, uint32_t v) {
+    std::memcpy(at, &v, 4);
+}
 
 } // namespace
 
@@ -59,7 +63,8 @@ TIFFFile::~TIFFFile() {
     }
 }
 
-void TIFFFile::open(const FolderSpec& folder, const std::wstring& name, bool for_writing, bool variant) {
+void TIFFFile::open(const FolderSpec& folder, const std::wstring& name, bool for_writing,
+                    bool variant) {
     if (file_)
         throw osl_logic_error(L"TIFF file already open.");
     if (for_writing) {
@@ -150,7 +155,8 @@ uint32_t TIFFFile::write_data(uint32_t length, const void* data) {
     return offset;
 }
 
-void TIFFFile::add_tag(uint32_t ifd, uint16_t tag, uint16_t type, uint32_t count, const void* values) {
+void TIFFFile::add_tag(uint32_t ifd, uint16_t tag, uint16_t type, uint32_t count,
+                       const void* values) {
     if (type == tiff_wide_alias)
         type = tiff_wide;
     const uint32_t size = tiff_element_size(type);

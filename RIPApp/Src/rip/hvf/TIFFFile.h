@@ -93,7 +93,8 @@ public:
 
     // The entry of the tag in the IFD; false when it has none. Null outputs
     // are skipped. An IFD index past the list: "IFD out of range.".
-    bool find_tag(uint32_t ifd, uint16_t tag, uint16_t* type, uint32_t* count, uint32_t* value) const;
+    bool find_tag(uint32_t ifd, uint16_t tag, uint16_t* type, uint32_t* count,
+                  uint32_t* value) const;
     // The tag's count of values, after checking that those values lie within
     // the file (0x60015 when they do not); 0 when the tag is absent. What a
     // reader may allocate for the values before reading them.
@@ -106,8 +107,8 @@ public:
     // capacity elements); other mismatches are 0x60013. Wide text arrives as
     // UTF-16 code units. More values than capacity: "TIFF value buffer too
     // small".
-    bool get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t wanted_type, uint32_t element_size,
-                 void* destination);
+    bool get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t wanted_type,
+                 uint32_t element_size, void* destination);
     bool get_byte_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint8_t* destination);
     // Up to capacity characters; a NUL follows when there is room.
     bool get_wide_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, wchar_t* destination);

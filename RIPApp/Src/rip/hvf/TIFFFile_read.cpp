@@ -16,7 +16,9 @@
 
 namespace {
 
-[[noreturn]] void damaged() { throw osl_runtime_error(get_text(raster_text::damaged)); }
+[[noreturn]] void damaged() {
+    throw osl_runtime_error(get_text(raster_text::damaged));
+}
 
 uint16_t get16(const uint8_t* at, bool swap) {
     uint16_t v;
@@ -53,7 +55,8 @@ void swap_elements(uint8_t* data, size_t bytes, uint32_t size, uint16_t type) {
             }
             break;
         default:
-            throw osl_runtime_error(format_text1(raster_text::bad_swap_size, to_wstring(int32_t(size))));
+            throw osl_runtime_error(
+                format_text1(raster_text::bad_swap_size, to_wstring(int32_t(size))));
         }
     }
 }
@@ -85,14 +88,16 @@ uint32_t TIFFFile::read_header() {
     const auto available = static_cast<uint32_t>(std::min<uint64_t>(file_size_, h.size()));
     read_exact(0, available, h.data());
     if (h[0] != h[1])
-        throw osl_runtime_error(format_text2(raster_text::bad_byte_order, to_wstring(h[0]), to_wstring(h[1])));
+        throw osl_runtime_error(
+            format_text2(raster_text::bad_byte_order, to_wstring(h[0]), to_wstring(h[1])));
     const bool lower = h[0] == 'i' || h[0] == 'm';
     if (h[0] == 'I' || h[0] == 'i')
         swap_ = false;
     else if (h[0] == 'M' || h[0] == 'm')
         swap_ = true;
     else
-        throw osl_runtime_error(format_text2(raster_text::bad_byte_order, to_wstring(h[0]), to_wstring(h[1])));
+        throw osl_runtime_error(
+            format_text2(raster_text::bad_byte_order, to_wstring(h[0]), to_wstring(h[1])));
     if (lower != variant_)
         throw osl_runtime_error(get_text(raster_text::wrong_variant));
     const uint16_t magic = get16(&h[2], swap_);
@@ -156,7 +161,8 @@ const TIFFFile::Entry* TIFFFile::find_entry(uint32_t ifd, uint16_t tag) const {
     return at != entries.end() && at->tag == tag ? &*at : nullptr;
 }
 
-bool TIFFFile::find_tag(uint32_t ifd, uint16_t tag, uint16_t* type, uint32_t* count, uint32_t* value) const {
+bool TIFFFile::find_tag(uint32_t ifd, uint16_t tag, uint16_t* type, uint32_t* count,
+                        uint32_t* value) const {
     const Entry* e = find_entry(ifd, tag);
     if (e == nullptr)
         return false;
@@ -195,8 +201,8 @@ std::vector<uint8_t> TIFFFile::read_values(const Entry& e, uint32_t size) {
     return values;
 }
 
-bool TIFFFile::get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t wanted_type, uint32_t element_size,
-                       void* destination) {
+bool TIFFFile::get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t wanted_type,
+                       uint32_t element_size, void* destination) {
     const Entry* found = find_entry(ifd, tag);
     if (found == nullptr)
         return false;
@@ -282,6 +288,7 @@ bool TIFFFile::get_slong_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, int3
     return get_tag(ifd, tag, capacity, tiff_slong, 4, destination);
 }
 
-bool TIFFFile::get_rational_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint32_t* destination) {
+bool TIFFFile::get_rational_tag(uint32_t ifd, uint16_t tag, uint32_t capacity,
+                                uint32_t* destination) {
     return get_tag(ifd, tag, capacity, tiff_rational, 8, destination);
 }
