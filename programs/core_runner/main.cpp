@@ -15,6 +15,7 @@
 #include "core/jobhost/InputList.h"
 #include "core/jobhost/JobHostParts.h"
 #include "engine/Scheduler.h"
+#include "rip/hvf/BuiltinInputTypes.h"
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
     install_job_host_parts(core_parts());
+    install_builtin_input_types(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;
