@@ -26,19 +26,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (dst != row.data() + width || src > end || src == before)
             __builtin_trap();
     }
-    src = coded.data();
-    std::vector<uint8_t> cmyk(size_t(width) * 4);
-    while (src < end) {
-        packbits_decode_cmyk(src, end, cmyk.data(), work.data(), width);
-        if (src > end)
-            __builtin_trap();
-    }
-    src = coded.data();
-    std::vector<uint8_t> rgb(size_t(width) * 3);
-    while (src < end) {
-        packbits_decode_rgb(src, end, rgb.data(), work.data(), width);
-        if (src > end)
-            __builtin_trap();
+    for (const int32_t planes : {4, 3}) {
+        src = coded.data();
+        std::vector<uint8_t> pixels(size_t(width) * size_t(planes));
+        while (src < end) {
+            if (planes == 4)
+                packbits_decode_cmyk(src, end, pixels.data(), work.data(), width);
+            else
+                packbits_decode_rgb(src, end, pixels.data(), work.data(), width);
+            if (src > end)
+                __builtin_trap();
+        }
     }
     return 0;
 }

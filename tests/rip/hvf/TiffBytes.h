@@ -2,25 +2,20 @@
 // TIFF and HVF bytes spelled out from the layout tables of the container, in
 // either byte order, for golden files and damaged ones.
 
+#include "support/OrderedBytes.h"
+
 #include <cstdint>
 #include <string>
 
 namespace hvf_test {
 
-class TiffBytes {
+class TiffBytes : public test_support::OrderedBytes<TiffBytes> {
 public:
-    explicit TiffBytes(bool big_endian = false) : big_(big_endian) {}
-
-    std::string n16(uint16_t v) const { return number(v, 2); }
-    std::string n32(uint32_t v) const { return number(v, 4); }
+    explicit TiffBytes(bool big_endian = false) : OrderedBytes(big_endian) {}
 
     // The two mark bytes, the magic number and the first IFD's offset.
     TiffBytes& header(const char* mark, uint16_t magic, uint32_t first_ifd) {
         return raw(std::string(mark, 2) + n16(magic) + n32(first_ifd));
-    }
-    TiffBytes& raw(const std::string& bytes) {
-        bytes_ += bytes;
-        return *this;
     }
     TiffBytes& u16(uint16_t v) { return raw(n16(v)); }
     TiffBytes& u32(uint32_t v) { return raw(n32(v)); }
@@ -37,20 +32,6 @@ public:
         return entry(tag, type, values, n32(value));
     }
     TiffBytes& next(uint32_t offset) { return u32(offset); }
-
-    size_t size() const { return bytes_.size(); }
-    const std::string& str() const { return bytes_; }
-
-private:
-    std::string number(uint32_t v, int size) const {
-        std::string out(size_t(size), '\0');
-        for (int i = 0; i < size; ++i)
-            out[size_t(big_ ? size - 1 - i : i)] = char((v >> (8 * i)) & 0xFF);
-        return out;
-    }
-
-    bool big_;
-    std::string bytes_;
 };
 
 } // namespace hvf_test

@@ -3,7 +3,7 @@
 #include "rip/hvf/HVFWriter.h"
 
 #include "core/contract/IHvJobInfo.h"
-#include "foundation/FolderSpec.h"
+#include "foundation/FileUtilities.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/JobSlugLocationMessage.h"
@@ -75,14 +75,9 @@ void HVFWriter::set_job_settings(std::vector<uint8_t> settings_block, int32_t co
 void HVFWriter::process() {
     StdPoG::handle_message(next_of<JobBeginMessage>().release());
     for (;;) {
-        Message* message = next_message(source_.get());
-        auto* page = dynamic_cast<PageBeginMessage*>(message);
-        if (page == nullptr) {
-            handle_message(message);
-            continue;
-        }
+        std::unique_ptr<PageBeginMessage> page = next_of<PageBeginMessage>();
         try {
-            write_page(page);
+            write_page(std::move(page));
         } catch (...) {
             abandon_page();
             throw;
@@ -100,9 +95,9 @@ void HVFWriter::handle_message(Message* message) {
     StdPoG::handle_message(message);
 }
 
-void HVFWriter::write_page(PageBeginMessage* message) {
-    const int32_t mode = message->get_colour_space();
-    begin_page(std::unique_ptr<PageBeginMessage>(message));
+void HVFWriter::write_page(std::unique_ptr<PageBeginMessage> page) {
+    const int32_t mode = page->get_colour_space();
+    begin_page(std::move(page));
     switch (mode) {
     case hvf_mode_cmyk:
     case hvf_mode_gray:
@@ -141,10 +136,7 @@ void HVFWriter::begin_page(std::unique_ptr<PageBeginMessage> page) {
     append_to_path(
         path, intermediate_file_name(job_id_, page->get_page_number(),
                                      separations ? hvf_separations_extension : hvf_page_extension));
-    FolderSpec folder;
-    std::wstring name;
-    split_file_path_str(path, folder, name);
-    folder.delete_file(name);
+    delete_file(path); // a page written before is replaced; one that stays makes the open fail
     tiff_.open(path, true, true);
     page_.path = path;
     page->set_file_name(path);
@@ -289,14 +281,6 @@ void HVFWriter::abandon_page() {
     } catch (...) {
         // The file goes anyway.
     }
-    if (path.empty())
-        return;
-    try {
-        FolderSpec folder;
-        std::wstring name;
-        split_file_path_str(path, folder, name);
-        folder.delete_file(name);
-    } catch (...) {
-        // What failed first is what the pipeline hears about.
-    }
+    if (!path.empty())
+        delete_file(path);
 }

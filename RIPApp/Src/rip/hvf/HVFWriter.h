@@ -95,7 +95,7 @@ private:
         uint32_t next_spot_ifd = 4;
     };
 
-    void write_page(PageBeginMessage* message);
+    void write_page(std::unique_ptr<PageBeginMessage> page);
     void begin_page(std::unique_ptr<PageBeginMessage> page);
     void choose_compression();
     void end_page(std::unique_ptr<PageEndMessage> end);

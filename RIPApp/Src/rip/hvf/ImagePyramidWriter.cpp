@@ -1,7 +1,7 @@
 #include "rip/hvf/ImagePyramidWriter.h"
 
 #include "core/CoreLog.h"
-#include "foundation/FolderSpec.h"
+#include "foundation/FileUtilities.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/PageMessages.h"
@@ -209,15 +209,7 @@ void ImagePyramidWriter::end_page(std::unique_ptr<PageEndMessage> end) {
 
 void ImagePyramidWriter::drop_preview() {
     preview_.reset();
-    if (path_.empty())
-        return;
-    try {
-        FolderSpec folder;
-        std::wstring name;
-        split_file_path_str(path_, folder, name);
-        folder.delete_file(name);
-    } catch (const osl_exception&) {
-        // Left for the clean-up of old files.
-    }
+    if (!path_.empty())
+        delete_file(path_); // one that stays is left for the clean-up of old files
     path_.clear();
 }
