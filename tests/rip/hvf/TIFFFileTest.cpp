@@ -181,6 +181,29 @@ TEST_F(TIFFFileTest, BothByteOrdersReadAsTheSameValues) {
     }
 }
 
+TEST_F(TIFFFileTest, AValueOfNoElementsReadsAsNothingInEveryType) {
+    for (const bool big : {false, true}) {
+        SCOPED_TRACE(big ? "MM" : "II");
+        TiffBytes b(big);
+        b.header(big ? "MM" : "II", 42, 8).count(3);
+        b.long_entry(300, 3, 0, 0)
+            .long_entry(301, 0x7FFF, 0, 0)
+            .long_entry(302, 12, 0, 0xFFFFFFFF)
+            .next(0);
+        TIFFFile file;
+        file.open(write("empty values.tif", b.str()), false, false);
+        uint16_t short_value = 7;
+        EXPECT_TRUE(file.get_short_tag(0, 300, 1, &short_value));
+        EXPECT_EQ(short_value, 7);
+        char narrow_text[2] = {'x', 'x'};
+        EXPECT_TRUE(file.get_tag(0, 301, 2, tiff_ascii, 1, narrow_text));
+        EXPECT_EQ(narrow_text[0], '\0');
+        double number = 2.0;
+        EXPECT_TRUE(file.get_tag(0, 302, 1, tiff_double, 8, &number));
+        EXPECT_EQ(number, 2.0);
+    }
+}
+
 TEST_F(TIFFFileTest, TextsConvertBetweenNarrowAndWide) {
     TIFFFile file;
     file.open(path("texts.tif"), true, false);

@@ -188,9 +188,9 @@ uint32_t TIFFFile::get_count(uint32_t ifd, uint16_t tag) const {
 std::vector<uint8_t> TIFFFile::read_values(const Entry& e, uint32_t size) {
     const uint64_t bytes = uint64_t(e.count) * size;
     if (bytes <= 4) {
-        std::vector<uint8_t> values(static_cast<size_t>(bytes));
-        std::memcpy(values.data(), &e.value, values.size()); // already in machine order
-        return values;
+        // Already in machine order.
+        const auto* inside = reinterpret_cast<const uint8_t*>(&e.value);
+        return std::vector<uint8_t>(inside, inside + bytes);
     }
     if (bytes > file_size_ || e.value > file_size_ - bytes)
         damaged();
@@ -215,7 +215,7 @@ bool TIFFFile::get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t w
 
     if (stored == wanted_type) {
         const std::vector<uint8_t> values = read_values(e, element_size);
-        std::memcpy(destination, values.data(), values.size());
+        std::copy(values.begin(), values.end(), static_cast<uint8_t*>(destination));
         return true;
     }
     if (stored == tiff_short && wanted_type == tiff_long) {
@@ -245,7 +245,8 @@ bool TIFFFile::get_tag(uint32_t ifd, uint16_t tag, uint32_t capacity, uint16_t w
     if (stored == tiff_wide && wanted_type == tiff_ascii) {
         const std::vector<uint8_t> values = read_values(e, 2);
         std::u16string units(values.size() / 2, u'\0');
-        std::memcpy(units.data(), values.data(), units.size() * 2);
+        if (!units.empty())
+            std::memcpy(units.data(), values.data(), units.size() * 2);
         units.erase(std::find(units.begin(), units.end(), u'\0'), units.end());
         const std::string text = narrow(platform::from_utf16(units));
         auto* out = static_cast<char*>(destination);
