@@ -6,7 +6,6 @@
 #include "foundation/EventGroup.h"
 #include "foundation/JobSlugLocationMessage.h"
 #include "foundation/NewPageMessage.h"
-#include "foundation/SeparationEndMessage.h"
 #include "foundation/TextCatalogue.h"
 #include "rip/hvf/HVFFileReader.h"
 #include "rip/hvf/HvfFixture.h"

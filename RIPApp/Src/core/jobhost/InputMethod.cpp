@@ -57,9 +57,9 @@ InterfacePtr<HvObject<HvPrinterPluginInfo>> printer_info_for(IPrinterTypeAccess*
     const InterfacePtr<IHvPPDInfo> parsed = type->get_ppd_info();
     if (const auto* ppd = dynamic_cast<const StdPPDInfo*>(parsed.get()))
         return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*ppd, 0), false);
-    PPDHeader header;
-    header.device_name = platform::to_utf8(type->get_device_name());
-    const InterfacePtr<HvObject<StdPPDInfo>> named(new HvObject<StdPPDInfo>(header), false);
+    PPDData data;
+    data.header.device_name = platform::to_utf8(type->get_device_name());
+    const InterfacePtr<HvObject<StdPPDInfo>> named(new HvObject<StdPPDInfo>(std::move(data)), false);
     return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*named.get(), 0), false);
 }
 

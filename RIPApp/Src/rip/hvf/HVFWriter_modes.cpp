@@ -5,7 +5,6 @@
 
 #include "foundation/ImageMessages.h"
 #include "foundation/PageMessages.h"
-#include "foundation/SeparationEndMessage.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "rip/hvf/ImageChecks_private.h"
