@@ -12,6 +12,7 @@
 #include "core/SchedulerLink.h"
 #include "core/ServerStart.h"
 #include "engine/Scheduler.h"
+#include "rip/hvf/BuiltinInputTypes.h"
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
     install_job_input_parts(core_parts());
+    install_builtin_input_types(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

@@ -1,6 +1,7 @@
 // The road of a job from its first step: a file dropped into a hot folder of
 // the running server becomes a job in the job list.
 
+#include "core/AddedJobs.h"
 #include "core/StartUpFixture.h"
 #include "jobinput/FileToPSType.h"
 #include "jobinput/InputList.h"
@@ -9,44 +10,9 @@
 #include "jobs/JobList.h"
 #include "support/FileContents.h"
 
-#include <condition_variable>
-#include <mutex>
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// A listener of the job list that keeps the ids of the jobs added.
-class AddedJobs : public IMessageDest {
-public:
-    void* find_interface(const char* const& name) {
-        return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
-    }
-    void put(Message* message) override {
-        std::unique_ptr<Message> owned(message);
-        if (const auto* added = dynamic_cast<ListManager<Job>::AddItemMessage*>(message)) {
-            std::lock_guard lock(mutex_);
-            ids_.push_back(added->get_item_id());
-            changed_.notify_all();
-        }
-    }
-    void put_flush(Message* message) override { put(message); }
-
-    // The first job's id once one is added; 0 when none comes in time.
-    int32_t wait_for_first() {
-        std::unique_lock lock(mutex_);
-        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return !ids_.empty(); });
-        return ids_.empty() ? 0 : ids_.front();
-    }
-
-protected:
-    ~AddedJobs() = default;
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<int32_t> ids_;
-};
 
 class HotFolderJobTest : public test_support::StartUpFixture {
 protected:
@@ -63,7 +29,7 @@ protected:
     }
 
     // Outlives the shut-down, which takes the job list's listeners away.
-    InterfacePtr<HvObject<AddedJobs>> added{new HvObject<AddedJobs>(), false};
+    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(), false};
 };
 
 TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
