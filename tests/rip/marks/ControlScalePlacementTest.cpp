@@ -22,7 +22,8 @@ protected:
 
     // Marks one page and answers what the interpreter was given.
     std::vector<std::string> mark_page(bool result = true) {
-        EXPECT_EQ(result, setup->AddPageMarks(page.get(), type.get(), 0, false, result, interpreter.get()));
+        EXPECT_EQ(result,
+                  setup->AddPageMarks(page.get(), type.get(), 0, false, result, interpreter.get()));
         return take_texts();
     }
 
@@ -50,8 +51,14 @@ struct PlacementCase {
 // The page is Letter, 612 by 792 points, with 18 points left, 12 top and 24
 // bottom margin. Where the slug is wanted only the scale's text is compared.
 const PlacementCase placement_cases[] = {
-    {"composite_page_framed_bottom_left", "DeviceCMYK", "CMYK Patches.eps", 211, false,
-     eps(0, 0, 240, 20, "CMYK Patches"), {}, didav_dud_11x0_model,
+    {"composite_page_framed_bottom_left",
+     "DeviceCMYK",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n"
      "/DeviceCMYK setcolorspace\n"
      "18 24 translate\n"
@@ -68,7 +75,13 @@ const PlacementCase placement_cases[] = {
      "Tz_EndEPSF\n"},
     // The box's origin is moved to the placement; the rectangles are the
     // box's own corner and size.
-    {"bounding_box_away_from_origin", "DeviceCMYK", "Offset.eps", 222, false, eps(10, 10, 110, 60, "Offset"), {},
+    {"bounding_box_away_from_origin",
+     "DeviceCMYK",
+     "Offset.eps",
+     222,
+     false,
+     eps(10, 10, 110, 60, "Offset"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n"
      "/DeviceCMYK setcolorspace\n"
@@ -86,47 +99,95 @@ const PlacementCase placement_cases[] = {
      "%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // 612 / 2 - 200 / 2 = 206 and 792 / 2 - 50 / 2 + 12 = 383.
-    {"centred", "DeviceCMYK", "Wide.eps", 222, false, eps(0, 0, 200, 50, "Wide"), {}, didav_dud_11x0_model,
+    {"centred",
+     "DeviceCMYK",
+     "Wide.eps",
+     222,
+     false,
+     eps(0, 0, 200, 50, "Wide"),
+     {},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n206 383 translate\n0 0 200 50 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 200 50 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
-     "0 0 200 50 rectstroke\n%%BeginDocument: Wide\n(CMYKControlScales/Wide.eps) run\n%%EndDocument\n"
+     "0 0 200 50 rectstroke\n%%BeginDocument: Wide\n(CMYKControlScales/Wide.eps) "
+     "run\n%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // Scale and slug are centred together: 72 points further left.
-    {"centred_beside_the_slug", "DeviceCMYK", "Wide.eps", 222, true, eps(0, 0, 200, 50, "Wide"), {},
+    {"centred_beside_the_slug",
+     "DeviceCMYK",
+     "Wide.eps",
+     222,
+     true,
+     eps(0, 0, 200, 50, "Wide"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n134 383 translate\n0 0 200 50 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 200 50 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
-     "0 0 200 50 rectstroke\n%%BeginDocument: Wide\n(CMYKControlScales/Wide.eps) run\n%%EndDocument\n"
+     "0 0 200 50 rectstroke\n%%BeginDocument: Wide\n(CMYKControlScales/Wide.eps) "
+     "run\n%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // 612 - 240 - 18 = 354 and 792 - 20 - 12 = 760.
-    {"top_right", "DeviceCMYK", "CMYK Patches.eps", 233, false, eps(0, 0, 240, 20, "CMYK Patches"), {},
+    {"top_right",
+     "DeviceCMYK",
+     "CMYK Patches.eps",
+     233,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n354 760 translate\n0 0 240 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 240 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
-     "0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n(CMYKControlScales/CMYK Patches.eps) run\n"
+     "0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n(CMYKControlScales/CMYK Patches.eps) "
+     "run\n"
      "%%EndDocument\nTz_EndEPSF\n"},
     // 612 / 2 - 163 / 2 = 224.5: a half point is rounded away from zero.
-    {"half_point_rounded_up", "DeviceCMYK", "Odd.eps", 221, false, eps(0, 0, 163, 20, "Odd"), {},
+    {"half_point_rounded_up",
+     "DeviceCMYK",
+     "Odd.eps",
+     221,
+     false,
+     eps(0, 0, 163, 20, "Odd"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n225 24 translate\n0 0 163 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 163 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
      "0 0 163 20 rectstroke\n%%BeginDocument: Odd\n(CMYKControlScales/Odd.eps) run\n%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // Wider than the page: the centred place would be left of the page.
-    {"held_on_the_page", "DeviceCMYK", "Huge.eps", 221, false, eps(0, 0, 700, 20, "Huge"), {},
+    {"held_on_the_page",
+     "DeviceCMYK",
+     "Huge.eps",
+     221,
+     false,
+     eps(0, 0, 700, 20, "Huge"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n0 24 translate\n0 0 700 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 700 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
-     "0 0 700 20 rectstroke\n%%BeginDocument: Huge\n(CMYKControlScales/Huge.eps) run\n%%EndDocument\n"
+     "0 0 700 20 rectstroke\n%%BeginDocument: Huge\n(CMYKControlScales/Huge.eps) "
+     "run\n%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // A code digit outside 1 to 3 puts the scale at 0.
-    {"unknown_position", "DeviceCMYK", "CMYK Patches.eps", 245, false, eps(0, 0, 240, 20, "CMYK Patches"), {},
+    {"unknown_position",
+     "DeviceCMYK",
+     "CMYK Patches.eps",
+     245,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n0 0 translate\n0 0 240 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 240 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
-     "0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n(CMYKControlScales/CMYK Patches.eps) run\n"
+     "0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n(CMYKControlScales/CMYK Patches.eps) "
+     "run\n"
      "%%EndDocument\nTz_EndEPSF\n"},
-    {"grey_page", "DeviceGray", "Gray Steps.eps", 211, false, eps(0, 0, 176, 16, "Gray Steps"), {},
+    {"grey_page",
+     "DeviceGray",
+     "Gray Steps.eps",
+     211,
+     false,
+     eps(0, 0, 176, 16, "Gray Steps"),
+     {},
      didav_dud_11x0_model,
      "Tz_BeginEPSF\n"
      "/DeviceCMYK setcolorspace\n"
@@ -142,8 +203,14 @@ const PlacementCase placement_cases[] = {
      "%%EndDocument\n"
      "Tz_EndEPSF\n"},
     // A plate of a separated CMYK page paints its own ink as black.
-    {"magenta_plate", "DeviceCMYK", "CMYK Patches.eps", 211, false, eps(0, 0, 240, 20, "CMYK Patches"),
-     {"Magenta"}, didav_dud_11x0_model,
+    {"magenta_plate",
+     "DeviceCMYK",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {"Magenta"},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 240 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
      "0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n"
@@ -152,43 +219,79 @@ const PlacementCase placement_cases[] = {
      "%%EndDocument\n/setcmykcolor {Tzsetcmykcolor} bind def \nTz_EndEPSF\n"},
     // The plates of a separated grey job carry the CMYK scale, which the
     // DUD 11x0's interpreter reads from a folder of its own.
-    {"cyan_plate_of_a_grey_job_dud", "DeviceGray", "CMYK Patches.eps", 211, false,
-     eps(0, 0, 240, 20, "CMYK Patches"), {"\f", "Cyan"}, didav_dud_11x0_model,
+    {"cyan_plate_of_a_grey_job_dud",
+     "DeviceGray",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {"\f", "Cyan"},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
-     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n"
+     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK "
+     "Patches\n"
      "/setcmykcolor { pop pop pop 0 exch 0 exch 0 exch Tzsetcmykcolor } bind def \n"
      "(CMYKColorControlScales/CMYK Patches.eps) run\n"
      "%%EndDocument\n/setcmykcolor {Tzsetcmykcolor} bind def \nTz_EndEPSF\n"},
-    {"yellow_plate_of_a_grey_job_redorudar", "DeviceGray", "CMYK Patches.eps", 211, false,
-     eps(0, 0, 240, 20, "CMYK Patches"), {"Yellow"}, reved_redorudar_12_model,
+    {"yellow_plate_of_a_grey_job_redorudar",
+     "DeviceGray",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {"Yellow"},
+     reved_redorudar_12_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
-     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n"
+     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK "
+     "Patches\n"
      "/setcmykcolor { pop exch pop exch pop 0 exch 0 exch 0 exch Tzsetcmykcolor } bind def \n"
      "(CMYKControlScales/CMYK Patches.eps) run\n"
      "%%EndDocument\n/setcmykcolor {Tzsetcmykcolor} bind def \nTz_EndEPSF\n"},
-    {"black_plate", "DeviceGray", "CMYK Patches.eps", 211, false, eps(0, 0, 240, 20, "CMYK Patches"), {"Black"},
+    {"black_plate",
+     "DeviceGray",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {"Black"},
      reved_redorudar_12_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
-     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK Patches\n"
+     "1.0 setgray\n0 0 240 20 rectfill\n0 setgray\n0 0 240 20 rectstroke\n%%BeginDocument: CMYK "
+     "Patches\n"
      "/setcmykcolor { exch pop exch pop exch pop 0 exch 0 exch 0 exch Tzsetcmykcolor } bind def \n"
      "(CMYKControlScales/CMYK Patches.eps) run\n"
      "%%EndDocument\n/setcmykcolor {Tzsetcmykcolor} bind def \nTz_EndEPSF\n"},
     // A spot plate: the white box and the scale as it is.
-    {"spot_plate", "DeviceGray", "CMYK Patches.eps", 211, false, eps(0, 0, 240, 20, "CMYK Patches"),
-     {"PANTONE 185 C"}, didav_dud_11x0_model,
+    {"spot_plate",
+     "DeviceGray",
+     "CMYK Patches.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "CMYK Patches"),
+     {"PANTONE 185 C"},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
-     "1.0 setgray\n0 0 240 20 rectfill\n(CMYKColorControlScales/CMYK Patches.eps) run\nTz_EndEPSF\n"},
+     "1.0 setgray\n0 0 240 20 rectfill\n(CMYKColorControlScales/CMYK Patches.eps) "
+     "run\nTz_EndEPSF\n"},
     // Names and titles come from outside: the path stays one string, the
     // title one comment line.
-    {"parentheses_in_the_name", "DeviceCMYK", "Strip (v2.eps", 211, false,
-     eps(0, 0, 240, 20, "Strip\r\n(v2)\nshowpage"), {}, didav_dud_11x0_model,
+    {"parentheses_in_the_name",
+     "DeviceCMYK",
+     "Strip (v2.eps",
+     211,
+     false,
+     eps(0, 0, 240, 20, "Strip\r\n(v2)\nshowpage"),
+     {},
+     didav_dud_11x0_model,
      "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n18 24 translate\n0 0 240 20 rectclip\nnewpath\n"
      "0 0 0 0 setcmykcolor\n0 0 240 20 rectfill\n0 0 0 1.0 setcmykcolor\n1 setlinewidth\n"
      "0 0 240 20 rectstroke\n%%BeginDocument: Strip  (v2) showpage\n"
      "(CMYKControlScales/Strip \\(v2.eps) run\n%%EndDocument\nTz_EndEPSF\n"},
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PlacementTable : public ControlScalePlacementTest,
                        public ::testing::WithParamInterface<PlacementCase> {};
@@ -197,7 +300,8 @@ TEST_P(PlacementTable, WritesThePlacementOfThePage) {
     const PlacementCase& c = GetParam();
     ScopedPressModel model(c.model());
     page->colour_model = c.colour_model;
-    (c.colour_model == std::string("DeviceGray") && c.plates.empty() ? page->grey_scale : page->cmyk_scale) = c.scale;
+    (c.colour_model == std::string("DeviceGray") && c.plates.empty() ? page->grey_scale
+                                                                     : page->cmyk_scale) = c.scale;
     page->placement_code = c.code;
     page->print_slug = c.slug;
     reader.files[platform::from_utf8(c.scale)] = c.facts;
@@ -221,8 +325,9 @@ TEST_F(ControlScalePlacementTest, ReadsTheScaleFromItsKindsFolder) {
     reader.files[L"Gray Steps.eps"] = eps(0, 0, 176, 16, "Gray Steps");
     mark_page();
 
-    EXPECT_EQ((std::vector<std::wstring>{program.wide() + L"/psfs/CMYKControlScales/CMYK Patches.eps",
-                                         program.wide() + L"/psfs/GrayscaleControlScales/Gray Steps.eps"}),
+    EXPECT_EQ((std::vector<std::wstring>{
+                  program.wide() + L"/psfs/CMYKControlScales/CMYK Patches.eps",
+                  program.wide() + L"/psfs/GrayscaleControlScales/Gray Steps.eps"}),
               reader.paths_read);
 }
 
@@ -247,14 +352,17 @@ const MissingScaleCase missing_scale_cases[] = {
      L"42: The control scale is not an EPS file and was left off the page."},
     // 420 + 144 > 556 points printable.
     {"too_wide_beside_the_slug", "Wide.eps", true, eps(0, 0, 420, 20, "Wide"), true,
-     L"42: The control scale is too wide to share the page with the job slug and was left off the page."},
+     L"42: The control scale is too wide to share the page with the job slug and was left off the "
+     L"page."},
     // Names must not reach outside the scales' folder.
     {"name_with_a_folder", "../../Secret.eps", true, eps(0, 0, 10, 10, "x"), false, nullptr},
     {"name_of_the_parent", "..", true, eps(0, 0, 10, 10, "x"), false, nullptr},
     {"name_with_a_backslash", "a\\Secret.eps", true, eps(0, 0, 10, 10, "x"), false, nullptr},
 };
 
-void PrintTo(const MissingScaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissingScaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MissingScaleTable : public ControlScalePlacementTest,
                           public ::testing::WithParamInterface<MissingScaleCase> {};
@@ -274,7 +382,8 @@ TEST_P(MissingScaleTable, LeavesThePageWithoutAScaleAndCentresTheSlug) {
     EXPECT_NE(std::string::npos, texts[0].find("234 24 translate\n")) << texts[0];
     EXPECT_EQ(c.read, !reader.paths_read.empty());
     const std::vector<std::wstring> warnings = take_warnings();
-    EXPECT_EQ(c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{}, warnings);
+    EXPECT_EQ(c.warning ? std::vector<std::wstring>{c.warning} : std::vector<std::wstring>{},
+              warnings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MissingScaleTable, ::testing::ValuesIn(missing_scale_cases),
@@ -314,7 +423,9 @@ TEST_F(ControlScalePlacementTest, PlatesOfARecombinedJobFrameOnlyBlack) {
         std::vector<bool> framed;
         for (int i = 0; i < 4; ++i)
             framed.push_back(mark_page().at(0).find("rectstroke") != std::string::npos);
-        EXPECT_EQ(recombine ? (std::vector<bool>{false, false, false, true}) : std::vector<bool>(4, true), framed);
+        EXPECT_EQ(recombine ? (std::vector<bool>{false, false, false, true})
+                            : std::vector<bool>(4, true),
+                  framed);
     }
 }
 
@@ -340,7 +451,8 @@ TEST_F(ControlScalePlacementTest, AResetOnlyStartsThePagesAgain) {
     page->print_slug = true;
     reader.files[L"CMYK Patches.eps"] = eps(0, 0, 240, 20, "CMYK Patches");
     for (const bool result : {true, false}) {
-        EXPECT_EQ(result, setup->AddPageMarks(page.get(), type.get(), 0, true, result, interpreter.get()));
+        EXPECT_EQ(result,
+                  setup->AddPageMarks(page.get(), type.get(), 0, true, result, interpreter.get()));
         EXPECT_TRUE(take_texts().empty());
     }
     EXPECT_TRUE(reader.paths_read.empty());
@@ -350,7 +462,8 @@ TEST_F(ControlScalePlacementTest, AResetOnlyStartsThePagesAgain) {
 TEST_F(ControlScalePlacementTest, AnswersTheQueueByItsName) {
     IHvUnknown* unknown = static_cast<IHvPSPageSetup*>(setup.get());
     const InterfacePtr<IHvUnknown> holder(unknown);
-    EXPECT_EQ(static_cast<ISeparationsQueue*>(setup.get()), holder.query<ISeparationsQueue>().get());
+    EXPECT_EQ(static_cast<ISeparationsQueue*>(setup.get()),
+              holder.query<ISeparationsQueue>().get());
     EXPECT_EQ(static_cast<IHvPSPageSetup*>(setup.get()), holder.query<IHvPSPageSetup>().get());
     EXPECT_EQ(nullptr, holder.query<IHvPSPageDevice>().get());
 }

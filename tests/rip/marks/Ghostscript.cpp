@@ -12,7 +12,8 @@ extern char** environ;
 
 namespace marks_test {
 
-GhostscriptRun run_ghostscript(const std::filesystem::path& folder, const std::vector<std::string>& arguments) {
+GhostscriptRun run_ghostscript(const std::filesystem::path& folder,
+                               const std::vector<std::string>& arguments) {
     std::vector<std::string> words{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -24,7 +25,8 @@ GhostscriptRun run_ghostscript(const std::filesystem::path& folder, const std::v
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, "gs", &actions, nullptr, argv.data(), environ);
@@ -73,7 +75,8 @@ GreyRaster read_pgm(const std::filesystem::path& path) {
     if (magic != "P5" || maximum != 255 || width <= 0 || height <= 0)
         return raster;
     raster.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    if (!in.read(reinterpret_cast<char*>(raster.pixels.data()), static_cast<std::streamsize>(raster.pixels.size())))
+    if (!in.read(reinterpret_cast<char*>(raster.pixels.data()),
+                 static_cast<std::streamsize>(raster.pixels.size())))
         return {};
     raster.width = width;
     raster.height = height;

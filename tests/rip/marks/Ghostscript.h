@@ -18,7 +18,8 @@ struct GhostscriptRun {
 
 // Runs "gs -q -dSAFER -dBATCH -dNOPAUSE" with the arguments in the folder,
 // its output caught in folder/gs-output.txt.
-GhostscriptRun run_ghostscript(const std::filesystem::path& folder, const std::vector<std::string>& arguments);
+GhostscriptRun run_ghostscript(const std::filesystem::path& folder,
+                               const std::vector<std::string>& arguments);
 
 // A grey raster as gs's pgmraw device writes it.
 struct GreyRaster {
@@ -28,7 +29,8 @@ struct GreyRaster {
 
     // The pixel x to the right of and y above the bottom left corner.
     uint8_t at(int32_t x, int32_t y) const {
-        return pixels[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+        return pixels[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                      static_cast<size_t>(x)];
     }
     // Pixels darker than paper white in the rectangle [x0, x1) x [y0, y1).
     int32_t marked_pixels(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const;

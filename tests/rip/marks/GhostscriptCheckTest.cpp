@@ -89,12 +89,14 @@ protected:
         job += after;
         job += "count 0 ne { operand_stack_not_empty } if\nshowpage\n";
         std::ofstream(psfs / "page.ps", std::ios::binary) << job;
-        const GhostscriptRun run = run_ghostscript(
-            psfs, {"--permit-file-read=CMYKControlScales/", "--permit-file-read=CMYKColorControlScales/",
-                   "--permit-file-read=GrayscaleControlScales/", "-sDEVICE=pgmraw", "-r72",
-                   "-dDEVICEWIDTHPOINTS=612", "-dDEVICEHEIGHTPOINTS=792", "-dFIXEDMEDIA", "-sOutputFile=page.pgm",
-                   "page.ps"});
-        EXPECT_EQ(0, run.exit_code) << "gs (scripts/install-deps.sh installs it):\n" << run.output << job;
+        const GhostscriptRun run =
+            run_ghostscript(psfs, {"--permit-file-read=CMYKControlScales/",
+                                   "--permit-file-read=CMYKColorControlScales/",
+                                   "--permit-file-read=GrayscaleControlScales/", "-sDEVICE=pgmraw",
+                                   "-r72", "-dDEVICEWIDTHPOINTS=612", "-dDEVICEHEIGHTPOINTS=792",
+                                   "-dFIXEDMEDIA", "-sOutputFile=page.pgm", "page.ps"});
+        EXPECT_EQ(0, run.exit_code) << "gs (scripts/install-deps.sh installs it):\n"
+                                    << run.output << job;
         const GreyRaster raster = read_pgm(psfs / "page.pgm");
         EXPECT_EQ(612, raster.width);
         EXPECT_EQ(792, raster.height);
@@ -156,8 +158,8 @@ TEST_F(GhostscriptCheckTest, TheMagentaPlatePrintsTheScalesMagenta) {
     const uint8_t black_at_most = 60;
     // Cyan, Magenta, Yellow, Black, Cyan+Magenta, Cyan+Yellow, Magenta+Yellow,
     // the three, then half tints of each.
-    const bool magenta_in_patch[12] = {false, true, false, false, true, false, true, true,
-                                       false, true, false, false};
+    const bool magenta_in_patch[12] = {false, true, false, false, true,  false,
+                                       true,  true, false, true,  false, false};
     for (int32_t patch = 0; patch < 12; ++patch) {
         const uint8_t value = raster.at(28 + 20 * patch, 34);
         if (patch == 9)
@@ -215,18 +217,21 @@ TEST_F(GhostscriptCheckTest, TheInstalledScalesAreEpsFilesThatDrawInsideTheirBox
         const fs::path path = build_program_folder() / "psfs" / scale.folder / scale.name;
         const std::string text = test_support::read_bytes(path);
         EXPECT_EQ(0u, text.find("%!PS-Adobe-3.0 EPSF-3.0\n"));
-        EXPECT_NE(std::string::npos, text.find("\n%%BoundingBox: " + std::string(scale.bounding_box) + "\n"));
+        EXPECT_NE(std::string::npos,
+                  text.find("\n%%BoundingBox: " + std::string(scale.bounding_box) + "\n"));
         EXPECT_NE(std::string::npos, text.find("\n%%Title: " + std::string(scale.title) + "\n"));
 
-        const GhostscriptRun run = run_ghostscript(program.path(), {"-sDEVICE=bbox", path.string()});
+        const GhostscriptRun run =
+            run_ghostscript(program.path(), {"-sDEVICE=bbox", path.string()});
         ASSERT_EQ(0, run.exit_code) << run.output;
         double box[4] = {};
         double drawn[4] = {};
-        ASSERT_EQ(4, std::sscanf(scale.bounding_box, "%lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]));
+        ASSERT_EQ(4, std::sscanf(scale.bounding_box, "%lf %lf %lf %lf", &box[0], &box[1], &box[2],
+                                 &box[3]));
         const size_t at = run.output.find("%%HiResBoundingBox:");
         ASSERT_NE(std::string::npos, at) << run.output;
-        ASSERT_EQ(4, std::sscanf(run.output.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &drawn[0],
-                                 &drawn[1], &drawn[2], &drawn[3]));
+        ASSERT_EQ(4, std::sscanf(run.output.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf",
+                                 &drawn[0], &drawn[1], &drawn[2], &drawn[3]));
         // Ghostscript measures the pixels it marks, a little beyond the
         // shapes themselves.
         EXPECT_LE(box[0] - 0.1, drawn[0]);

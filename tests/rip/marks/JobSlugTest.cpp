@@ -14,32 +14,25 @@ namespace {
 
 using namespace marks_test;
 
-// The font and the line procedures every slug on a frame plate carries,
-// written out as the slug must hold them.
-const std::string font =
-    "/Helvetica findfont\n"
-    "dup length dict begin\n"
-    "{ 1 index /FID ne\n"
-    "{ def}\n"
-    "{pop pop}\n"
-    "ifelse\n"
-    "} forall\n"
-    "/Encoding ISOLatin1Encoding def\n"
-    "currentdict\n"
-    "end\n"
-    "/Helvetica-ISOLatin1 exch definefont pop\n"
-    "/Helvetica-ISOLatin1 findfont 5 scalefont setfont\n";
-
-const std::string procedures =
-    "/JSlgTextY 28 def\n/JSlgLine 1 def\n/JSlgUpdateLn {\n\tJSlgLine 4 gt {\n\t  /JSlgTextX JSlgTextX 72 add "
-    "def\n\t  /JSlgTextY 28 def\n\t  /JSlgLine 1 def\n\t} {\n\t  /JSlgTextY JSlgTextY 6 sub def\n\t  /JSlgLine "
-    "JSlgLine 1 add def\n\t} ifelse\n\tJSlgTextX JSlgTextY moveto\n} def\n/JSlgPrintWrapLn {\n  JSlgTextX "
-    "JSlgTextY moveto\n  /idx 0 def\n  /cnt 1 def\n  /lim 61 def\n  /wrp exch def\n  /str exch def\n  /len str "
-    "length def\n  {\n\tidx cnt add len gt {\n\t  substr show\n\t  JSlgUpdateLn\n\t  exit\n\t} if\n\t/substr "
-    "str idx cnt getinterval def\n\t/wid substr stringwidth pop def\n\twid lim gt {\n\t  substr show\n\t  (...) "
-    "show\n\t  JSlgUpdateLn\n\t  /idx idx cnt add def\n\t  /cnt 1 def\n\t  idx cnt add len gt {exit} if\n\t  "
-    "/wrp wrp 1 sub def\n\t  wrp 1 lt {exit} if\n\t  (  ) show\n\t  /lim 58 def\n\t} {\n\t  /cnt 1 cnt add "
-    "def\n\t} ifelse\n  } loop\n} def\n";
+// The line procedures every slug on a frame plate carries, written out as
+// the slug must hold them.
+const std::string procedures = "/JSlgTextY 28 def\n/JSlgLine 1 def\n/JSlgUpdateLn {\n\tJSlgLine 4 "
+                               "gt {\n\t  /JSlgTextX JSlgTextX 72 add "
+                               "def\n\t  /JSlgTextY 28 def\n\t  /JSlgLine 1 def\n\t} {\n\t  "
+                               "/JSlgTextY JSlgTextY 6 sub def\n\t  /JSlgLine "
+                               "JSlgLine 1 add def\n\t} ifelse\n\tJSlgTextX JSlgTextY moveto\n} "
+                               "def\n/JSlgPrintWrapLn {\n  JSlgTextX "
+                               "JSlgTextY moveto\n  /idx 0 def\n  /cnt 1 def\n  /lim 61 def\n  "
+                               "/wrp exch def\n  /str exch def\n  /len str "
+                               "length def\n  {\n\tidx cnt add len gt {\n\t  substr show\n\t  "
+                               "JSlgUpdateLn\n\t  exit\n\t} if\n\t/substr "
+                               "str idx cnt getinterval def\n\t/wid substr stringwidth pop "
+                               "def\n\twid lim gt {\n\t  substr show\n\t  (...) "
+                               "show\n\t  JSlgUpdateLn\n\t  /idx idx cnt add def\n\t  /cnt 1 "
+                               "def\n\t  idx cnt add len gt {exit} if\n\t  "
+                               "/wrp wrp 1 sub def\n\t  wrp 1 lt {exit} if\n\t  (  ) show\n\t  "
+                               "/lim 58 def\n\t} {\n\t  /cnt 1 cnt add "
+                               "def\n\t} ifelse\n  } loop\n} def\n";
 
 class JobSlugTest : public MarkFixture {
 protected:
@@ -82,31 +75,32 @@ TEST_F(JobSlugTest, WithoutAScaleTheBoxIsCentredOnTheBottomMargin) {
     setup->fill_slug_texts(*job.get(), 0xFFFF);
 
     // 612 / 2 - 72 = 234; the bottom margin is 24.
-    EXPECT_TRUE(same_postscript("Tz_BeginEPSF\n"
-                                "/DeviceCMYK setcolorspace\n"
-                                "234 24 translate\n" +
-                                    font +
-                                    "0 0 144 36 rectclip\n"
-                                    "newpath\n"
-                                    "0 0 0 0 setcmykcolor\n"
-                                    "0 0 144 36 rectfill\n"
-                                    "0 0 0 1.0 setcmykcolor\n"
-                                    "1 setlinewidth\n"
-                                    "0 0 144 36 rectstroke\n"
-                                    "0.5 setlinewidth newpath\n"
-                                    "72 0 moveto\n"
-                                    "72 36 lineto\n"
-                                    "stroke\n"
-                                    "/JSlgTextX 3 def\n" +
-                                    procedures +
-                                    "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n"
-                                    "(Job: Brochure \\(final) 1 JSlgPrintWrapLn\n"
-                                    "(Media: Normal Bond) 1 JSlgPrintWrapLn\n"
-                                    "(Page: 1) 1 JSlgPrintWrapLn\n"
-                                    "(Color: Coated FOGRA39 > Proof Press) 3 JSlgPrintWrapLn\n"
-                                    "(Job ID: 42) 1 JSlgPrintWrapLn\n"
-                                    "Tz_EndEPSF\n",
-                                slug()));
+    EXPECT_TRUE(
+        same_postscript("Tz_BeginEPSF\n"
+                        "/DeviceCMYK setcolorspace\n"
+                        "234 24 translate\n" +
+                            latin1_helvetica_5 +
+                            "0 0 144 36 rectclip\n"
+                            "newpath\n"
+                            "0 0 0 0 setcmykcolor\n"
+                            "0 0 144 36 rectfill\n"
+                            "0 0 0 1.0 setcmykcolor\n"
+                            "1 setlinewidth\n"
+                            "0 0 144 36 rectstroke\n"
+                            "0.5 setlinewidth newpath\n"
+                            "72 0 moveto\n"
+                            "72 36 lineto\n"
+                            "stroke\n"
+                            "/JSlgTextX 3 def\n" +
+                            procedures +
+                            "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n"
+                            "(Job: Brochure \\(final) 1 JSlgPrintWrapLn\n"
+                            "(Media: Normal Bond) 1 JSlgPrintWrapLn\n"
+                            "(Page: 1) 1 JSlgPrintWrapLn\n"
+                            "(Color: Coated FOGRA39 > Proof Press) 3 JSlgPrintWrapLn\n"
+                            "(Job ID: 42) 1 JSlgPrintWrapLn\n"
+                            "Tz_EndEPSF\n",
+                        slug()));
 }
 
 TEST_F(JobSlugTest, StandsRightOfTheScale) {
@@ -119,7 +113,7 @@ TEST_F(JobSlugTest, StandsRightOfTheScale) {
     EXPECT_TRUE(same_postscript("Tz_BeginEPSF\n"
                                 "/DeviceCMYK setcolorspace\n"
                                 "18 24 translate\n" +
-                                    font +
+                                    latin1_helvetica_5 +
                                     "176 0 144 36 rectclip\n"
                                     "newpath\n"
                                     "1.0 setgray\n"
@@ -144,14 +138,16 @@ TEST_F(JobSlugTest, StandsAgainstAScaleWithAnOffsetBoundingBox) {
 
     // The scale is centred with the slug: 306 - 50 - 72 = 184.
     const std::string text = slug();
-    EXPECT_EQ(0u, text.find("Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n184 383 translate\n")) << text;
+    EXPECT_EQ(0u, text.find("Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n184 383 translate\n"))
+        << text;
     EXPECT_NE(std::string::npos, text.find("\n100 0 144 36 rectclip\n")) << text;
 }
 
 TEST_F(JobSlugTest, DocumentAndPageLinesCountThePagesFromEachReset) {
     page->slug_contents = 0x11;
     setup->fill_slug_texts(*job.get(), 0x11);
-    const std::string document = "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n";
+    const std::string document =
+        "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n";
 
     EXPECT_EQ(document + "(Page: 1) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
     EXPECT_EQ(document + "(Page: 2) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
@@ -165,7 +161,8 @@ TEST_F(JobSlugTest, TheJobsTextsAreTakenAsTheSetupChooses) {
     setup->fill_slug_texts(*job.get(), 0x81);
 
     const std::string text = lines();
-    EXPECT_NE(std::string::npos, text.find("(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1")) << text;
+    EXPECT_NE(std::string::npos, text.find("(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1"))
+        << text;
     EXPECT_NE(std::string::npos, text.find("(Job: ) 1")) << text;
     EXPECT_NE(std::string::npos, text.find("(Job ID: 42) 1")) << text;
 }
@@ -200,23 +197,74 @@ struct ValueCase {
 };
 
 const ValueCase value_cases[] = {
-    {"cmyk_page_shows_the_colour_path", "DeviceCMYK", {}, "Path", "Tweak", "Bond", 75, "Proof Press 1",
+    {"cmyk_page_shows_the_colour_path",
+     "DeviceCMYK",
+     {},
+     "Path",
+     "Tweak",
+     "Bond",
+     75,
+     "Proof Press 1",
      "(Media: Normal Bond) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
-    {"grey_page_shows_its_adjustment", "DeviceGray", {}, "Path", "Tweak", "Bond", 105, "Proof Press 1",
+    {"grey_page_shows_its_adjustment",
+     "DeviceGray",
+     {},
+     "Path",
+     "Tweak",
+     "Bond",
+     105,
+     "Proof Press 1",
      "(Media: Heavyweight Bond) 1 JSlgPrintWrapLn\n(Color: Tweak) 3 JSlgPrintWrapLn\n"},
-    {"grey_plate_shows_the_colour_path", "DeviceGray", {"Black"}, "Path", "Tweak", "Bond", 80, "Proof Press 1",
+    {"grey_plate_shows_the_colour_path",
+     "DeviceGray",
+     {"Black"},
+     "Path",
+     "Tweak",
+     "Bond",
+     80,
+     "Proof Press 1",
      "(Media: Normal Bond) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
-    {"no_colour_named", "DeviceCMYK", {}, "", "Tweak", "Film", 0, "Proof Press 1",
+    {"no_colour_named",
+     "DeviceCMYK",
+     {},
+     "",
+     "Tweak",
+     "Film",
+     0,
+     "Proof Press 1",
      "(Media: Transparency) 1 JSlgPrintWrapLn\n(Color: Not Specified) 3 JSlgPrintWrapLn\n"},
-    {"weight_off_by_more_than_5", "DeviceCMYK", {}, "Path", "", "Bond", 81, "Proof Press 1",
+    {"weight_off_by_more_than_5",
+     "DeviceCMYK",
+     {},
+     "Path",
+     "",
+     "Bond",
+     81,
+     "Proof Press 1",
      "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
-    {"no_media_class", "DeviceCMYK", {}, "Path", "", "", 75, "Proof Press 1",
+    {"no_media_class",
+     "DeviceCMYK",
+     {},
+     "Path",
+     "",
+     "",
+     75,
+     "Proof Press 1",
      "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
-    {"printer_type_not_loaded", "DeviceCMYK", {}, "Path", "", "Bond", 75, "Other Press",
+    {"printer_type_not_loaded",
+     "DeviceCMYK",
+     {},
+     "Path",
+     "",
+     "Bond",
+     75,
+     "Other Press",
      "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
 };
 
-void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SlugValueTable : public JobSlugTest, public ::testing::WithParamInterface<ValueCase> {};
 
@@ -248,9 +296,10 @@ TEST_F(JobSlugTest, OtherPlatesOfARecombinedJobGetAWhiteBox) {
     for (const char* plate : {"Cyan", "Black", "\f", "Cyan", "Black"})
         setup->Push(plate);
 
-    const std::string white_box = "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n234 24 translate\n" + font +
-                                  "0 0 144 36 rectclip\nnewpath\n0 0 0 0 setcmykcolor\n0 0 144 36 rectfill\n"
-                                  "Tz_EndEPSF\n";
+    const std::string white_box =
+        "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n234 24 translate\n" + latin1_helvetica_5 +
+        "0 0 144 36 rectclip\nnewpath\n0 0 0 0 setcmykcolor\n0 0 144 36 rectfill\n"
+        "Tz_EndEPSF\n";
     EXPECT_EQ(white_box, slug());
     EXPECT_EQ("(Page: 1) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
     EXPECT_EQ(white_box, slug());

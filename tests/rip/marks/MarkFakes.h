@@ -131,7 +131,8 @@ public:
     int32_t custom_calls = 0;
 
     void* find_interface(const char* const& name) {
-        if (is_unknown_interface(name) || names_interface(name, IHvPSPrinterTypeInfo::interface_name))
+        if (is_unknown_interface(name) ||
+            names_interface(name, IHvPSPrinterTypeInfo::interface_name))
             return static_cast<IHvPSPrinterTypeInfo*>(this);
         return nullptr;
     }
@@ -147,8 +148,8 @@ public:
     int32_t Identity1(int32_t value) override { return value; }
     int32_t Identity2(int32_t value) override { return value; }
     void GetPageSizeInfo(int32_t index, double* width, double* height, double* imageable_width,
-                         double* imageable_height, double* left_margin, double* top_margin, bool* long_edge_feed,
-                         bool* reversed_feed, void*) override {
+                         double* imageable_height, double* left_margin, double* top_margin,
+                         bool* long_edge_feed, bool* reversed_feed, void*) override {
         const PageSize& p = page_sizes.at(static_cast<size_t>(index));
         set(width, p.width / 72);
         set(height, p.height / 72);
@@ -189,7 +190,9 @@ private:
 
 // Letter with 18 points left, 12 points top and 24 points bottom margin:
 // 576 by 756 points printable.
-inline void add_letter(FakeTypeInfo& type) { type.page_sizes.push_back({612, 792, 576, 756, 18, 12, false}); }
+inline void add_letter(FakeTypeInfo& type) {
+    type.page_sizes.push_back({612, 792, 576, 756, 18, 12, false});
+}
 
 // The interpreter as the page setups' sink: keeps every text it is given.
 class RecordingInterpreter : public IHvPostScriptRIP {
@@ -202,11 +205,15 @@ public:
         return nullptr;
     }
 
-    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*, IHvPSCommand*) override {
+    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*,
+                    IHvPSCommand*) override {
         return true;
     }
     IHvPSPageDevice* GetPageDevice() override { return nullptr; }
-    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*, IHvUnknown*) override { return true; }
+    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*,
+                  IHvUnknown*) override {
+        return true;
+    }
     bool Execute(const char* text, int32_t length) override {
         texts.emplace_back(text, static_cast<size_t>(length));
         return true;

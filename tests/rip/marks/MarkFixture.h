@@ -42,7 +42,8 @@ protected:
         while (reports->has_messages()) {
             std::unique_ptr<Message> message(reports->get());
             if (auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get()))
-                warnings.push_back(std::to_wstring(warning->get_job_id()) + L": " + warning->get_text());
+                warnings.push_back(std::to_wstring(warning->get_job_id()) + L": " +
+                                   warning->get_text());
         }
         return warnings;
     }
@@ -55,13 +56,31 @@ protected:
     InterfacePtr<HvObject<MessageQueue>> reports = make<MessageQueue>(16);
 };
 
+// The Helvetica copy in ISO Latin-1 at 5 points that the slug and the proof
+// label select, written out as they must hold it.
+inline const std::string latin1_helvetica_5 = "/Helvetica findfont\n"
+                                              "dup length dict begin\n"
+                                              "{ 1 index /FID ne\n"
+                                              "{ def}\n"
+                                              "{pop pop}\n"
+                                              "ifelse\n"
+                                              "} forall\n"
+                                              "/Encoding ISOLatin1Encoding def\n"
+                                              "currentdict\n"
+                                              "end\n"
+                                              "/Helvetica-ISOLatin1 exch definefont pop\n"
+                                              "/Helvetica-ISOLatin1 findfont 5 scalefont setfont\n";
+
 // Passes when the two texts are the same, byte for byte; otherwise shows both
 // and where they part.
-inline ::testing::AssertionResult same_postscript(const std::string& expected, const std::string& actual) {
+inline ::testing::AssertionResult same_postscript(const std::string& expected,
+                                                  const std::string& actual) {
     const std::string difference = test_support::first_difference(expected, actual);
     if (difference.empty())
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << difference << "\nexpected:\n" << expected << "\nactual:\n" << actual;
+    return ::testing::AssertionFailure() << difference << "\nexpected:\n"
+                                         << expected << "\nactual:\n"
+                                         << actual;
 }
 
 } // namespace marks_test

@@ -12,7 +12,8 @@ using namespace marks_test;
 
 TEST(PrintableAreaTest, MatchesWithinOnePointPreferringTheWantedFeed) {
     auto type = make<FakeTypeInfo>();
-    type->page_sizes = {{612.4, 791.8, 600, 780, 6, 6, false}, {612.4, 791.8, 590, 770, 11, 11, true}};
+    type->page_sizes = {{612.4, 791.8, 600, 780, 6, 6, false},
+                        {612.4, 791.8, 590, 770, 11, 11, true}};
 
     EXPECT_EQ(1, find_page_size_index(*type.get(), 612, 792, true));
     EXPECT_EQ(0, find_page_size_index(*type.get(), 612, 792, false));
@@ -22,7 +23,9 @@ TEST(PrintableAreaTest, MatchesWithinOnePointPreferringTheWantedFeed) {
 
 TEST(PrintableAreaTest, TheLastMatchFedTheOtherWayIsTheAnswerWhenNoneFitsTheFeed) {
     auto type = make<FakeTypeInfo>();
-    type->page_sizes = {{612, 792, 0, 0, 0, 0, false}, {595, 842, 0, 0, 0, 0, false}, {612, 792, 0, 0, 0, 0, false}};
+    type->page_sizes = {{612, 792, 0, 0, 0, 0, false},
+                        {595, 842, 0, 0, 0, 0, false},
+                        {612, 792, 0, 0, 0, 0, false}};
 
     EXPECT_EQ(2, find_page_size_index(*type.get(), 612, 792, true));
 }

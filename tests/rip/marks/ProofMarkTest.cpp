@@ -16,7 +16,8 @@ protected:
     ProofMarkTest() { page->colour_path = "Coated FOGRA39 > Proof Press"; }
 
     std::vector<std::string> mark_page(bool reset = false, bool result = true) {
-        EXPECT_EQ(result, setup->AddPageMarks(page.get(), type.get(), 0, reset, result, interpreter.get()));
+        EXPECT_EQ(result,
+                  setup->AddPageMarks(page.get(), type.get(), 0, reset, result, interpreter.get()));
         return take_texts();
     }
 
@@ -38,39 +39,31 @@ TEST_F(ProofMarkTest, WritesTheLabelAtTheBottomCentre) {
     const std::vector<std::string> texts = mark_page();
     ASSERT_EQ(1u, texts.size());
     // LM 18 and TOP 12 from the Letter page size; TM 792 - 12, RM 612 - 18.
-    EXPECT_TRUE(same_postscript(" gsave initgraphics "
-                                "/inch 72 def /LM 18  def /BM 12  def /TM 780  def /RM 594  def "
-                                "/Helvetica findfont\n"
-                                "dup length dict begin\n"
-                                "{ 1 index /FID ne\n"
-                                "{ def}\n"
-                                "{pop pop}\n"
-                                "ifelse\n"
-                                "} forall\n"
-                                "/Encoding ISOLatin1Encoding def\n"
-                                "currentdict\n"
-                                "end\n"
-                                "/Helvetica-ISOLatin1 exch definefont pop\n"
-                                "/Helvetica-ISOLatin1 findfont 5 scalefont setfont\n"
-                                "0 0 moveto "
-                                "/tempBXWD ( Proof: Coated FOGRA39 > Proof Press ) stringwidth pop def "
-                                "/BXWD tempBXWD 2 add def /BXHT 9 def /PGWD 612 def /PGHT 792 def "
-                                "PGWD 2.0 div  BXWD 2.0 div sub BM translate "
-                                "0 0 0 0 setcmykcolor "
-                                "newpath 0 0 moveto BXWD 0 rlineto 0 BXHT rlineto BXWD neg 0 rlineto closepath "
-                                "gsave fill grestore 0 0 0 1 setcmykcolor 0.5 setlinewidth stroke "
-                                "1 3 moveto ( Proof: Coated FOGRA39 > Proof Press ) show "
-                                "grestore ",
-                                texts[0]));
+    EXPECT_TRUE(same_postscript(
+        " gsave initgraphics "
+        "/inch 72 def /LM 18  def /BM 12  def /TM 780  def /RM 594  def " +
+            latin1_helvetica_5 +
+            "0 0 moveto "
+            "/tempBXWD ( Proof: Coated FOGRA39 > Proof Press ) stringwidth pop def "
+            "/BXWD tempBXWD 2 add def /BXHT 9 def /PGWD 612 def /PGHT 792 def "
+            "PGWD 2.0 div  BXWD 2.0 div sub BM translate "
+            "0 0 0 0 setcmykcolor "
+            "newpath 0 0 moveto BXWD 0 rlineto 0 BXHT rlineto BXWD neg 0 rlineto closepath "
+            "gsave fill grestore 0 0 0 1 setcmykcolor 0.5 setlinewidth stroke "
+            "1 3 moveto ( Proof: Coated FOGRA39 > Proof Press ) show "
+            "grestore ",
+        texts[0]));
 }
 
 TEST_F(ProofMarkTest, AGreyPageIsWhiteAndBlackInGrey) {
     page->colour_model = "DeviceGray";
     const std::vector<std::string> texts = mark_page();
     ASSERT_EQ(1u, texts.size());
-    EXPECT_NE(std::string::npos,
-              texts[0].find("BM translate 1 setgray newpath 0 0 moveto BXWD 0 rlineto 0 BXHT rlineto BXWD neg 0 "
-                            "rlineto closepath gsave fill grestore 0 setgray 0.5 setlinewidth stroke "))
+    EXPECT_NE(
+        std::string::npos,
+        texts[0].find(
+            "BM translate 1 setgray newpath 0 0 moveto BXWD 0 rlineto 0 BXHT rlineto BXWD neg 0 "
+            "rlineto closepath gsave fill grestore 0 setgray 0.5 setlinewidth stroke "))
         << texts[0];
 }
 
@@ -126,7 +119,8 @@ const PlaceCase place_cases[] = {
 
 TEST_F(ProofMarkTest, PlacesTheLabelForEachPositionAndRotation) {
     for (const PlaceCase& c : place_cases) {
-        SCOPED_TRACE("position " + std::to_string(c.position) + ", rotation " + std::to_string(c.rotation));
+        SCOPED_TRACE("position " + std::to_string(c.position) + ", rotation " +
+                     std::to_string(c.rotation));
         page->mark_position = c.position;
         page->rotation = c.rotation;
         EXPECT_EQ(c.expected, placement());
@@ -137,7 +131,8 @@ TEST_F(ProofMarkTest, TheLabelIsAPostScriptString) {
     page->colour_path = "A (B) \\ C\nD";
     const std::vector<std::string> texts = mark_page();
     ASSERT_EQ(1u, texts.size());
-    EXPECT_NE(std::string::npos, texts[0].find("/tempBXWD ( Proof: A \\(B\\) \\\\ C\\nD ) stringwidth"));
+    EXPECT_NE(std::string::npos,
+              texts[0].find("/tempBXWD ( Proof: A \\(B\\) \\\\ C\\nD ) stringwidth"));
     EXPECT_NE(std::string::npos, texts[0].find("1 3 moveto ( Proof: A \\(B\\) \\\\ C\\nD ) show "));
 }
 
@@ -175,7 +170,9 @@ TEST_F(ProofMarkTest, ACustomPageTakesTheHardwareMargins) {
     const std::vector<std::string> texts = mark_page();
     ASSERT_EQ(1u, texts.size());
     // Each cut to whole points: TM 700 - 20, RM 500 - 30.
-    EXPECT_NE(std::string::npos, texts[0].find("/LM 30  def /BM 20  def /TM 680  def /RM 470  def ")) << texts[0];
+    EXPECT_NE(std::string::npos,
+              texts[0].find("/LM 30  def /BM 20  def /TM 680  def /RM 470  def "))
+        << texts[0];
     EXPECT_NE(std::string::npos, texts[0].find("/PGWD 500 def /PGHT 700 def ")) << texts[0];
 }
 

@@ -25,7 +25,8 @@ public:
     void PreparePage(int32_t a, int32_t b, int32_t c, int32_t d) override {
         calls_.push_back(name_ + " prepare " + std::to_string(a + b + c + d));
     }
-    bool AddPageMarks(IHvPSPageDevice*, IHvPSPrinterTypeInfo*, int32_t, bool reset, bool, IHvUnknown*) override {
+    bool AddPageMarks(IHvPSPageDevice*, IHvPSPrinterTypeInfo*, int32_t, bool reset, bool,
+                      IHvUnknown*) override {
         calls_.push_back(name_ + (reset ? " reset" : " marks"));
         return answer_;
     }
@@ -51,7 +52,9 @@ const ProxyCase proxy_cases[] = {
     {"no_round_to_fail", false, false, false, {"first marks", "second marks"}},
 };
 
-void PrintTo(const ProxyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ProxyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ProxyTable : public ::testing::TestWithParam<ProxyCase> {};
 

@@ -13,5 +13,6 @@ std::wstring control_scale_folder(int32_t kind) {
 }
 
 bool is_control_scale_name(std::wstring_view name) {
-    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring_view::npos;
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"/\\") == std::wstring_view::npos;
 }

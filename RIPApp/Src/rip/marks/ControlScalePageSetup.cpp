@@ -35,8 +35,9 @@ void* ControlScalePageSetup::find_interface(const char* const& name) {
     return queue_interface(name);
 }
 
-bool ControlScalePageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t,
-                                         bool reset, bool result, IHvUnknown* sink) {
+bool ControlScalePageSetup::AddPageMarks(IHvPSPageDevice* page_device,
+                                         IHvPSPrinterTypeInfo* type_info, int32_t, bool reset,
+                                         bool result, IHvUnknown* sink) {
     if (reset) {
         page_number_ = 1;
         return result;
@@ -54,9 +55,13 @@ bool ControlScalePageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrin
     return result;
 }
 
-void ControlScalePageSetup::set_report_destination(IMessageDest* destination) { report_destination_ = destination; }
+void ControlScalePageSetup::set_report_destination(IMessageDest* destination) {
+    report_destination_ = destination;
+}
 
-void ControlScalePageSetup::set_job_id(int32_t job_id) { job_id_ = job_id; }
+void ControlScalePageSetup::set_job_id(int32_t job_id) {
+    job_id_ = job_id;
+}
 
 void ControlScalePageSetup::fill_slug_texts(IHvJobInfo& job, int32_t slug_setup) {
     if (slug_setup & 0x01)
@@ -88,8 +93,9 @@ void ControlScalePageSetup::prepare_page(IHvPSPageDevice& page_device, bool sepa
         // plate by plate.
         name = page_device_text(page_device.GetCMYKControlScale());
         folder = &cmyk_folder_;
-        interpreter_folder = colour_model_ == "DeviceCMYK" ? cmyk_scales_interpreter_folder
-                                                           : press_model().plate_control_scale_folder;
+        interpreter_folder = colour_model_ == "DeviceCMYK"
+                                 ? cmyk_scales_interpreter_folder
+                                 : press_model().plate_control_scale_folder;
     } else if (colour_model_ == "DeviceGray") {
         name = page_device_text(page_device.GetGrayControlScale());
         folder = &grey_folder_;
@@ -107,13 +113,15 @@ void ControlScalePageSetup::prepare_page(IHvPSPageDevice& page_device, bool sepa
     slug_wanted_ = page_device.GetPrintJobSlug();
 }
 
-void ControlScalePageSetup::find_page_margins(IHvPSPageDevice& page_device, IHvPSPrinterTypeInfo* type_info) {
+void ControlScalePageSetup::find_page_margins(IHvPSPageDevice& page_device,
+                                              IHvPSPrinterTypeInfo* type_info) {
     page_width_ = page_device.GetPageWidth();
     page_height_ = page_device.GetPageHeight();
     // Without the printer type the whole page counts as printable.
     PrintableArea area{0, 0, page_width_, page_height_};
     if (type_info != nullptr)
-        area = find_printable_area(*type_info, page_width_, page_height_, page_device.GetLeadingEdge());
+        area = find_printable_area(*type_info, page_width_, page_height_,
+                                   page_device.GetLeadingEdge());
     left_margin_ = area.left_margin;
     top_margin_ = area.top_margin;
     printable_width_ = area.width;

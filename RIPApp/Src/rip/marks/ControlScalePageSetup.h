@@ -45,8 +45,8 @@ public:
     // Marks the page and answers result. A file that cannot be read, or any
     // other failure of the control scale, leaves the page without one and
     // without a warning; a failure of the slug is logged as "Job Slug Failed".
-    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t, bool reset,
-                      bool result, IHvUnknown* sink) override;
+    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t,
+                      bool reset, bool result, IHvUnknown* sink) override;
 
     // Where job warnings go (a control scale that is not an EPS file, or too
     // wide to share the page with the slug); none are sent while it is null.

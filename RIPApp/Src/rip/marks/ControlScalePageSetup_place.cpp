@@ -27,8 +27,8 @@ constexpr double slug_width = 144;
 // The scale's rectangle, as rect operators take it: its lower left corner
 // and its size.
 std::string scale_rectangle(const EpsFacts& scale) {
-    return ps_number(scale.llx) + ' ' + ps_number(scale.lly) + ' ' + ps_number(scale.urx - scale.llx) + ' ' +
-           ps_number(scale.ury - scale.lly);
+    return ps_number(scale.llx) + ' ' + ps_number(scale.lly) + ' ' +
+           ps_number(scale.urx - scale.llx) + ' ' + ps_number(scale.ury - scale.lly);
 }
 
 // Before the EPS of a plate runs, setcmykcolor paints the plate's own
@@ -92,7 +92,8 @@ void ControlScalePageSetup::find_placement(const EpsFacts& scale) {
     placement_y_ = std::max(y, 0.0);
 }
 
-std::string ControlScalePageSetup::placement_postscript(const EpsFacts& scale, const PagePlate& plate) const {
+std::string ControlScalePageSetup::placement_postscript(const EpsFacts& scale,
+                                                        const PagePlate& plate) const {
     const bool cmyk = is_cmyk_page();
     const std::string rectangle = scale_rectangle(scale);
     std::string head = "Tz_BeginEPSF\n/DeviceCMYK setcolorspace\n";

@@ -6,6 +6,10 @@ IEpsFactsReader* reader = nullptr;
 
 } // namespace
 
-void set_eps_facts_reader(IEpsFactsReader* r) { reader = r; }
+void set_eps_facts_reader(IEpsFactsReader* r) {
+    reader = r;
+}
 
-IEpsFactsReader* get_eps_facts_reader() { return reader; }
+IEpsFactsReader* get_eps_facts_reader() {
+    return reader;
+}

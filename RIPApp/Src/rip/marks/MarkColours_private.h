@@ -4,7 +4,9 @@
 
 #include <string_view>
 
-inline std::string_view mark_white(bool cmyk) { return cmyk ? "0 0 0 0 setcmykcolor\n" : "1.0 setgray\n"; }
+inline std::string_view mark_white(bool cmyk) {
+    return cmyk ? "0 0 0 0 setcmykcolor\n" : "1.0 setgray\n";
+}
 
 inline std::string_view mark_black(bool cmyk) {
     return cmyk ? "0 0 0 1.0 setcmykcolor\n1 setlinewidth\n" : "0 setgray\n";

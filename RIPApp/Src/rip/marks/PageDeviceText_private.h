@@ -4,4 +4,6 @@
 
 #include <string>
 
-inline std::string page_device_text(const char* text) { return text != nullptr ? text : ""; }
+inline std::string page_device_text(const char* text) {
+    return text != nullptr ? text : "";
+}

@@ -15,7 +15,8 @@ PagePlate take_page_plate(StdSeparationsQueue& queue, IHvPSPageDevice& page_devi
     do
         plate.name = queue.PopFront();
     while (plate.name == separations_page_marker);
-    plate.frame_plate = page_device.GetRecombineSeparations() ? plate.name == "Black" : !plate.name.empty();
+    plate.frame_plate =
+        page_device.GetRecombineSeparations() ? plate.name == "Black" : !plate.name.empty();
     return plate;
 }
 

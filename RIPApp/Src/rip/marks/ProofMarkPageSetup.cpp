@@ -39,8 +39,9 @@ struct LabelLayout {
 constexpr std::string_view label_translations[9][4] = {
     {"LM TM BXHT sub translate ", "LM BXHT add TM BXWD sub translate ", "LM BXWD add TM translate ",
      "LM TM translate "},
-    {"PGWD 2.0 div  BXWD 2.0 div sub TM BXHT sub translate ", "PGWD 2.0 div  TM BXWD sub translate ",
-     "PGWD 2.0 div  BXWD 2.0 div sub TM translate ", "PGWD 2.0 div  TM translate "},
+    {"PGWD 2.0 div  BXWD 2.0 div sub TM BXHT sub translate ",
+     "PGWD 2.0 div  TM BXWD sub translate ", "PGWD 2.0 div  BXWD 2.0 div sub TM translate ",
+     "PGWD 2.0 div  TM translate "},
     {"RM BXWD sub TM BXHT sub translate ", "RM TM BXWD sub translate ", "RM TM translate ",
      "RM BXHT sub TM translate "},
     {"LM PGHT 2.0 div translate ", "LM BXHT add PGHT 2.0 div BXWD 2.0 div sub translate ",
@@ -51,7 +52,8 @@ constexpr std::string_view label_translations[9][4] = {
     {"LM BM translate ", "LM BXHT add BM translate ", "LM BXWD add BM BXHT add translate ",
      "LM BM BXWD add translate "},
     {"PGWD 2.0 div  BXWD 2.0 div sub BM translate ", "PGWD 2.0 div  BM translate ",
-     "PGWD 2.0 div  BXWD 2.0 div sub BM BXHT add translate ", "PGWD 2.0 div  BM BXWD add translate "},
+     "PGWD 2.0 div  BXWD 2.0 div sub BM BXHT add translate ",
+     "PGWD 2.0 div  BM BXWD add translate "},
     {"RM BXWD sub BM translate ", "RM BM translate ", "RM BM BXHT add translate ",
      "RM BXHT sub BM BXWD add translate "},
 };
@@ -92,7 +94,9 @@ int32_t whole_points(double points) {
 }
 
 // A whole number followed by a blank.
-std::string number(int32_t value) { return std::to_string(value) + ' '; }
+std::string number(int32_t value) {
+    return std::to_string(value) + ' ';
+}
 
 std::string label_postscript(const LabelLayout& layout) {
     const std::string label = escape_ps_string(layout.label);
@@ -132,8 +136,8 @@ void* ProofMarkPageSetup::find_interface(const char* const& name) {
     return queue_interface(name);
 }
 
-bool ProofMarkPageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t,
-                                      bool reset, bool result, IHvUnknown* sink) {
+bool ProofMarkPageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info,
+                                      int32_t, bool reset, bool result, IHvUnknown* sink) {
     if (reset || page_device == nullptr || !page_device->GetApprovedColorSettings())
         return result;
     const PagePlate plate = take_page_plate(*this, *page_device);

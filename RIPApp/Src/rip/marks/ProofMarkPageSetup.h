@@ -27,11 +27,11 @@ public:
     void PreparePage(int32_t, int32_t, int32_t, int32_t) override {}
     // Draws the label unless reset is set or the page device's colour settings
     // are not approved; answers result.
-    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t, bool reset,
-                      bool result, IHvUnknown* sink) override;
+    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t,
+                      bool reset, bool result, IHvUnknown* sink) override;
 
-    virtual void draw_label(IHvPSPageDevice& page_device, IHvPSPrinterTypeInfo* type_info, IHvUnknown* sink,
-                            bool frame_plate);
+    virtual void draw_label(IHvPSPageDevice& page_device, IHvPSPrinterTypeInfo* type_info,
+                            IHvUnknown* sink, bool frame_plate);
 
 protected:
     ~ProofMarkPageSetup() = default;

@@ -13,8 +13,8 @@ void ProxyPSPageSetup::PreparePage(int32_t a, int32_t b, int32_t c, int32_t d) {
         page_setup->PreparePage(a, b, c, d);
 }
 
-bool ProxyPSPageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t value,
-                                    bool reset, bool result, IHvUnknown* sink) {
+bool ProxyPSPageSetup::AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info,
+                                    int32_t value, bool reset, bool result, IHvUnknown* sink) {
     for (const auto& page_setup : page_setups_) {
         if (!page_setup->AddPageMarks(page_device, type_info, value, reset, result, sink) && result)
             return false;
@@ -27,4 +27,6 @@ void ProxyPSPageSetup::add(IHvPSPageSetup* page_setup) {
         page_setups_.emplace_back(page_setup);
 }
 
-void ProxyPSPageSetup::clear() { page_setups_.clear(); }
+void ProxyPSPageSetup::clear() {
+    page_setups_.clear();
+}

@@ -25,8 +25,8 @@ public:
     // With result true, a page setup that answers false ends the round: the
     // proxy answers false and calls no further page setup. Otherwise it
     // answers result.
-    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t value, bool reset,
-                      bool result, IHvUnknown* sink) override;
+    bool AddPageMarks(IHvPSPageDevice* page_device, IHvPSPrinterTypeInfo* type_info, int32_t value,
+                      bool reset, bool result, IHvUnknown* sink) override;
 
     // Keeps a reference to the page setup until the proxy is destroyed or
     // cleared.
