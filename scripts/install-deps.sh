@@ -8,6 +8,8 @@ packages=(
   zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev ghostscript
   qt6-base-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # real printers' PPD files, read by the PPD reader's tests
+  hp-ppd
 )
 
 missing=()
