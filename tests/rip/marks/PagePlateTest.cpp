@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace marks_test;
@@ -33,6 +35,27 @@ TEST(SeparationsQueueTest, APlateNameMarksTheJobSeparatedUntilCleared) {
     queue->Clear();
     EXPECT_FALSE(queue->HasSeparations());
     EXPECT_EQ("", queue->PopFront());
+}
+
+// The processor pushes while the interpreter's callbacks pop: every plate
+// arrives once and in order.
+TEST(SeparationsQueueTest, PushAndPopFromTwoThreads) {
+    auto queue = make<Queue>();
+    constexpr int plates = 2000;
+    std::thread pusher([&] {
+        for (int i = 0; i < plates; ++i)
+            queue->Push(std::to_string(i));
+    });
+    std::vector<std::string> popped;
+    while (popped.size() < plates) {
+        std::string plate = queue->PopFront();
+        if (!plate.empty())
+            popped.push_back(std::move(plate));
+    }
+    pusher.join();
+    for (int i = 0; i < plates; ++i)
+        ASSERT_EQ(std::to_string(i), popped[static_cast<size_t>(i)]);
+    EXPECT_TRUE(queue->HasSeparations());
 }
 
 struct PlateCase {
