@@ -1,7 +1,7 @@
 #include "core/jobhost/InputList.h"
 
 #include "core/FakeInputMethods.h"
-#include "core/FakePrinterList.h"
+#include "support/FakePrinterList.h"
 #include "core/HalvionPrefs.h"
 #include "core/PrefsFixture.h"
 #include "core/ScopedSystemLog.h"

@@ -147,7 +147,7 @@ TEST_F(SchedulerTest, CancelledStreamLeavesNothing) {
 TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
     std::vector<InterfacePtr<IHvSendData>> open;
     std::vector<int32_t> ids;
-    for (int32_t i = 0; i < Scheduler::job_slot_count; ++i) {
+    for (int32_t i = 0; i < Scheduler::max_spool_pipelines; ++i) {
         int32_t id = 0;
         open.emplace_back(submission->SubmitStream(&id, 0, L"busy", false), false);
         ids.push_back(id);
