@@ -65,7 +65,7 @@ protected:
     Job* checked_out_job(int32_t id, JobState state = 4) {
         auto* job = new Job(JobSettings(), 0, Job::source_other, L"/in/job.ps");
         job->id = id;
-        job->state = state;
+        job->set_state(state);
         list.add_and_checkout(job);
         return job;
     }
@@ -143,10 +143,5 @@ public:
 private:
     MakeSource make_source_;
 };
-
-// A new scripted stage with one reference, as a pipeline takes it.
-inline InterfacePtr<IPoG> scripted_stage(ScriptedStage::Script script) {
-    return InterfacePtr<IPoG>(new HvObject<ScriptedStage>(std::move(script)), false);
-}
 
 } // namespace test_support

@@ -5,6 +5,7 @@
 // every stage.
 
 #include "foundation/EventGroup.h"
+#include "foundation/HvObject.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/StdPoG.h"
@@ -68,6 +69,11 @@ private:
     std::function<void()> on_stop_;
     bool refuse_start_ = false;
 };
+
+// A new scripted stage with one reference, as a pipeline takes it.
+inline InterfacePtr<IPoG> scripted_stage(ScriptedStage::Script script) {
+    return InterfacePtr<IPoG>(new HvObject<ScriptedStage>(std::move(script)), false);
+}
 
 // A latch a blocked stage waits on until the test releases it; entered tells
 // the test that the stage has reached it.
