@@ -143,6 +143,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            // With repetitions, the median stands for each benchmark.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
             const auto found = run.counters.find("lines_per_second");
             if (found != run.counters.end() && !run.error_occurred)
                 rates_[run.run_name.function_name] = found->second.value;
