@@ -84,6 +84,8 @@ private:
     void handle_new_spooled_job_message(NewSpooledJobMessage& message);
     void handle_cancel_job_message(int32_t job_id);
     void handle_hold_job_message(int32_t job_id);
+    // The job's pipeline holds or cancels it; without one, the printer does.
+    void halt_job(int32_t job_id, bool hold);
     void stop_printing_job(int32_t job_id, bool hold);
     void handle_job_note_message(const JobNoteMessage& note, bool is_error);
     // The job's registered pipeline with a reference, or empty; in_spool

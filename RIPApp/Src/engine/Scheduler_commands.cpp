@@ -3,11 +3,11 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "core/HvSendData.h"
 #include "core/jobhost/NewSpooledJobMessage.h"
 #include "engine/EngineStates_private.h"
 #include "engine/IRIPPipeLine.h"
 #include "engine/RIPPipeLineMessages.h"
+#include "engine/SpoolPipeLine.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -22,18 +22,12 @@ namespace {
 // A warning or error that reaches no job.
 constexpr uint32_t unreached_note_text = 880;
 
-// A writer waiting to hand the refused stream its data goes on at once.
-void wake(const InterfacePtr<IPoG>& source) {
-    if (auto* stream = dynamic_cast<HvSendData*>(source.get()))
-        stream->wake();
-}
-
 } // namespace
 
 void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
     const InterfacePtr<IPoG> source = message.get_stage();
     if (stopping_) {
-        wake(source);
+        wake_stream(source);
         return;
     }
     JobList* list = get_the_job_list();
@@ -43,7 +37,7 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
             log_missing_list(L"Job List");
         else
             log_error_line(L"Spool pipeline start failed - no job or stream");
-        wake(source);
+        wake_stream(source);
         return;
     }
     const int32_t job_id = new_job->id;
@@ -53,23 +47,23 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
         list->add_and_checkout(job);
     } catch (const osl_exception& e) {
         log_error_line(L"Spooled job " + std::to_wstring(job_id) + L" failed - " + e.what());
-        wake(source);
+        wake_stream(source);
         return;
     }
     if (job == nullptr) {
-        wake(source);
+        wake_stream(source);
         return;
     }
     run_inner_tickle(-1);
     if (static_cast<int32_t>(spool_pipelines_.size()) < max_spool_pipelines) {
         if (!start_spool_pipeline(job, source))
-            wake(source);
+            wake_stream(source);
         return;
     }
     job->set_state(engine_state::flagged);
     list->checkin(job);
     log_error_line(L"Spooled job " + std::to_wstring(job_id) + L" failed - no available job slots");
-    wake(source);
+    wake_stream(source);
 }
 
 InterfacePtr<IPipeLine> Scheduler::find_job_pipeline(int32_t job_id, bool* in_spool) {
@@ -86,22 +80,21 @@ InterfacePtr<IPipeLine> Scheduler::find_job_pipeline(int32_t job_id, bool* in_sp
     return {};
 }
 
-void Scheduler::handle_cancel_job_message(int32_t job_id) {
-    if (InterfacePtr<IPipeLine> pipeline = find_job_pipeline(job_id)) {
-        if (auto rip = pipeline.query<IRIPPipeLine>())
-            rip->cancel();
-        return;
-    }
-    stop_printing_job(job_id, false);
-}
+void Scheduler::handle_cancel_job_message(int32_t job_id) { halt_job(job_id, false); }
 
-void Scheduler::handle_hold_job_message(int32_t job_id) {
+void Scheduler::handle_hold_job_message(int32_t job_id) { halt_job(job_id, true); }
+
+void Scheduler::halt_job(int32_t job_id, bool hold) {
     if (InterfacePtr<IPipeLine> pipeline = find_job_pipeline(job_id)) {
-        if (auto rip = pipeline.query<IRIPPipeLine>())
-            rip->hold();
+        if (auto rip = pipeline.query<IRIPPipeLine>()) {
+            if (hold)
+                rip->hold();
+            else
+                rip->cancel();
+        }
         return;
     }
-    stop_printing_job(job_id, true);
+    stop_printing_job(job_id, hold);
 }
 
 // A job the printer plug-in still prints after its pipeline ended: no print

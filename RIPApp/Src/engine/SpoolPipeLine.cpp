@@ -23,12 +23,19 @@ namespace {
 
 constexpr size_t report_capacity = 1024;
 
-void wake(const InterfacePtr<IPoG>& source) {
+} // namespace
+
+void wake_stream(const InterfacePtr<IPoG>& source) {
     if (auto* stream = dynamic_cast<HvSendData*>(source.get()))
         stream->wake();
 }
 
-} // namespace
+template <class Report>
+void SpoolPipeLine::start_spool_failed(Job& job, Report report) {
+    error_prefix_ = L"Error starting spooler processing : job ";
+    job.set_state(engine_state::flagged);
+    report();
+}
 
 bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination,
                                       InterfacePtr<IPoG> source) {
@@ -50,17 +57,11 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
             add_stage(InterfacePtr<IPoG>(new HvObject<RawPostScriptWriter>(job->spool_path), false));
             started = start(std::move(report_destination), input_capacity, get_pipeline_queue_capacity(), {}, true);
         } catch (const osl_exception& e) {
-            error_prefix_ = L"Error starting spooler processing : job ";
-            job->set_state(engine_state::flagged);
-            start_failed_osl(e);
+            start_spool_failed(*job, [&] { start_failed_osl(e); });
         } catch (const std::exception& e) {
-            error_prefix_ = L"Error starting spooler processing : job ";
-            job->set_state(engine_state::flagged);
-            start_failed_std(e);
+            start_spool_failed(*job, [&] { start_failed_std(e); });
         } catch (...) {
-            error_prefix_ = L"Error starting spooler processing : job ";
-            job->set_state(engine_state::flagged);
-            start_failed_other();
+            start_spool_failed(*job, [&] { start_failed_other(); });
         }
         if (started) {
             // The chain runs: what fails now is the job's record, not its spooling.
@@ -76,7 +77,7 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
         }
         (void)release_job();
     }
-    wake(source);
+    wake_stream(source);
     job->set_spool_path(L"");
     if (JobList* list = get_the_job_list()) {
         try {

@@ -13,6 +13,10 @@
 
 #include "engine/StdRIPPipeLine.h"
 
+// A stream's writer waiting to hand over its data goes on at once, because
+// no pipeline will take the stream; nothing for any other source.
+void wake_stream(const InterfacePtr<IPoG>& source);
+
 class SpoolPipeLine : public StdRIPPipeLine {
 public:
     // Builds and starts the chain; on false the job is already checked back
@@ -33,6 +37,9 @@ protected:
     bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) override;
 
 private:
+    // The job's error state and the start-failure report.
+    template <class Report>
+    void start_spool_failed(Job& job, Report report);
     void report_spool_error(const std::wstring& text);
 
     int32_t writer_index_ = -1;

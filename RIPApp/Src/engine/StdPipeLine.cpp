@@ -87,26 +87,24 @@ StdPipeLine::QueueEnds StdPipeLine::get_message_queue(IPoG* upstream, IPoG* down
 
 bool StdPipeLine::start(InterfacePtr<IMessageDest> report_destination, int32_t input_capacity,
                         int32_t link_capacity, InterfacePtr<IMessageSource> input_queue, bool complete) {
-    bool started = false;
-    try {
+    const bool started = reporting(start_hooks, [&] {
         {
             std::lock_guard lock(stages_mutex_);
             link_capacity_ = link_capacity;
             report_destination_ = std::move(report_destination);
-            const auto stage = [this](int32_t index) {
-                return index >= 0 && index < stage_count_ ? stages_[static_cast<size_t>(index)].get() : nullptr;
-            };
             queues_[0] = input_queue ? ends_of(input_queue.get())
-                                     : get_message_queue(nullptr, stage(0), input_capacity, true);
+                                     : get_message_queue(nullptr, stage_locked(0), input_capacity, true);
             if (!queues_[0])
                 throw osl_runtime_error(L"StdPipeLine::get_message_queue: missing message queue.");
             queue_count_ = 1;
             for (int32_t i = 1; i < stage_count_; ++i, ++queue_count_)
-                queues_[static_cast<size_t>(i)] = get_message_queue(stage(i - 1), stage(i), link_capacity_, true);
+                queues_[static_cast<size_t>(i)] =
+                    get_message_queue(stage_locked(i - 1), stage_locked(i), link_capacity_, true);
             // With no stage the input is all there is.
             if (stage_count_ > 0) {
                 queues_[static_cast<size_t>(stage_count_)] =
-                    complete ? get_message_queue(stage(stage_count_ - 1), nullptr, link_capacity_, true) : QueueEnds{};
+                    complete ? get_message_queue(stage_locked(stage_count_ - 1), nullptr, link_capacity_, true)
+                             : QueueEnds{};
                 ++queue_count_;
             }
         }
@@ -114,39 +112,32 @@ bool StdPipeLine::start(InterfacePtr<IMessageDest> report_destination, int32_t i
         // Nobody would ever report this pipeline's end.
         if (!thread_.started)
             throw osl_runtime_error(L"StdPipeLine::start: the pipeline's thread could not be started.");
-        started = true;
-    } catch (const osl_exception& e) {
-        start_failed_osl(e);
-    } catch (const std::exception& e) {
-        start_failed_std(e);
-    } catch (...) {
-        start_failed_other();
-    }
+        return true;
+    });
     pending_stages_ = !complete;
     return started;
 }
 
 bool StdPipeLine::start_pending_stages(bool complete) {
-    bool started = false;
-    try {
+    {
         std::lock_guard lock(stages_mutex_);
         if (stage_count_ == started_count_)
             return true;
+    }
+    const bool started = reporting(extend_hooks, [&] {
+        std::lock_guard lock(stages_mutex_);
         if (queue_count_ == 0)
             throw osl_logic_error(L"StdPipeLine::start_pending_stages: the pipeline has not been started.");
-        const auto stage = [this](int32_t index) {
-            return index >= 0 && index < stage_count_ ? stages_[static_cast<size_t>(index)].get() : nullptr;
-        };
         // The first new stage reads the output queue of the chain when it has
         // one; an open chain gets its joint here.
         for (int32_t i = started_count_; i < stage_count_; ++i)
             if (!queues_[static_cast<size_t>(i)])
-                queues_[static_cast<size_t>(i)] = get_message_queue(stage(i - 1), stage(i), link_capacity_, true);
+                queues_[static_cast<size_t>(i)] =
+                    get_message_queue(stage_locked(i - 1), stage_locked(i), link_capacity_, true);
         queues_[static_cast<size_t>(stage_count_)] =
-            complete ? get_message_queue(stage(stage_count_ - 1), nullptr, link_capacity_, true) : QueueEnds{};
+            complete ? get_message_queue(stage_locked(stage_count_ - 1), nullptr, link_capacity_, true) : QueueEnds{};
         queue_count_ = stage_count_ + 1;
-        const int32_t first_new = started_count_;
-        for (int32_t i = first_new; i < stage_count_; ++i)
+        for (int32_t i = started_count_; i < stage_count_; ++i)
             start_stage(i);
         // A stage that could not start left its reports for the control loop,
         // which may be waiting on an empty queue: give it a message to wake on.
@@ -155,16 +146,14 @@ bool StdPipeLine::start_pending_stages(bool complete) {
             std::unique_ptr<Message> wake = std::make_unique<Message>();
             (void)control_queue_->try_put(wake);
         }
-        started = true;
-    } catch (const osl_exception& e) {
-        extend_failed_osl(e);
-    } catch (const std::exception& e) {
-        extend_failed_std(e);
-    } catch (...) {
-        extend_failed_other();
-    }
+        return true;
+    });
     pending_stages_ = !complete;
     return started;
+}
+
+IPoG* StdPipeLine::stage_locked(int32_t index) const {
+    return index >= 0 && index < stage_count_ ? stages_[static_cast<size_t>(index)].get() : nullptr;
 }
 
 InterfacePtr<IMessageDest> StdPipeLine::get_queue(int32_t index) {
@@ -191,20 +180,21 @@ int32_t StdPipeLine::get_queue_count() {
     return queue_count_;
 }
 
-void StdPipeLine::put(Message* message) {
-    std::unique_ptr<Message> owned(message);
+InterfacePtr<IMessageDest> StdPipeLine::started_input(const wchar_t* operation) {
     InterfacePtr<IMessageDest> input = get_queue(0);
     if (!input)
-        throw osl_logic_error(L"StdPipeLine::put: the pipeline has not been started.");
-    input->put(owned.release());
+        throw osl_logic_error(std::wstring(L"StdPipeLine::") + operation + L": the pipeline has not been started.");
+    return input;
+}
+
+void StdPipeLine::put(Message* message) {
+    std::unique_ptr<Message> owned(message);
+    started_input(L"put")->put(owned.release());
 }
 
 void StdPipeLine::put_flush(Message* message) {
     std::unique_ptr<Message> owned(message);
-    InterfacePtr<IMessageDest> input = get_queue(0);
-    if (!input)
-        throw osl_logic_error(L"StdPipeLine::put_flush: the pipeline has not been started.");
-    input->put_flush(owned.release());
+    started_input(L"put_flush")->put_flush(owned.release());
 }
 
 void StdPipeLine::post_control(Message* message) { control_queue_->put(message); }

@@ -28,6 +28,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/Thread.h"
+#include "foundation/osl_exception.h"
 
 #include <array>
 #include <atomic>
@@ -38,7 +39,6 @@
 #include <mutex>
 
 class DoneMessage;
-class osl_exception;
 
 class StdPipeLine : public IPipeLine {
 public:
@@ -127,6 +127,39 @@ protected:
     bool any_stage_held();
 
 private:
+    // The failure hooks of one operation, one per kind of exception.
+    struct FailureHooks {
+        void (StdPipeLine::*osl)(const osl_exception&);
+        void (StdPipeLine::*std)(const std::exception&);
+        void (StdPipeLine::*other)();
+    };
+    static constexpr FailureHooks start_hooks{&StdPipeLine::start_failed_osl, &StdPipeLine::start_failed_std,
+                                              &StdPipeLine::start_failed_other};
+    static constexpr FailureHooks extend_hooks{&StdPipeLine::extend_failed_osl, &StdPipeLine::extend_failed_std,
+                                               &StdPipeLine::extend_failed_other};
+    static constexpr FailureHooks run_hooks{&StdPipeLine::run_failed_osl, &StdPipeLine::run_failed_std,
+                                            &StdPipeLine::run_failed_other};
+    // Runs work and answers its result; an exception goes to the hook for
+    // its kind (a request to end the thread to none), and the answer is false.
+    template <class Work>
+    bool reporting(const FailureHooks& hooks, Work work) {
+        try {
+            return work();
+        } catch (const Thread::ExitThread&) {
+        } catch (const osl_exception& e) {
+            (this->*hooks.osl)(e);
+        } catch (const std::exception& e) {
+            (this->*hooks.std)(e);
+        } catch (...) {
+            (this->*hooks.other)();
+        }
+        return false;
+    }
+
+    // Queue 0's sending face; before start osl_logic_error names operation.
+    InterfacePtr<IMessageDest> started_input(const wchar_t* operation);
+    // Under stages_mutex_: the stage at index, or null.
+    IPoG* stage_locked(int32_t index) const;
     // Under stages_mutex_: starts stage index with its queues, or counts it
     // done at once when the stages are stopping or its thread did not start.
     void start_stage(int32_t index);

@@ -67,7 +67,7 @@ bool StdPipeLine::any_stage_held() {
 }
 
 void StdPipeLine::run() {
-    try {
+    (void)reporting(run_hooks, [this] {
         {
             std::lock_guard lock(stages_mutex_);
             const int32_t count = stage_count_;
@@ -80,14 +80,8 @@ void StdPipeLine::run() {
                 if (handle_done_message(*message))
                     break;
         }
-    } catch (const Thread::ExitThread&) {
-    } catch (const osl_exception& e) {
-        run_failed_osl(e);
-    } catch (const std::exception& e) {
-        run_failed_std(e);
-    } catch (...) {
-        run_failed_other();
-    }
+        return true;
+    });
     // Reports that come now have nobody to read them.
     control_queue_->close();
     if (report_destination_)

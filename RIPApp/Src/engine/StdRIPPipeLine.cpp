@@ -153,6 +153,14 @@ void StdRIPPipeLine::release_stage(int32_t index) {
     StdPipeLine::release_stage(index);
 }
 
+template <class Report>
+void StdRIPPipeLine::start_rip_failed(Report report) {
+    if (job_ != nullptr)
+        job_->set_state(engine_state::rip_failed);
+    error_prefix_ = L"Error starting RIP processing : job ";
+    report();
+}
+
 bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
     MessageLock lock(*this);
     try {
@@ -171,20 +179,11 @@ bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
         update_job(false);
         return true;
     } catch (const osl_exception& e) {
-        if (job_ != nullptr)
-            job_->set_state(engine_state::rip_failed);
-        error_prefix_ = L"Error starting RIP processing : job ";
-        start_failed_osl(e);
+        start_rip_failed([&] { start_failed_osl(e); });
     } catch (const std::exception& e) {
-        if (job_ != nullptr)
-            job_->set_state(engine_state::rip_failed);
-        error_prefix_ = L"Error starting RIP processing : job ";
-        start_failed_std(e);
+        start_rip_failed([&] { start_failed_std(e); });
     } catch (...) {
-        if (job_ != nullptr)
-            job_->set_state(engine_state::rip_failed);
-        error_prefix_ = L"Error starting RIP processing : job ";
-        start_failed_other();
+        start_rip_failed([&] { start_failed_other(); });
     }
     return false;
 }

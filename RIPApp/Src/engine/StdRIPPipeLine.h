@@ -208,6 +208,9 @@ private:
     void log_failure(const std::wstring& text);
     void report_failure(Message* failure);
     void start_failure(const std::wstring& text);
+    // The job's failed-RIP state and the start-failure report.
+    template <class Report>
+    void start_rip_failed(Report report);
 
     JobState next_state_ = 0;
     bool halt_chosen_ = false;
