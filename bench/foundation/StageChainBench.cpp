@@ -4,7 +4,7 @@
 // producer makes it, so each line is read from memory once, as in the chain;
 // the first baseline copies one cached line again and again, which no real
 // page is, and is kept to show what the caches hide. Reports lines per second
-// of each and the chain's ratio to both.
+// of each and its ratio to the page copy.
 //
 //   build/release/bench/foundation_bench   (or the ci build, with sanitizers)
 
@@ -16,11 +16,11 @@
 #include "foundation/StageMessages.h"
 #include "foundation/StdPoG.h"
 
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -137,47 +137,8 @@ BENCHMARK(CachedLineCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PageCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FourStageChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the chain's rate as a fraction of each baseline's at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            // With repetitions, the median stands for each benchmark.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
-                continue;
-            const auto found = run.counters.find("lines_per_second");
-            if (found != run.counters.end() && !run.error_occurred)
-                rates_[run.run_name.function_name] = found->second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto chain = rates_.find("FourStageChain");
-        if (chain == rates_.end())
-            return;
-        for (const char* baseline : {"PageCopy", "CachedLineCopy"}) {
-            const auto single = rates_.find(baseline);
-            if (single == rates_.end() || single->second <= 0)
-                continue;
-            std::cout << "four-stage chain / " << baseline << ": " << chain->second / single->second << " ("
-                      << static_cast<long long>(chain->second) << " against "
-                      << static_cast<long long>(single->second) << " lines per second)\n";
-        }
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_with_ratios(argc, argv, "lines_per_second", "PageCopy");
 }

@@ -4,9 +4,9 @@
 
 #include "core/StartUpFixture.h"
 #include "core/StreamQueue.h"
-#include "core/jobhost/FileToPSType.h"
-#include "core/jobhost/HvJobSubmission.h"
-#include "core/jobhost/JobHostParts.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/HvJobSubmission.h"
+#include "jobinput/JobInputParts.h"
 #include "engine/Scheduler.h"
 #include "jobs/JobList.h"
 
@@ -22,7 +22,7 @@ protected:
     EngineShutDownTest() {
         install_converter_parts(core_parts());
         install_engine_parts(core_parts());
-        install_job_host_parts(core_parts());
+        install_job_input_parts(core_parts());
         install("every_type");
         install("text_converter");
     }

@@ -4,21 +4,21 @@
 // file of its own inside the spool folder, given up when the writer or the
 // server cancels it, and refused at once when all twelve job slots are busy.
 
-#include "core/SubmissionFixture.h"
 #include "core/StreamQueue.h"
+#include "jobinput/SubmissionFixture.h"
 
 #include "core/SchedulerLink.h"
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodType.h"
 #include "core/contract/IHvSendData.h"
-#include "core/jobhost/HvJobSubmission.h"
-#include "core/jobhost/NewSpooledJobMessage.h"
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "jobinput/HvJobSubmission.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "platform/Unicode.h"
 #include "support/CollectingSink.h"
 #include "support/CountedMessage.h"
@@ -105,7 +105,7 @@ protected:
     }
     bool in_state(int32_t id, JobState state) {
         auto job = queued(id);
-        return job != nullptr && job->state == state;
+        return job != nullptr && job->get_state() == state;
     }
     // Posts a tickle and waits for its answer; false when none comes.
     bool tickle_answered() {
@@ -207,7 +207,7 @@ TEST_F(SchedulerTest, AHeldStreamIsSpooledWholeAndStaysHeld) {
     data->EndData();
     wait_until([&] {
         auto job = queued(id);
-        return job != nullptr && job->state == 7;
+        return job != nullptr && job->get_state() == job_state::held;
     });
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)), "%!PS\nshowpage\n");
 }
@@ -241,7 +241,7 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
 TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
     Job job(JobSettings(), 0, Job::source_other, L"/in/queued.ps");
     job.id = 31;
-    job.state = 23;
+    job.set_state(job_state::waiting_to_print);
     list.add_and_save(new Job(job));
 
     for (int i = 0; i < 5; ++i)
@@ -263,7 +263,7 @@ TEST_F(SchedulerTest, StopWaitsForEveryPipelineAndAnswersTicklesMeanwhile) {
     for (int i = 0; i < 2; ++i) {
         post_scripted_job(ids[i], test_support::scripted_stage(test_support::scripts::block_until_released(gates[i])));
         ASSERT_TRUE(gates[i].wait_entered());
-        wait_until([&] { return in_state(ids[i], 8); });
+        wait_until([&] { return in_state(ids[i], job_state::spooling); });
     }
     post_to_scheduler(new StopMessage());
     post_to_scheduler(new StopMessage()); // a second one changes nothing
@@ -303,7 +303,7 @@ TEST_F(SchedulerTest, TwoInterleavedStreamsSpoolApart) {
     for (auto& stream : streams)
         stream->EndData();
     // Spooled whole, each job leaves its pipeline ready for the RIP.
-    wait_until([&] { return in_state(ids[0], 22) && in_state(ids[1], 22); });
+    wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && in_state(ids[1], job_state::waiting_to_rip); });
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[0])->spool_path)), "ace");
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[1])->spool_path)), "bdf");
 }
@@ -316,7 +316,7 @@ TEST_F(SchedulerTest, ASourceThatCannotStartFreesItsSlotAtOnce) {
     post_scripted_job(43, InterfacePtr<IPoG>(source.get()));
     // The job takes its state as it leaves the pipeline, on the Scheduler's
     // thread; the statistics answer comes after that.
-    wait_until([&] { return in_state(43, 26); });
+    wait_until([&] { return in_state(43, job_state::failed); });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
     Job* copy = list.checkout(43);
@@ -344,7 +344,7 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
     int32_t id = 0;
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"progress", false), false);
     ASSERT_EQ(send_text(*data.get(), std::string(2000, 'x')), 0);
-    wait_until([&] { auto job = queued(id); return job && job->state == 8 && job->data_size == 2000; });
+    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 2000; });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
     const SchedulerJobStatsEntry* entry = stats->find_entry(id);
@@ -370,7 +370,7 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
 TEST_F(SchedulerTest, NotesReachAQueuedJobOnceOrTheSystemLog) {
     Job job(JobSettings(), 0, Job::source_other, L"/in/waiting.ps");
     job.id = 32;
-    job.set_state(22);
+    job.set_state(job_state::waiting_to_rip);
     list.add_and_save(new Job(job));
     post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));
     post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));

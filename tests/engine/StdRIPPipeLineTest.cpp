@@ -4,7 +4,9 @@
 
 #include "engine/RIPPipeLineMessages.h"
 #include "engine/StdRIPPipeLine.h"
+#include "foundation/JobMessages.h"
 #include "foundation/JobReportMessages.h"
+#include "foundation/NewPageMessage.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "support/EngineTestBed.h"
@@ -18,6 +20,7 @@
 
 namespace {
 
+using namespace job_state;
 using test_support::EngineFixture;
 using test_support::Gate;
 using test_support::PipelineRun;
@@ -56,7 +59,7 @@ const std::wstring type_name = L"Scripted Input";
 class StdRIPPipeLineTest : public EngineFixture {
 protected:
     // A job of the scripted input type, checked out.
-    Job* rip_job(JobState state = 22) {
+    Job* rip_job(JobState state = waiting_to_rip) {
         Job* job = checked_out_job(job_id, state);
         job->rip_type_name = type_name;
         return job;
@@ -78,7 +81,7 @@ protected:
     JobState left_with(OpenRIPPipeLine& pipeline) {
         pipeline.check_in_job();
         const auto job = queued(job_id);
-        return job ? job->state : 0;
+        return job ? job->get_state() : 0;
     }
 
     test_support::TempFolder temp;
@@ -100,20 +103,20 @@ TEST_F(StdRIPPipeLineTest, StateMapsOfTheRIPEndAndTheManualFeed) {
         bool halted;
     };
     const Case cases[] = {
-        {"RIP of a job printed later", Map::rip_end, 14, 23, false, 17, false},
-        {"RIP while printing", Map::rip_end, 15, 23, false, 18, false},
-        {"RIP while the printer prints", Map::rip_end, 16, 23, false, 19, false},
-        {"RIP of a job kept", Map::rip_end, 13, 1, false, 13, false},
-        {"spooling and RIP", Map::rip_end, 10, 23, false, 17, false},
-        {"a failed RIP", Map::rip_end, 14, 26, false, 26, false},
-        {"a cancel", Map::rip_end, 10, 3, false, 3, false},
-        {"a RIP ending in the queue", Map::rip_end, 9, 22, false, 22, false},
-        {"manual feed while spooling", Map::manual_feed, 12, 0, false, 8, true},
-        {"manual feed while RIP'ing", Map::manual_feed, 15, 0, false, 7, true},
-        {"manual feed of a printable job", Map::manual_feed, 18, 0, true, 24, false},
-        {"manual feed of a job not printable", Map::manual_feed, 19, 0, false, 7, true},
-        {"manual feed of an alignment job", Map::manual_feed, 29, 0, false, 31, false},
-        {"manual feed of a waiting job", Map::manual_feed, 22, 0, false, 22, false},
+        {"RIP of a job printed later", Map::rip_end, ripping_wants_printer, waiting_to_print, false, ripped_wants_printer, false},
+        {"RIP while printing", Map::rip_end, ripping_printing, waiting_to_print, false, printing, false},
+        {"RIP while the printer prints", Map::rip_end, ripping_printer_started, waiting_to_print, false, printer_started, false},
+        {"RIP of a job kept", Map::rip_end, ripping, done, false, ripping, false},
+        {"spooling and RIP", Map::rip_end, spooling_ripping_wants_printer, waiting_to_print, false, ripped_wants_printer, false},
+        {"a failed RIP", Map::rip_end, ripping_wants_printer, failed, false, failed, false},
+        {"a cancel", Map::rip_end, spooling_ripping_wants_printer, deleted, false, deleted, false},
+        {"a RIP ending in the queue", Map::rip_end, spooling_ripping, waiting_to_rip, false, waiting_to_rip, false},
+        {"manual feed while spooling", Map::manual_feed, spooling_ripping_printer_started, none, false, spooling, true},
+        {"manual feed while RIP'ing", Map::manual_feed, ripping_printing, none, false, held, true},
+        {"manual feed of a printable job", Map::manual_feed, printing, none, true, printable_again, false},
+        {"manual feed of a job not printable", Map::manual_feed, printer_started, none, false, held, true},
+        {"manual feed of an alignment job", Map::manual_feed, manual_feed_processing, none, false, manual_feed_cancelled, false},
+        {"manual feed of a waiting job", Map::manual_feed, waiting_to_rip, none, false, waiting_to_rip, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,10 +131,10 @@ TEST_F(StdRIPPipeLineTest, StateMapsOfTheRIPEndAndTheManualFeed) {
             CancelManualFeedJobMessage feed(1);
             pipeline->handle(feed);
         }
-        EXPECT_EQ(job->state, c.expected);
+        EXPECT_EQ(job->get_state(), c.expected);
         EXPECT_EQ(pipeline->is_stopping(), c.halted);
         ASSERT_NE(queued(job_id), nullptr);
-        EXPECT_EQ(queued(job_id)->state, c.expected) << "written back";
+        EXPECT_EQ(queued(job_id)->get_state(), c.expected) << "written back";
         pipeline->check_in_job();
         list.clear();
     }
@@ -145,20 +148,20 @@ TEST_F(StdRIPPipeLineTest, AHaltChoosesTheStateForGood) {
         JobState expected;
     };
     const Case cases[] = {
-        {"hold after a failed RIP", 26, true, 26},
-        {"hold after a failed print", 27, true, 27},
-        {"hold after an error", 2, true, 2},
-        {"hold of a job to print", 23, true, 7},
-        {"cancel after a failed RIP", 26, false, 3},
+        {"hold after a failed RIP", failed, true, failed},
+        {"hold after a failed print", failed_printable_again, true, failed_printable_again},
+        {"hold after an error", error, true, error},
+        {"hold of a job to print", waiting_to_print, true, held},
+        {"cancel after a failed RIP", failed, false, deleted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pipeline pipeline = holding(22);
+        Pipeline pipeline = holding(waiting_to_rip);
         pipeline->choose(c.next_state);
         pipeline->halt(c.hold);
         EXPECT_EQ(pipeline->get_next_state(), c.expected);
         pipeline->halt(!c.hold);
-        pipeline->choose(23);
+        pipeline->choose(waiting_to_print);
         EXPECT_EQ(pipeline->get_next_state(), c.expected) << "a second halt and a later report change nothing";
         pipeline->check_in_job();
         list.clear();
@@ -168,7 +171,7 @@ TEST_F(StdRIPPipeLineTest, AHaltChoosesTheStateForGood) {
 TEST_F(StdRIPPipeLineTest, AJobWithoutPipelineStartHasNoIdAndAHaltBeforeStartCancelsIt) {
     Pipeline pipeline = new_pipeline();
     EXPECT_EQ(pipeline->get_job_id(), 0);
-    pipeline = holding(22);
+    pipeline = holding(waiting_to_rip);
     EXPECT_EQ(pipeline->get_job_id(), job_id);
     pipeline->cancel();
     EXPECT_EQ(left_with(*pipeline.get()), 0) << "cancelled: the job leaves the queue";
@@ -189,7 +192,7 @@ TEST_F(StdRIPPipeLineTest, ACancelWhileAStageBlocksWinsOverTheStageEnd) {
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
     ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
-    EXPECT_EQ(queued(job_id)->state, 14) << "RIP'ed, then printed";
+    EXPECT_EQ(queued(job_id)->get_state(), ripping_wants_printer);
     EXPECT_EQ(queued(job_id)->rip_started, test_support::engine_fixed_now);
     ASSERT_TRUE(gate.wait_entered());
     pipeline->cancel();
@@ -209,7 +212,7 @@ TEST_F(StdRIPPipeLineTest, CancelsRacingTheEndOfAPipelineAlwaysCancel) {
         ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
         pipeline->cancel();
         ASSERT_TRUE(run.wait_for_end());
-        EXPECT_EQ(pipeline->get_next_state(), 3) << "round " << round;
+        EXPECT_EQ(pipeline->get_next_state(), deleted) << "round " << round;
         pipeline->check_in_job();
     }
 }
@@ -223,7 +226,7 @@ TEST_F(StdRIPPipeLineTest, AJobWithoutPagesLeavesFinishedAndAHoldAfterTheEndHold
         ASSERT_TRUE(run.wait_for_end());
         if (hold_after_end) {
             pipeline->hold();
-            EXPECT_EQ(left_with(*pipeline.get()), 7);
+            EXPECT_EQ(left_with(*pipeline.get()), held);
         } else {
             EXPECT_EQ(left_with(*pipeline.get()), 0) << "23 with no page begun becomes 1, and the job leaves";
         }
@@ -260,7 +263,7 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
         const std::wstring shown = *c.text != L'\0' ? c.text : L"unhandled exception : no error string";
         EXPECT_EQ(new_log_lines().back(),
                   L"RIP pipeline error : job 5 : in test_support::ScriptedStage : " + shown + L"\t1");
-        EXPECT_EQ(left_with(*pipeline.get()), 26);
+        EXPECT_EQ(left_with(*pipeline.get()), failed);
         EXPECT_EQ(queued(job_id)->message, shown);
         list.clear();
         log_lines_at_start = log.lines().size();
@@ -269,10 +272,10 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
 
 TEST_F(StdRIPPipeLineTest, AnUnknownInputTypeFailsTheStartAndLeavesTheJobWithTheCaller) {
     Pipeline pipeline = new_pipeline();
-    Job* job = checked_out_job(job_id, 22);
+    Job* job = checked_out_job(job_id, waiting_to_rip);
     job->rip_type_name = L"Not Installed";
     EXPECT_FALSE(pipeline->start_rip(job, {}));
-    EXPECT_EQ(job->state, 26);
+    EXPECT_EQ(job->get_state(), failed);
     EXPECT_EQ(pipeline->get_job_id(), 0) << "the pipeline let go of it";
     EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{
                                    L"Error starting RIP processing : job 5 : "
@@ -283,7 +286,7 @@ TEST_F(StdRIPPipeLineTest, AnUnknownInputTypeFailsTheStartAndLeavesTheJobWithThe
 // Warnings and errors for the pipeline's job change it at once; others go to
 // the system log.
 TEST_F(StdRIPPipeLineTest, NotesReachThePipelinesJobOrTheSystemLog) {
-    Pipeline pipeline = holding(14);
+    Pipeline pipeline = holding(ripping_wants_printer);
     pipeline->post_control(new AddJobWarningMessage(L"Font substituted", job_id, 0));
     pipeline->post_control(new AddJobWarningMessage(L"Font substituted", job_id, 0));
     pipeline->post_control(new AddJobErrorMessage(L"Press offline", job_id, 0));
@@ -308,7 +311,7 @@ TEST_F(StdRIPPipeLineTest, ReportsOfStagesChangeTheJob) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pipeline pipeline = holding(14);
+        Pipeline pipeline = holding(ripping_wants_printer);
         Job& job = *pipeline->job();
         job.job_name = c.name_before;
         job.source_name.clear();
@@ -319,7 +322,7 @@ TEST_F(StdRIPPipeLineTest, ReportsOfStagesChangeTheJob) {
         list.clear();
     }
 
-    Pipeline pipeline = holding(14);
+    Pipeline pipeline = holding(ripping_wants_printer);
     Job& job = *pipeline->job();
     for (const int32_t count : {3, 2}) {
         PageCountMessage pages(1, count);
@@ -344,8 +347,11 @@ TEST_F(StdRIPPipeLineTest, ReportsOfStagesChangeTheJob) {
 TEST_F(StdRIPPipeLineTest, TheFirstPageAsksForThePrinterOnceAndTheAnswerEndsThePipeline) {
     make_source = [] {
         return scripted_stage([](ScriptedStage& stage) {
-            stage.send_on(new NewPageMessage(stage.get_id()));
-            stage.send_on(new NewPageMessage(stage.get_id()));
+            for (int page = 0; page < 2; ++page) {
+                auto* news = new NewPageMessage(7000, 2000);
+                news->set_sender_id(stage.get_id());
+                stage.send_on(news);
+            }
         });
     };
     Pipeline pipeline = new_pipeline();
@@ -357,7 +363,7 @@ TEST_F(StdRIPPipeLineTest, TheFirstPageAsksForThePrinterOnceAndTheAnswerEndsTheP
     EXPECT_EQ(run.reports().wait_for<PipeLineNeedsPrinter>()->get_sender_id(), pipeline->get_id());
     pipeline->start_printing(true);
     EXPECT_TRUE(run.wait_for_end());
-    EXPECT_EQ(pipeline->get_next_state(), 23);
+    EXPECT_EQ(pipeline->get_next_state(), waiting_to_print);
     pipeline->check_in_job();
     EXPECT_EQ(queued(job_id)->page_count, 2);
 }
@@ -428,9 +434,9 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
 }
 
 TEST_F(StdRIPPipeLineTest, FinishingSpoolingOnAPipelineThatDoesNotSpoolFailsTheJob) {
-    Pipeline pipeline = holding(14);
+    Pipeline pipeline = holding(ripping_wants_printer);
     EXPECT_FALSE(pipeline->finish_spooling(false));
-    EXPECT_EQ(pipeline->get_next_state(), 2);
+    EXPECT_EQ(pipeline->get_next_state(), error);
     EXPECT_EQ(new_log_lines().back(),
               L"RIP pipeline error : job 5 : in <unknown> : " + get_text(471) + L"\t1");
     pipeline->check_in_job();

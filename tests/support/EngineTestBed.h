@@ -62,7 +62,7 @@ protected:
     }
 
     // A job of id in state, queued and checked out; the copy is the caller's.
-    Job* checked_out_job(int32_t id, JobState state = 4) {
+    Job* checked_out_job(int32_t id, JobState state = job_state::new_job) {
         auto* job = new Job(JobSettings(), 0, Job::source_other, L"/in/job.ps");
         job->id = id;
         job->set_state(state);

@@ -2,7 +2,7 @@
 
 #include "core/CoreLog.h"
 #include "core/SchedulerLink.h"
-#include "core/jobhost/NewSpooledJobMessage.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "engine/IRIPPipeLine.h"
 #include "engine/StdRIPPipeLine.h"
 #include "foundation/HvObject.h"

@@ -3,8 +3,7 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "core/jobhost/NewSpooledJobMessage.h"
-#include "engine/EngineStates_private.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "engine/IRIPPipeLine.h"
 #include "engine/RIPPipeLineMessages.h"
 #include "engine/SpoolPipeLine.h"
@@ -41,7 +40,7 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
         return;
     }
     const int32_t job_id = new_job->id;
-    new_job->set_state(engine_state::fresh);
+    new_job->set_state(job_state::new_job);
     Job* job = new_job.release();
     try {
         list->add_and_checkout(job);
@@ -60,7 +59,7 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
             wake_stream(source);
         return;
     }
-    job->set_state(engine_state::flagged);
+    job->set_state(job_state::error);
     list->checkin(job);
     log_error_line(L"Spooled job " + std::to_wstring(job_id) + L" failed - no available job slots");
     wake_stream(source);

@@ -4,7 +4,6 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "engine/EngineStates_private.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
@@ -42,7 +41,7 @@ bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
     }
     if (handed_over)
         return false;
-    format_job_error(*job, L"Error starting spooler processing : job ", failure, engine_state::flagged);
+    format_job_error(*job, L"Error starting spooler processing : job ", failure, job_state::error);
     if (JobList* list = get_the_job_list())
         list->checkin(job);
     else

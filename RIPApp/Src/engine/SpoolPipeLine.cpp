@@ -3,8 +3,7 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/HvSendData.h"
-#include "core/jobhost/HvJobSubmission.h"
-#include "engine/EngineStates_private.h"
+#include "jobinput/HvJobSubmission.h"
 #include "engine/FixedText.h"
 #include "engine/RawPostScriptWriter.h"
 #include "engine/SpoolFileName.h"
@@ -33,7 +32,7 @@ void wake_stream(const InterfacePtr<IPoG>& source) {
 template <class Report>
 void SpoolPipeLine::start_spool_failed(Job& job, Report report) {
     error_prefix_ = L"Error starting spooler processing : job ";
-    job.set_state(engine_state::flagged);
+    job.set_state(job_state::error);
     report();
 }
 
@@ -47,7 +46,7 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
             job->message.clear();
             job->message_flag = false;
             job->notes.clear();
-            set_next_state(engine_state::finished);
+            set_next_state(job_state::done);
             add_stage(source);
             writer_index_ = get_stage_count();
             const std::wstring folder = spool_folder_for(job->settings);
@@ -66,7 +65,7 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
         if (started) {
             // The chain runs: what fails now is the job's record, not its spooling.
             try {
-                job->set_state(engine_state::spooling);
+                job->set_state(job_state::spooling);
                 job->spool_started = job_time_now();
                 update_job(false);
             } catch (const osl_exception& e) {
@@ -96,7 +95,7 @@ bool SpoolPipeLine::finish_spooling(bool) {
     MessageLock lock(*this);
     error_prefix_ = L"Error finishing spool processing : ";
     if (Job* spooled = job(); spooled != nullptr)
-        set_next_state(spooled->needs_device_link() ? engine_state::awaiting_link : engine_state::ready_for_rip);
+        set_next_state(spooled->needs_device_link() ? job_state::waiting_for_link : job_state::waiting_to_rip);
     rip_requested_ = false;
     update_job(false);
     wake_if_done();
@@ -108,13 +107,13 @@ void SpoolPipeLine::halt(bool hold) {
     // A hold lets the source and the writer complete the spool file.
     stop_stages(hold ? writer_index_ + 1 : 0, get_queue_count() - 1);
     const Job* spooled = job();
-    const bool spooling = spooled != nullptr && spooled->state >= 8 && spooled->state <= 12;
-    const JobState done = spooled != nullptr ? spooled->done_state() : engine_state::held;
+    const bool spooling = spooled != nullptr && is_rip_phase_state(spooled->get_state());
+    const JobState done = spooled != nullptr ? spooled->done_state() : job_state::held;
     choose_halt_state([&](JobState current) {
-        if (current == engine_state::rip_failed || current == engine_state::print_failed)
+        if (current == job_state::failed || current == job_state::failed_printable_again)
             return current;
         if (spooling)
-            return hold ? engine_state::held : engine_state::cancelled;
+            return hold ? job_state::held : job_state::deleted;
         return done;
     });
 }
@@ -144,8 +143,8 @@ bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
         if (!complete) {
             // Nothing of the job is left to print.
             spooled->set_spool_path(L"");
-            if (get_next_state() != engine_state::flagged)
-                set_next_state(engine_state::cancelled);
+            if (get_next_state() != job_state::error)
+                set_next_state(job_state::deleted);
         }
         update_job(true);
     }
@@ -166,7 +165,7 @@ void SpoolPipeLine::report_spool_error(const std::wstring& text) {
     log_error_line(fit_to_buffer(fmt::sprintf(L"Spool pipeline error : job %d : %s", id, reported), report_capacity));
     if (spooled != nullptr)
         spooled->message = reported;
-    set_next_state(engine_state::flagged);
+    set_next_state(job_state::error);
     put_later(get_queue(0), new CancelMessage(0, true));
     update_job(false);
 }

@@ -5,7 +5,6 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/RIPType.h"
-#include "engine/EngineStates_private.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
@@ -116,8 +115,8 @@ void StdRIPPipeLine::check_in_job() {
     Job* job = release_job();
     if (job == nullptr)
         return;
-    if (next_state_ == engine_state::ready_to_print && job->pages_ripped == 0)
-        next_state_ = engine_state::finished;
+    if (next_state_ == job_state::waiting_to_print && job->pages_ripped == 0)
+        next_state_ = job_state::done;
     try {
         job->set_state(next_state_);
         JobList* list = get_the_job_list();
@@ -156,7 +155,7 @@ void StdRIPPipeLine::release_stage(int32_t index) {
 template <class Report>
 void StdRIPPipeLine::start_rip_failed(Report report) {
     if (job_ != nullptr)
-        job_->set_state(engine_state::rip_failed);
+        job_->set_state(job_state::failed);
     error_prefix_ = L"Error starting RIP processing : job ";
     report();
 }
@@ -167,11 +166,11 @@ bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
         job_ = job;
         choose_input_slot(job_->settings.get_printer_type());
         if (job_->has_no_keep_flags()) {
-            set_next_state(engine_state::ready_to_print);
-            job_->set_state(engine_state::ripping);
+            set_next_state(job_state::waiting_to_print);
+            job_->set_state(job_state::ripping_wants_printer);
         } else {
-            set_next_state(job_->settings.hold_for_preview ? engine_state::held_for_preview : engine_state::finished);
-            job_->set_state(engine_state::reading);
+            set_next_state(job_->settings.hold_for_preview ? job_state::held_for_preview : job_state::done);
+            job_->set_state(job_state::ripping);
         }
         if (!start_job(std::move(output)))
             return false;
@@ -210,22 +209,23 @@ bool StdRIPPipeLine::start_printing(bool) {
 void StdRIPPipeLine::start_final_processing() {
     if (job_ == nullptr || is_stopping())
         return;
-    const JobState state = job_->state;
-    if (state != 10 && state != 14 && state != 17)
+    using namespace job_state;
+    const JobState state = job_->get_state();
+    if (state != spooling_ripping_wants_printer && state != ripping_wants_printer && state != ripped_wants_printer)
         return;
     // No printer can be chosen yet: the job is RIP'ed to the end and waits
     // for its print pipeline.
-    set_next_state(engine_state::ready_to_print);
-    if (state == 10)
-        job_->set_state(9);
-    else if (state == 14)
-        job_->set_state(engine_state::reading);
+    set_next_state(job_state::waiting_to_print);
+    if (state == spooling_ripping_wants_printer)
+        job_->set_state(spooling_ripping);
+    else if (state == ripping_wants_printer)
+        job_->set_state(ripping);
     update_job(false);
 }
 
 bool StdRIPPipeLine::finish_spooling(bool) {
     MessageLock lock(*this);
-    set_next_state(engine_state::flagged);
+    set_next_state(job_state::error);
     RTLExceptionMessage failure({}, static_cast<IPipeLine*>(this), get_text(not_spooling_text));
     handle_exception_message(failure, no_stage);
     rip_requested_ = false;
@@ -239,12 +239,12 @@ void StdRIPPipeLine::halt(bool hold) {
     if (is_stopping())
         return;
     stop_stages(0, get_queue_count() - 1);
-    const JobState done = job_ != nullptr ? job_->done_state() : engine_state::held;
+    const JobState done = job_ != nullptr ? job_->done_state() : job_state::held;
     choose_halt_state([&](JobState current) {
         if (!hold)
-            return engine_state::cancelled;
-        if (current == engine_state::rip_failed || current == engine_state::print_failed ||
-            current == engine_state::flagged)
+            return job_state::deleted;
+        if (current == job_state::failed || current == job_state::failed_printable_again ||
+            current == job_state::error)
             return current;
         return done;
     });

@@ -4,10 +4,10 @@
 #include "engine/StdRIPPipeLine.h"
 
 #include "core/CoreLog.h"
-#include "engine/EngineStates_private.h"
 #include "engine/RIPPipeLineMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/JobReportMessages.h"
+#include "foundation/NewPageMessage.h"
 #include "foundation/PageMessages.h"
 #include "foundation/PathNames.h"
 #include "foundation/SchedulerMessages.h"
@@ -121,7 +121,7 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
     Job& job = *job_;
     if (const auto* name = dynamic_cast<JobNameMessage*>(&message)) {
         job.set_spool_path(name->get_text());
-        if (job.state != 19)
+        if (job.get_state() != job_state::printer_started)
             job.set_source_path(get_file_name(name->get_text()), name->get_flag());
         update_job(false);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
@@ -164,14 +164,28 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         }
     } else if (dynamic_cast<JobPendingMessage*>(&message) != nullptr) {
         printing_seen_ = true;
-        set_next_state(engine_state::printer_pending);
-    } else if (const auto* printing = dynamic_cast<JobPrintingMessage*>(&message)) {
-        if (printing->get_flag()) {
+        set_next_state(job_state::sent_to_printer);
+    } else if (const auto* printing_news = dynamic_cast<JobPrintingMessage*>(&message)) {
+        if (printing_news->get_flag()) {
             printing_seen_ = true;
-            set_next_state(engine_state::printer_printing);
-            job.set_state(engine_state::printer_printing);
-        } else if (job.state == 11 || job.state == 15 || job.state == 18) {
-            job.set_state(job.state + 1);
+            set_next_state(job_state::printer_printing);
+            job.set_state(job_state::printer_printing);
+        } else {
+            // Each step of sending pages has its step of the printer printing.
+            using namespace job_state;
+            switch (job.get_state()) {
+            case spooling_ripping_printing:
+                job.set_state(spooling_ripping_printer_started);
+                break;
+            case ripping_printing:
+                job.set_state(ripping_printer_started);
+                break;
+            case printing:
+                job.set_state(printer_started);
+                break;
+            default:
+                break;
+            }
         }
         update_job(true);
     }
@@ -197,7 +211,7 @@ void StdRIPPipeLine::take_job_note(const JobNoteMessage& note, bool is_error) {
 void StdRIPPipeLine::update_job_settings(JobBeginMessage& message, int32_t index) {
     if (job_ == nullptr)
         return;
-    if (job_->state != 19)
+    if (job_->get_state() != job_state::printer_started)
         job_->set_source_path(get_file_name(message.get_path()), false);
     update_job(false);
 }
@@ -211,34 +225,36 @@ void StdRIPPipeLine::cancel_manual_feed() {
     }
     if (job_ == nullptr)
         return;
-    const JobState done = job_->done_state();
-    set_next_state(done);
-    const bool again = done == 24;
-    JobState next = job_->state;
-    switch (job_->state) {
-    case 11:
-    case 12:
-        next = again ? 9 : engine_state::spooling;
+    const JobState done_state = job_->done_state();
+    set_next_state(done_state);
+    using namespace job_state;
+    const bool again = done_state == printable_again;
+    const JobState state = job_->get_state();
+    JobState next = state;
+    switch (state) {
+    case spooling_ripping_printing:
+    case spooling_ripping_printer_started:
+        next = again ? spooling_ripping : spooling;
         break;
-    case 15:
-    case 16:
-        next = again ? engine_state::reading : done;
+    case ripping_printing:
+    case ripping_printer_started:
+        next = again ? ripping : done_state;
         break;
-    case 18:
-    case 19:
-        next = done;
+    case printing:
+    case printer_started:
+        next = done_state;
         break;
-    case 29:
-        next = engine_state::alignment_flagged;
+    case manual_feed_processing:
+        next = manual_feed_cancelled;
         break;
     default:
         break;
     }
-    if (next == job_->state)
+    if (next == state)
         return;
     job_->set_state(next);
     update_job(false);
-    if (next == engine_state::held || next == engine_state::spooling)
+    if (next == job_state::held || next == job_state::spooling)
         halt(true);
 }
 
@@ -261,9 +277,9 @@ bool StdRIPPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     else if (index == frame_index_)
         frame_index_ = -1;
     if (all_done && rip_start_index_ >= 0 && !back_end_started_) {
-        if (next_state_ == engine_state::held_for_preview)
-            set_next_state(engine_state::finished);
-        if (job_ != nullptr && (next_state_ == engine_state::finished || next_state_ == engine_state::ready_to_print))
+        if (next_state_ == job_state::held_for_preview)
+            set_next_state(job_state::done);
+        if (job_ != nullptr && (next_state_ == job_state::done || next_state_ == job_state::waiting_to_print))
             job_->add_note(get_text(ended_before_rip_text));
         rip_finished();
     }
@@ -282,22 +298,33 @@ void StdRIPPipeLine::rip_finished() {
     Job& job = *job_;
     job.rip_ended = job_time_now();
     switch (next_state_) {
-    case engine_state::rip_failed:
-    case engine_state::flagged:
-    case engine_state::alignment_flagged:
-    case engine_state::cancelled:
-    case engine_state::held:
-    case engine_state::ready_for_rip:
+    case job_state::failed:
+    case job_state::error:
+    case job_state::manual_feed_cancelled:
+    case job_state::deleted:
+    case job_state::held:
+    case job_state::waiting_to_rip:
         job.set_state(next_state_);
         break;
     default:
         // The RIP part of each running state ends in its RIP'ed form.
-        if (job.state == 10 || job.state == 14)
-            job.set_state(17);
-        else if (job.state == 11 || job.state == 15)
-            job.set_state(18);
-        else if (job.state == 12 || job.state == 16)
-            job.set_state(19);
+        using namespace job_state;
+        switch (job.get_state()) {
+        case spooling_ripping_wants_printer:
+        case ripping_wants_printer:
+            job.set_state(ripped_wants_printer);
+            break;
+        case spooling_ripping_printing:
+        case ripping_printing:
+            job.set_state(printing);
+            break;
+        case spooling_ripping_printer_started:
+        case ripping_printer_started:
+            job.set_state(printer_started);
+            break;
+        default:
+            break;
+        }
         break;
     }
     update_job(true);

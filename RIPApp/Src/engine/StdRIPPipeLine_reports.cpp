@@ -3,7 +3,6 @@
 #include "engine/StdRIPPipeLine.h"
 
 #include "core/CoreLog.h"
-#include "engine/EngineStates_private.h"
 #include "engine/FixedText.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
@@ -135,10 +134,10 @@ void StdRIPPipeLine::report_rip_error(uint32_t, const std::wstring& stage_name, 
     const int32_t id = job_ != nullptr ? job_->id : 0;
     log_error_line(fit_to_buffer(fmt::sprintf(L"RIP pipeline error : job %d : in %s : %s", id, stage_name, reported),
                                  report_capacity));
-    if (next_state_ == engine_state::flagged || job_ == nullptr)
+    if (next_state_ == job_state::error || job_ == nullptr)
         return;
     job_->message = reported;
-    set_next_state(job_->alignment_set ? engine_state::finished : engine_state::rip_failed);
+    set_next_state(job_->alignment_set ? job_state::done : job_state::failed);
 }
 
 void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name, const std::wstring& text) {
@@ -146,14 +145,14 @@ void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name
     const int32_t id = job_ != nullptr ? job_->id : 0;
     log_error_line(fit_to_buffer(
         fmt::sprintf(L"Print pipeline error : job %d : in %s : %s", id, stage_name, reported), report_capacity));
-    if (next_state_ == engine_state::rip_failed || next_state_ == engine_state::flagged ||
-        next_state_ == engine_state::alignment_flagged || job_ == nullptr)
+    if (next_state_ == job_state::failed || next_state_ == job_state::error ||
+        next_state_ == job_state::manual_feed_cancelled || job_ == nullptr)
         return;
     job_->message = reported;
     if (job_->alignment_set)
-        set_next_state(engine_state::finished);
+        set_next_state(job_state::done);
     else
-        set_next_state(is_rip_running_state(job_->state) ? engine_state::rip_failed : engine_state::print_failed);
+        set_next_state(is_rip_running_state(job_->get_state()) ? job_state::failed : job_state::failed_printable_again);
 }
 
 void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
@@ -161,14 +160,15 @@ void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
     if (job_ == nullptr)
         return;
     const Job& job = *job_;
-    const JobState state = job.state;
+    const JobState state = job.get_state();
     entry.job_id = job.id;
-    if (state >= 8 && state <= 12) {
+    if (is_rip_phase_state(state)) {
         entry.spooling = true;
         const int32_t spooled = get_spool_status();
         entry.spooled = spooled == -1 ? low_32_bits(job.data_size) : spooled;
     }
-    if (state == 13 || state == 14 || state == 16) {
+    if (state == job_state::ripping || state == job_state::ripping_wants_printer ||
+        state == job_state::ripping_printer_started) {
         entry.reading = true;
         entry.read_total = low_32_bits(job.data_size);
         // No stage is named to feed the read count yet: it stays 0.
@@ -185,7 +185,7 @@ void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
         entry.rip_page = rip.pages == -1 ? job.page_count : rip.pages;
         entry.rip_progress = rip.progress;
     }
-    if (state == engine_state::computing_link) {
+    if (state == job_state::computing_link) {
         entry.linking = true;
         entry.link_progress = progress_of(get_stage(rip_end_index_), rip_end_index_).progress;
     }

@@ -49,7 +49,7 @@ private:
 };
 
 // A count a stage reports: the bytes of the job written so far, the pages of
-// the document, the pages printed, or the bytes now available downstream.
+// the document, or the pages printed.
 class CountMessage : public Message {
 public:
     CountMessage(uint32_t sender_id, int32_t count) : Message(sender_id), count_(count) {}
@@ -70,12 +70,6 @@ public:
 };
 
 class JobPrintedPageCountMessage : public CountMessage {
-public:
-    using CountMessage::CountMessage;
-};
-
-// Enough of the job's data is spooled for the RIP to begin.
-class JobDataAvailableMessage : public CountMessage {
 public:
     using CountMessage::CountMessage;
 };
@@ -133,12 +127,6 @@ public:
 
 // The printer stage gave up a manual-feed job.
 class CancelManualFeedJobMessage : public Message {
-public:
-    using Message::Message;
-};
-
-// A stage began a new page of output.
-class NewPageMessage : public Message {
 public:
     using Message::Message;
 };
