@@ -103,19 +103,19 @@ bool SpoolPipeLine::finish_spooling(bool) {
 }
 
 void SpoolPipeLine::halt(bool hold) {
-    MessageLock lock(*this);
     // A hold lets the source and the writer complete the spool file.
     stop_stages(hold ? writer_index_ + 1 : 0, get_queue_count() - 1);
-    const Job* spooled = job();
-    const bool spooling = spooled != nullptr && is_rip_phase_state(spooled->get_state());
-    const JobState done = spooled != nullptr ? spooled->done_state() : job_state::held;
-    choose_halt_state([&](JobState current) {
-        if (current == job_state::failed || current == job_state::failed_printable_again)
-            return current;
-        if (spooling)
-            return hold ? job_state::held : job_state::deleted;
-        return done;
-    });
+    record_halt(hold);
+}
+
+JobState SpoolPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
+    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again)
+        return at_halt;
+    if (job == nullptr)
+        return hold ? job_state::held : job_state::deleted;
+    if (is_rip_phase_state(job->get_state()))
+        return hold ? job_state::held : job_state::deleted;
+    return job->done_state();
 }
 
 int32_t SpoolPipeLine::get_spool_status() {
@@ -143,7 +143,7 @@ bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
         if (!complete) {
             // Nothing of the job is left to print.
             spooled->set_spool_path(L"");
-            if (get_next_state() != job_state::error)
+            if (next_state() != job_state::error)
                 set_next_state(job_state::deleted);
         }
         update_job(true);

@@ -32,6 +32,8 @@ public:
 protected:
     ~SpoolPipeLine() = default;
 
+    JobState halt_state(bool hold, JobState at_halt, const Job* job) override;
+
     int32_t get_spool_status() override;
     bool handle_stage_done(DoneMessage& message, int32_t index) override;
     bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) override;

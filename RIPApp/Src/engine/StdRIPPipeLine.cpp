@@ -81,13 +81,42 @@ void StdRIPPipeLine::wake_if_done() {
 }
 
 void StdRIPPipeLine::set_next_state(JobState state) {
-    if (!halt_chosen_)
+    std::lock_guard lock(state_mutex_);
+    if (!halted_)
         next_state_ = state;
+}
+
+void StdRIPPipeLine::record_halt(bool hold) {
+    std::lock_guard lock(state_mutex_);
+    halted_ = true;
+    halt_hold_ = hold;
+    next_state_at_halt_ = next_state_;
+}
+
+JobState StdRIPPipeLine::next_state() {
+    bool halted = false;
+    bool hold = false;
+    JobState state = 0;
+    {
+        std::lock_guard lock(state_mutex_);
+        halted = halted_;
+        hold = halt_hold_;
+        state = halted ? next_state_at_halt_ : next_state_;
+    }
+    return halted ? halt_state(hold, state, job_) : state;
+}
+
+JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
+    if (!hold)
+        return job_state::deleted;
+    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again || at_halt == job_state::error)
+        return at_halt;
+    return job != nullptr ? job->done_state() : job_state::held;
 }
 
 JobState StdRIPPipeLine::get_next_state() {
     MessageLock lock(*this);
-    return next_state_;
+    return next_state();
 }
 
 Job* StdRIPPipeLine::release_job() { return std::exchange(job_, nullptr); }
@@ -112,13 +141,14 @@ void StdRIPPipeLine::update_job(bool save) {
 
 void StdRIPPipeLine::check_in_job() {
     MessageLock lock(*this);
-    Job* job = release_job();
-    if (job == nullptr)
+    if (job_ == nullptr)
         return;
-    if (next_state_ == job_state::waiting_to_print && job->pages_ripped == 0)
-        next_state_ = job_state::done;
+    JobState leaving = next_state();
+    Job* job = release_job();
+    if (leaving == job_state::waiting_to_print && job->pages_ripped == 0)
+        leaving = job_state::done;
     try {
-        job->set_state(next_state_);
+        job->set_state(leaving);
         JobList* list = get_the_job_list();
         if (list == nullptr) {
             log_missing_list(L"Job List");
@@ -235,17 +265,8 @@ bool StdRIPPipeLine::finish_spooling(bool) {
 }
 
 void StdRIPPipeLine::halt(bool hold) {
-    MessageLock lock(*this);
     if (is_stopping())
         return;
     stop_stages(0, get_queue_count() - 1);
-    const JobState done = job_ != nullptr ? job_->done_state() : job_state::held;
-    choose_halt_state([&](JobState current) {
-        if (!hold)
-            return job_state::deleted;
-        if (current == job_state::failed || current == job_state::failed_printable_again ||
-            current == job_state::error)
-            return current;
-        return done;
-    });
+    record_halt(hold);
 }

@@ -12,15 +12,18 @@
 // go of the job instead; it is the starter's again.
 //
 // next_state is chosen by the reports while the pipeline runs; a halt
-// (cancel, hold, the Scheduler's stop) chooses it for good, so a report that
+// (cancel, hold, the Scheduler's stop) chooses for good, so a report that
 // comes after the halt, say a stage's end racing a cancel, never overrides
-// the state the halt asked for.
+// the state the halt asked for. What a halt chooses that depends on the job
+// (its done state) is read when the job leaves, since the halt itself does
+// not touch the job. state_mutex_ guards next_state and the halt's choice.
 //
 // Threads and locks: the control messages are handled on the pipeline's
 // thread under message_lock_; the IRIPPipeLine operations run on the
-// Scheduler's thread under the same lock; warnings and errors posted to the
-// pipeline are handled at once on the poster's thread, under message_lock_
-// too, since they change the job. The lock nests. While it is held nothing
+// Scheduler's thread under the same lock, but for cancel, hold and halt,
+// which only stop the stages and record the choice. Warnings and errors
+// posted to the pipeline are handled at once on the poster's thread, under
+// message_lock_ too, since they change the job. The lock nests. While it is held nothing
 // is put into another thread's queue: the requests to the Scheduler and the
 // cancel for the first stage wait in deferred_puts_ until the outermost
 // holder lets the lock go, so the pipeline never blocks on a full Scheduler
@@ -140,12 +143,14 @@ protected:
 
     // A report's choice; a halt has chosen for good.
     void set_next_state(JobState state);
-    // A halt's choice, made from the current next_state; final.
-    template <class Choose>
-    void choose_halt_state(Choose choose) {
-        next_state_ = choose(next_state_);
-        halt_chosen_ = true;
-    }
+    // The state the job leaves with: the reports' choice, or the halt's;
+    // under message_lock_, as it may read the job.
+    JobState next_state();
+    // Records a halt: hold or cancel, with next_state as it is now.
+    void record_halt(bool hold);
+    // What a halt leaves the job with, from the next_state it met and the job
+    // as it is when it leaves (null once the pipeline has let go of it).
+    virtual JobState halt_state(bool hold, JobState at_halt, const Job* job);
 
     // Puts message on destination once message_lock_ is let go.
     void put_later(InterfacePtr<IMessageDest> destination, Message* message);
@@ -212,8 +217,11 @@ private:
     template <class Report>
     void start_rip_failed(Report report);
 
+    std::mutex state_mutex_;
     JobState next_state_ = 0;
-    bool halt_chosen_ = false;
+    bool halted_ = false;
+    bool halt_hold_ = false;
+    JobState next_state_at_halt_ = 0;
     Job* job_ = nullptr; // the checked-out copy, owned
 
     std::mutex deferred_mutex_;

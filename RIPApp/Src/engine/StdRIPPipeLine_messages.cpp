@@ -277,9 +277,10 @@ bool StdRIPPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     else if (index == frame_index_)
         frame_index_ = -1;
     if (all_done && rip_start_index_ >= 0 && !back_end_started_) {
-        if (next_state_ == job_state::held_for_preview)
+        if (next_state() == job_state::held_for_preview)
             set_next_state(job_state::done);
-        if (job_ != nullptr && (next_state_ == job_state::done || next_state_ == job_state::waiting_to_print))
+        const JobState leaving = next_state();
+        if (job_ != nullptr && (leaving == job_state::done || leaving == job_state::waiting_to_print))
             job_->add_note(get_text(ended_before_rip_text));
         rip_finished();
     }
@@ -297,14 +298,15 @@ void StdRIPPipeLine::rip_finished() {
         return;
     Job& job = *job_;
     job.rip_ended = job_time_now();
-    switch (next_state_) {
+    const JobState chosen = next_state();
+    switch (chosen) {
     case job_state::failed:
     case job_state::error:
     case job_state::manual_feed_cancelled:
     case job_state::deleted:
     case job_state::held:
     case job_state::waiting_to_rip:
-        job.set_state(next_state_);
+        job.set_state(chosen);
         break;
     default:
         // The RIP part of each running state ends in its RIP'ed form.

@@ -134,7 +134,7 @@ void StdRIPPipeLine::report_rip_error(uint32_t, const std::wstring& stage_name, 
     const int32_t id = job_ != nullptr ? job_->id : 0;
     log_error_line(fit_to_buffer(fmt::sprintf(L"RIP pipeline error : job %d : in %s : %s", id, stage_name, reported),
                                  report_capacity));
-    if (next_state_ == job_state::error || job_ == nullptr)
+    if (next_state() == job_state::error || job_ == nullptr)
         return;
     job_->message = reported;
     set_next_state(job_->alignment_set ? job_state::done : job_state::failed);
@@ -145,8 +145,9 @@ void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name
     const int32_t id = job_ != nullptr ? job_->id : 0;
     log_error_line(fit_to_buffer(
         fmt::sprintf(L"Print pipeline error : job %d : in %s : %s", id, stage_name, reported), report_capacity));
-    if (next_state_ == job_state::failed || next_state_ == job_state::error ||
-        next_state_ == job_state::manual_feed_cancelled || job_ == nullptr)
+    const JobState chosen = next_state();
+    if (chosen == job_state::failed || chosen == job_state::error || chosen == job_state::manual_feed_cancelled ||
+        job_ == nullptr)
         return;
     job_->message = reported;
     if (job_->alignment_set)
