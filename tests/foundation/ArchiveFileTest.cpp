@@ -5,6 +5,7 @@
 #include "ArchiveTestSupport.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/osl_exception.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,6 @@ protected:
     void SetUp() override {
         archive_test::open_english_texts();
         archive_test::write_bytes(target_, old_contents);
-    }
-    // Makes the ".tmp" file a link to a device that is always full.
-    void fill_the_disk() {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full here";
-        fs::create_symlink("/dev/full", tmp_);
     }
     void expect_target_untouched() {
         EXPECT_EQ(file_bytes(target_), old_contents);
@@ -95,15 +90,16 @@ TEST_F(ArchiveFile, AnArchiveMadeAndClosedInsideAHandlerStillCommits) {
 }
 
 TEST_F(ArchiveFile, AFullDiskDuringTheWritesLeavesTheTargetAsItWas) {
-    fill_the_disk();
     {
         Archive archive(target_.wstring(), false);
+        const test_support::FileSizeLimit full_disk(100);
+        ASSERT_TRUE(full_disk.active());
         const std::string block(5000, 'j');
         try {
             archive.Write(block.data(), uint32_t(block.size()));
             ADD_FAILURE() << "a write to a full disk succeeded";
         } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
+            EXPECT_EQ(e.what(), L"Writing the file failed (error 27).");
         }
         EXPECT_FALSE(archive.is_good());
         try {
@@ -117,16 +113,33 @@ TEST_F(ArchiveFile, AFullDiskDuringTheWritesLeavesTheTargetAsItWas) {
 }
 
 TEST_F(ArchiveFile, AFullDiskAtTheCommitIsReportedByCloseAndLeavesTheTarget) {
-    fill_the_disk();
     Archive archive(target_.wstring(), false);
     archive << int32_t(1); // still in the buffer
-    try {
-        archive.close();
-        ADD_FAILURE() << "a commit to a full disk succeeded";
-    } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
+    {
+        const test_support::FileSizeLimit full_disk(6);
+        ASSERT_TRUE(full_disk.active());
+        try {
+            archive.close();
+            ADD_FAILURE() << "a commit to a full disk succeeded";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), L"Writing the file failed (error 27).");
+        }
     }
     expect_target_untouched();
+}
+
+// A link planted where the ".tmp" file goes is removed, never written
+// through: the save cannot be turned onto another file.
+TEST_F(ArchiveFile, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    archive_test::write_bytes(elsewhere, "not the archive's");
+    fs::create_symlink(elsewhere, tmp_);
+    {
+        Archive archive(target_.wstring(), false);
+        archive << int32_t(1);
+    }
+    EXPECT_EQ(file_bytes(elsewhere), "not the archive's");
+    EXPECT_EQ(file_bytes(target_), bytes("01 02 03 04 01 00 00 00"));
 }
 
 TEST_F(ArchiveFile, AFileThatCannotBeOpenedNamesThePathAndTheError) {

@@ -326,7 +326,13 @@ TEST_F(ListRead, ASavedListReadsBackWithoutItsDamagedRecords) {
         Job(L"two").write(archive);
     }
     Archive archive(path, true);
-    list_.read(archive);
+    ListReadReport report;
+    list_.read(archive, report);
+    EXPECT_TRUE(archive.at_end());
+    EXPECT_EQ(report.claimed, 4);
+    EXPECT_EQ(report.added, 2);
+    EXPECT_FALSE(report.cut_short);
+    EXPECT_TRUE(report.lost_items()) << "two records were dropped";
     EXPECT_EQ(list_.get_order(), (std::vector<int32_t>{5, 2}));
     EXPECT_EQ(name_of(5), L"five");
     EXPECT_EQ(name_of(2), L"two");
@@ -342,13 +348,17 @@ TEST_F(ListRead, AListCutShortKeepsWhatWasReadAndRaisesTheEndOfData) {
     uint32_t length = 0;
     writer.detach(block, length);
     MemArchive reader(std::move(block), length);
+    ListReadReport report;
     try {
-        list_.read(reader);
+        list_.read(reader, report);
         ADD_FAILURE() << "read more records than the block holds";
     } catch (const osl_runtime_error& e) {
         EXPECT_EQ(e.what(), get_text(0x70006));
     }
     EXPECT_EQ(list_.get_order(), std::vector<int32_t>{1});
+    EXPECT_TRUE(report.cut_short);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_TRUE(report.lost_items());
 }
 
 } // namespace

@@ -183,6 +183,7 @@ TEST_F(JobRecordTest, NegativeCountsAreDamageNotAllocations) {
     } catch (const osl_runtime_error& e) {
         EXPECT_EQ(e.what(), format_text1(0x40010, L"owned file count"));
     }
+    log.expect_error_line(format_text1(258, job.document_path));
 }
 
 TEST_F(JobRecordTest, IdsComeFromTheCounterOnlyForZero) {

@@ -141,6 +141,7 @@ TEST_F(NamedJobSetTest, DamagedDefaultFileIsWrittenAfresh) {
     EXPECT_TRUE(listed().empty());
     test_support::write_file(sets() / "zelsdp.ujp", "\x01\x02\x03\x04\x0B");
     expect_same_settings(JobSettings(), get_default_job_settings());
+    log_.expect_error_line(get_text(0x70004));
     JobSettings reread;
     EXPECT_TRUE(NamedJobSet::load(NamedJobSet::default_set_file, reread));
 }

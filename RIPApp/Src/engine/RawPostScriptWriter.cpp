@@ -20,6 +20,17 @@ void RawPostScriptWriter::discard() {
 }
 
 void RawPostScriptWriter::process() {
+    try {
+        write_job();
+    } catch (...) {
+        // Gone before the stage reports the failure, so nobody meets a
+        // partial spool file after the DoneMessage.
+        discard();
+        throw;
+    }
+}
+
+void RawPostScriptWriter::write_job() {
     bool cancelled = false;
     for (;;) {
         std::unique_ptr<Message> message(next_message(source_.get()));
@@ -38,7 +49,8 @@ void RawPostScriptWriter::process() {
             cancelled = true;
         } else if (dynamic_cast<JobEndMessage*>(message.get()) != nullptr) {
             if (created_ && !cancelled) {
-                file_.close();
+                // On the disk before the job is announced as spooled.
+                file_.commit();
                 complete_ = true;
             } else {
                 discard();

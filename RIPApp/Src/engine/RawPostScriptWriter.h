@@ -5,8 +5,9 @@
 // creates (never over an existing file) at the job's begin.
 //
 // A job that is cancelled, or whose data ends without a begin, leaves no
-// file behind; a write failure ends the stage with the failure as every
-// stage's does, and removes the partial file too. The outcome is read by the
+// file behind; a write failure (also a late one, reported when the file is
+// flushed to disk and closed at the job's end) ends the stage with the
+// failure as every stage's does, and removes the partial file too. The outcome is read by the
 // pipeline after the stage's DoneMessage has arrived.
 
 #include "foundation/StdPoG.h"
@@ -30,6 +31,7 @@ protected:
     ~RawPostScriptWriter() override;
 
 private:
+    void write_job();
     void discard();
 
     const std::wstring path_;

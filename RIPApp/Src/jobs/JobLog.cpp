@@ -2,6 +2,7 @@
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
+#include "core/StoredListFile.h"
 #include "core/RIPType.h"
 #include "core/RIPTypeRegistry.h"
 #include "foundation/Archive.h"
@@ -25,16 +26,9 @@ JobLog::~JobLog() {
 
 void JobLog::load(const std::wstring& data_path) {
     data_path_ = data_path;
-    try {
-        Archive archive(data_path, true);
-        read(archive);
-        // Jobs stored in the flagged state stay as they are: logged jobs
-        // never change, and logging one again could only fail on its id.
-    } catch (const osl_exception& e) {
-        log_error_line(e.what());
-    } catch (const std::exception& e) {
-        log_error_line(widen(e.what()));
-    }
+    // Jobs stored in the flagged state stay as they are: logged jobs never
+    // change, and logging one again could only fail on its id.
+    load_stored_list(data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); });
 }
 
 void JobLog::save() {
