@@ -11,6 +11,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobList.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 
@@ -289,12 +290,8 @@ TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
     EXPECT_FALSE(read_only);
     held = again.release();
     list.checkin(held);
-    try {
-        list.checkout(9);
-        ADD_FAILURE() << "an id that is not queued was checked out";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::find_id - item 9 not found"));
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkout(9); }),
+              L"ListManager<class Job>::find_id - item 9 not found");
 }
 
 TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
@@ -302,12 +299,9 @@ TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
     Job* held = list.checkout(1);
     Job* stranger = list.get(1);
     stranger->message = L"not the checked-out copy";
-    try {
-        list.checkin(stranger); // destroyed by the list; the leak checker would see it otherwise
-        ADD_FAILURE() << "a copy that was not checked out was checked in";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::update - invalid udpate, item 1"));
-    }
+    // The stranger is destroyed by the list; the leak checker would see it otherwise.
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkin(stranger); }),
+              L"ListManager<class Job>::update - invalid udpate, item 1");
     std::unique_ptr<Job> published(list.get(1));
     EXPECT_EQ(published->message, L"");
     list.checkin(held);

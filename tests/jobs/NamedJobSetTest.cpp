@@ -9,6 +9,7 @@
 #include "foundation/osl_exception.h"
 #include "jobs/NamedJobSet.h"
 #include "platform/Unicode.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 
@@ -95,12 +96,9 @@ TEST_F(NamedJobSetTest, NamesThatLeadElsewhereAreRefused) {
     EXPECT_TRUE(listed().empty());
     for (const std::wstring name : {L"../outside.ujp", L"..\\outside.ujp", L"a/b.ujp", L"", L".", L".."}) {
         SCOPED_TRACE(platform::to_utf8(name));
-        try {
-            NamedJobSet::save(name, JobSettings());
-            ADD_FAILURE() << "saved";
-        } catch (const osl_runtime_error& error) {
-            EXPECT_EQ(error.what(), get_text(947));
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { NamedJobSet::save(name, JobSettings()); }),
+                  get_text(947));
         EXPECT_FALSE(NamedJobSet::remove(name));
     }
     EXPECT_TRUE(fs::exists(folders_.program() / "outside.ujp"));
