@@ -38,8 +38,6 @@ bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
 
 bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
 
-bool LogFileHandle::sync() { return ::fsync(fd_) == 0; }
-
 bool LogFileHandle::close() {
     if (fd_ < 0)
         return true;

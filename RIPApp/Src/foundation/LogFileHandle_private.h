@@ -30,8 +30,6 @@ public:
     // Writes all of bytes at offset; false when any of it could not be written.
     bool write_at(int64_t offset, std::string_view bytes);
     bool truncate(int64_t size);
-    // Flushes what was written to the disk.
-    bool sync();
     // Closes the file; false when the system reports a failed write then.
     bool close();
 

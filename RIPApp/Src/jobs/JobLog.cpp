@@ -9,9 +9,10 @@
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
+#include "platform/AtomicSave.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -75,6 +76,7 @@ void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstr
 void JobLog::clear_data() {
     ListManager<Job>::clear();
     CriticalSectionLock guard(save_lock_);
-    if (std::FILE* file = std::fopen(platform::to_utf8(data_path_).c_str(), "w+b"))
-        std::fclose(file);
+    // An empty file in place of the old one, whole or not at all.
+    if (const auto native = platform::kernel_path(data_path_))
+        (void)platform::save_file(*native, nullptr, 0);
 }
