@@ -1,12 +1,17 @@
 // Our LUTs of ICC profiles that Debian ships (Ghostscript's own, icc-profiles-
 // free, colord-data; scripts/install-deps.sh installs them) against
 // LittleCMS's evaluation of the same tag as it is stored (cmsReadTag), pixel
-// for pixel, within the bound the LUT tests use against LittleCMS (see
-// LutLcmsTest.cpp: each side's rounding, summed). Our grids place point k at
-// k·(65536 div (g − 1)), LittleCMS at k·65535 / (g − 1): up to one unit of
-// the grid's input apart, which the steep grids of real profiles turn into
-// several output units. LittleCMS's pipeline gets a scale before its CLUT that
-// moves its points onto ours, so the comparison measures rounding only.
+// for pixel.
+//
+// How far the two may differ: our grids place point k at k·(65536 div
+// (g − 1)), LittleCMS at k·65535 / (g − 1), up to one unit of the grid's input
+// apart, which the steep grids of real profiles turn into several output
+// units; LittleCMS's pipeline gets a scale before its CLUT that moves its
+// points onto ours. What is left is rounding: the bound the LUT tests use
+// against LittleCMS at the grid's output (see LutLcmsTest.cpp: each side's
+// rounding, summed), plus our rounding of the grid's inputs to 16 bits (half a
+// unit on each, after the matrix and the input tables) times the grid's
+// steepest slope, all times the steepest output table of the tag.
 //
 // The cases are those where a tag's own encoding matters:
 // - an 'mft2' tag with XYZ input carries a matrix that is applied to the
@@ -16,6 +21,9 @@
 // - an 'mft2' tag with Lab on both sides stays in the legacy encoding, which
 //   our LUT types take in and give out in the full-range one.
 #include "Lcms.h"
+#include "colour/icc/Lirp16.h"
+#include "colour/icc/MdGrid16.h"
+#include "colour/icc/iccCurve.h"
 #include "colour/icc/iccLUT16.h"
 #include "colour/icc/iccLabEncoding.h"
 #include "colour/icc/iccPortableIO.h"
@@ -26,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -35,12 +44,42 @@ using namespace colour_test;
 
 namespace {
 
-constexpr int bound = 4;
+// At the grid's output: LutLcmsTest.cpp.
+constexpr double lut_bound = 4;
 
-struct PipelineFreer {
-    void operator()(cmsPipeline* p) const { cmsPipelineFree(p); }
-};
-using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
+// The steepest rise between neighbouring nodes of the grid, per unit of its
+// input.
+double grid_slope(const iccLUT16& lut) {
+    const MdGrid16& grid = *lut.grid();
+    const size_t g = size_t(lut.grid_points()), n = size_t(lut.input_channels()),
+                 m = size_t(lut.output_channels());
+    const double step = double(65536 / (g - 1));
+    size_t nodes = 1;
+    for (size_t i = 0; i < n; ++i)
+        nodes *= g;
+    double steepest = 0;
+    for (size_t stride = 1; stride < nodes; stride *= g)
+        for (size_t node = 0; node + stride < nodes; ++node)
+            if ((node / stride) % g != g - 1)
+                for (size_t o = 0; o < m; ++o)
+                    steepest =
+                        std::max(steepest, std::abs(double(grid.table()[(node + stride) * m + o]) -
+                                                    double(grid.table()[node * m + o])) /
+                                               step);
+    return steepest;
+}
+
+// The steepest rise of an output table, measured over 256 units.
+double output_slope(const iccLUT16& lut) {
+    double steepest = 1;
+    for (int o = 0; o < lut.output_channels(); ++o)
+        for (uint32_t v = 0; v + 256 <= 65535; v += 64)
+            steepest = std::max(steepest,
+                                (double(lut.output_table(o)->lirp().evaluate(uint16_t(v + 256))) -
+                                 lut.output_table(o)->lirp().evaluate(uint16_t(v))) /
+                                    256);
+    return steepest;
+}
 
 // Lab in the full-range encoding for our side; LittleCMS's raw pipeline of an
 // 'mft2' tag takes and gives the legacy one.
@@ -65,17 +104,6 @@ const ShippedTag shipped_tags[] = {
     {"icc-profiles-free ITULab A2B0: 16-bit Lab to Lab", "/usr/share/color/icc/ITULab.icc", icc_signature("A2B0"), true, "mft2",
      LabSide::legacy, LabSide::legacy},
 };
-
-// The grid's corners and their neighbours, then random pixels.
-std::vector<uint16_t> probe_pixels(int channels, size_t count) {
-    std::vector<uint16_t> pixels;
-    std::mt19937 random(29);
-    const uint16_t edges[] = {0, 1, 255, 256, 32767, 32768, 32896, 65279, 65280, 65535};
-    for (size_t p = 0; p < count; ++p)
-        for (int k = 0; k < channels; ++k)
-            pixels.push_back(p < 200 ? edges[random() % 10] : uint16_t(random()));
-    return pixels;
-}
 
 uint16_t to_legacy(LabSide side, size_t channel, uint16_t v) {
     return side == LabSide::legacy && channel < 3 ? icc_lab::full_to_legacy(v) : v;
@@ -131,13 +159,16 @@ TEST(LutShippedProfiles, AgreeWithLittleCmsOnTheSameTag) {
         ASSERT_TRUE(mine);
 
         const size_t n = size_t(mine->input_channels()), m = size_t(mine->output_channels());
+        const iccLUT16& copy = *mine->mft_copy();
+        const double bound = (lut_bound + 0.5 * double(n) * grid_slope(copy)) * output_slope(copy);
         ASSERT_EQ(n, cmsPipelineInputChannels(theirs));
         ASSERT_EQ(m, cmsPipelineOutputChannels(theirs));
         const size_t count = 20000;
         const std::vector<uint16_t> in = probe_pixels(int(n), count);
         std::vector<uint16_t> ours(count * m);
         ASSERT_TRUE(mine->transform_16_pixels(in.data(), ours.data(), int(count), int(n), int(m)));
-        const Pipeline reference = on_our_grid_points(*theirs, mine->mft_copy()->grid_points());
+        const Pipeline reference = on_our_grid_points(*theirs, copy.grid_points());
+
         int worst = 0;
         size_t worst_pixel = 0;
         for (size_t p = 0; p < count; ++p) {
