@@ -8,11 +8,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev
-  qt6-base-dev libfmt-dev
+  qt6-base-dev libfmt-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # ICC profiles the colour tests read beside LittleCMS
   icc-profiles-free colord-data libgs-common
   locales
+  # real printers' PPD files, read by the PPD reader's tests
+  hp-ppd
 )
 # A locale with a decimal comma, for the tests of per-thread locale switches.
 test_locale="de_DE.UTF-8"

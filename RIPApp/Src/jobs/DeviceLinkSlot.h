@@ -1,6 +1,6 @@
 #pragma once
 // The device-link slot: one process-wide flag that lets only one job at a
-// time into state 6, in which its device link is computed. Releasing a held
+// time into job_state::computing_link, in which its device link is computed. Releasing a held
 // job takes it on the user-interface thread; the engine takes it on the
 // Scheduler's thread and clears it when the computation ends. Two threads may
 // race for it, so it is only ever taken with compare-and-exchange.

@@ -1,8 +1,8 @@
 #pragma once
 // JobList: the server's one print queue, a ListManager<Job> of every job the
 // server knows and has not yet dropped, in queue order, with its list file
-// "jlist.dat". Start-up makes it through the core's parts (JobParts in
-// core/jobhost), loads it and hands it to the core; shut-down saves and frees
+// "jlist.dat". Start-up makes it through the core's parts (JobInputParts.h
+// in jobinput), loads it and hands it to the core; shut-down saves and frees
 // it.
 //
 // Nobody edits a queued job in place: a holder checks out a private copy,
@@ -36,10 +36,11 @@ public:
     // Destroys what is left in the list.
     ~JobList() override;
 
-    // Sets the path and reads the list file; a job left in state 6 goes back
-    // to 5, one in state 2 is removed (and logged). Any failure ends the load
-    // with an error line in the system log and keeps what was read; a file
-    // that held more than was read is kept beside it (core/StoredListFile.h).
+    // Sets the path and reads the list file; a job left computing its device
+    // link waits for it again, one in error is removed (and logged). Any
+    // failure ends the load with an error line in the system log and keeps
+    // what was read; a file that held more than was read is kept beside it
+    // (core/StoredListFile.h).
     void load(const std::wstring& path) override;
     // Writes the whole queue to the list file through its ".tmp" file. A
     // failed save leaves the previous file, and the queue goes on in memory;
@@ -60,7 +61,7 @@ public:
     // a plain copy (read_only true) that must not be checked in, or null.
     Job* find(int32_t job_id, bool& read_only);
     // Publishes the checked-out copy (the list adopts it) and ends the
-    // checkout, or removes the job when it is in state 1 or 3 or marked for
+    // checkout, or removes the job when it is done or deleted or marked for
     // removal. Another pointer raises the update error and is destroyed.
     void checkin(Job* job);
     // Removes the job that job (its checked-out copy) names, logs it when it
