@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian package the server, its tests and its tools need.
-# A warm machine returns at once: dpkg is asked first, apt only when something is missing.
+# Installs every Debian package the server, its tests and its tools need, and
+# the decimal-comma locale the locale tests switch to.
+# A warm machine returns at once: dpkg and the locale list are asked first,
+# apt and locale-gen only when something is missing.
 set -euo pipefail
 
 packages=(
@@ -8,9 +10,17 @@ packages=(
   zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev ghostscript
   qt6-base-dev libfmt-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # ICC profiles the colour tests read beside LittleCMS
+  icc-profiles-free colord-data libgs-common
+  locales
   # real printers' PPD files, read by the PPD reader's tests
   hp-ppd
 )
+# A locale with a decimal comma, for the tests of per-thread locale switches.
+test_locale="de_DE.UTF-8"
+
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,10 +28,20 @@ for p in "${packages[@]}"; do
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
 
-sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+# locale -a spells the encoding "utf8".
+if ! locale -a 2>/dev/null | grep -qix "${test_locale%%.*}.utf8"; then
+  echo "Generating locale: $test_locale"
+  line="$test_locale UTF-8"
+  if grep -qE "^#? *$line\$" /etc/locale.gen 2>/dev/null; then
+    $sudo sed -i -E "s/^# *($line)\$/\1/" /etc/locale.gen
+  else
+    echo "$line" | $sudo tee -a /etc/locale.gen >/dev/null
+  fi
+  $sudo locale-gen
+fi

@@ -49,8 +49,9 @@ void every_kind(IHvArchive& archive) {
 
 void as_list(IHvArchive& archive) {
     ListManager<FuzzItem> list;
+    ListReadReport report;
     try {
-        list.read(archive);
+        list.read(archive, report);
     } catch (...) {
         list.clear();
         throw;

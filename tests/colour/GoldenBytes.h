@@ -30,8 +30,6 @@ private:
     Bytes bytes_;
 };
 
-std::string hex_dump(const Bytes& bytes, size_t around);
-
 // Fails with the first differing offset and a hex dump of both sides near it.
 ::testing::AssertionResult same_bytes(const Bytes& actual, const Bytes& expected);
 

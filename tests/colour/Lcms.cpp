@@ -1,5 +1,7 @@
 #include "Lcms.h"
 
+#include <random>
+
 namespace colour_test {
 
 Bytes save_profile(cmsHPROFILE profile) {
@@ -32,6 +34,16 @@ Profile profile_with_raw_tag(cmsTagSignature tag, const Bytes& data, double vers
     cmsSetPCS(placeholder.get(), cmsSigLabData);
     cmsWriteRawTag(placeholder.get(), tag, data.data(), cmsUInt32Number(data.size()));
     return open_profile(save_profile(placeholder.get()));
+}
+
+std::vector<uint16_t> probe_pixels(int channels, size_t count) {
+    std::vector<uint16_t> pixels;
+    std::mt19937 random(23);
+    const uint16_t edges[] = {0, 1, 255, 256, 32767, 32768, 32896, 65279, 65280, 65534, 65535};
+    for (size_t p = 0; p < count; ++p)
+        for (int k = 0; k < channels; ++k)
+            pixels.push_back(p < 200 ? edges[random() % std::size(edges)] : uint16_t(random()));
+    return pixels;
 }
 
 } // namespace colour_test

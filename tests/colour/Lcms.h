@@ -6,7 +6,9 @@
 
 #include <lcms2.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace colour_test {
 
@@ -19,6 +21,16 @@ struct CurveFreer {
     void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
 };
 using ToneCurve = std::unique_ptr<cmsToneCurve, CurveFreer>;
+
+struct PipelineFreer {
+    void operator()(cmsPipeline* pipeline) const { cmsPipelineFree(pipeline); }
+};
+using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
+
+// 16-bit pixels of `channels` samples to compare LUTs on: first the grid's
+// corners and their neighbours (and the full-range Lab a* and b* zero), then
+// random ones, the same on every run.
+std::vector<uint16_t> probe_pixels(int channels, size_t count);
 
 Bytes save_profile(cmsHPROFILE profile);
 Profile open_profile(const Bytes& bytes);

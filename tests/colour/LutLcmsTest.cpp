@@ -44,11 +44,6 @@ using namespace colour_test;
 
 namespace {
 
-struct PipelineFreer {
-    void operator()(cmsPipeline* p) const { cmsPipelineFree(p); }
-};
-using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
-
 struct TransformFreer {
     void operator()(void* t) const { cmsDeleteTransform(t); }
 };
@@ -115,17 +110,6 @@ struct Difference {
     int worst = 0;
     size_t pixels = 0;
 };
-
-// Pixels: the grid's corners and neighbours, then random ones.
-std::vector<uint16_t> probe_pixels(int channels, size_t count) {
-    std::vector<uint16_t> pixels;
-    std::mt19937 random(23);
-    const uint16_t edges[] = {0, 1, 255, 256, 32767, 32768, 65279, 65280, 65534, 65535};
-    for (size_t p = 0; p < count; ++p)
-        for (int k = 0; k < channels; ++k)
-            pixels.push_back(p < 200 ? edges[random() % 10] : uint16_t(random()));
-    return pixels;
-}
 
 class LutLittleCms : public ::testing::Test {
 protected:

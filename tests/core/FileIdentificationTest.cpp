@@ -8,6 +8,7 @@
 #include "core/contract/IHvJobInfo.h"
 #include "foundation/HvObject.h"
 #include "foundation/osl_exception.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -145,12 +146,9 @@ TEST_F(FileIdentificationTest, EveryTypeSeesTheBytesTheFileHolds) {
 TEST_F(FileIdentificationTest, ExceptionReachesTheCallerAndReleasesTheCandidate) {
     ScriptedType& possible = add(L"A", RIPTypeMatch::possible);
     add(L"Unsupported", RIPTypeMatch::no_opinion, true);
-    try {
-        identify_file(file("GIF89a"));
-        ADD_FAILURE() << "no exception";
-    } catch (const osl_bad_file_error& e) {
-        EXPECT_EQ(e.what(), L"refused by Unsupported");
-    }
+    EXPECT_EQ(
+        test_support::expect_error<osl_bad_file_error>([&] { identify_file(file("GIF89a")); }),
+        L"refused by Unsupported");
     EXPECT_EQ(possible.asked, 1);
     EXPECT_EQ(possible.alive, 0);
 }
@@ -169,12 +167,11 @@ TEST_F(FileIdentificationTest, MissingFileRaisesTheOpenError) {
     add(L"A", RIPTypeMatch::certain);
     for (const std::wstring& path : {test_support::wide(folder_ / "missing.ps"),
                                      test_support::wide(folder_ / "no folder" / "missing.ps")}) {
-        try {
-            identify_file(path);
-            ADD_FAILURE() << "no exception";
-        } catch (const osl_sys_error& e) {
-            EXPECT_TRUE(e.code() == 2 || e.code() == 3) << e.code();
-        }
+        test_support::expect_error<osl_sys_error>([&] { identify_file(path); },
+                                                  [](const osl_sys_error& e) {
+                                                      EXPECT_TRUE(e.code() == 2 || e.code() == 3)
+                                                          << e.code();
+                                                  });
     }
     EXPECT_EQ(types_[0]->asked, 0);
 }

@@ -1,11 +1,19 @@
 #pragma once
 // A system log of the test's own, made known to the core's services for the
 // test's lifetime, with its lines read back without their time.
+//
+// Silence is checked too: an error line the test never read (through lines,
+// after the line was written) fails the test when the log goes, so a test
+// that logs an error it did not look for fails.
 
 #include "core/CoreLog.h"
 #include "foundation/SystemLog.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -18,10 +26,42 @@ public:
                                            [] { return std::time_t(1700000000); })) {
         set_system_log(log_.get());
     }
-    ~ScopedSystemLog() { set_system_log(nullptr); }
+    ~ScopedSystemLog() {
+        set_system_log(nullptr);
+        const std::vector<std::wstring> all = read_lines();
+        for (size_t i = read_; i < all.size(); ++i)
+            if (all[i].ends_with(L"\t1"))
+                ADD_FAILURE() << "unexpected system-log error line: " << platform::to_utf8(all[i]);
+    }
 
-    // Each line as "message<tab>flag".
+    // Each line as "message<tab>flag". The error lines among them count as
+    // looked at.
     std::vector<std::wstring> lines() {
+        std::vector<std::wstring> all = read_lines();
+        read_ = all.size();
+        return all;
+    }
+
+    // The next error line not looked at yet is message; it and the lines
+    // before it count as looked at.
+    void expect_error_line(const std::wstring& message) {
+        const std::vector<std::wstring> all = read_lines();
+        for (size_t i = read_; i < all.size(); ++i) {
+            if (all[i].ends_with(L"\t1")) {
+                EXPECT_EQ(platform::to_utf8(all[i]), platform::to_utf8(message + L"\t1"));
+                read_ = i + 1;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no error line " << platform::to_utf8(message);
+    }
+    // The error line of a list loaded where it has no file yet (a first start).
+    void expect_missing_file(const std::wstring& path) {
+        expect_error_line(format_text2(0x70001, path, L"2"));
+    }
+
+private:
+    std::vector<std::wstring> read_lines() {
         std::vector<std::wstring> lines;
         for (int32_t i = 0; i < log_->line_count(); ++i) {
             std::wstring line(static_cast<size_t>(log_->line_length(i)) + 1, L'\0');
@@ -32,7 +72,7 @@ public:
         return lines;
     }
 
-private:
+    size_t read_ = 0;
     test_support::TempFolder folder_;
     std::unique_ptr<SystemLog> log_;
 };

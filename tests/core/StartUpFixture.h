@@ -2,7 +2,8 @@
 // A program folder with its "Plugins" folder, a registry, the preferences
 // object, a window that collects what the core posts to it, and the core's
 // start-up and shut-down around them. The test's last shut-down runs when
-// the fixture goes.
+// the fixture goes; then an error line of the system log that the test never
+// read (through logged, after it was written) fails the test.
 
 #include "core/CRoles.h"
 #include "core/CoreObjects.h"
@@ -10,8 +11,10 @@
 #include "core/HalvionPrefs.h"
 #include "foundation/HvObject.h"
 #include "foundation/SystemLog.h"
+#include "foundation/TextCatalogue.h"
 #include "foundation/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
 #include "core/RecordingParts.h"
 #include "support/CollectingUiReceiver.h"
 #include "support/FixedRandom.h"
@@ -41,7 +44,18 @@ protected:
         dest->set_target(window.window(), platform::WM_USER + 1);
         destination = InterfacePtr<IMessageDest>(dest, false);
     }
-    ~StartUpFixture() override { core_shut_down(); }
+    ~StartUpFixture() override {
+        core_shut_down();
+        std::vector<LoggedLine> lines;
+        try {
+            lines = read_log();
+        } catch (const osl_exception&) {
+            // No system log could be made: nothing was logged.
+        }
+        for (size_t i = seen_; i < lines.size(); ++i)
+            if (lines[i].is_error)
+                ADD_FAILURE() << "unexpected system-log error line: " << platform::to_utf8(lines[i].message);
+    }
 
     // Puts parts in that record their calls, for the fixture's lifetime.
     RecordingParts& record_parts() { return recording.emplace(); }
@@ -58,18 +72,30 @@ protected:
         }
     }
 
-    // The system log's lines, read from its file.
+    // The system log's lines, read from its file; the error lines among them
+    // count as looked at.
     std::vector<LoggedLine> logged() {
-        SystemLog log(prefs.get_system_log_file());
-        std::vector<LoggedLine> lines;
-        for (int32_t i = 0; i < log.line_count(); ++i) {
-            wchar_t buffer[1100];
-            log.get_line(i, buffer, 1100);
-            const std::wstring line = buffer;
-            const size_t first = line.find(L'\t'), last = line.rfind(L'\t');
-            lines.push_back({line.substr(first + 1, last - first - 1), line.substr(last + 1) == L"1"});
-        }
+        std::vector<LoggedLine> lines = read_log();
+        seen_ = lines.size();
         return lines;
+    }
+    // The error lines not looked at yet are exactly messages, in order; they
+    // count as looked at.
+    void expect_error_lines(const std::vector<std::wstring>& messages) {
+        const std::vector<LoggedLine> lines = read_log();
+        std::vector<std::wstring> errors;
+        for (size_t i = seen_; i < lines.size(); ++i)
+            if (lines[i].is_error)
+                errors.push_back(lines[i].message);
+        EXPECT_EQ(errors, messages);
+        seen_ = lines.size();
+    }
+    // What the real lists of a first start write: none finds its file yet.
+    void expect_first_start_errors() {
+        const std::wstring job_log = prefs.get_job_log_file();
+        const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
+        expect_error_lines({format_text2(0x70001, job_log_data, L"2"), format_text2(0x70001, prefs.get_job_list_file(), L"2"),
+                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
     }
     std::vector<std::wstring> logged_messages() {
         std::vector<std::wstring> messages;
@@ -85,6 +111,22 @@ protected:
     CollectingUiReceiver window;
     InterfacePtr<IMessageDest> destination;
     std::optional<RecordingParts> recording;
+
+private:
+    std::vector<LoggedLine> read_log() {
+        SystemLog log(prefs.get_system_log_file());
+        std::vector<LoggedLine> lines;
+        for (int32_t i = 0; i < log.line_count(); ++i) {
+            wchar_t buffer[1100];
+            log.get_line(i, buffer, 1100);
+            const std::wstring line = buffer;
+            const size_t first = line.find(L'\t'), last = line.rfind(L'\t');
+            lines.push_back({line.substr(first + 1, last - first - 1), line.substr(last + 1) == L"1"});
+        }
+        return lines;
+    }
+
+    size_t seen_ = 0;
 };
 
 } // namespace test_support

@@ -1,15 +1,16 @@
 // The unsupported-format type over real file headers: the formats the server
 // prints pass it by, the foreign ones are refused by name, job archives as
 // "HVA"; its data's stored form and the common restriction of settings.
+#include "core/UnsupportedRipType.h"
 #include "core/FileIdentification.h"
 #include "core/UnsupportedRIPData.h"
-#include "core/UnsupportedRipType.h"
 #include "core/contract/IHvJobInfo.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/MemArchive.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobArchiveProbe.h"
 #include "jobs/JobSettings.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
@@ -148,12 +149,9 @@ TEST_F(UnsupportedRipTypeTest, TypeAnswersAndPipeline) {
     std::vector<std::wstring> extensions{L"old"};
     type_.get_extensions(extensions);
     EXPECT_TRUE(extensions.empty());
-    try {
-        type_.create_pipeline({}, type_.create_rip_data());
-        ADD_FAILURE() << "no exception";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), L"Cannot create UnsupportedRipType processor.");
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>(
+                  [&] { type_.create_pipeline({}, type_.create_rip_data()); }),
+              L"Cannot create UnsupportedRipType processor.");
 }
 
 TEST_F(UnsupportedRipTypeTest, DataStoresVersionKindAndOneMore) {

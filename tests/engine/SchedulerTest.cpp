@@ -22,6 +22,7 @@
 #include "platform/Unicode.h"
 #include "support/CollectingSink.h"
 #include "support/CountedMessage.h"
+#include "support/CollectingJobLog.h"
 #include "support/FakePrinterList.h"
 #include "support/ScriptedStage.h"
 
@@ -60,6 +61,9 @@ InterfacePtr<IMessageDest> dest_of(const InterfacePtr<HvObject<CollectingSink>>&
 
 class SchedulerTest : public SubmissionFixture {
 protected:
+    CollectingJobLog job_log;
+    FakePrinterList printers;
+
     SchedulerTest() : submission(new HvObject<HvJobSubmission>(), false) {
         JobSettings settings;
         settings.delete_input = false; // streams spool into the saved-jobs folder
@@ -324,10 +328,11 @@ TEST_F(SchedulerTest, ASourceThatCannotStartFreesItsSlotAtOnce) {
     EXPECT_EQ(copy->message, L"the stage's thread could not be started");
     list.undo_checkout(43, copy);
     EXPECT_TRUE(stats->entries().empty()) << "no pipeline is registered";
+    log.expect_error_line(L"RIP pipeline error : job 43 : in test_support::ScriptedStage : "
+                          L"the stage's thread could not be started");
 }
 
 TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAreAsked) {
-    FakePrinterList printers;
     InterfacePtr<test_support::FakePrinter> idle(new HvObject<test_support::FakePrinter>(), false);
     InterfacePtr<test_support::FakePrinter> busy(new HvObject<test_support::FakePrinter>(), false);
     printers.add(1, {L"Idle", L"", L"Test Press"}, idle);

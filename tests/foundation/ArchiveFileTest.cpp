@@ -5,6 +5,8 @@
 #include "ArchiveTestSupport.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/osl_exception.h"
+#include "support/ExpectError.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using archive_test::bytes;
 using archive_test::file_bytes;
+using test_support::hex_bytes;
 
 const std::string old_contents = "the list as it was";
 
@@ -25,12 +27,6 @@ protected:
     void SetUp() override {
         archive_test::open_english_texts();
         archive_test::write_bytes(target_, old_contents);
-    }
-    // Makes the ".tmp" file a link to a device that is always full.
-    void fill_the_disk() {
-        if (!fs::exists("/dev/full"))
-            GTEST_SKIP() << "no /dev/full here";
-        fs::create_symlink("/dev/full", tmp_);
     }
     void expect_target_untouched() {
         EXPECT_EQ(file_bytes(target_), old_contents);
@@ -48,7 +44,8 @@ TEST_F(ArchiveFile, AWrittenRecordReplacesItsTargetOnlyWhenClosed) {
     EXPECT_EQ(file_bytes(target_), old_contents);
     EXPECT_TRUE(fs::exists(tmp_));
     archive.close();
-    EXPECT_EQ(file_bytes(target_), bytes("01 02 03 04 07 00 00 00 03 00 00 00 6A 00 6F 00 62 00"));
+    EXPECT_EQ(file_bytes(target_),
+              hex_bytes("01 02 03 04 07 00 00 00 03 00 00 00 6A 00 6F 00 62 00"));
     EXPECT_FALSE(fs::exists(tmp_));
     archive.close(); // a second close does nothing
     EXPECT_THROW(archive << int32_t(1), osl_logic_error);
@@ -91,42 +88,49 @@ TEST_F(ArchiveFile, AnArchiveMadeAndClosedInsideAHandlerStillCommits) {
         Archive archive(target_.wstring(), false);
         archive << int32_t(1);
     }
-    EXPECT_EQ(file_bytes(target_), bytes("01 02 03 04 01 00 00 00"));
+    EXPECT_EQ(file_bytes(target_), hex_bytes("01 02 03 04 01 00 00 00"));
 }
 
 TEST_F(ArchiveFile, AFullDiskDuringTheWritesLeavesTheTargetAsItWas) {
-    fill_the_disk();
     {
         Archive archive(target_.wstring(), false);
+        const test_support::FileSizeLimit full_disk(100);
+        ASSERT_TRUE(full_disk.active());
         const std::string block(5000, 'j');
-        try {
-            archive.Write(block.data(), uint32_t(block.size()));
-            ADD_FAILURE() << "a write to a full disk succeeded";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { archive.Write(block.data(), uint32_t(block.size())); }),
+                  L"Writing the file failed (error 27).");
         EXPECT_FALSE(archive.is_good());
-        try {
-            archive << int32_t(1);
-            ADD_FAILURE() << "an archive that is not good took a write";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), L"Writing the file failed (error -1).");
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { archive << int32_t(1); }),
+                  L"Writing the file failed (error -1).");
     }
     expect_target_untouched();
 }
 
 TEST_F(ArchiveFile, AFullDiskAtTheCommitIsReportedByCloseAndLeavesTheTarget) {
-    fill_the_disk();
     Archive archive(target_.wstring(), false);
     archive << int32_t(1); // still in the buffer
-    try {
-        archive.close();
-        ADD_FAILURE() << "a commit to a full disk succeeded";
-    } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), L"Writing the file failed (error 28).");
+    {
+        const test_support::FileSizeLimit full_disk(6);
+        ASSERT_TRUE(full_disk.active());
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { archive.close(); }),
+                  L"Writing the file failed (error 27).");
     }
     expect_target_untouched();
+}
+
+// A link planted where the ".tmp" file goes is removed, never written
+// through: the save cannot be turned onto another file.
+TEST_F(ArchiveFile, ALinkInPlaceOfTheTemporaryFileIsNotFollowed) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    archive_test::write_bytes(elsewhere, "not the archive's");
+    fs::create_symlink(elsewhere, tmp_);
+    {
+        Archive archive(target_.wstring(), false);
+        archive << int32_t(1);
+    }
+    EXPECT_EQ(file_bytes(elsewhere), "not the archive's");
+    EXPECT_EQ(file_bytes(target_), hex_bytes("01 02 03 04 01 00 00 00"));
 }
 
 TEST_F(ArchiveFile, AFileThatCannotBeOpenedNamesThePathAndTheError) {
@@ -146,33 +150,22 @@ TEST_F(ArchiveFile, AFileThatCannotBeOpenedNamesThePathAndTheError) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Archive archive(c.path.wstring(), c.reading);
-            ADD_FAILURE() << "opened";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), c.expected);
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { Archive archive(c.path.wstring(), c.reading); }),
+                  c.expected);
     }
 }
 
 TEST_F(ArchiveFile, AFileWithNoValuesOpensAndItsFirstReadFindsTheEnd) {
     for (const char* content : {"", "01 02", "01 02 03 04"}) {
         SCOPED_TRACE(content);
-        archive_test::write_bytes(target_, bytes(content));
+        archive_test::write_bytes(target_, hex_bytes(content));
         Archive archive(target_.wstring(), true);
         int32_t value = 0;
-        try {
-            archive >> value;
-            ADD_FAILURE() << "read past the end";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), L"The file ended before the record was complete.");
-        }
-        try {
-            archive >> value;
-            ADD_FAILURE() << "read again past the end";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), L"Reading the file failed (error -1).");
-        }
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { archive >> value; }),
+                  L"The file ended before the record was complete.");
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { archive >> value; }),
+                  L"Reading the file failed (error -1).");
     }
 }
 

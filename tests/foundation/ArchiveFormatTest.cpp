@@ -8,6 +8,7 @@
 #include "foundation/MemArchive.h"
 #include "foundation/osl_exception.h"
 #include "support/ByteDiff.h"
+#include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@
 
 namespace {
 
-using archive_test::bytes;
 using test_support::first_difference;
+using test_support::hex_bytes;
 
 using Value = std::variant<bool, int32_t, uint32_t, int64_t, double, std::wstring, ArchivePair>;
 
@@ -50,8 +51,8 @@ const GoldenCase golden_cases[] = {
     {"pair", ArchivePair(1, -1), "01 00 00 00 FF FF FF FF", "00 00 00 01 FF FF FF FF"},
 };
 
-const std::string le_word = bytes("01 02 03 04");
-const std::string be_word = bytes("04 03 02 01");
+const std::string le_word = hex_bytes("01 02 03 04");
+const std::string be_word = hex_bytes("04 03 02 01");
 
 void write_value(IHvArchive& archive, const Value& value) {
     std::visit([&](const auto& v) { archive << v; }, value);
@@ -91,7 +92,7 @@ TEST_F(ArchiveFormat, EveryValueKindWritesItsGoldenBytesInThisMachinesOrder) {
     static_assert(std::endian::native == std::endian::little, "golden bytes are little-endian");
     for (const auto& c : golden_cases) {
         SCOPED_TRACE(c.name);
-        const std::string expected = le_word + bytes(c.little_endian);
+        const std::string expected = le_word + hex_bytes(c.little_endian);
         MemArchive memory;
         write_value(memory, c.value);
         EXPECT_EQ(first_difference(expected, detach(memory)), "");
@@ -109,7 +110,8 @@ TEST_F(ArchiveFormat, EveryValueKindReadsBackFromEitherByteOrder) {
     for (const auto& c : golden_cases) {
         for (const bool big : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (big ? " big-endian" : " little-endian"));
-            const std::string data = big ? be_word + bytes(c.big_endian) : le_word + bytes(c.little_endian);
+            const std::string data =
+                big ? be_word + hex_bytes(c.big_endian) : le_word + hex_bytes(c.little_endian);
             MemArchive memory = reading(data);
             EXPECT_EQ(memory.IsNativeByteOrder(), !big);
             EXPECT_EQ(read_value(memory, c.value), c.value);
@@ -127,14 +129,16 @@ TEST_F(ArchiveFormat, EveryValueKindReadsBackFromEitherByteOrder) {
 TEST_F(ArchiveFormat, ARecordOfSeveralValuesFollowsTheWordWithoutTagsOrPadding) {
     MemArchive archive;
     archive << true << int32_t(5) << std::wstring(L"ab");
-    EXPECT_EQ(first_difference(le_word + bytes("FF 05 00 00 00 02 00 00 00 61 00 62 00"), detach(archive)), "");
+    EXPECT_EQ(first_difference(le_word + hex_bytes("FF 05 00 00 00 02 00 00 00 61 00 62 00"),
+                               detach(archive)),
+              "");
 
     MemArchive empty;
     EXPECT_EQ(first_difference(le_word, detach(empty)), "") << "a record of nothing is the word alone";
 }
 
 TEST_F(ArchiveFormat, AnyNonZeroByteReadsAsTrue) {
-    MemArchive archive = reading(le_word + bytes("01 80 00"));
+    MemArchive archive = reading(le_word + hex_bytes("01 80 00"));
     bool a = false, b = false, c = true;
     archive >> a >> b >> c;
     EXPECT_TRUE(a);
@@ -143,7 +147,7 @@ TEST_F(ArchiveFormat, AnyNonZeroByteReadsAsTrue) {
 }
 
 TEST_F(ArchiveFormat, AWordOfNeitherOrderCountsAsTheOtherOrder) {
-    MemArchive archive = reading(bytes("00 00 00 00 00 00 00 05"));
+    MemArchive archive = reading(hex_bytes("00 00 00 00 00 00 00 05"));
     EXPECT_FALSE(archive.IsNativeByteOrder());
     int32_t value = 0;
     archive >> value;
@@ -156,16 +160,13 @@ TEST_F(ArchiveFormat, AStringLengthBeyondTheDataGivesTheReadError) {
     const std::string_view lengths[] = {"FF FF FF 7F", "FF FF FF FF", "07 00 00 00"};
     for (const auto length : lengths) {
         SCOPED_TRACE(length);
-        const std::string data = le_word + bytes(length) + bytes("61 00 62 00 63 00 64 00 65 00 66 00");
+        const std::string data =
+            le_word + hex_bytes(length) + hex_bytes("61 00 62 00 63 00 64 00 65 00 66 00");
         ASSERT_EQ(data.size(), 20u);
         MemArchive memory = reading(data);
         std::wstring value = L"unchanged";
-        try {
-            memory >> value;
-            ADD_FAILURE() << "read a string the block cannot hold";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), get_text(0x70006));
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { memory >> value; }),
+                  get_text(0x70006));
         EXPECT_EQ(value, L"unchanged");
 
         const auto path = folder_ / "short.dat";
@@ -179,12 +180,9 @@ TEST_F(ArchiveFormat, AStringLengthBeyondTheDataGivesTheReadError) {
 TEST_F(ArchiveFormat, AMemoryBlockShorterThanTheWordIsRefused) {
     for (const uint32_t length : {0u, 3u}) {
         SCOPED_TRACE(length);
-        try {
-            MemArchive archive(MemArchive::Block(new uint8_t[4]()), length);
-            ADD_FAILURE() << "opened a block of " << length << " bytes";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), get_text(0x70005));
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { MemArchive archive(MemArchive::Block(new uint8_t[4]()), length); }),
+                  get_text(0x70005));
     }
 }
 
@@ -202,7 +200,7 @@ TEST_F(ArchiveFormat, AMemoryBlockGrowsPastItsFirstStepAndKeepsItsBytes) {
 }
 
 TEST_F(ArchiveFormat, ReadingPastTheBlockLeavesNothingMoreToRead) {
-    MemArchive archive = reading(le_word + bytes("05 00 00 00 06 00"));
+    MemArchive archive = reading(le_word + hex_bytes("05 00 00 00 06 00"));
     int32_t value = 0;
     archive >> value;
     EXPECT_EQ(value, 5);

@@ -1,8 +1,9 @@
 #pragma once
-// What the archive and list tests share: the server's English texts, byte
-// strings written as hex, and whole files.
+// What the archive and list tests share: the server's English texts and
+// whole files (byte strings as hex: support/ByteStrings.h).
 
 #include "foundation/TextCatalogue.h"
+#include "support/ByteStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,16 +23,6 @@ inline void open_english_texts() {
     const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
     ASSERT_NE(program_dir, nullptr);
     ASSERT_TRUE(open_text_catalogue((std::filesystem::path(program_dir) / "Strings.ENGLISH").wstring()));
-}
-
-// "FF 05 00" -> the three bytes.
-inline std::string bytes(std::string_view hex) {
-    std::string out;
-    std::istringstream in{std::string(hex)};
-    std::string pair;
-    while (in >> pair)
-        out += static_cast<char>(std::stoi(pair, nullptr, 16));
-    return out;
 }
 
 inline std::string file_bytes(const std::filesystem::path& path) {

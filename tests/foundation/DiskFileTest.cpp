@@ -3,6 +3,7 @@
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 #include "platform/Win32Error.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -97,13 +98,12 @@ TEST(DiskFile, ReadWriteAndPositions) {
               static_cast<uint32_t>(far));
     EXPECT_TRUE(file->write("!", 1));
     EXPECT_EQ(file->getpos8(), far + 1);
-    try {
-        file->getpos();
-        ADD_FAILURE() << "a position beyond 32 bits was told";
-    } catch (const osl_sys_error& e) {
-        EXPECT_EQ(e.code(), platform::ERROR_INVALID_PARAMETER);
-        EXPECT_TRUE(e.what().ends_with(L"(FS-23)"));
-    }
+    test_support::expect_error<osl_sys_error>([&] { file->getpos(); },
+                                              [](const osl_sys_error& e) {
+                                                  EXPECT_EQ(e.code(),
+                                                            platform::ERROR_INVALID_PARAMETER);
+                                                  EXPECT_TRUE(e.what().ends_with(L"(FS-23)"));
+                                              });
 
     EXPECT_TRUE(file->is_open());
     file->close();
@@ -150,12 +150,7 @@ TEST(SysFile, MisuseIsALogicError) {
         SCOPED_TRACE(c.name);
         SysFile file;
         c.prepare(file);
-        try {
-            c.call(file);
-            ADD_FAILURE() << "no exception";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), c.text);
-        }
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { c.call(file); }), c.text);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/EventGroup.h"
 
 #include "foundation/osl_exception.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,15 @@
 
 namespace {
 
-std::wstring logic_error_text(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const osl_logic_error& e) {
-        return e.what();
-    }
-    return L"<nothing thrown>";
-}
+using test_support::expect_error;
 
 TEST(EventGroup, HoldsAtMost32Events) {
     EventGroup group(40);
     EXPECT_EQ(group.size(), 32);
-    EXPECT_EQ(logic_error_text([&] { group.set(32); }), L"EventGroup::set : invalid event index");
-    EXPECT_EQ(logic_error_text([&] { group.set(-1); }), L"EventGroup::set : invalid event index");
+    EXPECT_EQ(expect_error<osl_logic_error>([&] { group.set(32); }),
+              L"EventGroup::set : invalid event index");
+    EXPECT_EQ(expect_error<osl_logic_error>([&] { group.set(-1); }),
+              L"EventGroup::set : invalid event index");
     EXPECT_NE(group.set(31), 0);
     EXPECT_EQ(EventGroup(0).size(), 0);
     EXPECT_EQ(EventGroup(-3).size(), 0);
@@ -77,12 +73,8 @@ TEST(EventGroup, ASignalFromAnotherThreadReleasesAnInfiniteWait) {
 
 TEST(EventGroup, WaitingOnNoEventsIsRefusedNotHung) {
     EventGroup group(0);
-    EXPECT_THROW(group.wait(INFINITE), osl_sys_error);
-    try {
-        group.wait(INFINITE);
-    } catch (const osl_sys_error& e) {
-        EXPECT_NE(e.what().find(L"(EG-3)"), std::wstring::npos);
-    }
+    EXPECT_NE(expect_error<osl_sys_error>([&] { group.wait(INFINITE); }).find(L"(EG-3)"),
+              std::wstring::npos);
 }
 
 } // namespace

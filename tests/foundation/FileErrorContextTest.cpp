@@ -8,6 +8,7 @@
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 #include "platform/Win32Error.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -232,17 +233,13 @@ TEST(FileErrorContext, EachFailingCallNamesItsSiteAndTheSystemCode) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TempFolder temp;
-        try {
-            c.call(temp);
-            ADD_FAILURE() << "no exception";
-        } catch (const osl_sys_error& e) {
-            EXPECT_EQ(e.code(), c.code);
-            const std::wstring expected =
-                osl_sys_error::compose_message(platform::system_error_text(c.code), c.context);
-            EXPECT_EQ(e.what(), expected);
-        } catch (const osl_exception& e) {
-            ADD_FAILURE() << "another exception: " << platform::to_utf8(e.what());
-        }
+        test_support::expect_error<osl_sys_error>(
+            [&] { c.call(temp); },
+            [&](const osl_sys_error& e) {
+                EXPECT_EQ(e.code(), c.code);
+                EXPECT_EQ(e.what(), osl_sys_error::compose_message(
+                                        platform::system_error_text(c.code), c.context));
+            });
     }
 }
 

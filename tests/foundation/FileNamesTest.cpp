@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string show(const std::wstring& text) {
-    return platform::to_utf8(text);
-}
-
 TEST(FileNames, IllegalCharacterTexts) {
     EXPECT_EQ(illegal_name_chars_text(false), L"\\/:*?\"<>|");
     EXPECT_EQ(illegal_name_chars_text(true), L"\\  /  :  *  ?  \"  <  >  |");
@@ -27,7 +23,7 @@ TEST(FileNames, LegalFileNames) {
         {L"/jobs/a\uF022b.ps", false}, {L"/jobs/a\uF027.ps", false}, {L"/jobs/a\uF028.ps", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.path));
+        SCOPED_TRACE(platform::to_utf8(c.path));
         EXPECT_EQ(is_legal_file_name(c.path), c.legal);
     }
 }
@@ -44,7 +40,7 @@ TEST(FileNames, Repairs) {
         {L"plain name.ps", L"plain name.ps", L"plain name.ps", true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.name));
+        SCOPED_TRACE(platform::to_utf8(c.name));
         std::wstring replaced = c.name, made = c.name;
         replace_illegal_name_chars(replaced);
         make_legal_file_name(made);
@@ -70,7 +66,7 @@ TEST(FileNames, PathComponentsAndPlainNames) {
         {L"a|b", false},
     };
     for (const auto& c : components) {
-        SCOPED_TRACE(show(c.component));
+        SCOPED_TRACE(platform::to_utf8(c.component));
         EXPECT_EQ(is_legal_path_component(c.component), c.legal);
     }
     EXPECT_TRUE(is_plain_name(L""));

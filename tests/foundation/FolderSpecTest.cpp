@@ -4,6 +4,7 @@
 #include "platform/FileStatus.h"
 #include "platform/Unicode.h"
 #include "platform/Win32Error.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
 #include "support/ScopedEnvironment.h"
@@ -112,12 +113,9 @@ TEST(FolderSpec, RefusedSpecialFolders) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         FolderSpec folder;
-        try {
-            folder.set(static_cast<SPECIAL_FOLDER>(c.value));
-            ADD_FAILURE() << "no exception";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), c.text);
-        }
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>(
+                      [&] { folder.set(static_cast<SPECIAL_FOLDER>(c.value)); }),
+                  c.text);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/MemArchive.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/osl_exception.h"
+#include "support/ExpectError.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -205,12 +206,7 @@ TEST_F(ListManagerTest, MisuseRaisesItsTextAndLeavesTheListAlone) {
         SCOPED_TRACE(c.name);
         Job* stranger = new Job(L"stranger");
         Job* copy = stranger;
-        try {
-            c.misuse(copy);
-            ADD_FAILURE() << "no error";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), c.text);
-        }
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { c.misuse(copy); }), c.text);
         if (c.copy == CopyAfter::destroyed) {
             EXPECT_EQ(copy, nullptr) << "the caller's pointer is cleared";
         } else {
@@ -228,23 +224,15 @@ TEST_F(ListManagerTest, MisuseRaisesItsTextAndLeavesTheListAlone) {
 TEST(ListManagerErrors, AddingAPresentIdDestroysTheNewItemAndNamesTheType) {
     ListManager<Job> jobs;
     jobs.add(3, new Job(L"first"));
-    try {
-        jobs.add(3, new Job(L"second"));
-        ADD_FAILURE() << "added twice";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), L"ListManager<class Job>::add - item 3 already in list");
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { jobs.add(3, new Job(L"second")); }),
+              L"ListManager<class Job>::add - item 3 already in list");
     EXPECT_EQ(Job::live, 1);
     jobs.clear();
 
     ListManager<Printer> printers;
     printers.add(3, new Printer);
-    try {
-        printers.add(3, new Printer);
-        ADD_FAILURE() << "added twice";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), L"ListManager<class Printer>::add - item 3 already in list");
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { printers.add(3, new Printer); }),
+              L"ListManager<class Printer>::add - item 3 already in list");
     printers.clear();
 }
 
@@ -326,7 +314,13 @@ TEST_F(ListRead, ASavedListReadsBackWithoutItsDamagedRecords) {
         Job(L"two").write(archive);
     }
     Archive archive(path, true);
-    list_.read(archive);
+    ListReadReport report;
+    list_.read(archive, report);
+    EXPECT_TRUE(archive.at_end());
+    EXPECT_EQ(report.claimed, 4);
+    EXPECT_EQ(report.added, 2);
+    EXPECT_FALSE(report.cut_short);
+    EXPECT_TRUE(report.lost_items()) << "two records were dropped";
     EXPECT_EQ(list_.get_order(), (std::vector<int32_t>{5, 2}));
     EXPECT_EQ(name_of(5), L"five");
     EXPECT_EQ(name_of(2), L"two");
@@ -342,13 +336,13 @@ TEST_F(ListRead, AListCutShortKeepsWhatWasReadAndRaisesTheEndOfData) {
     uint32_t length = 0;
     writer.detach(block, length);
     MemArchive reader(std::move(block), length);
-    try {
-        list_.read(reader);
-        ADD_FAILURE() << "read more records than the block holds";
-    } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), get_text(0x70006));
-    }
+    ListReadReport report;
+    EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { list_.read(reader, report); }),
+              get_text(0x70006));
     EXPECT_EQ(list_.get_order(), std::vector<int32_t>{1});
+    EXPECT_TRUE(report.cut_short);
+    EXPECT_EQ(report.added, 1);
+    EXPECT_TRUE(report.lost_items());
 }
 
 } // namespace

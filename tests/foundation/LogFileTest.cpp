@@ -10,7 +10,9 @@
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 #include "support/ByteDiff.h"
+#include "support/ByteStrings.h"
 #include "support/CatalogueFixture.h"
+#include "support/ExpectError.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
 
@@ -25,10 +27,6 @@
 using namespace test_support;
 
 namespace {
-
-std::string utf16le(const std::wstring& text) {
-    return platform::utf16_to_bytes(platform::to_utf16(text), platform::ByteOrder::little_endian);
-}
 
 std::wstring repeated(const std::wstring& piece, size_t times) {
     std::wstring out;
@@ -149,18 +147,13 @@ TEST_F(LogFileTest, BadLineNumbersRaiseLogicErrorsWithTheCatalogueTexts) {
     log->add_line(L"two");
     wchar_t buffer[8];
     const auto text_of = [](auto&& call) {
-        try {
-            call();
-        } catch (const osl_logic_error& e) {
-            return e.what();
-        }
-        return std::wstring(L"(nothing raised)");
+        return test_support::expect_error<osl_logic_error>(call);
     };
     EXPECT_EQ(text_of([&] { log->get_line(2, buffer, 8); }), L"Log 1 has no line 2.");
     EXPECT_EQ(text_of([&] { log->get_line(-1, buffer, 8); }), L"Log 1 has no line -1.");
     EXPECT_EQ(text_of([&] { log->line_length(2); }), L"Log 1 has no line 2 to measure.");
-    EXPECT_NE(text_of([&] { log->get_line(0, buffer, 0); }), L"(nothing raised)");
-    EXPECT_NE(text_of([&] { log->get_line(0, nullptr, 8); }), L"(nothing raised)");
+    EXPECT_NE(text_of([&] { log->get_line(0, buffer, 0); }), L"");
+    EXPECT_NE(text_of([&] { log->get_line(0, nullptr, 8); }), L"");
     EXPECT_EQ(log->line_count(), 2);
 }
 
@@ -170,14 +163,10 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesARuntimeErrorWithPathAndErrorNu
         int error;
     };
     for (const Bad& bad : {Bad{folder_ / "missing" / "slog.txt", ENOENT}, Bad{folder_.path(), EISDIR}}) {
-        try {
-            LogFile log(bad.path.wstring(), LogFile::system_log_kind);
-            ADD_FAILURE() << bad.path << " opened";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), L"The log file \"" + bad.path.wstring() +
-                                    L"\" could not be opened (error " + std::to_wstring(bad.error) +
-                                    L").");
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { LogFile log(bad.path.wstring(), LogFile::system_log_kind); }),
+                  L"The log file \"" + bad.path.wstring() + L"\" could not be opened (error " +
+                      std::to_wstring(bad.error) + L").");
     }
 }
 
@@ -198,12 +187,8 @@ TEST_F(LogFileTest, AShortReadIsALogicErrorAndLeavesTheIndexAsItWas) {
     // Another program cuts the file after the first line and two units.
     std::filesystem::resize_file(path(), 14 + 4);
     wchar_t buffer[16];
-    try {
-        log->get_line(1, buffer, 16);
-        ADD_FAILURE() << "the cut line was read";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), L"Log 0: only 4 of 8 bytes of a line could be read.");
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { log->get_line(1, buffer, 16); }),
+              L"Log 0: only 4 of 8 bytes of a line could be read.");
     EXPECT_EQ(log->line_count(), 2);
     EXPECT_EQ(log->line_length(1), 4);
     std::wstring time = L"t", message = L"m";

@@ -3,6 +3,7 @@
 #include "foundation/RawDataMessage.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -91,18 +92,12 @@ TEST(ImageLineMessage, SeparationIndexesOutsideTheSixteenPlanesAreRefused) {
     line.put_cmyk(filled(pixels * 4, 0));
     for (int32_t index : {-1, 16}) {
         SCOPED_TRACE(index);
-        try {
-            (void)line.get_separation(index);
-            ADD_FAILURE() << "get_separation did not throw";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), L"invalid separation in get_separation");
-        }
-        try {
-            line.put_separation(index, filled(pixels, 0));
-            ADD_FAILURE() << "put_separation did not throw";
-        } catch (const osl_logic_error& e) {
-            EXPECT_EQ(e.what(), L"invalid separation in put_separation");
-        }
+        EXPECT_EQ(
+            test_support::expect_error<osl_logic_error>([&] { (void)line.get_separation(index); }),
+            L"invalid separation in get_separation");
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>(
+                      [&] { line.put_separation(index, filled(pixels, 0)); }),
+                  L"invalid separation in put_separation");
     }
     EXPECT_EQ(line.get_format(), ImageData::format_cmyk) << "the line is unchanged";
     EXPECT_EQ(bytes(line.take_cmyk(), pixels * 4), bytes(filled(pixels * 4, 0), pixels * 4));

@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string show(const std::wstring& text) {
-    return platform::to_utf8(text);
-}
-
 TEST(PathNames, StripFileName) {
     const struct {
         std::wstring path;
@@ -21,7 +17,7 @@ TEST(PathNames, StripFileName) {
         {L"b.txt", false, L"b.txt"}, {L"b/", false, L"b/"},       {L"", false, L""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.path));
+        SCOPED_TRACE(platform::to_utf8(c.path));
         std::wstring path = c.path;
         EXPECT_EQ(strip_file_name(path), c.stripped);
         EXPECT_EQ(path, c.result);
@@ -41,7 +37,7 @@ TEST(PathNames, SplitPathAndFileName) {
         {L"/a/", L"/a/", L"", L""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.path));
+        SCOPED_TRACE(platform::to_utf8(c.path));
         std::wstring folder = L"x", base = L"x", extension = L"x";
         split_path(c.path, folder, base, extension);
         EXPECT_EQ(folder, c.folder);
@@ -62,7 +58,7 @@ TEST(PathNames, Joining) {
         {L"/a", L"b", L"", L"/a/b"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.made));
+        SCOPED_TRACE(platform::to_utf8(c.made));
         EXPECT_EQ(make_path(c.folder, c.base, c.extension), c.made);
     }
 
@@ -73,7 +69,7 @@ TEST(PathNames, Joining) {
         {L"", L"b", L"b"},      {L"/", L"b", L"/b"},
     };
     for (const auto& c : appends) {
-        SCOPED_TRACE(show(c.joined));
+        SCOPED_TRACE(platform::to_utf8(c.joined));
         std::wstring path = c.path;
         append_to_path(path, c.name);
         EXPECT_EQ(path, c.joined);
@@ -88,7 +84,7 @@ TEST(PathNames, LastComponent) {
         {L"b/", L"b"},    {L"/", L"/"},          {L"x", L"x"},    {L"", L""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.path));
+        SCOPED_TRACE(platform::to_utf8(c.path));
         EXPECT_EQ(get_last_component(c.path), c.last);
     }
 }
@@ -105,7 +101,7 @@ TEST(PathNames, TheServersOwnNotation) {
         {L"VEK/Cached Links", L"VEK/Cached Links"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(show(c.relative));
+        SCOPED_TRACE(platform::to_utf8(c.relative));
         EXPECT_EQ(normalise_relative_path(c.relative), c.normalised);
         std::wstring base = L"/opt/varonyx";
         append_relative_path(base, c.relative);

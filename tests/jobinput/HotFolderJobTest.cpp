@@ -34,6 +34,7 @@ protected:
 
 TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     ASSERT_EQ(start(), L"");
+    expect_first_start_errors();
     InputList* inputs = get_the_input_list();
     ASSERT_NE(inputs, nullptr);
     InputMethod* method = find_input_method_type(L"Hot Folder")->create_input_method();

@@ -76,6 +76,11 @@ protected:
     }
 
     std::wstring list_path() const { return wide(program / "ilist.dat"); }
+    // The load of a first start: no list file yet.
+    void load_without_file() {
+        list->load(list_path());
+        log.expect_missing_file(list_path());
+    }
     // An input method of type, named name, added to the list.
     InputMethod* add(InputMethodType* type, const std::wstring& name) {
         InputMethod* method = type->create_input_method();
@@ -113,11 +118,10 @@ protected:
 };
 
 TEST_F(InputListTest, FirstStartWithoutFileIsEmptyAndOff) {
-    list->load(list_path());
+    load_without_file();
     EXPECT_FALSE(list->is_running());
     EXPECT_TRUE(list->get_order().empty());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].back(), L'1') << "an error line";
+    EXPECT_EQ(log.lines().size(), 1u);
 
     list->set_running(true);
     add(hot_folder, L"Proofs");
@@ -126,7 +130,7 @@ TEST_F(InputListTest, FirstStartWithoutFileIsEmptyAndOff) {
 }
 
 TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {
-    list->load(list_path());
+    load_without_file();
     list->set_running(true);
     InputMethod* first = add(hot_folder, L"First");
     add(spooler, L"Gone");
@@ -139,7 +143,11 @@ TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {
     EXPECT_EQ(stored_head(), std::make_pair(true, 3));
 
     delete find_input_method_type(L"Spool");
+    const std::string stored = test_support::read_file(program / "ilist.dat");
     list = reloaded();
+    // The dropped record is kept with the whole file until its plug-in is back.
+    log.expect_error_line(format_text2(0x70021, list_path(), wide(program / "ilist damaged.dat")));
+    EXPECT_EQ(test_support::read_file(program / "ilist damaged.dat"), stored);
 
     EXPECT_TRUE(list->is_running());
     EXPECT_EQ(list->get_order(), (std::vector<int32_t>{first_id, third_id}));
@@ -151,9 +159,36 @@ TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {
     EXPECT_EQ(list->largest_id(), third_id);
 }
 
+// A record whose plug-in settings block is empty (its length damaged to 0)
+// cannot make the plug-in's instance: the input method is dropped, the file
+// kept beside the list, and nothing is read from a block that is not there.
+TEST_F(InputListTest, AnEmptyPluginSettingsBlockDropsTheInputMethod) {
+    load_without_file();
+    add(hot_folder, L"Blank");
+    std::string bytes = test_support::read_file(program / "ilist.dat");
+    // The last record ends with the block's length and the block itself.
+    size_t at = bytes.size() - 4;
+    while (at > 0) {
+        int32_t length = 0;
+        std::memcpy(&length, bytes.data() + at, 4);
+        if (length > 0 && size_t(length) == bytes.size() - at - 4)
+            break;
+        --at;
+    }
+    ASSERT_GT(at, 0u) << "the settings block is found";
+    bytes.resize(at);
+    bytes += std::string(4, '\0');
+    test_support::write_file(program / "ilist.dat", bytes);
+
+    list = reloaded();
+    EXPECT_TRUE(list->get_order().empty());
+    log.expect_error_line(format_text2(0x70021, list_path(), wide(program / "ilist damaged.dat")));
+    EXPECT_EQ(test_support::read_file(program / "ilist damaged.dat"), bytes);
+}
+
 TEST_F(InputListTest, RefusedStartIsLoggedShownAndSavedDisabled) {
     ScriptedInputUi ui;
-    list->load(list_path());
+    load_without_file();
     add(hot_folder, L"Proofs");
     script->start_answer = 5;
 
@@ -171,7 +206,7 @@ TEST_F(InputListTest, RefusedStartIsLoggedShownAndSavedDisabled) {
 }
 
 TEST_F(InputListTest, CheckedOutInputMethodIsPassedOver) {
-    list->load(list_path());
+    load_without_file();
     InputMethod* held = add(hot_folder, L"Held");
     add(spooler, L"Free");
     script->calls.clear();
@@ -187,7 +222,7 @@ TEST_F(InputListTest, CheckedOutInputMethodIsPassedOver) {
 
 TEST_F(InputListTest, SpoolerNamesAreChecked) {
     ScriptedInputUi ui;
-    list->load(list_path());
+    load_without_file();
     add(spooler, L"Spool1");
     struct Case {
         const wchar_t* name;
@@ -240,6 +275,10 @@ TEST_F(InputListTest, HotFoldersAreChecked) {
     EXPECT_FALSE(validate_input_folder(0, (program.wide() + L"/Plugins").c_str()));
     EXPECT_EQ(ui.boxes.back().text, get_text(203));
     EXPECT_FALSE(ui.boxes.back().yes_no);
+    // No start-up ran, so the core has no input list to hold the folders of
+    // other hot folders; each check that gets that far says so.
+    for (int check = 0; check < 3; ++check)
+        log.expect_error_line(L"Initializer Error: \"Input List\" pointer is NULL.");
 }
 
 TEST_F(InputListTest, FirstTypeOfANameIsKept) {
@@ -252,7 +291,7 @@ TEST_F(InputListTest, FirstTypeOfANameIsKept) {
 
 TEST_F(InputListTest, PropertySheetStoresSettingsAndRefusesATakenName) {
     ScriptedInputUi ui;
-    list->load(list_path());
+    load_without_file();
     add(hot_folder, L"Taken");
     InputMethod* method = add(spooler, L"Mine");
     InputMethod* copy = list->checkout(method->get_id());
@@ -294,7 +333,7 @@ TEST_F(InputListTest, PluginSettingsDialogGetsTheCheckOfItsKind) {
 }
 
 TEST_F(InputListTest, TheServicesReachAnInputMethodById) {
-    list->load(list_path());
+    load_without_file();
     InputMethod* method = add(spooler, L"Spool");
     JobSettings settings = method->get_job_settings();
     settings.input_slot = L"Tray2";
@@ -315,7 +354,7 @@ TEST_F(InputListTest, ThePluginGetsTheLastPrinterOfTheSettingsType) {
     room.add_printer(1, L"Test Press");
     room.add_printer(2, L"Other Press");
     room.add_printer(3, L"Test Press");
-    list->load(list_path());
+    load_without_file();
     InputMethod* method = add(hot_folder, L"Proofs");
     JobSettings settings = method->get_job_settings();
     settings.printer_type_name = L"Test Press";

@@ -9,6 +9,7 @@
 #include "jobs/CJobArchive.h"
 #include "jobs/CJobArchiveSyntax.h"
 #include "platform/Unicode.h"
+#include "support/FileSizeLimit.h"
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -274,6 +276,36 @@ TEST_F(CJobArchiveTest, CancellingAnExportLeavesNoArchive) {
     }
 }
 
+// An export that fails (here the disk fills) never costs an archive that was
+// at its path before: the new one replaces it only when it is whole.
+TEST_F(CJobArchiveTest, AFailedExportKeepsTheArchiveThatWasThere) {
+    ASSERT_TRUE(export_job(exported_job(), false, false, nullptr));
+    const std::string before = test_support::read_file(platform::to_utf8(archive_path()));
+    {
+        const test_support::FileSizeLimit full_disk(4096);
+        ASSERT_TRUE(full_disk.active());
+        CJobArchive archive(archive_path(), exported_job(), true, true);
+        EXPECT_FALSE(archive.add_job_files(nullptr));
+        EXPECT_FALSE(archive.close());
+    }
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(archive_path())), before);
+    EXPECT_FALSE(exists(archive_path() + L".tmp"));
+}
+
+// The entry names of an import are its own: a file that already has one
+// stays as it is, and the import fails without touching it.
+TEST_F(CJobArchiveTest, AnImportNeverReplacesAFileOfTheSameName) {
+    ASSERT_TRUE(export_job(exported_job(), true, false, nullptr));
+    CJobArchive archive(archive_path());
+    ASSERT_TRUE(archive.is_ok());
+    const std::wstring taken =
+        prefs.get_saved_jobs_folder() + fmt::sprintf(L"%08d$", archive.get_archive_number()) + L"doc.ps";
+    test_support::write_file(platform::to_utf8(taken), "somebody's file");
+    EXPECT_FALSE(archive.extract_job_files(nullptr));
+    EXPECT_FALSE(archive.close());
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(taken)), "somebody's file");
+}
+
 TEST_F(CJobArchiveTest, CancellingAnImportLeavesNothingRestored) {
     ASSERT_TRUE(export_job(exported_job(), true, true, nullptr));
     // At the start, then in the middle of the first page, after the spool file.
@@ -333,7 +365,7 @@ TEST_F(CJobArchiveTest, CraftedEntriesAreContainedOrRefused) {
         {"climbing name", {2, L"../../escape.hvf", stream, uint32_t(page.size())}, "$escape.hvf"},
         {"climbing in the other notation", {2, L"..\\..\\escape.hvf", stream, uint32_t(page.size())},
          "$escape.hvf"},
-        {"absolute name of a temporary file", {9, L"/etc/cron.d/job", stream, uint32_t(page.size())}, "$job"},
+        {"absolute name", {2, L"/etc/cron.d/job", stream, uint32_t(page.size())}, "$job"},
         {"stored bytes as they are", {1, L"doc.ps", page, uint32_t(page.size()), 1}, "$doc.ps"},
         {"empty name", {2, L"", stream, uint32_t(page.size())}, nullptr},
         {"dot", {2, L".", stream, uint32_t(page.size())}, nullptr},
@@ -376,6 +408,31 @@ TEST_F(CJobArchiveTest, CraftedEntriesAreContainedOrRefused) {
     }
     EXPECT_FALSE(fs::exists(folders.program() / "escape.hvf"));
     EXPECT_FALSE(fs::exists(folders.program().parent_path() / "escape.hvf"));
+}
+
+// A file the rebuilt job names nowhere (a damaged kind tag sends it to the
+// temporary files; a second original document takes the first one's place)
+// is not left in this server's folders.
+TEST_F(CJobArchiveTest, RestoredFilesTheJobDoesNotUseAreRemoved) {
+    const std::string page = "a page of raster";
+    const std::string stream = zlib_stream(page);
+    const uint32_t length = uint32_t(page.size());
+    craft({{1, L"first.ps", stream, length},
+           {9, L"kind damaged.hvf", stream, length},
+           {2, L"p.hvf", stream, length},
+           {1, L"second.ps", stream, length}});
+    CJobArchive archive(archive_path());
+    ASSERT_TRUE(archive.is_ok());
+    ASSERT_TRUE(archive.extract_job_files(nullptr));
+    const std::unique_ptr<Job> job = archive.get_job();
+    EXPECT_TRUE(job->spool_path.ends_with(L"$second.ps"));
+    ASSERT_EQ(job->files.size(), 1u);
+    std::vector<std::string> files = restored_files();
+    std::sort(files.begin(), files.end());
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(files[0].ends_with("$p.hvf")) << files[0];
+    EXPECT_TRUE(files[1].ends_with("$second.ps")) << files[1];
+    EXPECT_TRUE(archive.close());
 }
 
 TEST_F(CJobArchiveTest, ImportedJobKeepsNoPathOfTheExportingServer) {

@@ -167,6 +167,8 @@ TEST_F(JobCreateTest, AJobWithoutItsPagesIsMadeAgainFromItsSpoolFile) {
 
     done.spool_path += L".gone";
     EXPECT_EQ(Job::clone_for_reprint(done), nullptr);
+    // The refused file goes to the job log, which this test has none of.
+    log.expect_error_line(L"Initializer Error: \"Job Log\" pointer is NULL.");
 }
 
 } // namespace

@@ -13,7 +13,10 @@ using test_support::wide;
 
 class JobListStatsTest : public job_test::JobFixture {
 protected:
-    JobListStatsTest() { list.load(wide(folders.program() / "jlist.dat")); }
+    JobListStatsTest() {
+        list.load(wide(folders.program() / "jlist.dat"));
+        log.expect_missing_file(wide(folders.program() / "jlist.dat"));
+    }
     ~JobListStatsTest() override { list.clear(); }
 
     void queue(Job job) { list.add(job.id, new Job(job)); }

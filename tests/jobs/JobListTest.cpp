@@ -8,14 +8,17 @@
 #include "foundation/HvObject.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
+#include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobList.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <latch>
 #include <memory>
@@ -135,15 +138,29 @@ TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
     test_support::write_file(folders.program() / "jlist.dat.tmp", saved.substr(0, saved.size() / 2));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}}));
 
-    {
-        test_support::FileSizeLimit full_disk(saved.size() / 2);
-        ASSERT_TRUE(full_disk.active());
-        list.add_and_save(job(3));
+    // The queue goes on in memory, and the full disk is seen: one error line
+    // for the saves that fail one after the other, one more once a save
+    // worked in between.
+    const std::wstring not_saved = format_text2(0x70023, path(), format_text1(0x70002, L"27"));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        {
+            // Room for the list as it is, not for a longer one; the system
+            // log stays below it.
+            test_support::FileSizeLimit full_disk(test_support::read_bytes(file()).size());
+            ASSERT_TRUE(full_disk.active());
+            list.add_and_save(job(3 + 2 * round));
+            list.add_and_save(job(4 + 2 * round));
+        }
+        log.expect_error_line(not_saved);
+        EXPECT_EQ(new_log_lines().size(), size_t(round + 1)) << "one line for both saves";
+        EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist.dat.tmp"));
+        if (round == 0) {
+            EXPECT_EQ(test_support::read_bytes(file()), saved);
+        }
+        list.save();
     }
-    EXPECT_EQ(test_support::read_bytes(file()), saved);
-    EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist.dat.tmp"));
-    list.save();
-    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}, {3, job_state::new_job}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}, {3, job_state::new_job}, {4, job_state::new_job}, {5, job_state::new_job}, {6, job_state::new_job}}));
 }
 
 TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
@@ -176,13 +193,88 @@ TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
     retired->rip_type_name = L"Retired Type";
     list.add_and_save(retired);
     list.add_and_save(job(3));
+    const std::string stored = test_support::read_bytes(file());
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {3, job_state::new_job}}));
+    // Job 2 is kept with the whole file until its input type is back.
+    log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
+    const std::wstring copy = test_support::wide(folders.program() / "jlist damaged.dat");
+    log.expect_error_line(format_text2(0x70021, path(), copy));
+    EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), stored);
 
-    // The count promises a third record the file does not hold.
-    std::string bytes = test_support::read_bytes(file());
+    // The count promises a third record the file does not hold; the copy of
+    // the first damage stays and this one gets a name of its own.
+    std::string bytes = stored;
     bytes[4] = 3;
     test_support::write_file(file(), bytes.substr(0, bytes.size() - 10));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
+    log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
+    log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
+    log.expect_error_line(format_text2(0x70021, path(), test_support::wide(folders.program() / "jlist damaged~00.dat")));
+    EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), stored);
+}
+
+// A list file damaged where the queue's own numbers lie: each case keeps a
+// copy of the file as it was, and the next save cannot make the loss for
+// good unseen.
+TEST_F(JobListTest, ADamagedCountOrLengthKeepsACopyOfTheListFile) {
+    for (int32_t id = 1; id <= 3; ++id)
+        list.add_and_save(job(id));
+    const std::string good = test_support::read_bytes(file());
+    // The length field of the first job's submitted path.
+    const size_t length_field = good.find(test_support::ascii_utf16le("/submitted/doc.ps")) - 4;
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        Ids loaded;
+        // Error lines before the line of the copy: the job's own when a record
+        // fails inside the job, the reader's when it runs out of ids.
+        size_t lines_before;
+    } cases[] = {
+        {"count zero", [](std::string& b) { b[4] = 0; }, {}, 0},
+        {"count negative", [](std::string& b) { b[7] = char(0x80); }, {}, 0},
+        {"count one short", [](std::string& b) { b[4] = 2; }, {1, 2}, 0},
+        {"count beyond the file", [](std::string& b) { b[4] = 9; }, {1, 2, 3}, 1},
+        {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 3); }, {1, 2}, 1},
+        // The first record's string reaches beyond the file: it and every
+        // record after it are lost.
+        {"a length field damaged", [&](std::string& b) { b[length_field + 3] = char(0x7F); }, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folders.program() / "jlist damaged.dat");
+        std::string bytes = good;
+        c.damage(bytes);
+        test_support::write_file(file(), bytes);
+        JobList other;
+        other.load(path());
+        const Ids order = other.get_order();
+        EXPECT_EQ(order, c.loaded);
+        const auto lines = new_log_lines();
+        log_lines_at_start = log.lines().size();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), format_text2(0x70021, path(), test_support::wide(folders.program() / "jlist damaged.dat")) + L"\t1");
+        EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), bytes);
+        EXPECT_EQ(lines.size(), c.lines_before + 1);
+    }
+}
+
+// A damaged list id or job id: the job is queued under its own id, so that
+// check-in and delete find it, with a line naming both ids.
+TEST_F(JobListTest, AJobFiledUnderAnotherIdIsQueuedUnderItsOwn) {
+    list.add_and_save(job(101));
+    std::string bytes = test_support::read_bytes(file());
+    bytes[8] = char(154); // the list's id of the first record
+    test_support::write_file(file(), bytes);
+    JobList other;
+    other.load(path());
+    EXPECT_EQ(other.get_order(), Ids{101});
+    log.expect_error_line(format_text3(0x70020, path(), L"101", L"154"));
+    Job* copy = other.checkout(101);
+    ASSERT_NE(copy, nullptr);
+    copy->set_state(waiting_to_rip);
+    other.checkin(copy);
+    other.delete_job(101);
+    EXPECT_TRUE(other.get_order().empty()) << "delete found the job";
 }
 
 TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
@@ -201,12 +293,8 @@ TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
     EXPECT_FALSE(read_only);
     held = again.release();
     list.checkin(held);
-    try {
-        list.checkout(9);
-        ADD_FAILURE() << "an id that is not queued was checked out";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::find_id - item 9 not found"));
-    }
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkout(9); }),
+              L"ListManager<class Job>::find_id - item 9 not found");
 }
 
 TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
@@ -214,12 +302,9 @@ TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
     Job* held = list.checkout(1);
     Job* stranger = list.get(1);
     stranger->message = L"not the checked-out copy";
-    try {
-        list.checkin(stranger); // destroyed by the list; the leak checker would see it otherwise
-        ADD_FAILURE() << "a copy that was not checked out was checked in";
-    } catch (const osl_logic_error& e) {
-        EXPECT_EQ(e.what(), std::wstring(L"ListManager<class Job>::update - invalid udpate, item 1"));
-    }
+    // The stranger is destroyed by the list; the leak checker would see it otherwise.
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkin(stranger); }),
+              L"ListManager<class Job>::update - invalid udpate, item 1");
     std::unique_ptr<Job> published(list.get(1));
     EXPECT_EQ(published->message, L"");
     list.checkin(held);
@@ -318,6 +403,7 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
         SCOPED_TRACE(c.name);
         JobList queue;
         queue.load(path() + L".moves" + std::to_wstring(++n));
+        log.expect_missing_file(path() + L".moves" + std::to_wstring(n));
         for (const Queued& q : c.queue) {
             Job* j = job(q.id, q.state);
             j->alignment_set = q.aligned;

@@ -4,6 +4,7 @@
 
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobState.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -41,8 +42,11 @@ protected:
     std::wstring data_path() const { return wide(folders.program() / "jlog.dat"); }
 
     std::unique_ptr<JobLog> open_log() {
+        const bool first_start = !std::filesystem::exists(folders.program() / "jlog.dat");
         auto log = std::make_unique<JobLog>(log_path());
         log->load(data_path());
+        if (first_start)
+            this->log.expect_missing_file(data_path());
         return log;
     }
     static std::wstring line(JobLog& log, int32_t i) {
@@ -152,7 +156,7 @@ TEST_F(JobLogTest, ExportHasATitleLineAndALinePerJob) {
 
     const auto exported = [&](bool with_proofing) {
         const auto path = folders.program() / "export.txt";
-        log->export_text(wide(path), with_proofing);
+        EXPECT_TRUE(log->export_text(wide(path), with_proofing));
         return lines_of(read_file(path));
     };
     const auto plain = exported(false);
@@ -173,6 +177,21 @@ TEST_F(JobLogTest, ExportHasATitleLineAndALinePerJob) {
     EXPECT_EQ(split(platform::from_utf8(with_proofing[0]), L'\t').size(), 41u);
     EXPECT_EQ(split(platform::from_utf8(with_proofing[1]), L'\t').size(), 40u);
     EXPECT_EQ(split(platform::from_utf8(with_proofing[1]), L'\t')[33], get_text(639));
+}
+
+TEST_F(JobLogTest, AnExportToAFullDiskFailsAndLeavesTheOldExport) {
+    auto log = open_log();
+    for (int32_t id = 20; id < 30; ++id)
+        log->add_job(logged_job(id, L"Job"));
+    const auto path = folders.program() / "export.txt";
+    test_support::write_file(path, "the export of yesterday");
+    {
+        const test_support::FileSizeLimit full_disk(2000);
+        ASSERT_TRUE(full_disk.active());
+        EXPECT_FALSE(log->export_text(wide(path), false));
+    }
+    EXPECT_EQ(read_file(path), "the export of yesterday");
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
 }
 
 TEST_F(JobLogTest, ClearEmptiesBothFilesAndTheWindow) {

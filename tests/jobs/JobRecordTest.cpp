@@ -10,6 +10,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "support/ByteDiff.h"
+#include "support/ExpectError.h"
 
 #include <gtest/gtest.h>
 
@@ -149,12 +150,8 @@ TEST_F(JobRecordTest, JobOfAMissingInputTypeLeavesTheNextRecordReadable) {
     MemArchive::Block block(new uint8_t[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), block.get());
     MemArchive archive(std::move(block), uint32_t(bytes.size()));
-    try {
-        Job failed(archive);
-        ADD_FAILURE() << "the job of a missing type was read";
-    } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), format_text1(0x40011, L"Retired Type"));
-    }
+    EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { Job failed(archive); }),
+              format_text1(0x40011, L"Retired Type"));
     EXPECT_EQ(log.lines(), std::vector<std::wstring>{format_text1(258, gone.document_path) + L"\t1"});
     expect_same_stored_fields(next, Job(archive));
 }
@@ -195,12 +192,9 @@ TEST_F(JobRecordTest, NegativeCountsAreDamageNotAllocations) {
     const size_t at = bytes.find(entry.out);
     ASSERT_NE(at, std::string::npos);
     bytes.replace(at, 4, std::string("\xFF\xFF\xFF\xFF", 4));
-    try {
-        read_job(bytes);
-        ADD_FAILURE() << "a negative count was read";
-    } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), format_text1(0x40010, L"owned file count"));
-    }
+    EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { read_job(bytes); }),
+              format_text1(0x40010, L"owned file count"));
+    log.expect_error_line(format_text1(258, job.document_path));
 }
 
 TEST_F(JobRecordTest, IdsComeFromTheCounterOnlyForZero) {

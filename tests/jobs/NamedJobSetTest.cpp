@@ -9,6 +9,7 @@
 #include "foundation/osl_exception.h"
 #include "jobs/NamedJobSet.h"
 #include "platform/Unicode.h"
+#include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 
@@ -95,12 +96,9 @@ TEST_F(NamedJobSetTest, NamesThatLeadElsewhereAreRefused) {
     EXPECT_TRUE(listed().empty());
     for (const std::wstring name : {L"../outside.ujp", L"..\\outside.ujp", L"a/b.ujp", L"", L".", L".."}) {
         SCOPED_TRACE(platform::to_utf8(name));
-        try {
-            NamedJobSet::save(name, JobSettings());
-            ADD_FAILURE() << "saved";
-        } catch (const osl_runtime_error& error) {
-            EXPECT_EQ(error.what(), get_text(947));
-        }
+        EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
+                      [&] { NamedJobSet::save(name, JobSettings()); }),
+                  get_text(947));
         EXPECT_FALSE(NamedJobSet::remove(name));
     }
     EXPECT_TRUE(fs::exists(folders_.program() / "outside.ujp"));
@@ -141,6 +139,7 @@ TEST_F(NamedJobSetTest, DamagedDefaultFileIsWrittenAfresh) {
     EXPECT_TRUE(listed().empty());
     test_support::write_file(sets() / "zelsdp.ujp", "\x01\x02\x03\x04\x0B");
     expect_same_settings(JobSettings(), get_default_job_settings());
+    log_.expect_error_line(get_text(0x70004));
     JobSettings reread;
     EXPECT_TRUE(NamedJobSet::load(NamedJobSet::default_set_file, reread));
 }

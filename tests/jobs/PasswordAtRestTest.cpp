@@ -7,6 +7,7 @@
 #include "foundation/osl_exception.h"
 #include "jobs/DataProtection.h"
 #include "platform/Unicode.h"
+#include "support/ByteStrings.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -26,14 +27,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using test_support::utf16le;
+
 const std::wstring password = L"Pa\u00dfw\u00f6rt-42";
 
 bool holds(const std::string& bytes, const std::string& needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
-}
-
-std::string utf16le(const std::wstring& text) {
-    return platform::utf16_to_bytes(platform::to_utf16(text), platform::ByteOrder::little_endian);
 }
 
 fs::perms permissions(const fs::path& path) { return fs::status(path).permissions(); }

@@ -21,6 +21,7 @@
 #include "jobs/JobList.h"
 #include "jobs/SettingsTestFolders.h"
 #include "platform/Unicode.h"
+#include "support/CollectingJobLog.h"
 #include "support/CollectingSink.h"
 #include "support/LogFixture.h"
 #include "support/ScriptedStage.h"
@@ -84,6 +85,7 @@ protected:
     ScopedRegistry registry;
     HalvionPrefs prefs;
     ScopedSystemLog log;
+    CollectingJobLog job_log;
     JobList list;
     size_t log_lines_at_start = 0;
 };

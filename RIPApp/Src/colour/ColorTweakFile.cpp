@@ -1,11 +1,11 @@
 #include "ColorTweakFile_private.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/FullIo.h"
 #include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,19 +144,7 @@ std::optional<std::vector<uint8_t>> read(const std::wstring& path) {
 
 bool write(const std::wstring& path, std::span<const uint8_t> bytes) {
     const std::optional<std::string> target = platform::kernel_path(path);
-    if (!target)
-        return false;
-    const std::string temporary = *target + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = platform::write_fully(fd, bytes.data(), bytes.size()) == 0 && ::fsync(fd) == 0;
-    // A failed close can be the first report of a failed write.
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temporary.c_str(), target->c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return target && platform::save_file(*target, bytes.data(), bytes.size()) == 0;
 }
 
 } // namespace color_tweak_file

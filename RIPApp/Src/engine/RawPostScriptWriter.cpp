@@ -54,7 +54,8 @@ void RawPostScriptWriter::write_job() {
                 discard();
                 return;
             }
-            file_.close();
+            // On the disk before the job is announced as spooled.
+            file_.commit();
             complete_ = true;
             if (status_ > 0)
                 send(new JobDataAvailableMessage(id_, status_));

@@ -8,9 +8,10 @@
 // an empty job).
 //
 // A job that is cancelled or stopped, or whose data ends without a begin,
-// leaves no file behind; a write failure ends the stage with the failure as
-// every stage's does, and removes the partial file too. Its status is the
-// number of bytes written.
+// leaves no file behind; a write failure (also a late one, reported when the
+// file is flushed to disk and closed at the job's end) ends the stage with the
+// failure as every stage's does, and removes the partial file too. Its status
+// is the number of bytes written.
 
 #include "foundation/StdPoG.h"
 #include "foundation/SysFile.h"

@@ -19,15 +19,6 @@ namespace {
 
 std::string kernel_path(const std::wstring& path) { return platform::to_utf8(path); }
 
-int open_file(const std::wstring& path, bool reading) {
-    const int flags = reading ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-    int fd;
-    do
-        fd = ::open(kernel_path(path).c_str(), flags | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
 [[noreturn]] void raise_runtime(uint32_t id, int error) {
     throw osl_runtime_error(format_text1(id, std::to_wstring(error)));
 }
@@ -38,11 +29,13 @@ Archive::Archive(const std::wstring& name, bool reading)
     : reading_(reading), path_(reading ? name : name + L".tmp"),
       exceptions_at_start_(std::uncaught_exceptions()) {
     static_assert(sizeof buffer_ == archive_step);
-    if (!reading)
-        target_ = name;
-    fd_ = open_file(path_, reading);
-    if (fd_ < 0)
-        throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(errno)));
+    if (reading) {
+        fd_ = ::open(kernel_path(path_).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0)
+            throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(errno)));
+    } else if (const int error = save_.open(kernel_path(name))) {
+        throw osl_runtime_error(format_text2(0x70001, path_, std::to_wstring(error)));
+    }
     good_ = true;
     if (reading) {
         // A file shorter than the word opens; its first Read finds no data.
@@ -88,7 +81,7 @@ void Archive::Write(const void* data, uint32_t length) {
 }
 
 void Archive::flush() {
-    const int error = platform::write_fully(fd_, buffer_.data(), fill_);
+    const int error = save_.write(buffer_.data(), fill_);
     if (error != 0) {
         good_ = false;
         raise_runtime(0x70002, error);
@@ -130,6 +123,24 @@ void Archive::refill() {
     read_position_ = 0;
 }
 
+bool Archive::at_end() {
+    if (!reading_ || closed_)
+        throw osl_logic_error(L"Archive::at_end - archive is not open for reading");
+    if (read_position_ < fill_)
+        return false;
+    if (!good_)
+        return true;
+    ssize_t n;
+    do
+        n = ::read(fd_, buffer_.data(), buffer_.size());
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return true;
+    fill_ = uint32_t(n);
+    read_position_ = 0;
+    return false;
+}
+
 void Archive::close() {
     if (closed_)
         return;
@@ -138,23 +149,15 @@ void Archive::close() {
         ::close(fd_);
         return;
     }
-    const int error = commit();
+    // A record that failed is never put in place: the save is dropped and
+    // with it the ".tmp" file.
+    int error = good_ ? save_.write(buffer_.data(), fill_) : -1;
+    fill_ = 0;
+    if (error == 0)
+        error = save_.commit();
+    save_.discard();
     if (error != 0) {
-        ::unlink(kernel_path(path_).c_str());
         good_ = false;
         raise_runtime(0x70002, error);
     }
-}
-
-int Archive::commit() {
-    int error = good_ ? platform::write_fully(fd_, buffer_.data(), fill_) : -1;
-    fill_ = 0;
-    if (error == 0 && ::fsync(fd_) != 0)
-        error = errno;
-    // A failed close can be the first report of a failed write.
-    if (::close(fd_) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(kernel_path(path_).c_str(), kernel_path(target_).c_str()) != 0)
-        error = errno;
-    return error;
 }

@@ -17,6 +17,7 @@
 // Not reference counted, not shared between threads.
 
 #include "foundation/UncountedArchive.h"
+#include "platform/AtomicSave.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,10 @@ public:
     void close();
 
     bool is_good() const { return good_; }
+    // Reading: true when the file holds nothing after what was read (or can
+    // no longer be read), so a reader can tell a record that ends early from
+    // one followed by more. Reads ahead into the buffer.
+    bool at_end();
 
 private:
     // Writes out the buffered bytes; a failure clears the good flag and
@@ -56,16 +61,14 @@ private:
     void flush();
     // Refills the read buffer; no data left or a failed read raises as Read says.
     void refill();
-    // The commit of close; answers 0 or the error number of the step that failed.
-    int commit();
 
     bool good_ = false;
     bool reading_;
     bool other_order_ = false;
     bool closed_ = false;
-    std::wstring path_;   // the open file
-    std::wstring target_; // writing only
-    int fd_ = -1;
+    std::wstring path_; // the open file
+    int fd_ = -1;       // reading
+    platform::AtomicSave save_; // writing
     // Exceptions already unwinding when the archive was made; more at its
     // destruction means its record's writer is failing.
     int exceptions_at_start_;

@@ -33,7 +33,24 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
+
+// What ListManager::read found in a list of records, so that the list's owner
+// can tell a list read whole from one that lost items (and keep its file
+// before the next save makes the loss for good).
+struct ListReadReport {
+    int32_t claimed = 0; // the count the list gives
+    int32_t added = 0;   // records read and added
+    // Reading ended before the count's records were all read; true until they are.
+    bool cut_short = true;
+    // Set by the owner: the file went on after the last record.
+    bool left_over = false;
+    // Records filed under an id that is not the item's own: {stored id, own id}.
+    std::vector<std::pair<int32_t, int32_t>> rekeyed;
+
+    bool lost_items() const { return cut_short || left_over || claimed < 0 || added < claimed; }
+};
 
 template <class T>
 class ListManager {
@@ -99,8 +116,11 @@ public:
     // Reads a count N, then N times an id and a T, each added as add does. A
     // record that fails to read or to add (a damaged record, a duplicate id)
     // is dropped and reading goes on; failing to read an id ends read with
-    // that exception.
-    void read(IHvArchive& archive);
+    // that exception. An item that knows its own id (T::get_id) is added
+    // under it when the stored id differs: everything the server does with an
+    // item goes by the item's id. report says what was found, also when read
+    // raises.
+    void read(IHvArchive& archive, ListReadReport& report);
     // What read reads: the count, then per id in list order the id and the
     // item's record (T::write). The archive's failures pass out.
     void write(IHvArchive& archive);

@@ -206,22 +206,32 @@ void ListManager<T>::clear() {
 }
 
 template <class T>
-void ListManager<T>::read(IHvArchive& archive) {
+void ListManager<T>::read(IHvArchive& archive, ListReadReport& report) {
     CriticalSectionLock guard(list_lock_);
+    report = ListReadReport();
     int32_t count = 0;
     archive >> count;
+    report.claimed = count;
     if (count > 0)
         order_.reserve(order_.size() + size_t(std::min(count, list_manager_detail::max_reserved_ids)));
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         archive >> id;
         try {
-            add(id, new T(archive));
+            T* item = new T(archive);
+            int32_t own_id = id;
+            if constexpr (requires { item->get_id(); })
+                own_id = item->get_id();
+            add(own_id, item);
+            ++report.added;
+            if (own_id != id)
+                report.rekeyed.emplace_back(id, own_id);
         } catch (const osl_exception&) {
             // A damaged record or a duplicate id: that item is dropped.
         } catch (const std::exception&) {
         }
     }
+    report.cut_short = false;
 }
 
 template <class T>

@@ -85,9 +85,9 @@ public:
 
     // Exports the log as narrow text under the thread's locale: per line the
     // time, a tab and the message of get_entry, then CR LF. A character the
-    // locale cannot represent becomes "?". The file is written whole to
-    // path + ".tmp" and renamed over path; false, with path untouched, when
-    // that fails.
+    // locale cannot represent becomes "?". The file is saved whole through
+    // its ".tmp" file (platform/AtomicSave.h); false, with path untouched,
+    // when that fails.
     bool save_as(const std::wstring& path);
 
     // Local time as date format, a blank and time format; " " for 0.

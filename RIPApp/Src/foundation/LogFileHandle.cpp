@@ -16,11 +16,6 @@ bool LogFileHandle::open(const std::string& path) {
     return fd_ >= 0;
 }
 
-bool LogFileHandle::create(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
-}
-
 int64_t LogFileHandle::size() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
@@ -42,8 +37,6 @@ bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
 }
 
 bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
-
-bool LogFileHandle::sync() { return ::fsync(fd_) == 0; }
 
 bool LogFileHandle::close() {
     if (fd_ < 0)

@@ -1,5 +1,5 @@
 #pragma once
-// The open file under a log (and under its export): positioned reads and writes on a POSIX file
+// The open file under a log: positioned reads and writes on a POSIX file
 // descriptor, so that reading a line never moves the place where the next one
 // is appended. Used only by LogFile, under the log's lock.
 //
@@ -20,8 +20,6 @@ public:
     // Opens the file for reading and writing, creating it when it is missing.
     // An existing file is never emptied here.
     bool open(const std::string& path);
-    // Creates the file, or empties the one there, for writing.
-    bool create(const std::string& path);
     bool is_open() const { return fd_ >= 0; }
 
     // The file's size in bytes; -1 on failure.
@@ -32,8 +30,6 @@ public:
     // Writes all of bytes at offset; false when any of it could not be written.
     bool write_at(int64_t offset, std::string_view bytes);
     bool truncate(int64_t size);
-    // Flushes what was written to the disk.
-    bool sync();
     // Closes the file; false when the system reports a failed write then.
     bool close();
 

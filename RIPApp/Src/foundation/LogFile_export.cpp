@@ -1,12 +1,9 @@
 // The export of a log as a narrow text file.
 #include "LogFile.h"
 
-#include "LogFileHandle_private.h"
 #include "StringConversion_private.h"
+#include "platform/AtomicSave.h"
 #include "platform/Unicode.h"
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -22,20 +19,6 @@ std::string narrow_or_marked(const std::wstring& text) {
     return out;
 }
 
-// Writes path + ".tmp" whole, flushes it to disk and renames it over path.
-bool replace_file(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".tmp";
-    LogFileHandle file;
-    if (!file.create(temporary))
-        return false;
-    const bool written = file.write_at(0, bytes) && file.sync();
-    const bool closed = file.close();
-    if (written && closed && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    ::unlink(temporary.c_str());
-    return false;
-}
-
 } // namespace
 
 bool LogFile::save_as(const std::wstring& path) {
@@ -44,7 +27,7 @@ bool LogFile::save_as(const std::wstring& path) {
         CriticalSectionLock guard(lock_);
         text = export_text();
     }
-    return replace_file(platform::to_utf8(path), text);
+    return platform::save_file(platform::to_utf8(path), text.data(), text.size()) == 0;
 }
 
 std::string LogFile::export_text() {

@@ -25,6 +25,16 @@ void SysFile::close() {
     writable_ = false;
 }
 
+void SysFile::commit() {
+    if (!open_)
+        throw osl_logic_error(L"Attempt to commit an unopened file.");
+    const uint32_t synced = file_.sync();
+    const uint32_t closed = file_.close();
+    close();
+    if (synced != platform::ERROR_SUCCESS || closed != platform::ERROR_SUCCESS)
+        throw osl_sys_error(synced != platform::ERROR_SUCCESS ? synced : closed, L"SF-5");
+}
+
 uint32_t SysFile::setpos(int32_t position) {
     if (!open_)
         throw osl_logic_error(L"Attempt to set the position of an unopened file.");

@@ -21,6 +21,11 @@ public:
     void open(const std::wstring& path, int create, bool readable, bool writable, bool share_read,
               bool share_write);
     void close();
+    // Flushes what was written to the disk and closes, both checked: a file
+    // that must be whole before it is used (a spool file) ends this way. A
+    // failure raises osl_sys_error with context "SF-5", a write the disk
+    // refused late; the file is closed either way.
+    void commit();
     bool is_open() const { return open_; }
 
     uint32_t setpos(int32_t position) override;

@@ -1,6 +1,7 @@
 #include "jobinput/InputList.h"
 
 #include "core/CoreLog.h"
+#include "core/StoredListFile.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
@@ -34,17 +35,12 @@ InputList::~InputList() {
 void InputList::load(const std::wstring& path) {
     path_ = path;
     running_ = false;
-    try {
-        Archive archive(path, true);
+    load_stored_list(path, [this](Archive& archive, ListReadReport& report) {
         bool running = false;
         archive >> running;
-        read(archive);
+        read(archive, report);
         running_ = running;
-    } catch (const osl_exception& e) {
-        log_error_line(e.what());
-    } catch (const std::exception& e) {
-        log_error_line(widen(e.what()));
-    }
+    });
 }
 
 void InputList::save() {

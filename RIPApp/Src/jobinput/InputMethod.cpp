@@ -19,7 +19,6 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
@@ -83,9 +82,11 @@ std::vector<uint8_t> read_settings_block(IHvArchive& archive) {
     return block;
 }
 
+// An empty block (a damaged record) has no bytes to copy: the archive then
+// refuses it as too short to hold its byte-order word.
 MemArchive reading_archive(const std::vector<uint8_t>& bytes) {
     MemArchive::Block block(new uint8_t[bytes.size()]);
-    std::memcpy(block.get(), bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
     return MemArchive(std::move(block), static_cast<uint32_t>(bytes.size()));
 }
 

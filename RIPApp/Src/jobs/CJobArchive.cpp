@@ -202,6 +202,9 @@ bool CJobArchive::extract_job_files(CJobArchiveObserver* observer) {
         if (!extract_file(i, path, kind, observer))
             return false;
     }
+    // A file of an unknown kind, or an original document a later entry took
+    // the place of, would lie in this server's folders with no job to own it.
+    remove_unused_restored_files();
     if (observer != nullptr)
         observer->done();
     return true;
@@ -225,10 +228,9 @@ bool CJobArchive::close() {
         if (reading_ && files_restored_) {
             remove_restored_files();
         } else if (!reading_) {
+            // The failed archive never replaces the file at its path.
             syntax_.set_failed();
             syntax_.close();
-            if (file_exists(path_))
-                delete_file(path_);
         }
     }
     job_.reset();
@@ -246,6 +248,19 @@ void CJobArchive::remove_restored_files() {
         if (file_exists(path))
             delete_file(path);
     restored_.clear();
+}
+
+void CJobArchive::remove_unused_restored_files() {
+    const auto used = [this](const std::wstring& path) {
+        return path == job_->spool_path ||
+               std::any_of(job_->files.begin(), job_->files.end(),
+                           [&path](const JobFileEntry& file) { return file.name == path; });
+    };
+    const auto unused = std::stable_partition(restored_.begin(), restored_.end(), used);
+    for (auto it = unused; it != restored_.end(); ++it)
+        if (file_exists(*it))
+            delete_file(*it);
+    restored_.erase(unused, restored_.end());
 }
 
 CJobArchive::Outcome CJobArchive::guarded(const std::function<Outcome()>& step) {

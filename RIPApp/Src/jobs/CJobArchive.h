@@ -117,6 +117,8 @@ private:
     bool fail(CJobArchiveObserver* observer) { return conclude(Outcome::failed, observer); }
     bool cancel(CJobArchiveObserver* observer) { return conclude(Outcome::cancelled, observer); }
     void remove_restored_files();
+    // Removes the restored files the rebuilt job names nowhere.
+    void remove_unused_restored_files();
 
     CJobArchiveSyntax syntax_;
     std::wstring path_;

@@ -7,11 +7,9 @@
 #include "jobs/JobArchiveBytes_private.h"
 #include "platform/KernelPath.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -22,19 +20,6 @@ constexpr uint32_t byte_order_word = 0x01020304;
 constexpr uint64_t first_directory_field = 12;
 // A directory of no entries: its count and the offset of the next one.
 constexpr uint64_t smallest_directory = 2 + 8;
-
-// Creates a new file that only its owner may read or write, so that no other
-// account ever holds it open, not even while it is still empty.
-bool create_owner_only_file(const std::wstring& path) {
-    const auto native = platform::kernel_path(path);
-    if (!native)
-        return false;
-    const int fd = ::open(native->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
-}
 
 // The folder of path and the name in it; false when path names no existing
 // folder (a bare name would otherwise reach the process's current folder).
@@ -97,14 +82,17 @@ void CJobArchiveSyntax::create(const std::wstring& path) {
     try {
         FolderSpec folder;
         std::wstring name;
-        if (!split_archive_path(path, folder, name))
+        const auto native = platform::kernel_path(path);
+        if (!split_archive_path(path, folder, name) || !native)
             throw CJobArchiveSyntaxException(278);
-        // Removing the old file first lets the new one be born private.
-        folder.delete_file(name);
-        if (!create_owner_only_file(folder.file_path(name)))
+        // Born private, and put in place only when the chain is written: a
+        // failed export leaves an archive of that name as it was.
+        platform::SaveRules rules;
+        rules.mode = 0600;
+        if (save_.open(*native, rules) != 0)
             throw CJobArchiveSyntaxException(278);
         created_ = true;
-        file_ = folder.open_file(name, 2, 0, false, false, false);
+        write_position_ = 0;
         same_byte_order_ = true;
         uint8_t header[header_size] = {};
         std::copy(signature.begin(), signature.end(), header);
@@ -176,6 +164,8 @@ void CJobArchiveSyntax::close() {
     if (!reading_ && !failed_) {
         try {
             write_chain();
+            if (save_.commit() != 0)
+                throw CJobArchiveSyntaxException(282);
         } catch (const osl_exception&) {
             discard_file();
             reset();
@@ -184,8 +174,6 @@ void CJobArchiveSyntax::close() {
     }
     if (failed_)
         discard_file();
-    else
-        file_.reset();
     reset();
 }
 
@@ -203,12 +191,13 @@ void CJobArchiveSyntax::write_chain() {
 
 void CJobArchiveSyntax::discard_file() {
     file_.reset();
-    if (created_)
-        delete_file(path_);
+    save_.discard();
 }
 
 void CJobArchiveSyntax::reset() {
     file_.reset();
+    save_.discard();
+    write_position_ = 0;
     directories_.clear();
     path_.clear();
     failed_ = created_ = reading_ = false;
@@ -239,6 +228,14 @@ void CJobArchiveSyntax::read_at(void* buffer, uint32_t length, uint64_t offset, 
 void CJobArchiveSyntax::read(void* buffer, uint32_t length) {
     if (!is_open())
         throw CJobArchiveSyntaxException(285);
+    if (!reading_) {
+        size_t done = 0;
+        if (save_.read_at(write_position_, buffer, length, done) == 0 && done == length) {
+            write_position_ += length;
+            return;
+        }
+        throw CJobArchiveSyntaxException(285);
+    }
     try {
         if (file_->read(buffer, length) == length)
             return;
@@ -250,16 +247,16 @@ void CJobArchiveSyntax::read(void* buffer, uint32_t length) {
 void CJobArchiveSyntax::write(const void* buffer, uint32_t length) {
     if (!is_open())
         throw CJobArchiveSyntaxException(286);
-    try {
-        file_->write(buffer, length);
-    } catch (const osl_exception&) {
+    if (reading_ || save_.write_at(write_position_, buffer, length) != 0)
         throw CJobArchiveSyntaxException(286);
-    }
+    write_position_ += length;
 }
 
 uint64_t CJobArchiveSyntax::get_position() {
     if (!is_open())
         throw CJobArchiveSyntaxException(287);
+    if (!reading_)
+        return write_position_;
     try {
         return file_->getpos8();
     } catch (const osl_exception&) {
@@ -270,6 +267,8 @@ uint64_t CJobArchiveSyntax::get_position() {
 uint64_t CJobArchiveSyntax::seek(uint64_t offset) {
     if (!is_open())
         throw CJobArchiveSyntaxException(288);
+    if (!reading_)
+        return std::exchange(write_position_, offset);
     try {
         const uint64_t previous = file_->getpos8();
         file_->setpos8(uint32_t(offset), uint32_t(offset >> 32));

@@ -19,8 +19,11 @@
 // the first directory empty, the position always the end of the file); open
 // for reading (the whole chain read at open). A failure during creation or
 // reading sets the failed flag: such an archive writes no directories at
-// close, and a file it created is removed. close ends either state and
-// clears everything; the destructor closes and swallows failures.
+// close, and a file it created is removed. A written archive goes to the
+// path plus ".tmp" and replaces the path only once its chain is written and
+// on the disk, so an archive there before keeps its bytes until then. close
+// ends either state and clears everything; the destructor closes and
+// swallows failures.
 //
 // Reading is bounded by the file: a directory offset must lie after the header
 // with the whole directory inside the file, no offset may come back to one
@@ -34,6 +37,7 @@
 // operation names. One thread uses an archive at a time.
 
 #include "foundation/osl_exception.h"
+#include "platform/AtomicSave.h"
 
 #include <array>
 #include <cstdint>
@@ -81,8 +85,8 @@ public:
     CJobArchiveSyntax(const CJobArchiveSyntax&) = delete;
     CJobArchiveSyntax& operator=(const CJobArchiveSyntax&) = delete;
 
-    // read false: creates path (its folder must exist), replacing a file
-    // there, writes the header and makes the first directory (278 on
+    // read false: creates path (its folder must exist), to replace a file
+    // there at close, writes the header and makes the first directory (278 on
     // failure). read true: opens path and reads the header and the chain
     // (277 missing, 276 header, 280 signature, 281 chain). 276 when open.
     void open(const std::wstring& path, bool read);
@@ -108,7 +112,7 @@ public:
     uint64_t seek(uint64_t offset);
 
     bool is_same_byte_order() const { return same_byte_order_; }
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return file_ != nullptr || save_.is_open(); }
     bool is_usable() const { return is_open() && !failed_; }
     bool is_for_reading() const { return reading_; }
     // Marks the archive failed, so close removes a file it created.
@@ -127,7 +131,9 @@ private:
     void reset();
 
     std::wstring path_;
-    std::unique_ptr<FileRef> file_;
+    std::unique_ptr<FileRef> file_; // reading
+    platform::AtomicSave save_;     // writing, through path + ".tmp"
+    uint64_t write_position_ = 0;
     std::vector<std::unique_ptr<CDirectory>> directories_;
     bool failed_ = false;
     bool created_ = false;

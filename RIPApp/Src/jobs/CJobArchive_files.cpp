@@ -9,6 +9,8 @@
 #include "jobs/Job.h"
 #include "jobs/JobArchiveTags_private.h"
 #include "jobs/JobArchiveZlib_private.h"
+#include "platform/AtomicSave.h"
+#include "platform/FullIo.h"
 #include "platform/KernelPath.h"
 
 #include <fcntl.h>
@@ -25,49 +27,25 @@ namespace {
 constexpr uint32_t piece_size = 16384;
 constexpr uint32_t output_size = 32768;
 
-// An open file of the kernel, closed with its holder.
-class PlainFile {
+// A file of the job's being read into the archive, closed with its holder.
+class InputFile {
 public:
-    // Reading an existing file, or writing a new or emptied one; a link in
-    // place of the file is not followed.
-    PlainFile(const std::wstring& path, bool writing) {
+    explicit InputFile(const std::wstring& path) {
         if (const auto native = platform::kernel_path(path))
-            fd_ = writing ? ::open(native->c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)
-                          : ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+            fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
     }
-    ~PlainFile() { close(); }
-    PlainFile(const PlainFile&) = delete;
-    PlainFile& operator=(const PlainFile&) = delete;
+    ~InputFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
 
     bool is_open() const { return fd_ >= 0; }
     // Exactly length bytes, or false.
     bool read(uint8_t* buffer, size_t length) {
-        while (length > 0) {
-            const ssize_t done = ::read(fd_, buffer, length);
-            if (done <= 0)
-                return false;
-            buffer += done;
-            length -= size_t(done);
-        }
-        return true;
-    }
-    bool write(const uint8_t* buffer, size_t length) {
-        while (length > 0) {
-            const ssize_t done = ::write(fd_, buffer, length);
-            if (done <= 0)
-                return false;
-            buffer += done;
-            length -= size_t(done);
-        }
-        return true;
-    }
-    bool close() {
-        if (fd_ < 0)
-            return true;
-        const bool closed = ::close(fd_) == 0;
-        fd_ = -1;
-        return closed;
+        size_t done = 0;
+        return platform::read_fully(fd_, buffer, length, done) == 0 && done == length;
     }
 
 private:
@@ -120,7 +98,7 @@ bool CJobArchive::add_file(const std::wstring& path, uint32_t kind, CJobArchiveO
         // A long name lies in the data area just before the stored bytes.
         directory->set_string(tag_file_name, name);
 
-        PlainFile file(path, false);
+        InputFile file(path);
         ArchiveZStream deflater(ArchiveZStream::deflating);
         if (!file.is_open() || !deflater.is_started())
             return Outcome::failed;
@@ -165,7 +143,7 @@ bool CJobArchive::add_file(const std::wstring& path, uint32_t kind, CJobArchiveO
             return Outcome::failed;
         directory->set_u32(tag_stored_length, uint32_t(stored));
         directory->set_int64(tag_data_offset, data_offset);
-        if (!deflater.end() || !file.close())
+        if (!deflater.end())
             return Outcome::failed;
         return Outcome::done;
     });
@@ -206,11 +184,14 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
             return Outcome::failed;
         if (encoding != encoding_deflate && encoding != encoding_stored)
             return Outcome::failed;
-        PlainFile file(target, true);
-        if (!file.is_open())
+        // Restored whole or not at all, and never over a file already there:
+        // the entry names of an import are its own.
+        const auto native = platform::kernel_path(target);
+        platform::AtomicSave file;
+        platform::SaveRules rules;
+        rules.replace = false;
+        if (!native || file.open(*native, rules) != 0)
             return Outcome::failed;
-        // Only what this import wrote is taken back when it fails.
-        restored_.push_back(target);
         ArchiveZStream inflater(ArchiveZStream::inflating);
         if (encoding == encoding_deflate && !inflater.is_started())
             return Outcome::failed;
@@ -227,7 +208,7 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
             remaining -= size_of_piece;
             uint32_t produced_for_piece = 0;
             if (encoding == encoding_stored) {
-                if (!file.write(piece.data(), size_of_piece))
+                if (file.write(piece.data(), size_of_piece) != 0)
                     return Outcome::failed;
                 produced_for_piece = size_of_piece;
             } else {
@@ -244,7 +225,7 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
                     const uint32_t produced = output_size - z.avail_out;
                     // A stream that gives more than the file's length is
                     // damaged, or made to fill the disk.
-                    if (written + produced > length || !file.write(output.data(), produced))
+                    if (written + produced > length || file.write(output.data(), produced) != 0)
                         return Outcome::failed;
                     written += produced;
                     produced_for_piece += produced;
@@ -257,8 +238,10 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
         if (encoding == encoding_stored)
             ended = true;
         // A stream cut short would leave a shorter file looking complete.
-        if (!ended || !file.close() || !inflater.end())
+        if (!ended || !inflater.end() || file.commit() != 0)
             return Outcome::failed;
+        // Only what this import put in place is taken back when it fails.
+        restored_.push_back(target);
         return Outcome::done;
     });
     return conclude(outcome, observer);

@@ -5,6 +5,7 @@
 #include "foundation/FolderPaths.h"
 #include "foundation/PathNames.h"
 #include "foundation/osl_exception.h"
+#include "platform/AtomicSave.h"
 #include "platform/FullIo.h"
 #include "platform/KernelPath.h"
 #include "platform/Unicode.h"
@@ -124,35 +125,35 @@ bool read_key_file(const std::string& path, std::array<uint8_t, key_size>& key) 
 }
 
 // Makes the key file from new random bytes. False when another process made
-// it meanwhile.
+// it meanwhile. The save's own rules keep the key private and never replace a
+// key: the file is born 0600 under a temporary name no other process uses,
+// and is moved into place only where no key file is.
 bool create_key_file(const std::string& path) {
     std::array<uint8_t, key_size> key;
     fill_random(key);
     std::array<uint8_t, 8> tag;
     fill_random(tag);
-    std::string temporary = path + ".";
+    platform::SaveRules rules;
+    rules.mode = 0600;
+    rules.exact_mode = true;
+    rules.replace = false;
+    rules.temporary = path + ".";
     for (uint8_t b : tag)
-        temporary += "0123456789abcdef"[b >> 4], temporary += "0123456789abcdef"[b & 15];
-    temporary += ".tmp";
-    Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (file.fd < 0) {
+        rules.temporary += "0123456789abcdef"[b >> 4], rules.temporary += "0123456789abcdef"[b & 15];
+    rules.temporary += ".tmp";
+    platform::AtomicSave save;
+    if (save.open(path, rules) != 0) {
         OPENSSL_cleanse(key.data(), key.size());
         fail(L"the key file cannot be created");
     }
-    const bool written = ::fchmod(file.fd, 0600) == 0 &&
-                         platform::write_fully(file.fd, key.data(), key.size()) == 0 && ::fsync(file.fd) == 0;
+    const int written = save.write(key.data(), key.size());
     OPENSSL_cleanse(key.data(), key.size());
-    if (!written) {
-        ::unlink(temporary.c_str());
+    if (written != 0)
         fail(L"the key file cannot be written");
-    }
-    // link refuses an existing name, so a key another process made stays.
-    const int linked = ::link(temporary.c_str(), path.c_str());
-    const int link_error = errno;
-    ::unlink(temporary.c_str());
-    if (linked != 0 && link_error != EEXIST)
+    const int placed = save.commit();
+    if (placed != 0 && placed != EEXIST)
         fail(L"the key file cannot be put in place");
-    return linked == 0;
+    return placed == 0;
 }
 
 } // namespace

@@ -100,6 +100,7 @@ public:
     // Takes id, or a new one from the preferences' job-list counter for 0;
     // whether the id is not 0.
     bool set_id(int32_t new_id);
+    int32_t get_id() const { return id; }
     // Holds data (which may be empty) in place of the held object, and takes
     // its type name and kind.
     void set_rip_data(InterfacePtr<IHvRIPData> data);

@@ -6,13 +6,16 @@
 
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
+#include "core/StoredListFile.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveValues.h"
+#include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobLogAccess.h"
 #include "platform/Unicode.h"
 
 #include <exception>
+#include <optional>
 
 JobList::~JobList() { ListManager<Job>::clear(); }
 
@@ -21,9 +24,8 @@ void JobList::load(const std::wstring& path) {
         CriticalSectionLock save_guard(save_lock_);
         path_ = path;
     }
+    load_stored_list(path_, [this](Archive& archive, ListReadReport& report) { read(archive, report); });
     try {
-        Archive archive(path_, true);
-        read(archive);
         std::vector<int32_t> flagged;
         {
             CriticalSectionLock guard(list_lock_);
@@ -52,14 +54,21 @@ void JobList::save() {
     // Before the first load there is no list file to write.
     if (path_.empty())
         return;
+    std::optional<std::wstring> failure;
     try {
         Archive archive(path_, false);
         write(archive);
         archive.close();
-    } catch (const osl_exception&) {
-        // Nothing is reported: the previous list file stays.
-    } catch (const std::exception&) {
+    } catch (const osl_exception& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = platform::from_utf8(e.what());
     }
+    // The previous list file stays and the queue goes on in memory. One line
+    // per run of failures: a full disk fails every save until it has room.
+    if (failure && !save_failing_)
+        log_error_line(format_text2(0x70023, path_, *failure));
+    save_failing_ = failure.has_value();
 }
 
 void JobList::add_and_checkout(Job*& job) {

@@ -37,11 +37,15 @@ public:
     ~JobList() override;
 
     // Sets the path and reads the list file; a job left computing its device
-    // link waits for it again, one in error is removed (and logged). Any failure ends the load
-    // with an error line in the system log and keeps what was read.
+    // link waits for it again, one in error is removed (and logged). Any
+    // failure ends the load with an error line in the system log and keeps
+    // what was read; a file that held more than was read is kept beside it
+    // (core/StoredListFile.h).
     void load(const std::wstring& path) override;
-    // Writes the whole queue to the list file through its ".tmp" file.
-    // Reports nothing; a failed write leaves the previous file.
+    // Writes the whole queue to the list file through its ".tmp" file. A
+    // failed save leaves the previous file, and the queue goes on in memory;
+    // the first failure after a save that worked writes a system-log error
+    // line, so that a full disk is seen.
     void save() override;
 
     // Adds the job (the list adopts it) at the tail and saves; job becomes a
@@ -79,8 +83,9 @@ public:
     // The queue snapshot "jlist.txt" beside the list file, for a web
     // interface (JobList_stats.cpp): one line of 47 tab-separated fields per
     // job in queue order, UTF-16LE without a byte-order mark, each line ended
-    // by CR LF. Takes stats (may be null) over and deletes it. A file that
-    // cannot be made is left without a report.
+    // by CR LF. Takes stats (may be null) over and deletes it. The file is
+    // replaced whole through its ".tmp" file; one that cannot be saved is
+    // left without a report (the next snapshot comes five tickles later).
     void write_stats_text(SchedulerJobStatsMessage* stats);
     // The same with or without the add-on proofing option's value.
     void write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofing);
@@ -105,6 +110,7 @@ private:
 
     CriticalSection save_lock_;
     std::wstring path_;
+    bool save_failing_ = false; // under the save lock
 };
 
 // The process's job list once start-up has made it; null before and after.

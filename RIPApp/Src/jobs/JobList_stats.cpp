@@ -5,9 +5,10 @@
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobState.h"
 #include "jobs/PrinterFeatures_private.h"
+#include "platform/AtomicSave.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
-#include <cstdio>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 #include <memory>
@@ -160,10 +161,9 @@ void JobList::write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofi
 
     const std::wstring& list_path = get_path();
     const std::wstring path = list_path.substr(0, list_path.size() >= 3 ? list_path.size() - 3 : 0) + L"txt";
-    std::FILE* file = std::fopen(platform::to_utf8(path).c_str(), "w+b");
-    if (file == nullptr)
-        return;
+    // The web interface reads the file at any time: it is replaced whole. A
+    // snapshot that cannot be saved is left to the next one.
     const std::string bytes = platform::utf16_to_bytes(platform::to_utf16(text), platform::ByteOrder::little_endian);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    if (const auto native = platform::kernel_path(path))
+        (void)platform::save_file(*native, bytes.data(), bytes.size());
 }

@@ -2,15 +2,17 @@
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
+#include "core/StoredListFile.h"
 #include "core/RIPType.h"
 #include "core/RIPTypeRegistry.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
+#include "platform/AtomicSave.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -25,16 +27,9 @@ JobLog::~JobLog() {
 
 void JobLog::load(const std::wstring& data_path) {
     data_path_ = data_path;
-    try {
-        Archive archive(data_path, true);
-        read(archive);
-        // Jobs stored in the flagged state stay as they are: logged jobs
-        // never change, and logging one again could only fail on its id.
-    } catch (const osl_exception& e) {
-        log_error_line(e.what());
-    } catch (const std::exception& e) {
-        log_error_line(widen(e.what()));
-    }
+    // Jobs stored in the flagged state stay as they are: logged jobs never
+    // change, and logging one again could only fail on its id.
+    load_stored_list(data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); });
 }
 
 void JobLog::save() {
@@ -81,6 +76,7 @@ void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstr
 void JobLog::clear_data() {
     ListManager<Job>::clear();
     CriticalSectionLock guard(save_lock_);
-    if (std::FILE* file = std::fopen(platform::to_utf8(data_path_).c_str(), "w+b"))
-        std::fclose(file);
+    // An empty file in place of the old one, whole or not at all.
+    if (const auto native = platform::kernel_path(data_path_))
+        (void)platform::save_file(*native, nullptr, 0);
 }

@@ -83,11 +83,11 @@ public:
     // A copy of the logged job, or null.
     Job* get_job(int32_t id) { return get(id); }
 
-    // The log as a narrow text table; a file that cannot be made is left
-    // without a report.
-    void export_text(const std::wstring& path);
+    // The log as a narrow text table, saved whole through its ".tmp" file
+    // (platform/AtomicSave.h); false, with path untouched, when it cannot be.
+    bool export_text(const std::wstring& path);
     // The same with or without the add-on proofing column.
-    void export_text(const std::wstring& path, bool with_proofing);
+    bool export_text(const std::wstring& path, bool with_proofing);
     // The clear command's part after LogFile::clear: the list of jobs and the
     // data file are emptied.
     void clear_data();

@@ -4,10 +4,10 @@
 #include "core/HalvionPrefs.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/PrinterFeatures_private.h"
-#include "platform/Unicode.h"
+#include "platform/AtomicSave.h"
+#include "platform/KernelPath.h"
 
 #include <clocale>
-#include <cstdio>
 #include <cwchar>
 #include <memory>
 
@@ -37,12 +37,15 @@ std::wstring not_applicable_or(bool applies, const std::wstring& text) {
 
 } // namespace
 
-void JobLog::export_text(const std::wstring& path) { export_text(path, HalvionPrefs::is_varl_proofing_installed()); }
+bool JobLog::export_text(const std::wstring& path) {
+    return export_text(path, HalvionPrefs::is_varl_proofing_installed());
+}
 
-void JobLog::export_text(const std::wstring& path, bool with_proofing) {
-    std::FILE* file = std::fopen(platform::to_utf8(path).c_str(), "w+b");
-    if (file == nullptr)
-        return;
+bool JobLog::export_text(const std::wstring& path, bool with_proofing) {
+    const auto native = platform::kernel_path(path);
+    platform::AtomicSave file;
+    if (!native || file.open(*native) != 0)
+        return false;
     const std::vector<int32_t> order = get_order();
 
     std::wstring text;
@@ -109,12 +112,14 @@ void JobLog::export_text(const std::wstring& path, bool with_proofing) {
             text += (i == 0 ? L"" : L"\t") + values[i];
         text += L"\r\n";
         const std::string bytes = narrow_text(text);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (file.write(bytes.data(), bytes.size()) != 0)
+            return false;
         text.clear();
     }
     if (!text.empty()) {
         const std::string bytes = narrow_text(text);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        if (file.write(bytes.data(), bytes.size()) != 0)
+            return false;
     }
-    std::fclose(file);
+    return file.commit() == 0;
 }

@@ -1,5 +1,6 @@
 #include "platform/FileOps.h"
 
+#include "platform/AtomicSave.h"
 #include "platform/FullIo.h"
 #include "platform/FileShareTable.h"
 #include "platform/FileStatus.h"
@@ -15,6 +16,40 @@
 namespace platform {
 namespace {
 
+uint32_t copy_native(const std::string& from, const std::string& to, const std::wstring& to_path, bool replace) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (in < 0)
+        return error_from_errno(errno);
+    struct stat st {};
+    uint32_t error = fstat(in, &st) == 0 ? ERROR_SUCCESS : error_from_errno(errno);
+    if (error == ERROR_SUCCESS && !S_ISREG(st.st_mode))
+        error = ERROR_ACCESS_DENIED;
+    AtomicSave out;
+    SaveRules rules;
+    rules.mode = st.st_mode & 07777;
+    rules.replace = replace;
+    if (error == ERROR_SUCCESS)
+        if (const int err = out.open(to, rules))
+            error = path_error(err, to_path);
+    char buffer[65536];
+    while (error == ERROR_SUCCESS) {
+        size_t done = 0;
+        if (const int err = read_fully(in, buffer, sizeof buffer, done))
+            error = error_from_errno(err);
+        else if (const int err = out.write(buffer, done))
+            error = error_from_errno(err);
+        else if (done < sizeof buffer)
+            break;
+    }
+    close(in);
+    if (error != ERROR_SUCCESS)
+        return error;
+    const int err = out.commit();
+    if (err == EEXIST)
+        return ERROR_ALREADY_EXISTS;
+    return err == 0 ? ERROR_SUCCESS : error_from_errno(err);
+}
+
 // The share check for an operation that needs delete access to the file.
 uint32_t check_removable(const std::string& native, const std::wstring& path, struct stat& st) {
     if (lstat(native.c_str(), &st) != 0)
@@ -24,42 +59,14 @@ uint32_t check_removable(const std::string& native, const std::wstring& path, st
     return ERROR_SUCCESS;
 }
 
-uint32_t copy_contents(int from, int to) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = read(from, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return error_from_errno(errno);
-        }
-        if (n == 0)
-            return fsync(to) == 0 ? ERROR_SUCCESS : error_from_errno(errno);
-        if (const int err = write_fully(to, buffer, static_cast<size_t>(n)))
-            return error_from_errno(err);
-    }
-}
-
-// The move of a plain file to another file system: copy, then delete.
-uint32_t copy_across(const std::string& from, const std::string& to, const std::wstring& to_path,
-                     mode_t mode) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return error_from_errno(errno);
-    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777);
-    if (out < 0) {
+// A copy moved across file systems keeps the file's permission bits.
+uint32_t copy_across(const std::string& from, const std::string& to, const std::wstring& to_path) {
+    const uint32_t error = copy_native(from, to, to_path, false);
+    if (error == ERROR_SUCCESS && unlink(from.c_str()) != 0) {
         const int err = errno;
-        close(in);
-        return err == EEXIST ? ERROR_ALREADY_EXISTS : path_error(err, to_path);
-    }
-    uint32_t error = copy_contents(in, out);
-    close(in);
-    if (close(out) != 0 && error == ERROR_SUCCESS)
-        error = error_from_errno(errno);
-    if (error == ERROR_SUCCESS && unlink(from.c_str()) != 0)
-        error = error_from_errno(errno);
-    if (error != ERROR_SUCCESS)
         unlink(to.c_str());
+        return error_from_errno(err);
+    }
     return error;
 }
 
@@ -96,10 +103,18 @@ uint32_t move_file(const std::wstring& from, const std::wstring& to) {
         return ERROR_SUCCESS;
     const int err = errno;
     if (err == EXDEV && S_ISREG(st.st_mode))
-        return copy_across(*native_from, *native_to, to, st.st_mode);
+        return copy_across(*native_from, *native_to, to);
     if (err == EEXIST)
         return ERROR_ALREADY_EXISTS;
     return path_error(err, err == ENOENT ? to : from);
+}
+
+uint32_t copy_file(const std::wstring& from, const std::wstring& to, bool replace) {
+    const auto native_from = kernel_path(from);
+    const auto native_to = kernel_path(to);
+    if (!native_from || !native_to)
+        return ERROR_INVALID_NAME;
+    return copy_native(*native_from, *native_to, to, replace);
 }
 
 } // namespace platform

@@ -17,4 +17,9 @@ uint32_t remove_file(const std::wstring& path);
 // before the original goes.
 uint32_t move_file(const std::wstring& from, const std::wstring& to);
 
+// Copies a plain file whole: the copy appears only complete (AtomicSave.h),
+// with the file's permission bits. Without replace an existing target stays
+// and the copy fails with 183.
+uint32_t copy_file(const std::wstring& from, const std::wstring& to, bool replace);
+
 } // namespace platform

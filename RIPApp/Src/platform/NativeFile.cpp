@@ -95,12 +95,19 @@ uint32_t NativeFile::open(const std::wstring& path, Creation creation, FileAcces
     return ERROR_SUCCESS;
 }
 
-void NativeFile::close() {
+uint32_t NativeFile::close() {
     if (fd_ < 0)
-        return;
-    ::close(fd_);
-    fd_ = -1;
+        return ERROR_SUCCESS;
+    const int closed = ::close(std::exchange(fd_, -1));
+    const int err = errno;
     FileShareTable::process().remove(std::exchange(token_, 0));
+    return closed == 0 ? ERROR_SUCCESS : error_from_errno(err);
+}
+
+uint32_t NativeFile::sync() {
+    if (fd_ < 0)
+        return ERROR_INVALID_HANDLE;
+    return ::fsync(fd_) == 0 ? ERROR_SUCCESS : error_from_errno(errno);
 }
 
 uint32_t NativeFile::seek(int64_t position, int64_t& now_at) {

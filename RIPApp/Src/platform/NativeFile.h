@@ -26,6 +26,7 @@ enum class Creation {
 class NativeFile {
 public:
     NativeFile() = default;
+    // Closes without a report: a caller that must know closes first.
     ~NativeFile() { close(); }
     NativeFile(const NativeFile&) = delete;
     NativeFile& operator=(const NativeFile&) = delete;
@@ -38,7 +39,11 @@ public:
     // create_new finds the file. The handle is not inherited by child programs.
     uint32_t open(const std::wstring& path, Creation creation, FileAccess access, FileShare share);
     bool is_open() const { return fd_ >= 0; }
-    void close();
+    // Closes the file; a failure here can be the first report of a failed
+    // write. The file is closed either way. Closing a closed file answers 0.
+    uint32_t close();
+    // Flushes what was written to the disk.
+    uint32_t sync();
 
     // Moves to a position from the start and tells the new one.
     uint32_t seek(int64_t position, int64_t& now_at);

@@ -12,7 +12,7 @@ namespace {
 
 using Error = iccLUT16::iccLUT16Error;
 
-constexpr uint32_t lab = icc_signature("Lab ");
+constexpr uint32_t xyz = icc_signature("XYZ ");
 
 std::vector<uint16_t> identity_table(int n) {
     std::vector<uint16_t> table(static_cast<size_t>(n));
@@ -24,7 +24,7 @@ std::vector<uint16_t> identity_table(int n) {
 } // namespace
 
 iccLUT16::iccLUT16(uint32_t input_space, uint32_t output_space)
-    : iccTransform(input_space, output_space), input_step8_(input_space == lab ? 256 : 257) {}
+    : iccTransform(input_space, output_space) {}
 
 iccLUT16::iccLUT16(const iccLUT16& other)
     : iccTransform(other),
@@ -37,7 +37,7 @@ iccLUT16::iccLUT16(const iccLUT16& other)
       cache8_(other.cache8_),
       in8_scratch_(other.in8_scratch_),
       out16_scratch_(other.out16_scratch_),
-      input_step8_(other.input_step8_),
+      applies_matrix_(other.applies_matrix_),
       lab_prepared_(other.lab_prepared_) {
     for (const auto& table : other.input_tables_)
         input_tables_.push_back(table ? std::make_unique<iccCurve>(*table) : nullptr);
@@ -186,8 +186,13 @@ bool iccLUT16::set_output_table(int index, const uint16_t* entries, bool no_smoo
 }
 
 void iccLUT16::set_matrix(const int32_t* values) {
-    for (size_t k = 0; k < matrix_.size(); ++k)
+    bool identity = true;
+    for (size_t k = 0; k < matrix_.size(); ++k) {
         matrix_[k] = values[k] / 65536.0;
+        identity = identity && values[k] == (k % 4 == 0 ? 65536 : 0);
+    }
+    applies_matrix_ = input_space_ == xyz && !identity;
+    forget_pixels();
 }
 
 bool iccLUT16::set_node(const int* indices, const uint16_t* values) {

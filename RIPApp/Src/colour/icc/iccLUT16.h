@@ -2,8 +2,15 @@
 // The lut16Type ('mft2') and lut8Type ('mft1') tags as a ready-to-run
 // transform: one input table per input channel, a CLUT, one output table per
 // output channel, evaluated in 16 or 8 bits with a cache of the last pixel, or
-// in doubles. The tag's matrix is kept, read and written, never applied, and
-// no evaluation converts Lab: the LUT types around it do (vcIccLutType).
+// in doubles. The tag's matrix is kept, read and written; it is applied to the
+// input, before the input tables, when the input space is XYZ (ICC uses it
+// for no other space).
+//
+// Values are in the table's own encoding. For Lab that is the legacy 16-bit
+// one in an 'mft2' table and the 8-bit one (widened by 257, the full-range
+// form) in an 'mft1' table; the 8-bit pixel paths read Lab bytes in the
+// table's encoding. No evaluation converts between the two: the LUT types
+// around it do (vcIccLutType).
 //
 // Life: made empty, then read or allocated (identity tables, zero CLUT) and
 // filled, then evaluated. A failed read or allocate leaves no tables, no grid
@@ -71,6 +78,8 @@ public:
     bool set_output_table(int index, const uint16_t* entries, bool no_smoothing);
     // Nine s15Fixed16 values, row by row.
     void set_matrix(const int32_t* values);
+    // An XYZ input that goes through a matrix other than the identity.
+    bool applies_matrix() const { return applies_matrix_; }
     bool set_node(const int* indices, const uint16_t* values);
     // Brings Lab input and output tables to the encodings the LUT types
     // expect; runs once.
@@ -111,6 +120,10 @@ private:
                      int count, bool no_smoothing);
     bool prepare_lab_input();
     bool prepare_lab_output();
+    // The matrix on three 16-bit inputs, each result held in 0..65535.
+    void apply_matrix(const uint16_t* in, uint16_t* out) const;
+    // Lab input channels whose 16-bit values are legacy: bytes widen by 256.
+    size_t legacy_lab_inputs() const;
 
     std::vector<std::unique_ptr<iccCurve>> input_tables_;
     std::unique_ptr<MdGrid16> grid_;
@@ -124,7 +137,7 @@ private:
     iccPixelCache<uint8_t> cache8_;
     std::vector<uint16_t> in8_scratch_;
     std::vector<uint16_t> out16_scratch_;
-    uint16_t input_step8_;
+    bool applies_matrix_ = false;
     bool lab_prepared_ = false;
     bool ready_ = false;
 };

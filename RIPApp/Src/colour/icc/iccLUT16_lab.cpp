@@ -1,5 +1,6 @@
-// Lab tables of 'mft' LUTs. The LUT types hand Lab to the tables in the
-// legacy encoding and take it back from them in the legacy encoding; these
+// Lab tables of 'mft' LUTs. The LUT types hand Lab to 'mft2' tables in the
+// legacy encoding (to 'mft1' tables in their 8-bit one) and take it back from
+// both in the legacy encoding; these
 // adjustments make tables built for the full-range encoding give the same
 // colours:
 // - an L* input table that does not reach the top by 0xFF80 is taken to expect
@@ -86,7 +87,10 @@ bool iccLUT16::prepare_lab() {
         const bool lab_side = input_space_ == lab || output_space_ == lab;
         if (lab_side && !ready())
             return false;
-        if ((input_space_ == lab && !prepare_lab_input()) || (output_space_ == lab && !prepare_lab_output()))
+        // An 'mft1' table takes Lab in its 8-bit encoding, which the LUT
+        // types hand it as it is: only legacy input tables are stretched.
+        if ((input_space_ == lab && !eight_bit_ && !prepare_lab_input()) ||
+            (output_space_ == lab && !prepare_lab_output()))
             return false;
     } catch (const std::bad_alloc&) {
         return false;

@@ -1,6 +1,7 @@
-// The evaluations of an iccLUT16: input tables, CLUT, output tables, with a
-// cache of the last pixel per precision. Input and output may share memory:
-// a pixel's input is kept before its output is written.
+// The evaluations of an iccLUT16: the matrix of an XYZ input, input tables,
+// CLUT, output tables, with a cache of the last pixel per precision. Input and
+// output may share memory: a pixel's input is kept before its output is
+// written.
 #include "iccLUT16.h"
 
 #include "Lirp16.h"
@@ -8,6 +9,7 @@
 #include "iccSignature.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,7 +21,18 @@ inline uint8_t lab_to8(uint16_t v) {
     return uint8_t(std::min(255u, (v + 128u) / 256u));
 }
 
+uint16_t clamped16(double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 65535.0))); }
+
 } // namespace
+
+void iccLUT16::apply_matrix(const uint16_t* in, uint16_t* out) const {
+    for (size_t r = 0; r < 3; ++r)
+        out[r] = clamped16(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] + matrix_[3 * r + 2] * in[2]);
+}
+
+size_t iccLUT16::legacy_lab_inputs() const {
+    return input_space_ == lab && !eight_bit_ ? std::min<size_t>(size_t(input_channels_), lab_channels) : 0;
+}
 
 bool iccLUT16::transform_16(const uint16_t* in, uint16_t* out) {
     const size_t n = size_t(input_channels_), m = size_t(output_channels_);
@@ -29,6 +42,11 @@ bool iccLUT16::transform_16(const uint16_t* in, uint16_t* out) {
     if (!ready_) {
         std::fill_n(out, m, uint16_t(0));
         return false;
+    }
+    uint16_t mixed[3];
+    if (applies_matrix_) {
+        apply_matrix(kept, mixed);
+        kept = mixed;
     }
     for (size_t i = 0; i < n; ++i)
         input_scratch_[i] = input_lirp_[i]->evaluate(kept[i]);
@@ -52,10 +70,18 @@ bool iccLUT16::transform_8(const uint8_t* in, uint8_t* out) {
         std::fill_n(out, m, uint8_t(0));
         return false;
     }
-    const size_t lab_in = input_space_ == lab ? std::min<size_t>(n, lab_channels) : 0;
-    for (size_t i = 0; i < n; ++i)
-        input_scratch_[i] = i < lab_in ? input_lirp_[i]->evaluate(uint16_t(256 * kept[i]))
-                                       : input_lirp_[i]->lookup8(kept[i]);
+    const size_t lab_in = legacy_lab_inputs();
+    if (applies_matrix_) {
+        const uint16_t wide[3] = {uint16_t(257 * kept[0]), uint16_t(257 * kept[1]), uint16_t(257 * kept[2])};
+        uint16_t mixed[3];
+        apply_matrix(wide, mixed);
+        for (size_t i = 0; i < n; ++i)
+            input_scratch_[i] = input_lirp_[i]->evaluate(mixed[i]);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            input_scratch_[i] = i < lab_in ? input_lirp_[i]->evaluate(uint16_t(256 * kept[i]))
+                                           : input_lirp_[i]->lookup8(kept[i]);
+    }
     if (!grid_->interpolate(input_scratch_.data(), output_scratch_.data())) {
         std::fill_n(out, m, uint8_t(0));
         return false;
@@ -84,8 +110,9 @@ bool iccLUT16::transform_8_run(const uint8_t* in, uint8_t* out, int count, int i
 }
 
 bool iccLUT16::transform_8_to_16(const uint8_t* in, uint16_t* out) {
+    const size_t lab_in = legacy_lab_inputs();
     for (size_t i = 0; i < in8_scratch_.size(); ++i)
-        in8_scratch_[i] = uint16_t(in[i] * input_step8_);
+        in8_scratch_[i] = uint16_t(in[i] * (i < lab_in ? 256 : 257));
     return transform_16(in8_scratch_.data(), out);
 }
 
@@ -101,6 +128,13 @@ bool iccLUT16::transform_16_to_8(const uint16_t* in, uint8_t* out) {
 bool iccLUT16::evaluate(const double* in, double* out) {
     const size_t n = size_t(input_channels_), m = size_t(output_channels_);
     if (ready_) {
+        double mixed[3];
+        if (applies_matrix_) {
+            for (size_t r = 0; r < 3; ++r)
+                mixed[r] = std::clamp(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] + matrix_[3 * r + 2] * in[2],
+                                      0.0, 65535.0);
+            in = mixed;
+        }
         for (size_t i = 0; i < n; ++i)
             input_values_[i] = input_lirp_[i]->evaluate_double(in[i]);
         if (grid_->interpolate_double(input_values_.data(), output_values_.data())) {

@@ -20,12 +20,12 @@
 // over the file it came from keeps all its tags; the data are laid out in the
 // order of their offsets without gaps, the total size and (from version 4.0)
 // the profile id go into the header, and the file is written beside its
-// target and moved over it only when complete (iccAtomicFile).
+// target and moved over it only when complete (platform/AtomicSave.h).
 //
 // One thread at a time; nothing is shared between objects.
 
-#include "iccAtomicFile.h"
 #include "iccProfileIO.h"
+#include "platform/AtomicSave.h"
 
 #include <array>
 #include <cstdint>
@@ -89,7 +89,7 @@ private:
     State state_ = closed;
     std::ifstream input_;
     uint64_t input_size_ = 0;
-    iccAtomicFile output_;
+    platform::AtomicSave output_;
     std::string output_path_;
     std::optional<std::array<uint8_t, 128>> header_bytes_;
     std::unique_ptr<iccHeader> header_;

@@ -31,7 +31,7 @@ void put_u32(uint8_t* p, uint32_t v) {
 
 bool iccPortableIO::open_write(const std::string& path) {
     close();
-    if (!output_.open(path))
+    if (output_.open(path) != 0)
         return false;
     output_path_ = path;
     state_ = writing;
@@ -56,7 +56,7 @@ bool iccPortableIO::commit() {
 bool iccPortableIO::write_file(const std::string& path) {
     output_.discard();
     bool written = false;
-    if (output_.open(path)) {
+    if (output_.open(path) == 0) {
         output_path_ = path;
         state_ = writing;
         written = begin() && commit();
@@ -123,14 +123,14 @@ void iccPortableIO::write_profile() {
     if (header_)
         header_->set_profile_id(digest);
 
-    if (!output_.is_open() && !output_.open(output_path_))
+    if (!output_.is_open() && output_.open(output_path_) != 0)
         throw Error::open_failed;
-    bool ok = output_.write(header.data(), header.size()) && output_.write(table.data(), table.size());
+    bool ok = output_.write(header.data(), header.size()) == 0 && output_.write(table.data(), table.size()) == 0;
     for (const TagEntry* block : blocks) {
         const std::vector<uint8_t>& bytes = block->data->bytes;
-        ok = ok && output_.write(bytes.data(), bytes.size()) &&
-             output_.write(zeros, size_t(padded(bytes.size()) - bytes.size()));
+        ok = ok && output_.write(bytes.data(), bytes.size()) == 0 &&
+             output_.write(zeros, size_t(padded(bytes.size()) - bytes.size())) == 0;
     }
-    if (!ok || !output_.finish())
+    if (!ok || output_.commit() != 0)
         throw Error::short_file;
 }

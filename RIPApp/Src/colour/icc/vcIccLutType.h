@@ -8,7 +8,8 @@
 //
 // Lab reaches and leaves the pixel transforms in the full-range 16-bit
 // encoding (L* 100 = 65535). Around the mft copy they convert to and from the
-// legacy encoding of 'mft2' tags; the element model of an 'mft2' tag is
+// legacy encoding of 'mft2' tags; an 'mft1' copy takes its 8-bit Lab, widened
+// by 257, as it is and gives legacy Lab like an 'mft2' one; the element model of an 'mft2' tag is
 // adapted to the full range when it is read (adapt_mft2_lab), and 'mAB ' and
 // 'mBA ' tags hold the full range already, so the element evaluations convert
 // nothing.

@@ -1,6 +1,7 @@
 // The pixel transforms of a LUT: one vector in 16 or 8 bits with a cache of
-// the last input, and runs of pixels. With an mft copy, Lab goes to the copy
-// in the legacy encoding and comes back from it in the full-range one.
+// the last input, and runs of pixels. With an mft copy, Lab goes to an 'mft2'
+// copy in the legacy encoding (to an 'mft1' copy as it is) and comes back from
+// either in the full-range one.
 #include "vcIccLutType.h"
 
 #include "iccLUT16.h"
@@ -19,7 +20,8 @@ constexpr size_t lab_channels = 3;
 bool vcIccLutType::run(const uint16_t* in, uint16_t* out) {
     if (!mft_)
         return evaluate_16(in, out);
-    if (input_space_ == lab) {
+    // An 'mft1' table reads 8-bit Lab, whose widened form is the full range.
+    if (input_space_ == lab && !mft_->is_8bit()) {
         std::copy_n(in, input_scratch_.size(), input_scratch_.begin());
         for (size_t i = 0; i < lab_channels; ++i)
             input_scratch_[i] = icc_lab::full_to_legacy(input_scratch_[i]);

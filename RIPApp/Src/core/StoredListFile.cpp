@@ -1,0 +1,77 @@
+#include "core/StoredListFile.h"
+
+#include "core/CoreLog.h"
+#include "foundation/Archive.h"
+#include "foundation/TextCatalogue.h"
+#include "foundation/UniqueNames.h"
+#include "foundation/osl_exception.h"
+#include "platform/FileOps.h"
+#include "platform/FileStatus.h"
+#include "platform/Unicode.h"
+#include "platform/Win32Error.h"
+
+#include <exception>
+
+namespace {
+
+// The byte-order word alone holds no record.
+constexpr uint64_t smallest_list_with_records = 5;
+
+void keep_copy(const std::wstring& path) {
+    platform::FileStatus status;
+    if (platform::get_file_status(path, status) != platform::ERROR_SUCCESS ||
+        status.size < smallest_list_with_records)
+        return;
+    std::wstring copy = damaged_list_copy_name(path);
+    // The name is taken first, so that no copy of an earlier damage is ever
+    // replaced; the bytes then go over that empty file whole or not at all.
+    if (!create_unique_file(copy)) {
+        log_error_line(format_text1(0x70022, path));
+        return;
+    }
+    if (platform::copy_file(path, copy, true) != platform::ERROR_SUCCESS) {
+        (void)platform::remove_file(copy);
+        log_error_line(format_text1(0x70022, path));
+        return;
+    }
+    log_error_line(format_text2(0x70021, path, copy));
+}
+
+} // namespace
+
+std::wstring damaged_list_copy_name(const std::wstring& path) {
+    const size_t slash = path.find_last_of(L"/\\");
+    const size_t dot = path.find_last_of(L'.');
+    const size_t stem_end = dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) ? path.size() : dot;
+    return path.substr(0, stem_end) + L" damaged" + path.substr(stem_end);
+}
+
+void report_stored_list(const std::wstring& path, const ListReadReport& report) {
+    try {
+        for (const auto& [stored, own] : report.rekeyed)
+            log_error_line(format_text3(0x70020, path, std::to_wstring(own), std::to_wstring(stored)));
+        if (report.lost_items())
+            keep_copy(path);
+    } catch (const osl_exception&) {
+        // Reporting never costs the load what it read.
+    } catch (const std::exception&) {
+    }
+}
+
+void load_stored_list(const std::wstring& path,
+                      const std::function<void(Archive& archive, ListReadReport& report)>& read_body) {
+    ListReadReport report;
+    bool opened = false;
+    try {
+        Archive archive(path, true);
+        opened = true;
+        read_body(archive, report);
+        report.left_over = !archive.at_end();
+    } catch (const osl_exception& e) {
+        log_error_line(e.what());
+    } catch (const std::exception& e) {
+        log_error_line(platform::from_utf8(e.what()));
+    }
+    if (opened)
+        report_stored_list(path, report);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Loading the stored lists (the job list, the job log's jobs, the input list,
+// later the printer list) from their Archive files, and what is made known of
+// a list file that did not read whole, before the next save replaces it:
+// - an item filed under an id that is not its own (ListManager::read keeps it
+//   under its own) gets a system-log error line;
+// - a file that held more than was loaded (records dropped, a count that does
+//   not match, reading cut short, bytes after the last record) is copied as it
+//   was beside itself, under a name that takes nothing's place ("jlist
+//   damaged.dat", else "jlist damaged~00.dat", ...), with an error line naming
+//   both; a file of no more than the byte-order word held nothing to keep.
+// Raises nothing; any thread.
+
+#include "foundation/ListManager.h"
+
+#include <functional>
+#include <string>
+
+class Archive;
+
+// The name the damaged file's copy takes, before a free one is looked for.
+std::wstring damaged_list_copy_name(const std::wstring& path);
+
+void report_stored_list(const std::wstring& path, const ListReadReport& report);
+
+// Opens path for reading and lets read_body read what follows the byte-order
+// word into the list (with ListManager::read, which fills the report). A
+// failure ends the load with its text as a system-log error line; what was
+// read stays. A file that opened is then reported as above.
+void load_stored_list(const std::wstring& path,
+                      const std::function<void(Archive& archive, ListReadReport& report)>& read_body);
