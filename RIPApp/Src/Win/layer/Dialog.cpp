@@ -1,0 +1,43 @@
+#include "Win/layer/Dialog.h"
+
+#include "Win/layer/MessageBox.h"
+
+#include <QAbstractButton>
+
+namespace ui {
+
+Dialog::Dialog(QWidget* parent) : QDialog(parent), timers_([this](uint32_t id) { on_timer(id); }) {}
+
+int Dialog::do_modal() {
+    on_init_dialog();
+    return exec();
+}
+
+void Dialog::end_dialog(int result) { done(result); }
+
+bool Dialog::update_data(bool save) {
+    return exchange_data(
+        controls_, save,
+        [this](const std::wstring& text) { message_box(this, text, {}, {Buttons::ok, Icon::warning, 0}); },
+        [this](DataExchange& dx) { do_data_exchange(dx); });
+}
+
+void Dialog::add_control(int id, QWidget* control) {
+    controls_.add(id, control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::clicked, this, [this, id] { on_command(id); });
+}
+
+void Dialog::on_command(int id) {
+    if (id == id_ok)
+        on_ok();
+    else if (id == id_cancel)
+        on_cancel();
+}
+
+void Dialog::on_ok() {
+    if (update_data(true))
+        end_dialog(id_ok);
+}
+
+} // namespace ui
