@@ -1,7 +1,6 @@
 #include "WidgetTests.h"
 
 #include <QAbstractButton>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdlib>
@@ -17,8 +16,19 @@ QApplication& application() {
     return *app;
 }
 
-void when_modal_opens(std::function<void(QWidget*)> action) {
-    QTimer::singleShot(0, [action = std::move(action)] { action(QApplication::activeModalWidget()); });
+ModalWatch when_modal_opens(std::function<void(QWidget*)> action) {
+    auto watch = std::make_unique<QTimer>();
+    QTimer* timer = watch.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action),
+                                               in_front = QApplication::activeModalWidget()] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == in_front)
+            return; // looked at again when the event loop is idle next
+        timer->stop();
+        action(modal);
+    });
+    timer->start(0);
+    return watch;
 }
 
 bool click_button(QWidget* dialog, const std::wstring& text) {

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 class QWidget;
@@ -27,9 +30,11 @@ protected:
     WidgetTest() { application(); }
 };
 
-// Runs action with the modal window the next modal event loop shows (null
-// when none is there), from inside that loop.
-void when_modal_opens(std::function<void(QWidget* modal)> action);
+// Runs action once, from inside its event loop, with the next modal window
+// that opens (one other than the modal window in front now). Dropping the
+// watch before then cancels it.
+using ModalWatch = std::unique_ptr<QTimer>;
+[[nodiscard]] ModalWatch when_modal_opens(std::function<void(QWidget* modal)> action);
 
 // Clicks the dialog's button whose text, without "&", is text; false when
 // there is none.

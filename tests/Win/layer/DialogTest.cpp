@@ -49,13 +49,14 @@ class DialogTest : public widget_test::WidgetTest {};
 TEST_F(DialogTest, OkKeepsADialogOpenUntilItsValuesPass) {
     PromptDialog dialog;
     std::vector<std::wstring> complaints;
-    widget_test::when_modal_opens([&](QWidget* modal) {
+    widget_test::ModalWatch complaint_watch;
+    auto watch = widget_test::when_modal_opens([&](QWidget* modal) {
         ASSERT_EQ(modal, &dialog);
         EXPECT_EQ(dialog.name_edit->text(), QStringLiteral("Proof")) << "loaded before it shows";
         EXPECT_EQ(dialog.name_edit->maxLength(), 31);
         dialog.name_edit->setText(QStringLiteral("Second"));
         dialog.copies_edit->setText(QStringLiteral("two"));
-        widget_test::when_modal_opens([&](QWidget* box) {
+        complaint_watch = widget_test::when_modal_opens([&](QWidget* box) {
             complaints.push_back(static_cast<QMessageBox*>(box)->text().toStdWString());
             widget_test::click_button(box, L"OK");
             EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
@@ -72,7 +73,7 @@ TEST_F(DialogTest, OkKeepsADialogOpenUntilItsValuesPass) {
 
 TEST_F(DialogTest, EscapeCancelsAndLeavesTheValuesAlone) {
     PromptDialog dialog;
-    widget_test::when_modal_opens([&](QWidget*) {
+    auto watch = widget_test::when_modal_opens([&](QWidget*) {
         dialog.name_edit->setText(QStringLiteral("Changed"));
         QTest::keyClick(&dialog, Qt::Key_Escape);
     });
@@ -115,7 +116,7 @@ TEST_F(DialogTest, APageThatRefusesToBeLeftStaysInFrontAndOkAsksItToo) {
     PropertySheet sheet(L"Print File");
     sheet.add_page(&printer);
     sheet.add_page(&summary);
-    widget_test::when_modal_opens([&](QWidget*) {
+    auto watch = widget_test::when_modal_opens([&](QWidget*) {
         sheet.tabs().setCurrentIndex(1); // the user turns to Summary with Printer empty
         EXPECT_EQ(sheet.tabs().active_index(), 0);
         printer.edit->setText(QStringLiteral("Press"));
@@ -145,14 +146,14 @@ TEST_F(DialogTest, AYesNoQuestionHasNoAsItsDefault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring caption;
-        widget_test::when_modal_opens([&](QWidget* box) {
+        auto watch = widget_test::when_modal_opens([&](QWidget* box) {
             caption = box->windowTitle().toStdWString();
             c.act(box);
         });
         EXPECT_EQ(ask_yes_no(nullptr, L"Clear the job log?", L"Job Log"), c.answer);
         EXPECT_EQ(caption, L"Job Log");
     }
-    widget_test::when_modal_opens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    auto watch = widget_test::when_modal_opens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(message_box(nullptr, L"Stop?", L"", {Buttons::yes_no_cancel, Icon::question, 0}), Answer::cancel);
 }
 

@@ -26,6 +26,15 @@ bool WindowTimers::is_set(uint32_t id) const {
     return found != timers_.end() && found->second->isActive();
 }
 
+bool WindowTimers::fire_now(uint32_t id) {
+    if (!is_set(id))
+        return false;
+    timers_.at(id)->stop();
+    if (handler_)
+        handler_(id);
+    return true;
+}
+
 std::optional<uint32_t> WindowTimers::interval(uint32_t id) const {
     if (!is_set(id))
         return std::nullopt;

@@ -28,6 +28,8 @@ public:
     bool is_set(uint32_t id) const;
     // The interval of a set timer.
     std::optional<uint32_t> interval(uint32_t id) const;
+    // A set timer fires now, as if its time had come; false when it is not set.
+    bool fire_now(uint32_t id);
 
 private:
     Handler handler_;
