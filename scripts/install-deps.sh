@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev
-  qt6-base-dev libfmt-dev
+  qt6-base-dev fonts-dejavu-core libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 
