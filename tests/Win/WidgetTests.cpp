@@ -19,14 +19,15 @@ QApplication& application() {
 ModalWatch when_modal_opens(std::function<void(QWidget*)> action) {
     auto watch = std::make_unique<QTimer>();
     QTimer* timer = watch.get();
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action),
-                                               in_front = QApplication::activeModalWidget()] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == in_front)
-            return; // looked at again when the event loop is idle next
-        timer->stop();
-        action(modal);
-    });
+    QObject::connect(
+        timer, &QTimer::timeout,
+        [timer, action = std::move(action), in_front = QApplication::activeModalWidget()] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || modal == in_front)
+                return; // looked at again when the event loop is idle next
+            timer->stop();
+            action(modal);
+        });
     timer->start(0);
     return watch;
 }
@@ -51,7 +52,8 @@ QImage render(QWidget& widget, const std::string& name) {
     QImage image = widget.grab().toImage();
     if (const char* folder = std::getenv("VARONYX_SAVE_RENDERINGS")) {
         std::filesystem::create_directories(folder);
-        image.save(QString::fromStdString((std::filesystem::path(folder) / (name + ".png")).string()));
+        image.save(
+            QString::fromStdString((std::filesystem::path(folder) / (name + ".png")).string()));
     }
     return image;
 }
@@ -61,4 +63,17 @@ QImage render(QWidget& widget, const std::string& name) {
 // LeakSanitizer asks the program for its suppressions. Fontconfig, which Qt
 // uses for the fonts of every drawn text, keeps caches it never frees; they
 // are not ours to free.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+// ThreadSanitizer asks the same. Qt is not built with it: its own threads
+// (the pool that converts and scales images while a widget is drawn) share
+// memory under locks it cannot see, so what Qt allocates and frees for
+// itself is left out. Our objects that cross threads through Qt's event
+// queue are declared to it where they cross (Win/layer/WindowPort.cpp).
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libQt6Core.so.6\n"
+           "called_from_lib:libQt6Gui.so.6\n"
+           "called_from_lib:libQt6Widgets.so.6\n";
+}

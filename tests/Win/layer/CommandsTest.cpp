@@ -56,13 +56,14 @@ TEST(CommandRouterTest, TheFirstTargetInRoutingOrderRunsAndUpdatesACommand) {
 
     struct Case {
         uint32_t id;
-        const char* runs;    // "" when nobody has the command
+        const char* runs; // "" when nobody has the command
         bool enabled;
         std::optional<bool> checked;
     };
     const Case cases[] = {
         {32788, "view 32788", false, false}, // the view's update handler decides over the frame's
-        {32789, "view 32789", true, std::nullopt}, // no update handler: enabled, since the view has it
+        {32789, "view 32789", true, std::nullopt}, // no update handler: enabled, since the view has
+                                                   // it
         {57665, "frame 57665", true, std::nullopt},
         {32781, "frame 32781", true, true},
         {33850, "", false, std::nullopt}, // nobody has it: disabled
@@ -71,7 +72,8 @@ TEST(CommandRouterTest, TheFirstTargetInRoutingOrderRunsAndUpdatesACommand) {
         SCOPED_TRACE(c.id);
         Target::ran.clear();
         EXPECT_EQ(router.run(c.id), *c.runs != '\0');
-        EXPECT_EQ(Target::ran, *c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{});
+        EXPECT_EQ(Target::ran,
+                  *c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{});
         CommandUi ui(c.id);
         router.update(ui);
         EXPECT_EQ(ui.enabled(), c.enabled);

@@ -18,7 +18,9 @@ public:
     void set_text(int id, const std::wstring& text) override { texts[id] = text; }
     int get_check(int id) const override { return checks.count(id) ? checks.at(id) : 0; }
     void set_check(int id, int state) override { checks[id] = state; }
-    int get_selection(int id) const override { return selections.count(id) ? selections.at(id) : -1; }
+    int get_selection(int id) const override {
+        return selections.count(id) ? selections.at(id) : -1;
+    }
     void set_selection(int id, int index) override { selections[id] = index; }
     void set_text_limit(int id, int characters) override { limits[id] = characters; }
     void focus(int id) override { focused = id; }
@@ -51,7 +53,8 @@ TEST(DataExchangeTest, LoadingFillsTheControlsAndSavingReadsThemBack) {
     Values v;
     std::vector<std::wstring> complaints;
     auto complain = [&](const std::wstring& text) { complaints.push_back(text); };
-    ASSERT_TRUE(ui::exchange_data(controls, false, complain, [&](ui::DataExchange& dx) { exchange(dx, v); }));
+    ASSERT_TRUE(ui::exchange_data(controls, false, complain,
+                                  [&](ui::DataExchange& dx) { exchange(dx, v); }));
     EXPECT_EQ(controls.texts[1072], L"Proof");
     EXPECT_EQ(controls.limits[1072], 31) << "the edit takes no more while the user types";
     EXPECT_EQ(controls.texts[1080], L"1");
@@ -62,7 +65,8 @@ TEST(DataExchangeTest, LoadingFillsTheControlsAndSavingReadsThemBack) {
     controls.texts[1080] = L"  12 ";
     controls.checks[1090] = 0;
     controls.selections[1100] = 0;
-    ASSERT_TRUE(ui::exchange_data(controls, true, complain, [&](ui::DataExchange& dx) { exchange(dx, v); }));
+    ASSERT_TRUE(ui::exchange_data(controls, true, complain,
+                                  [&](ui::DataExchange& dx) { exchange(dx, v); }));
     EXPECT_EQ(v.name, L"Second proof");
     EXPECT_EQ(v.copies, 12);
     EXPECT_EQ(v.hold, 0);
@@ -81,7 +85,8 @@ TEST(DataExchangeTest, TheFirstBadValueIsComplainedAboutAndStopsTheRest) {
     };
     const Case cases[] = {
         {"31 characters pass", std::wstring(31, L'x'), L"5", nullptr, 0, 5},
-        {"32 characters are refused", std::wstring(32, L'x'), L"5", L"Enter no more than 31 characters.", 1072, 1},
+        {"32 characters are refused", std::wstring(32, L'x'), L"5",
+         L"Enter no more than 31 characters.", 1072, 1},
         {"letters are no number", L"ok", L"5a", L"Enter a whole number.", 1080, 1},
         {"an empty number", L"ok", L"", L"Enter a whole number.", 1080, 1},
         {"a sign alone", L"ok", L"-", L"Enter a whole number.", 1080, 1},
@@ -102,7 +107,8 @@ TEST(DataExchangeTest, TheFirstBadValueIsComplainedAboutAndStopsTheRest) {
             controls, true, [&](const std::wstring& text) { complaints.push_back(text); },
             [&](ui::DataExchange& dx) { exchange(dx, v); });
         EXPECT_EQ(passed, c.complaint == nullptr);
-        EXPECT_EQ(complaints, c.complaint ? std::vector<std::wstring>{c.complaint} : std::vector<std::wstring>{});
+        EXPECT_EQ(complaints, c.complaint ? std::vector<std::wstring>{c.complaint}
+                                          : std::vector<std::wstring>{});
         EXPECT_EQ(controls.focused, c.focused);
         EXPECT_EQ(v.copies, c.copies_after);
         EXPECT_EQ(v.hold, c.complaint ? 1 : 0) << "values after the failure are not read";

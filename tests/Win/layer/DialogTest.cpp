@@ -84,7 +84,8 @@ TEST_F(DialogTest, EscapeCancelsAndLeavesTheValuesAlone) {
 // A page that refuses to be left while its edit is empty.
 class NamePage : public PropertyPage {
 public:
-    NamePage(const std::wstring& title, std::vector<std::string>& events) : PropertyPage(title), events_(events) {
+    NamePage(const std::wstring& title, std::vector<std::string>& events)
+        : PropertyPage(title), events_(events) {
         edit = new QLineEdit(this);
         add_control(1, edit);
     }
@@ -127,8 +128,9 @@ TEST_F(DialogTest, APageThatRefusesToBeLeftStaysInFrontAndOkAsksItToo) {
         widget_test::click_button(&sheet, L"OK");
     });
     EXPECT_EQ(sheet.do_modal(), id_ok);
-    EXPECT_EQ(events, (std::vector<std::string>{"show Printer", "stay Printer", "leave Printer", "show Summary",
-                                                 "stay Summary", "leave Summary", "ok Printer", "ok Summary"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"show Printer", "stay Printer", "leave Printer",
+                                                "show Summary", "stay Summary", "leave Summary",
+                                                "ok Printer", "ok Summary"}));
     EXPECT_EQ(printer.value, L"Press");
 }
 
@@ -139,8 +141,10 @@ TEST_F(DialogTest, AYesNoQuestionHasNoAsItsDefault) {
         Answer answer;
     };
     const Case cases[] = {
-        {"Enter takes the default", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }, Answer::no},
-        {"Escape closes as No", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); }, Answer::no},
+        {"Enter takes the default", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); },
+         Answer::no},
+        {"Escape closes as No", [](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         Answer::no},
         {"Yes clicked", [](QWidget* box) { widget_test::click_button(box, L"Yes"); }, Answer::yes},
     };
     for (const Case& c : cases) {
@@ -153,8 +157,10 @@ TEST_F(DialogTest, AYesNoQuestionHasNoAsItsDefault) {
         EXPECT_EQ(ask_yes_no(nullptr, L"Clear the job log?", L"Job Log"), c.answer);
         EXPECT_EQ(caption, L"Job Log");
     }
-    auto watch = widget_test::when_modal_opens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(message_box(nullptr, L"Stop?", L"", {Buttons::yes_no_cancel, Icon::question, 0}), Answer::cancel);
+    auto watch =
+        widget_test::when_modal_opens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
+    EXPECT_EQ(message_box(nullptr, L"Stop?", L"", {Buttons::yes_no_cancel, Icon::question, 0}),
+              Answer::cancel);
 }
 
 } // namespace

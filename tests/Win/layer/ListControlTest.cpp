@@ -37,7 +37,8 @@ TEST_F(ListControlTest, ItemsKeepTheirTextsDataAndState) {
     EXPECT_EQ(list.column_align(1), ColumnAlign::right);
     EXPECT_EQ(list.column_width(1), 60);
 
-    list.set_item_state(2, st::selected | st::focused | st::state_image(3) | st::overlay(1), st::all);
+    list.set_item_state(2, st::selected | st::focused | st::state_image(3) | st::overlay(1),
+                        st::all);
     list.set_item_state(0, st::selected, st::selected);
     EXPECT_EQ(list.selected_items(), (std::vector<int>{0, 2}));
     EXPECT_EQ(list.selection_mark(), 2);
@@ -62,7 +63,8 @@ TEST_F(ListControlTest, ColumnZeroHoldsTheStateImageThenTheItemImageThenTheLabel
     const Rect bounds = list.item_rect(1, ItemPart::bounds);
     EXPECT_EQ(bounds.width(), 160);
     EXPECT_EQ(list.item_rect(1, ItemPart::icon).width(), 0) << "no image lists";
-    EXPECT_EQ(list.item_rect(1, ItemPart::label), (Rect{bounds.left, bounds.top, bounds.left + 100, bounds.bottom}));
+    EXPECT_EQ(list.item_rect(1, ItemPart::label),
+              (Rect{bounds.left, bounds.top, bounds.left + 100, bounds.bottom}));
 
     ImageList states(12, 12), images(16, 16);
     list.set_state_images(&states);

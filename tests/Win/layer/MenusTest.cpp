@@ -20,9 +20,10 @@ using namespace ui;
 MenuTemplate queue_menus() {
     return {
         popup(L"&File", {command(32777, L"&Print File ...\tCtrl+P"), separator(),
-                         command(33850, L"&Import Job Archive ..."), command(33855, L"&Download CID Font ..."),
-                         separator(),
-                         popup(L"&Switch Roles", {command(33839, L"&Administrator"), command(33840, L"&Operator")}),
+                         command(33850, L"&Import Job Archive ..."),
+                         command(33855, L"&Download CID Font ..."), separator(),
+                         popup(L"&Switch Roles",
+                               {command(33839, L"&Administrator"), command(33840, L"&Operator")}),
                          separator(), command(57665, L"E&xit")}),
         popup(L"&Queue", {command(32784, L"Print &Next\tCtrl+N"), command(32788, L"&Hold")}),
         popup(L"&Input", {command(0xFFFF, L"placeholder")}),
@@ -31,7 +32,9 @@ MenuTemplate queue_menus() {
 
 class QueueCommands : public ICommandTarget {
 public:
-    bool has_command(uint32_t id) const override { return id == 32777 || id == 32788 || id == 33840 || (id >= 32806 && id <= 32854); }
+    bool has_command(uint32_t id) const override {
+        return id == 32777 || id == 32788 || id == 33840 || (id >= 32806 && id <= 32854);
+    }
     void on_command(uint32_t id) override { ran.push_back(id); }
     bool on_update_command(CommandUi& ui) override {
         if (ui.id() != 32788)

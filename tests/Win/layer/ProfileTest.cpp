@@ -17,10 +17,12 @@ protected:
 };
 
 TEST_F(ProfileTest, ValuesLiveUnderTheProgramsKeyOfTheCurrentUser) {
-    EXPECT_EQ(get_profile_int(settings_section, L"QueueColumn00", 100), 100) << "missing: the default";
+    EXPECT_EQ(get_profile_int(settings_section, L"QueueColumn00", 100), 100)
+        << "missing: the default";
     EXPECT_TRUE(write_profile_int(settings_section, L"QueueColumn00", -20));
     EXPECT_TRUE(write_profile_string(L"Custom Colors", L"3", L"abc"));
-    EXPECT_EQ(get_profile_int(settings_section, L"queuecolumn00", 100), -20) << "names compare without case";
+    EXPECT_EQ(get_profile_int(settings_section, L"queuecolumn00", 100), -20)
+        << "names compare without case";
     EXPECT_EQ(get_profile_string(L"Custom Colors", L"3", L"x"), L"abc");
 
     // Where another program of the user's would find them.

@@ -45,7 +45,8 @@ TEST_F(WindowPortTest, ServerThreadsMessagesArriveOnTheWindowsThreadInPostingOrd
     });
 
     // The server's way in: the user interface's destination.
-    InterfacePtr<HvObject<WinMessageQueueDest>> destination(new HvObject<WinMessageQueueDest>(), false);
+    InterfacePtr<HvObject<WinMessageQueueDest>> destination(new HvObject<WinMessageQueueDest>(),
+                                                            false);
     destination->set_target(port->handle(), ui::wm_server_message);
     std::thread server([&] {
         for (int tag = 1; tag <= 50; ++tag)
@@ -74,8 +75,9 @@ TEST_F(WindowPortTest, WhatAWindowThatGoesDidNotHandleIsDestroyedWithIt) {
         port->set_message_handler([&](std::unique_ptr<Message>) { handled = true; });
         std::thread server([&] {
             for (int tag = 1; tag <= 5; ++tag)
-                EXPECT_TRUE(platform::post_ui_message(handle, ui::wm_server_message, 0,
-                                                      reinterpret_cast<intptr_t>(new CountedMessage(counter, tag))));
+                EXPECT_TRUE(platform::post_ui_message(
+                    handle, ui::wm_server_message, 0,
+                    reinterpret_cast<intptr_t>(new CountedMessage(counter, tag))));
         });
         server.join();
         EXPECT_EQ(counter.live(), 5) << "queued, not yet handled";
@@ -85,7 +87,8 @@ TEST_F(WindowPortTest, WhatAWindowThatGoesDidNotHandleIsDestroyedWithIt) {
     EXPECT_FALSE(platform::ui_window_exists(handle));
     // A post after the window has gone is refused: the poster still owns it.
     CountedMessage late(counter, 6);
-    EXPECT_FALSE(platform::post_ui_message(handle, ui::wm_server_message, 0, reinterpret_cast<intptr_t>(&late)));
+    EXPECT_FALSE(platform::post_ui_message(handle, ui::wm_server_message, 0,
+                                           reinterpret_cast<intptr_t>(&late)));
 }
 
 TEST_F(WindowPortTest, AOneShotTimerFiresOnceUntilItIsSetAgain) {

@@ -85,7 +85,8 @@ protected:
         for (int y = r.top; y < r.bottom; ++y)
             for (int x = r.left; x < r.right; ++x) {
                 const QColor c = at(image, x, y);
-                if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+                if (std::abs(c.red() - colour.red()) < 40 &&
+                    std::abs(c.green() - colour.green()) < 40 &&
                     std::abs(c.blue() - colour.blue()) < 40)
                     return true;
             }
@@ -122,29 +123,33 @@ TEST_F(CMyListControlTest, EachItemIsDrawnWithItsColoursImagesAndHighlight) {
         // The item's image: half given to the highlight when selected, marked by its overlay.
         const QColor image_colour = at(image, icon.left + 3, bounds.top + 3);
         if (selected)
-            EXPECT_TRUE(image_colour != green && image_colour != highlight && image_colour.green() > 50 &&
-                        image_colour.blue() > 30)
+            EXPECT_TRUE(image_colour != green && image_colour != highlight &&
+                        image_colour.green() > 50 && image_colour.blue() > 30)
                 << image_colour.name().toStdString();
         else
             EXPECT_EQ(image_colour, green);
-        EXPECT_EQ(at(image, icon.left + 13, bounds.top + 13) == red, st::overlay_of(rows[i].state) == 1);
+        EXPECT_EQ(at(image, icon.left + 13, bounds.top + 13) == red,
+                  st::overlay_of(rows[i].state) == 1);
         // "88 KB" stands flush right, one margin (two blanks) from its cell's edge.
         const ui::Rect size_cell{bounds.left + 100, bounds.top, bounds.left + 160, bounds.bottom};
         const int margin = 2 * list.fontMetrics().horizontalAdvance(QLatin1Char(' '));
-        EXPECT_TRUE(has_colour(image, {size_cell.right - margin - 4, size_cell.top, size_cell.right - margin,
-                                       size_cell.bottom},
+        EXPECT_TRUE(has_colour(image,
+                               {size_cell.right - margin - 4, size_cell.top,
+                                size_cell.right - margin, size_cell.bottom},
                                text));
-        EXPECT_FALSE(has_colour(image, {size_cell.right - margin + 1, size_cell.top, size_cell.right,
-                                        size_cell.bottom},
-                                text));
+        EXPECT_FALSE(has_colour(
+            image, {size_cell.right - margin + 1, size_cell.top, size_cell.right, size_cell.bottom},
+            text));
     }
 }
 
-TEST_F(CMyListControlTest, ASelectionIsNotHighlightedWhileTheListNeitherHasTheFocusNorShowsItAlways) {
+TEST_F(CMyListControlTest,
+       ASelectionIsNotHighlightedWhileTheListNeitherHasTheFocusNorShowsItAlways) {
     ASSERT_FALSE(list.hasFocus());
     const QImage image = widget_test::render(list, "queue_list_unfocused");
     const ui::Rect bounds = list.item_rect(2, ui::ItemPart::bounds);
-    EXPECT_EQ(at(image, list.client_rect().right - 2, (bounds.top + bounds.bottom) / 2), QColor(Qt::white));
+    EXPECT_EQ(at(image, list.client_rect().right - 2, (bounds.top + bounds.bottom) / 2),
+              QColor(Qt::white));
     EXPECT_EQ(at(image, list.item_rect(2, ui::ItemPart::icon).left + 3, bounds.top + 3), green);
 }
 

@@ -44,13 +44,14 @@ protected:
         });
         auto* dest = new HvObject<WinMessageQueueDest>();
         dest->set_target(port->handle(), ui::wm_server_message);
-        record_user_interface(InterfacePtr<IMessageDest>(dest, false), std::this_thread::get_id(), &view);
+        record_user_interface(InterfacePtr<IMessageDest>(dest, false), std::this_thread::get_id(),
+                              &view);
     }
     ~PluginMessageBoxTest() override { forget_user_interface(); }
 
     // Asks from a thread of its own, as a plug-in's thread does.
-    std::future<int32_t> ask(std::wstring text, int32_t type, int32_t default_answer, const wchar_t* prefix,
-                             int32_t timeout) {
+    std::future<int32_t> ask(std::wstring text, int32_t type, int32_t default_answer,
+                             const wchar_t* prefix, int32_t timeout) {
         return std::async(std::launch::async, [=, text = std::move(text)] {
             return display_message(text, type, default_answer, prefix, timeout, 0, 0);
         });
@@ -93,8 +94,8 @@ TEST_F(PluginMessageBoxTest, TheUsersAnswerReachesThePluginAndTheLog) {
     EXPECT_EQ(caption, QStringLiteral("Printer Message"));
     EXPECT_TRUE(QRect(100, 80, 900, 600).contains(box_place)) << "centred over the main window";
     // The text as an error line (its line break made blanks), then the answer.
-    EXPECT_EQ(log.lines(),
-              (std::vector<std::wstring>{L"Load paper  into tray 2.\t1", L"Tray 2 - answered Yes\t0"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{L"Load paper  into tray 2.\t1",
+                                                      L"Tray 2 - answered Yes\t0"}));
 }
 
 TEST_F(PluginMessageBoxTest, ABoxClosedWithoutAButtonOrAtItsTimeOutAnswersTheDefault) {
@@ -109,12 +110,14 @@ TEST_F(PluginMessageBoxTest, ABoxClosedWithoutAButtonOrAtItsTimeOutAnswersTheDef
              EXPECT_EQ(box.timers().interval(CPluginMessageBox::timeout_timer), 10000u);
              box.timers().fire_now(CPluginMessageBox::timeout_timer);
          }},
-        {"Escape on a Yes/No box", 2, [](CPluginMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        {"Escape on a Yes/No box", 2,
+         [](CPluginMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
         {"the window's close on an OK box", 0, [](CPluginMessageBox& box) { box.close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto watch = widget_test::when_modal_opens([&](QWidget* box) { c.act(*dynamic_cast<CPluginMessageBox*>(box)); });
+        auto watch = widget_test::when_modal_opens(
+            [&](QWidget* box) { c.act(*dynamic_cast<CPluginMessageBox*>(box)); });
         std::future<int32_t> answer = ask(L"Replace the toner?", c.type, 3, nullptr, 10);
         handle_one();
         ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
@@ -149,14 +152,16 @@ TEST_F(PluginMessageBoxTest, ABoxNobodyAnswersBeforeTheShutDownGivesThePluginIts
     InterfacePtr<HvObject<SignallingDest>> signalling(
         new HvObject<SignallingDest>(InterfacePtr<IMessageDest>(dest, false)), false);
     std::future<void> posted = signalling->posted.get_future();
-    record_user_interface(InterfacePtr<IMessageDest>(signalling.get()), std::this_thread::get_id(), &view);
+    record_user_interface(InterfacePtr<IMessageDest>(signalling.get()), std::this_thread::get_id(),
+                          &view);
 
     // The request is posted while the user-interface thread is busy taking
     // the server down, so its box cannot be shown in time.
     std::future<int32_t> answer = ask(L"Cancel the job?", 3, 1, nullptr, 0);
     ASSERT_EQ(posted.wait_for(10s), std::future_status::ready);
     core_shut_down();
-    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready) << "the plug-in's thread is not held up";
+    ASSERT_EQ(answer.wait_for(10s), std::future_status::ready)
+        << "the plug-in's thread is not held up";
     EXPECT_EQ(answer.get(), 1);
 
     // The request arrives after all: answered already, it shows no box.

@@ -22,7 +22,9 @@ using Hints = std::vector<std::string>;
 // Whatever gets a hint writes down who it is and the hint.
 struct HintLog {
     Hints seen;
-    void note(const std::string& who, int hint) { seen.push_back(who + " " + std::to_string(hint)); }
+    void note(const std::string& who, int hint) {
+        seen.push_back(who + " " + std::to_string(hint));
+    }
 };
 
 class View : public ui::IView {
@@ -80,7 +82,8 @@ protected:
     JobList& list() { return *get_the_job_list(); }
     // A queued job with its name, state and printer.
     void queue(int32_t id, JobState state, int32_t printer_id = 0) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
@@ -224,7 +227,8 @@ TEST_F(QueueDocumentTest, SwitchesKeepTheirValueAndOnlyOneTurnsTheServerOn) {
     InputList& inputs = *get_the_input_list();
     inputs.set_running(true);
     HintLog& seen = hints;
-    Window rip("rip", seen), print("print", seen), job_log("job log", seen), system_log("system log", seen);
+    Window rip("rip", seen), print("print", seen), job_log("job log", seen),
+        system_log("system log", seen);
     doc.SetWindow(DocumentWindow::system_log, &system_log);
     doc.SetWindow(DocumentWindow::rip_status, &rip);
     doc.SetWindow(DocumentWindow::job_log, &job_log);
@@ -307,11 +311,11 @@ TEST(QueueDocumentWithoutCoreTest, AMissingListIsReportedAndItsStepSkipped) {
     doc.OnLogLineAdded(CHalvion6Doc::job_log_id);
     EXPECT_EQ(doc.GetSpooling(), 0);
     EXPECT_EQ(hints.seen, (Hints{"view 6", "job log 6", "view 5", "job log 5"}));
-    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{
-                               L"Initializer Error: \"Job List\" pointer is NULL.\t1",
-                               L"Initializer Error: \"Input List\" pointer is NULL.\t1",
-                               L"Initializer Error: \"Printer List\" pointer is NULL.\t1",
-                               L"Initializer Error: \"Job Log\" pointer is NULL.\t1"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::wstring>{L"Initializer Error: \"Job List\" pointer is NULL.\t1",
+                                         L"Initializer Error: \"Input List\" pointer is NULL.\t1",
+                                         L"Initializer Error: \"Printer List\" pointer is NULL.\t1",
+                                         L"Initializer Error: \"Job Log\" pointer is NULL.\t1"}));
     EXPECT_EQ(doc.GetSelectedRow(), nullptr);
 }
 

@@ -8,7 +8,9 @@
 
 namespace ui {
 
-void ControlMap::add(int id, QWidget* control) { controls_[id] = control; }
+void ControlMap::add(int id, QWidget* control) {
+    controls_[id] = control;
+}
 
 QWidget* ControlMap::control(int id) const {
     const auto found = controls_.find(id);

@@ -6,6 +6,16 @@
 
 namespace ui {
 
+bool update_window_data(QWidget* window, IControls& controls, bool save,
+                        const std::function<void(DataExchange&)>& exchange) {
+    return exchange_data(
+        controls, save,
+        [window](const std::wstring& text) {
+            message_box(window, text, {}, {Buttons::ok, Icon::warning, 0});
+        },
+        exchange);
+}
+
 Dialog::Dialog(QWidget* parent) : QDialog(parent), timers_([this](uint32_t id) { on_timer(id); }) {}
 
 int Dialog::do_modal() {
@@ -13,13 +23,13 @@ int Dialog::do_modal() {
     return exec();
 }
 
-void Dialog::end_dialog(int result) { done(result); }
+void Dialog::end_dialog(int result) {
+    done(result);
+}
 
 bool Dialog::update_data(bool save) {
-    return exchange_data(
-        controls_, save,
-        [this](const std::wstring& text) { message_box(this, text, {}, {Buttons::ok, Icon::warning, 0}); },
-        [this](DataExchange& dx) { do_data_exchange(dx); });
+    return update_window_data(this, controls_, save,
+                              [this](DataExchange& dx) { do_data_exchange(dx); });
 }
 
 void Dialog::add_control(int id, QWidget* control) {

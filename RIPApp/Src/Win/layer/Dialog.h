@@ -18,11 +18,16 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 namespace ui {
 
 inline constexpr int id_ok = 1;
 inline constexpr int id_cancel = 2;
+
+// A window's data exchange, its complaints shown in a warning box over it.
+bool update_window_data(QWidget* window, IControls& controls, bool save,
+                        const std::function<void(DataExchange&)>& exchange);
 
 class Dialog : public QDialog {
 public:

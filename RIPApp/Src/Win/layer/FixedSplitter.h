@@ -8,6 +8,7 @@ class QWidget;
 namespace ui {
 
 // The splitter owns both panes.
-QSplitter* make_fixed_splitter(QWidget* top, QWidget* bottom, int top_height, QWidget* parent = nullptr);
+QSplitter* make_fixed_splitter(QWidget* top, QWidget* bottom, int top_height,
+                               QWidget* parent = nullptr);
 
 } // namespace ui

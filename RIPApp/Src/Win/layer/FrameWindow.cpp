@@ -10,8 +10,10 @@
 namespace ui {
 
 FrameWindow::FrameWindow(QWidget* parent)
-    : QMainWindow(parent), port_(new WindowPort(this)), timers_([this](uint32_t id) { on_timer(id); }) {
-    port_->set_message_handler([this](std::unique_ptr<Message> message) { on_server_message(std::move(message)); });
+    : QMainWindow(parent), port_(new WindowPort(this)),
+      timers_([this](uint32_t id) { on_timer(id); }) {
+    port_->set_message_handler(
+        [this](std::unique_ptr<Message> message) { on_server_message(std::move(message)); });
     port_->set_post_handler(
         [this](uint32_t id, uintptr_t wparam, intptr_t lparam) { on_posted(id, wparam, lparam); });
 }
@@ -29,7 +31,9 @@ StatusPanes& FrameWindow::make_status_bar(int pane_count) {
     return panes_;
 }
 
-Rect FrameWindow::placement() const { return Rect::from_size(x(), y(), width(), height()); }
+Rect FrameWindow::placement() const {
+    return Rect::from_size(x(), y(), width(), height());
+}
 
 void FrameWindow::move_to(const Rect& place) {
     move(place.left, place.top);

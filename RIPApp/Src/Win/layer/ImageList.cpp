@@ -5,9 +5,10 @@
 namespace ui {
 
 int ImageList::add(const QPixmap& image) {
-    images_.push_back(image.size() == QSize(width_, height_)
-                          ? image
-                          : image.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    images_.push_back(
+        image.size() == QSize(width_, height_)
+            ? image
+            : image.scaled(width_, height_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return count() - 1;
 }
 
@@ -26,7 +27,8 @@ void ImageList::draw(QPainter& painter, int index, const QPoint& at, const Image
         draw_one(painter, found->second, at, style);
 }
 
-void ImageList::draw_one(QPainter& painter, int index, const QPoint& at, const ImageDraw& style) const {
+void ImageList::draw_one(QPainter& painter, int index, const QPoint& at,
+                         const ImageDraw& style) const {
     const QPixmap& image = images_[static_cast<size_t>(index)];
     if (!style.blend50) {
         painter.drawPixmap(at, image);

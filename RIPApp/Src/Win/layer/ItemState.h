@@ -15,9 +15,17 @@ inline constexpr uint32_t overlay_mask = 0x0F00;
 inline constexpr uint32_t state_image_mask = 0xF000;
 inline constexpr uint32_t all = 0xFFFF;
 
-constexpr uint32_t overlay_of(uint32_t state) { return (state & overlay_mask) >> 8; }
-constexpr uint32_t state_image_of(uint32_t state) { return (state & state_image_mask) >> 12; }
-constexpr uint32_t overlay(uint32_t number) { return (number << 8) & overlay_mask; }
-constexpr uint32_t state_image(uint32_t number) { return (number << 12) & state_image_mask; }
+constexpr uint32_t overlay_of(uint32_t state) {
+    return (state & overlay_mask) >> 8;
+}
+constexpr uint32_t state_image_of(uint32_t state) {
+    return (state & state_image_mask) >> 12;
+}
+constexpr uint32_t overlay(uint32_t number) {
+    return (number << 8) & overlay_mask;
+}
+constexpr uint32_t state_image(uint32_t number) {
+    return (number << 12) & state_image_mask;
+}
 
 } // namespace ui::item_state

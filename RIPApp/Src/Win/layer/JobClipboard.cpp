@@ -5,7 +5,9 @@
 
 namespace ui {
 
-QString job_mime_type() { return QStringLiteral("application/x-") + QString::fromLatin1(job_clipboard_format); }
+QString job_mime_type() {
+    return QStringLiteral("application/x-") + QString::fromLatin1(job_clipboard_format);
+}
 
 QMimeData* make_job_drag_data() {
     auto* data = new QMimeData;
@@ -13,6 +15,8 @@ QMimeData* make_job_drag_data() {
     return data;
 }
 
-bool offers_job(const QMimeData* data) { return data != nullptr && data->hasFormat(job_mime_type()); }
+bool offers_job(const QMimeData* data) {
+    return data != nullptr && data->hasFormat(job_mime_type());
+}
 
 } // namespace ui

@@ -9,7 +9,8 @@
 
 namespace ui {
 
-ListControl::ListControl(QWidget* parent) : QTreeView(parent), model_(std::make_unique<ListModel>(*this)) {
+ListControl::ListControl(QWidget* parent)
+    : QTreeView(parent), model_(std::make_unique<ListModel>(*this)) {
     setModel(model_.get());
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -30,15 +31,20 @@ ListControl::ListControl(QWidget* parent) : QTreeView(parent), model_(std::make_
 }
 
 // The view lets go of the model before the model goes.
-ListControl::~ListControl() { setModel(nullptr); }
+ListControl::~ListControl() {
+    setModel(nullptr);
+}
 
-int ListControl::insert_column(int index, const std::wstring& heading, ColumnAlign align, int width) {
+int ListControl::insert_column(int index, const std::wstring& heading, ColumnAlign align,
+                               int width) {
     const int column = model_->insert_column(index, {QString::fromStdWString(heading), align});
     header()->resizeSection(column, width);
     return column;
 }
 
-int ListControl::column_count() const { return model_->columnCount(); }
+int ListControl::column_count() const {
+    return model_->columnCount();
+}
 
 int ListControl::column_width(int column) const {
     return column >= 0 && column < column_count() ? header()->sectionSize(column) : 0;
@@ -50,10 +56,13 @@ void ListControl::set_column_width(int column, int width) {
 }
 
 ColumnAlign ListControl::column_align(int column) const {
-    return column >= 0 && column < column_count() ? model_->column(column).align : ColumnAlign::left;
+    return column >= 0 && column < column_count() ? model_->column(column).align
+                                                  : ColumnAlign::left;
 }
 
-int ListControl::insert_item(int index, const std::wstring& text) { return model_->insert_row(index, text); }
+int ListControl::insert_item(int index, const std::wstring& text) {
+    return model_->insert_row(index, text);
+}
 
 bool ListControl::delete_item(int item) {
     if (!model_->has_row(item))
@@ -62,12 +71,17 @@ bool ListControl::delete_item(int item) {
     return true;
 }
 
-void ListControl::delete_all_items() { model_->clear_rows(); }
+void ListControl::delete_all_items() {
+    model_->clear_rows();
+}
 
-int ListControl::item_count() const { return model_->rowCount(); }
+int ListControl::item_count() const {
+    return model_->rowCount();
+}
 
 bool ListControl::set_item_text(int item, int column, const std::wstring& text) {
-    if (!model_->has_row(item) || column < 0 || static_cast<size_t>(column) >= model_->row(item).texts.size())
+    if (!model_->has_row(item) || column < 0 ||
+        static_cast<size_t>(column) >= model_->row(item).texts.size())
         return false;
     model_->row(item).texts[static_cast<size_t>(column)] = text;
     model_->row_changed(item);
@@ -75,7 +89,8 @@ bool ListControl::set_item_text(int item, int column, const std::wstring& text) 
 }
 
 std::wstring ListControl::item_text(int item, int column) const {
-    if (!model_->has_row(item) || column < 0 || static_cast<size_t>(column) >= model_->row(item).texts.size())
+    if (!model_->has_row(item) || column < 0 ||
+        static_cast<size_t>(column) >= model_->row(item).texts.size())
         return {};
     return model_->row(item).texts[static_cast<size_t>(column)];
 }
@@ -87,7 +102,9 @@ bool ListControl::set_item_data(int item, intptr_t data) {
     return true;
 }
 
-intptr_t ListControl::item_data(int item) const { return model_->has_row(item) ? model_->row(item).data : 0; }
+intptr_t ListControl::item_data(int item) const {
+    return model_->has_row(item) ? model_->row(item).data : 0;
+}
 
 bool ListControl::set_item_image(int item, int image) {
     if (!model_->has_row(item))
@@ -97,7 +114,9 @@ bool ListControl::set_item_image(int item, int image) {
     return true;
 }
 
-int ListControl::item_image(int item) const { return model_->has_row(item) ? model_->row(item).image : -1; }
+int ListControl::item_image(int item) const {
+    return model_->has_row(item) ? model_->row(item).image : -1;
+}
 
 uint32_t ListControl::item_state(int item, uint32_t mask) const {
     if (!model_->has_row(item))
@@ -115,9 +134,10 @@ bool ListControl::set_item_state(int item, uint32_t state, uint32_t mask) {
         return false;
     const QModelIndex index = model_->index(item, 0);
     if (mask & item_state::selected)
-        selectionModel()->select(index, ((state & item_state::selected) ? QItemSelectionModel::Select
-                                                                         : QItemSelectionModel::Deselect) |
-                                            QItemSelectionModel::Rows);
+        selectionModel()->select(index,
+                                 ((state & item_state::selected) ? QItemSelectionModel::Select
+                                                                 : QItemSelectionModel::Deselect) |
+                                     QItemSelectionModel::Rows);
     if (mask & item_state::focused) {
         if (state & item_state::focused)
             selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
@@ -139,7 +159,9 @@ std::vector<int> ListControl::selected_items() const {
     return items;
 }
 
-int ListControl::selection_mark() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+int ListControl::selection_mark() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
 
 bool ListControl::ensure_visible(int item) {
     if (!model_->has_row(item))
@@ -154,7 +176,8 @@ int ListControl::top_index() const {
 }
 
 int ListControl::count_per_page() const {
-    const int row_height = item_count() > 0 ? rowHeight(model_->index(0, 0)) : fontMetrics().height();
+    const int row_height =
+        item_count() > 0 ? rowHeight(model_->index(0, 0)) : fontMetrics().height();
     return row_height > 0 ? viewport()->height() / row_height : 0;
 }
 
@@ -203,9 +226,12 @@ Rect ListControl::item_rect(int item, ItemPart part) const {
     return {icon_right, bounds.top, std::max(icon_right, left + column_width(0)), bounds.bottom};
 }
 
-Rect ListControl::client_rect() const { return {0, 0, viewport()->width(), viewport()->height()}; }
+Rect ListControl::client_rect() const {
+    return {0, 0, viewport()->width(), viewport()->height()};
+}
 
-void ListControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void ListControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const {
     painter->save();
     const bool drawn = draw_item(*painter, index.row());
     painter->restore();

@@ -86,8 +86,12 @@ public:
 
     void set_row_colours(std::function<RowColours(int item)> colours);
     RowColours row_colours(int item) const;
-    void set_selection_changed(std::function<void()> handler) { selection_changed_ = std::move(handler); }
-    void set_double_clicked(std::function<void(int item)> handler) { double_clicked_ = std::move(handler); }
+    void set_selection_changed(std::function<void()> handler) {
+        selection_changed_ = std::move(handler);
+    }
+    void set_double_clicked(std::function<void(int item)> handler) {
+        double_clicked_ = std::move(handler);
+    }
 
     Rect item_rect(int item, ItemPart part) const;
     Rect client_rect() const;
@@ -96,7 +100,8 @@ protected:
     // Paints the whole row of item; false leaves it to the toolkit.
     virtual bool draw_item(QPainter& /*painter*/, int /*item*/) const { return false; }
 
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:

@@ -11,8 +11,8 @@
 namespace ui {
 
 struct MenuItem {
-    uint32_t id = 0;          // the command; 0 for separators and popups
-    std::wstring text;        // "&" marks the key letter; "\t" leads the shortcut text
+    uint32_t id = 0;   // the command; 0 for separators and popups
+    std::wstring text; // "&" marks the key letter; "\t" leads the shortcut text
     std::vector<MenuItem> popup;
 
     bool is_separator() const { return text.empty() && popup.empty(); }
@@ -21,8 +21,12 @@ struct MenuItem {
 
 using MenuTemplate = std::vector<MenuItem>;
 
-inline MenuItem command(uint32_t id, std::wstring text) { return {id, std::move(text), {}}; }
-inline MenuItem separator() { return {}; }
+inline MenuItem command(uint32_t id, std::wstring text) {
+    return {id, std::move(text), {}};
+}
+inline MenuItem separator() {
+    return {};
+}
 inline MenuItem popup(std::wstring text, std::vector<MenuItem> items) {
     return {0, std::move(text), std::move(items)};
 }
@@ -42,7 +46,9 @@ public:
         return position >= 0 && static_cast<uint32_t>(position) < count_;
     }
     // Only for a position has_position accepts.
-    constexpr uint32_t id_at(int position) const { return first_ + static_cast<uint32_t>(position); }
+    constexpr uint32_t id_at(int position) const {
+        return first_ + static_cast<uint32_t>(position);
+    }
     // The position of id, which may lie below the range (negative) or above it.
     constexpr int64_t offset_of(uint32_t id) const {
         return static_cast<int64_t>(id) - static_cast<int64_t>(first_);

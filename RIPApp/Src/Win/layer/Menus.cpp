@@ -13,14 +13,19 @@ namespace {
 constexpr const char* unchecked_icon_property = "varonyx_unchecked_icon";
 constexpr const char* checked_icon_property = "varonyx_checked_icon";
 
-uint32_t id_of(const QAction* action) { return action->data().toUInt(); }
+uint32_t id_of(const QAction* action) {
+    return action->data().toUInt();
+}
 
-bool has_check_icons(const QAction* action) { return action->property(checked_icon_property).isValid(); }
+bool has_check_icons(const QAction* action) {
+    return action->property(checked_icon_property).isValid();
+}
 
 void show_check(QAction* action, bool on) {
     if (has_check_icons(action)) {
         action->setCheckable(false);
-        action->setIcon(action->property(on ? checked_icon_property : unchecked_icon_property).value<QIcon>());
+        action->setIcon(
+            action->property(on ? checked_icon_property : unchecked_icon_property).value<QIcon>());
         action->setProperty("varonyx_checked", on);
     } else {
         action->setCheckable(true);
@@ -29,7 +34,8 @@ void show_check(QAction* action, bool on) {
 }
 
 bool shows_check(const QAction* action) {
-    return has_check_icons(action) ? action->property("varonyx_checked").toBool() : action->isChecked();
+    return has_check_icons(action) ? action->property("varonyx_checked").toBool()
+                                   : action->isChecked();
 }
 
 void update_action(QAction* action, const CommandRouter& router) {
@@ -74,7 +80,9 @@ QMenu* make_popup(QWidget* parent, const MenuItem& item, CommandRouter* router) 
 
 } // namespace
 
-int Menu::item_count() const { return menu_ != nullptr ? static_cast<int>(menu_->actions().size()) : 0; }
+int Menu::item_count() const {
+    return menu_ != nullptr ? static_cast<int>(menu_->actions().size()) : 0;
+}
 
 uint32_t Menu::item_id(int position) const {
     if (position < 0 || position >= item_count())
@@ -106,7 +114,9 @@ void Menu::append(const MenuItem& item) {
         make_command(menu_, item.id, item.text, router_);
 }
 
-void Menu::append_item(uint32_t id, const std::wstring& text) { append(command(id, text)); }
+void Menu::append_item(uint32_t id, const std::wstring& text) {
+    append(command(id, text));
+}
 
 void Menu::append_separator(uint32_t id) {
     if (menu_ != nullptr)
@@ -205,7 +215,9 @@ void MenuBar::build(const MenuTemplate& menus) {
         bar_->addMenu(make_popup(bar_, item, router_));
 }
 
-int MenuBar::popup_count() const { return bar_ != nullptr ? static_cast<int>(bar_->actions().size()) : 0; }
+int MenuBar::popup_count() const {
+    return bar_ != nullptr ? static_cast<int>(bar_->actions().size()) : 0;
+}
 
 Menu MenuBar::popup(int position) const {
     if (position < 0 || position >= popup_count())

@@ -54,7 +54,8 @@ Answer answer_of(QMessageBox::StandardButton button) {
 
 } // namespace
 
-Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption, BoxStyle style) {
+Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
+                   BoxStyle style) {
     QMessageBox box(icon_of(style.icon),
                     caption.empty() ? QGuiApplication::applicationDisplayName()
                                     : QString::fromStdWString(caption),
@@ -68,12 +69,13 @@ Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring&
             : 0;
     box.setDefaultButton(buttons[default_index]);
     // Closing the box: Cancel, else No, else OK.
-    box.setEscapeButton(buttons.size() == 1 ? buttons[0] : buttons.back() == QMessageBox::Cancel
-                                                               ? QMessageBox::Cancel
-                                                               : QMessageBox::No);
+    box.setEscapeButton(buttons.size() == 1                     ? buttons[0]
+                        : buttons.back() == QMessageBox::Cancel ? QMessageBox::Cancel
+                                                                : QMessageBox::No);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    return answer_of(clicked != nullptr ? box.standardButton(clicked) : box.standardButton(box.escapeButton()));
+    return answer_of(clicked != nullptr ? box.standardButton(clicked)
+                                        : box.standardButton(box.escapeButton()));
 }
 
 } // namespace ui

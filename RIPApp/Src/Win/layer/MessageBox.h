@@ -25,7 +25,8 @@ struct BoxStyle {
 };
 
 // An empty caption is the application's name.
-Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption, BoxStyle style);
+Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
+                   BoxStyle style);
 
 // The question the program asks before doing something that cannot be
 // undone: Yes and No with No the default.

@@ -19,7 +19,8 @@ bool open_section(CKey& key, const std::wstring& section) {
 
 } // namespace
 
-int32_t get_profile_int(const std::wstring& section, const std::wstring& entry, int32_t default_value) {
+int32_t get_profile_int(const std::wstring& section, const std::wstring& entry,
+                        int32_t default_value) {
     CKey key;
     int32_t value = default_value;
     if (open_section(key, section))
@@ -41,7 +42,8 @@ std::wstring get_profile_string(const std::wstring& section, const std::wstring&
     return default_value;
 }
 
-bool write_profile_string(const std::wstring& section, const std::wstring& entry, const std::wstring& value) {
+bool write_profile_string(const std::wstring& section, const std::wstring& entry,
+                          const std::wstring& value) {
     CKey key;
     return open_section(key, section) && key.set_string(entry, value);
 }

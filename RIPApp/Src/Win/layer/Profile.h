@@ -16,14 +16,17 @@
 namespace ui {
 
 // Under HKEY_CURRENT_USER; each section is a key below it.
-inline constexpr const wchar_t* profile_key = L"Software\\Brenlow Vistrel Graphics\\Varonyx Professional Server";
+inline constexpr const wchar_t* profile_key =
+    L"Software\\Brenlow Vistrel Graphics\\Varonyx Professional Server";
 inline constexpr const wchar_t* settings_section = L"Settings";
 
-int32_t get_profile_int(const std::wstring& section, const std::wstring& entry, int32_t default_value);
+int32_t get_profile_int(const std::wstring& section, const std::wstring& entry,
+                        int32_t default_value);
 bool write_profile_int(const std::wstring& section, const std::wstring& entry, int32_t value);
 std::wstring get_profile_string(const std::wstring& section, const std::wstring& entry,
                                 const std::wstring& default_value);
-bool write_profile_string(const std::wstring& section, const std::wstring& entry, const std::wstring& value);
+bool write_profile_string(const std::wstring& section, const std::wstring& entry,
+                          const std::wstring& value);
 // False when the value was not there.
 bool delete_profile_value(const std::wstring& section, const std::wstring& entry);
 

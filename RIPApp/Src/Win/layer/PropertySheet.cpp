@@ -1,7 +1,5 @@
 #include "Win/layer/PropertySheet.h"
 
-#include "Win/layer/MessageBox.h"
-
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,14 +7,13 @@
 namespace ui {
 
 bool PropertyPage::update_data(bool save) {
-    return exchange_data(
-        controls_, save,
-        [this](const std::wstring& text) { message_box(this, text, {}, {Buttons::ok, Icon::warning, 0}); },
-        [this](DataExchange& dx) { do_data_exchange(dx); });
+    return update_window_data(this, controls_, save,
+                              [this](DataExchange& dx) { do_data_exchange(dx); });
 }
 
 PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {
-    connect(this, &QTabWidget::currentChanged, this, [this](int index) { on_current_changed(index); });
+    connect(this, &QTabWidget::currentChanged, this,
+            [this](int index) { on_current_changed(index); });
 }
 
 PageTabs::~PageTabs() {
@@ -25,7 +22,9 @@ PageTabs::~PageTabs() {
         remove_page(0);
 }
 
-void PageTabs::add_page(PropertyPage* page) { insert_page(count(), page); }
+void PageTabs::add_page(PropertyPage* page) {
+    insert_page(count(), page);
+}
 
 void PageTabs::insert_page(int index, PropertyPage* page) {
     const bool was_empty = count() == 0;
@@ -52,7 +51,9 @@ void PageTabs::remove_page(int index) {
         --shown_index_;
 }
 
-PropertyPage* PageTabs::page(int index) const { return dynamic_cast<PropertyPage*>(widget(index)); }
+PropertyPage* PageTabs::page(int index) const {
+    return dynamic_cast<PropertyPage*>(widget(index));
+}
 
 bool PageTabs::set_active_page(int index) {
     if (index < 0 || index >= count())

@@ -66,7 +66,7 @@ public:
 private:
     void on_current_changed(int index);
 
-    int shown_index_ = -1;  // the page whose on_set_active ran last
+    int shown_index_ = -1;   // the page whose on_set_active ran last
     bool reverting_ = false; // set while a refused turn is undone
 };
 

@@ -33,8 +33,9 @@ void StatusPanes::set_pane_text(int index, const std::wstring& text) {
 }
 
 std::wstring StatusPanes::pane_text(int index) const {
-    return index >= 0 && index < pane_count() ? panes_[static_cast<size_t>(index)]->text().toStdWString()
-                                              : std::wstring();
+    return index >= 0 && index < pane_count()
+               ? panes_[static_cast<size_t>(index)]->text().toStdWString()
+               : std::wstring();
 }
 
 } // namespace ui

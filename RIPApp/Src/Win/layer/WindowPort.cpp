@@ -9,8 +9,31 @@
 
 #include <exception>
 
+#if defined(__SANITIZE_THREAD__)
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace ui {
 namespace {
+
+// The toolkit's event queue hands each event from the posting thread to the
+// window's under a lock of its own, which ThreadSanitizer cannot see (the
+// toolkit is not built with it); the hand-over is declared to it here.
+void handing_over(void* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_release(event);
+#else
+    (void)event;
+#endif
+}
+
+void taking_over(void* event) {
+#if defined(__SANITIZE_THREAD__)
+    __tsan_acquire(event);
+#else
+    (void)event;
+#endif
+}
 
 QEvent::Type posted_event_type() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -23,7 +46,11 @@ class PostedEvent final : public QEvent {
 public:
     PostedEvent(uint32_t message_id, uintptr_t wparam, intptr_t lparam)
         : QEvent(posted_event_type()), message_id_(message_id), wparam_(wparam), lparam_(lparam) {}
-    ~PostedEvent() override { delete carried_message(); }
+    // Also on the window's thread when the window goes before the event is delivered.
+    ~PostedEvent() override {
+        taking_over(this);
+        delete carried_message();
+    }
 
     uint32_t message_id() const { return message_id_; }
     uintptr_t wparam() const { return wparam_; }
@@ -47,16 +74,23 @@ private:
 
 } // namespace
 
-WindowPort::WindowPort(QObject* owner) : QObject(owner) { handle_ = platform::register_ui_receiver(this); }
+WindowPort::WindowPort(QObject* owner) : QObject(owner) {
+    handle_ = platform::register_ui_receiver(this);
+}
 
-WindowPort::~WindowPort() { platform::unregister_ui_receiver(handle_); }
+WindowPort::~WindowPort() {
+    platform::unregister_ui_receiver(handle_);
+}
 
 bool WindowPort::post(uint32_t message_id, uintptr_t wparam, intptr_t lparam) {
-    QCoreApplication::postEvent(this, new PostedEvent(message_id, wparam, lparam));
+    auto* event = new PostedEvent(message_id, wparam, lparam);
+    handing_over(event);
+    QCoreApplication::postEvent(this, event);
     return true;
 }
 
 bool WindowPort::event(QEvent* event) {
+    taking_over(event);
     if (event->type() != posted_event_type())
         return QObject::event(event);
     auto* posted = static_cast<PostedEvent*>(event);

@@ -14,8 +14,9 @@ namespace {
 
 // The windows in the order they get hints and close, with the profile value
 // that says whether each was open.
-constexpr DocumentWindow window_order[] = {DocumentWindow::rip_status, DocumentWindow::printer_status,
-                                           DocumentWindow::job_log, DocumentWindow::system_log};
+constexpr DocumentWindow window_order[] = {DocumentWindow::rip_status,
+                                           DocumentWindow::printer_status, DocumentWindow::job_log,
+                                           DocumentWindow::system_log};
 constexpr const wchar_t* open_value_names[] = {L"RIPStatusOpen", L"PrintStatusOpen", L"JobLogOpen",
                                                L"SystemLogOpen"};
 
@@ -38,8 +39,8 @@ const JobRow* CHalvion6Doc::GetRow(int index) const {
 }
 
 const JobRow* CHalvion6Doc::find_by_id(int32_t job_id, int* index) const {
-    const auto found =
-        std::find_if(rows_.begin(), rows_.end(), [&](const JobRow& row) { return row.job_id == job_id; });
+    const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                    [&](const JobRow& row) { return row.job_id == job_id; });
     if (found == rows_.end())
         return nullptr;
     if (index != nullptr)
@@ -47,11 +48,14 @@ const JobRow* CHalvion6Doc::find_by_id(int32_t job_id, int* index) const {
     return &*found;
 }
 
-const JobRow* CHalvion6Doc::FindRow(int32_t job_id, int* index) const { return find_by_id(job_id, index); }
+const JobRow* CHalvion6Doc::FindRow(int32_t job_id, int* index) const {
+    return find_by_id(job_id, index);
+}
 
 const JobRow* CHalvion6Doc::FindRowByPrinter(int32_t printer_id) const {
-    const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                    [&](const JobRow& row) { return row.printer_id == printer_id; });
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [&](const JobRow& row) {
+        return row.printer_id == printer_id;
+    });
     return found != rows_.end() ? &*found : nullptr;
 }
 
@@ -127,7 +131,9 @@ void CHalvion6Doc::OnJobChanged(const ListManager<Job>::ChangeItemMessage& messa
     UpdateAllWindows(doc_hint::row_changed);
 }
 
-void CHalvion6Doc::OnJobsReordered(const ListManager<Job>::ReorderListMessage&) { RebuildRows(); }
+void CHalvion6Doc::OnJobsReordered(const ListManager<Job>::ReorderListMessage&) {
+    RebuildRows();
+}
 
 void CHalvion6Doc::log_hint(int log_id, int hint) {
     if (log_id == job_log_id) {
@@ -136,14 +142,19 @@ void CHalvion6Doc::log_hint(int log_id, int hint) {
         else if (IDocumentWindow* window = GetWindow(DocumentWindow::job_log))
             window->OnDocumentHint(hint);
     } else if (log_id == system_log_id) {
-        if (IDocumentWindow* window = GetWindow(DocumentWindow::system_log); window && get_system_log())
+        if (IDocumentWindow* window = GetWindow(DocumentWindow::system_log);
+            window && get_system_log())
             window->OnDocumentHint(hint);
     }
 }
 
-void CHalvion6Doc::OnLogLineAdded(int log_id) { log_hint(log_id, doc_hint::log_lines_added); }
+void CHalvion6Doc::OnLogLineAdded(int log_id) {
+    log_hint(log_id, doc_hint::log_lines_added);
+}
 
-void CHalvion6Doc::OnLogCleared(int log_id) { log_hint(log_id, doc_hint::log_cleared); }
+void CHalvion6Doc::OnLogCleared(int log_id) {
+    log_hint(log_id, doc_hint::log_cleared);
+}
 
 void CHalvion6Doc::SetPrinting(int on) {
     printing_ = on;

@@ -91,8 +91,12 @@ public:
 
     // The open window of that kind, or null; a window sets itself when it
     // opens and clears itself when it goes.
-    IDocumentWindow* GetWindow(DocumentWindow kind) const { return windows_[static_cast<size_t>(kind)]; }
-    void SetWindow(DocumentWindow kind, IDocumentWindow* window) { windows_[static_cast<size_t>(kind)] = window; }
+    IDocumentWindow* GetWindow(DocumentWindow kind) const {
+        return windows_[static_cast<size_t>(kind)];
+    }
+    void SetWindow(DocumentWindow kind, IDocumentWindow* window) {
+        windows_[static_cast<size_t>(kind)] = window;
+    }
     // Before the queue window closes: every open window is closed, and which
     // were open is stored in the profile ("RIPStatusOpen" and the others of
     // section "Settings") for the next start.

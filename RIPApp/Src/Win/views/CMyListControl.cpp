@@ -6,7 +6,9 @@
 
 namespace {
 
-QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect to_qrect(const ui::Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 Qt::Alignment cell_alignment(ui::ColumnAlign align) {
     switch (align) {
@@ -21,10 +23,12 @@ Qt::Alignment cell_alignment(ui::ColumnAlign align) {
 }
 
 // One line, vertically centred, "&" taken as it is, cut with an ellipsis at its end.
-void draw_cell_text(QPainter& painter, const ui::Rect& place, const std::wstring& text, Qt::Alignment align) {
-    const QString elided = painter.fontMetrics().elidedText(QString::fromStdWString(text), Qt::ElideRight,
-                                                            std::max(place.width(), 0));
-    painter.drawText(to_qrect(place), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), elided);
+void draw_cell_text(QPainter& painter, const ui::Rect& place, const std::wstring& text,
+                    Qt::Alignment align) {
+    const QString elided = painter.fontMetrics().elidedText(
+        QString::fromStdWString(text), Qt::ElideRight, std::max(place.width(), 0));
+    painter.drawText(to_qrect(place),
+                     static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), elided);
 }
 
 } // namespace
@@ -58,8 +62,8 @@ bool CMyListControl::draw_item(QPainter& painter, int item) const {
     painter.save();
     painter.setClipRect(to_qrect(layout.column0), Qt::IntersectClip);
     if (const uint32_t number = st::state_image_of(state); number != 0 && state_images() != nullptr)
-        state_images()->draw(painter, static_cast<int>(number) - 1, QPoint(layout.column0.left, layout.column0.top),
-                             {});
+        state_images()->draw(painter, static_cast<int>(number) - 1,
+                             QPoint(layout.column0.left, layout.column0.top), {});
     if (item_images() != nullptr) {
         const ui::Rect icon = item_rect(item, ui::ItemPart::icon);
         item_images()->draw(painter, item_image(item), QPoint(icon.left, icon.top),

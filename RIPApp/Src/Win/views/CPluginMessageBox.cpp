@@ -25,12 +25,15 @@ void place(QWidget* control, const std::optional<ui::Rect>& where) {
 
 } // namespace
 
-CPluginMessageBox::CPluginMessageBox(QWidget* owner, const DisplayMessageMessage& request, const wchar_t* caption)
+CPluginMessageBox::CPluginMessageBox(QWidget* owner, const DisplayMessageMessage& request,
+                                     const wchar_t* caption)
     : ui::Dialog(owner), text_(request.get_text()), type_(request.get_type()),
-      default_answer_(request.get_default_answer()), timeout_seconds_(request.get_timeout_seconds()),
-      answer_(request.get_default_answer()), label_(new QLabel(this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)), cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
-      yes_(new QPushButton(QStringLiteral("&Yes"), this)), no_(new QPushButton(QStringLiteral("&No"), this)) {
+      default_answer_(request.get_default_answer()),
+      timeout_seconds_(request.get_timeout_seconds()), answer_(request.get_default_answer()),
+      label_(new QLabel(this)), ok_(new QPushButton(QStringLiteral("OK"), this)),
+      cancel_(new QPushButton(QStringLiteral("Cancel"), this)),
+      yes_(new QPushButton(QStringLiteral("&Yes"), this)),
+      no_(new QPushButton(QStringLiteral("&No"), this)) {
     setWindowTitle(QString::fromStdWString(caption != nullptr ? caption : default_caption));
     label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label_->setTextFormat(Qt::PlainText);
@@ -45,8 +48,10 @@ PluginBoxMetrics CPluginMessageBox::measure() const {
     const QFontMetrics metrics(font());
     const QSize extent = metrics.size(0, display_text(text_));
     PluginBoxMetrics m;
-    const QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
-    const QRect frame = main != nullptr ? main->frameGeometry() : QApplication::primaryScreen()->availableGeometry();
+    const QWidget* main =
+        parentWidget() != nullptr ? parentWidget()->window() : QApplication::activeWindow();
+    const QRect frame = main != nullptr ? main->frameGeometry()
+                                        : QApplication::primaryScreen()->availableGeometry();
     m.main_window = ui::Rect::from_size(frame.x(), frame.y(), frame.width(), frame.height());
     m.line_height = metrics.height() + metrics.leading();
     m.char_width = metrics.averageCharWidth();

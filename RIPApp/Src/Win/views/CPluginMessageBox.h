@@ -30,7 +30,8 @@ public:
     static constexpr int id_text = 1101;
     static constexpr uint32_t timeout_timer = 1;
 
-    CPluginMessageBox(QWidget* owner, const DisplayMessageMessage& request, const wchar_t* caption = nullptr);
+    CPluginMessageBox(QWidget* owner, const DisplayMessageMessage& request,
+                      const wchar_t* caption = nullptr);
 
     // The answer once the box has closed; the default before.
     int32_t answer() const { return answer_; }

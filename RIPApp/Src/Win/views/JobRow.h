@@ -12,21 +12,21 @@ class Job;
 
 struct JobRow {
     int32_t job_id = 0;
-    int32_t printer_id = 0;       // the printer that printed the job, 0 for none
-    std::time_t rip_start = 0;    // 0 while not started
+    int32_t printer_id = 0;    // the printer that printed the job, 0 for none
+    std::time_t rip_start = 0; // 0 while not started
     std::time_t print_start = 0;
     JobState state = job_state::none;
-    bool finished = false;        // held, or finished (7, 24 to 27)
-    bool active = false;          // in the engine's hands (6, 8 to 21)
-    bool error = false;           // 2, 3, 26, 27, 31
+    bool finished = false; // held, or finished (7, 24 to 27)
+    bool active = false;   // in the engine's hands (6, 8 to 21)
+    bool error = false;    // 2, 3, 26, 27, 31
     std::wstring state_text;
     std::wstring document_path;
-    std::wstring printer_name;    // empty for no printer or one the printer list does not know
+    std::wstring printer_name; // empty for no printer or one the printer list does not know
     std::wstring job_name;
     std::wstring size_text;
     std::wstring media_text;
     std::wstring page_size_text;
-    std::wstring colour_text;     // the grey adjustment of a grey job, else the colour path
+    std::wstring colour_text; // the grey adjustment of a grey job, else the colour path
     std::wstring pages_text;
     std::wstring summary_text;
 };

@@ -25,7 +25,8 @@ ListItemLayout layout_list_item(const ListItemGeometry& g, int mode) {
 
     const int width0 = g.column_widths.empty() ? 0 : g.column_widths.front();
     out.column0 = {g.bounds.left, g.bounds.top, g.bounds.left + width0, g.bounds.bottom};
-    out.label_text = {g.label.left + g.margin / 2, g.label.top, g.label.right - g.margin, g.label.bottom};
+    out.label_text = {g.label.left + g.margin / 2, g.label.top, g.label.right - g.margin,
+                      g.label.bottom};
     out.columns_clip = g.bounds;
     out.columns_clip.right = std::max(g.bounds.right, out.highlight.right);
 
@@ -41,5 +42,6 @@ ListItemLayout layout_list_item(const ListItemGeometry& g, int mode) {
 
 bool is_item_highlighted(uint32_t state, bool control_has_focus, bool show_selection_always) {
     return (state & ui::item_state::drop_highlighted) != 0 ||
-           ((state & ui::item_state::selected) != 0 && (control_has_focus || show_selection_always));
+           ((state & ui::item_state::selected) != 0 &&
+            (control_has_focus || show_selection_always));
 }

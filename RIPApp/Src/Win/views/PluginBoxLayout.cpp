@@ -12,7 +12,8 @@ PluginBoxLayout layout_plugin_box(const PluginBoxMetrics& m, int type) {
     const int h = std::min(std::max(m.text_height, 3 * L) + 5 * L, H - 100);
 
     PluginBoxLayout out;
-    out.window = ui::Rect::from_size(m.main_window.left + (W - w) / 2, m.main_window.top + (H - h) / 2, w, h);
+    out.window = ui::Rect::from_size(m.main_window.left + (W - w) / 2,
+                                     m.main_window.top + (H - h) / 2, w, h);
     const int text_height = static_cast<int>(h - 4.5 * L);
     out.text = ui::Rect::from_size(C, L / 2, w - 3 * C + 2, text_height);
 

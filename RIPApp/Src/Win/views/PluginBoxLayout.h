@@ -10,17 +10,17 @@
 #include <optional>
 
 struct PluginBoxMetrics {
-    ui::Rect main_window;     // where the application's main window stands
-    int line_height = 0;      // L: the character height plus the external leading
-    int char_width = 0;       // C: the average character width
+    ui::Rect main_window; // where the application's main window stands
+    int line_height = 0;  // L: the character height plus the external leading
+    int char_width = 0;   // C: the average character width
     bool variable_pitch = true;
-    int text_width = 0;       // the text's extent, lines broken at line breaks only
+    int text_width = 0; // the text's extent, lines broken at line breaks only
     int text_height = 0;
 };
 
 struct PluginBoxLayout {
-    ui::Rect window;          // in the main window's coordinates
-    ui::Rect text;            // in the box's
+    ui::Rect window; // in the main window's coordinates
+    ui::Rect text;   // in the box's
     // The buttons the type shows; the others are hidden.
     std::optional<ui::Rect> ok, cancel, yes, no;
 };

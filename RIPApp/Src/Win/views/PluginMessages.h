@@ -20,7 +20,9 @@ void show_plugin_message(QWidget* owner, DisplayMessageMessage& request);
 class PluginMessageView final : public IMessageBoxView {
 public:
     explicit PluginMessageView(QWidget* owner) : owner_(owner) {}
-    void show_message_box(DisplayMessageMessage& request) override { show_plugin_message(owner_, request); }
+    void show_message_box(DisplayMessageMessage& request) override {
+        show_plugin_message(owner_, request);
+    }
 
 private:
     QWidget* owner_;
