@@ -7,8 +7,8 @@
 #include "Win/views/DocumentHints.h"
 #include "core/ScopedSystemLog.h"
 #include "core/StartUpFixture.h"
-#include "core/jobhost/InputList.h"
-#include "core/jobhost/JobHostParts.h"
+#include "jobinput/InputList.h"
+#include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 
@@ -67,7 +67,7 @@ public:
 class QueueDocumentTest : public test_support::StartUpFixture {
 protected:
     QueueDocumentTest() {
-        install_job_host_parts(core_parts());
+        install_job_input_parts(core_parts());
         install("every_type");
         EXPECT_EQ(start(), L"");
         doc.OnNewDocument();

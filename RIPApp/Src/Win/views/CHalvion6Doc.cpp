@@ -5,7 +5,7 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/PrinterListAccess.h"
-#include "core/jobhost/InputList.h"
+#include "jobinput/InputList.h"
 #include "jobs/JobList.h"
 
 #include <algorithm>
@@ -143,7 +143,7 @@ void CHalvion6Doc::log_hint(int log_id, int hint) {
             window->OnDocumentHint(hint);
     } else if (log_id == system_log_id) {
         if (IDocumentWindow* window = GetWindow(DocumentWindow::system_log);
-            window && get_system_log())
+            window && has_system_log())
             window->OnDocumentHint(hint);
     }
 }
