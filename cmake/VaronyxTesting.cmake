@@ -1,16 +1,22 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-# varonyx_add_test(<name> LABEL <subsystem> SOURCES ... LIBS ...)
+# varonyx_add_test(<name> LABEL <subsystem> SOURCES ... LIBS ... [OFFSCREEN])
 # One test program per subsystem area; every GoogleTest case becomes its own CTest
 # test carrying the subsystem's label, so `ctest -L foundation` runs one subsystem.
+# OFFSCREEN: the tests make windows, on Qt's offscreen platform.
 function(varonyx_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OFFSCREEN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  set(extra_properties "")
+  if(T_OFFSCREEN)
+    set(extra_properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
+  endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
-    ENVIRONMENT "VARONYX_PROGRAM_DIR=${VARONYX_PROGRAM_DIR}")
+    ENVIRONMENT "VARONYX_PROGRAM_DIR=${VARONYX_PROGRAM_DIR}"
+    ${extra_properties})
 endfunction()

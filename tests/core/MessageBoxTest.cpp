@@ -5,6 +5,7 @@
 #include "ScopedSystemLog.h"
 #include "ScriptedMessageBox.h"
 
+#include "core/CoreStartUp.h"
 #include "core/DisplayMessage.h"
 #include "core/DisplayMessageMessage.h"
 #include "foundation/HvObject.h"
@@ -77,6 +78,27 @@ TEST_F(MessageBoxTest, EveryBoxThatCannotAnswerGivesTheDefaultAnswer) {
         connect(window, box.thread_id());
         EXPECT_EQ(ask_from_other_thread(L"Go on?", 2, 3, 10), 3);
     }
+}
+
+TEST_F(MessageBoxTest, ABoxStillOpenAtTheShutDownAnswersItsDefault) {
+    // The box is up on the user interface's thread and nobody answers it.
+    std::promise<void> shown, closed;
+    std::shared_future<void> close = closed.get_future().share();
+    test_support::CollectingUiReceiver window([&](Message&) {
+        shown.set_value();
+        close.wait();
+    });
+    connect(window.window(), window.thread_id());
+    std::future<int32_t> answer = std::async(std::launch::async, [] {
+        return display_message(L"Keep the job?", 2, 3, nullptr, 0, 0, 0);
+    });
+    shown.get_future().wait();
+    core_shut_down();
+    const bool answered = answer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    closed.set_value();
+    EXPECT_TRUE(answered) << "the asking thread waited past the shut-down";
+    EXPECT_EQ(answer.get(), 3);
+    EXPECT_EQ(ask_from_other_thread(L"And now?", 2, 2, 0), 2) << "until a view is recorded again";
 }
 
 TEST_F(MessageBoxTest, WithoutAUserInterfaceTheDefaultAnswerComesAtOnce) {

@@ -14,6 +14,7 @@
 
 #include "core/CoreObjects_private.h"
 #include "core/CorePlugins_private.h"
+#include "core/DisplayMessage.h"
 #include "core/HalvionPrefs.h"
 #include "foundation/SystemLog.h"
 #include "foundation/osl_exception.h"
@@ -79,6 +80,10 @@ bool stop_scheduler(CoreState& state) {
 void core_shut_down() {
     CoreState& state = core_state();
     CoreParts& parts = core_parts();
+
+    // Plug-in threads waiting for a message box would hold up the input
+    // methods' and the Scheduler's stop: they get their default answers now.
+    forget_user_interface();
 
     if (the_prefs != nullptr)
         guarded([&] {

@@ -7,7 +7,9 @@
 // throws and leaves what was created in place; core_shut_down then takes down
 // whatever exists, lists losing their listeners before they are saved, input
 // methods closed before the Scheduler stops, and plug-in objects released
-// before their libraries are unloaded.
+// before their libraries are unloaded. Message boxes that plug-in threads
+// still wait for are answered with their defaults first
+// (forget_user_interface).
 //
 // Both run on the user-interface thread, core_start_up once, core_shut_down
 // once after it (also after a failed start-up). The preferences object must

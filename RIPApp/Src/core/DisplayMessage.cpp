@@ -4,8 +4,10 @@
 #include "core/DisplayMessageMessage.h"
 #include "foundation/TextCatalogue.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -18,12 +20,30 @@ struct UserInterface {
     IMessageBoxView* view = nullptr;
 };
 
+// A request another thread waits for, with the answer it gets when the user
+// interface goes before its box is answered.
+struct Waiting {
+    std::shared_ptr<DisplayMessageReply> reply;
+    int32_t default_answer;
+};
+
+// ui_mutex guards both: a request is counted as waiting in the same step
+// that takes the user interface, so forgetting the user interface reaches
+// every request that was handed to it.
 std::mutex ui_mutex;
 UserInterface recorded_ui;
+std::vector<Waiting> waiting;
 
-UserInterface current_user_interface() {
+UserInterface take_user_interface(const Waiting& request) {
     std::lock_guard lock(ui_mutex);
+    if (recorded_ui.destination && std::this_thread::get_id() != recorded_ui.thread)
+        waiting.push_back(request);
     return recorded_ui;
+}
+
+void stop_waiting(const std::shared_ptr<DisplayMessageReply>& reply) {
+    std::lock_guard lock(ui_mutex);
+    std::erase_if(waiting, [&](const Waiting& w) { return w.reply == reply; });
 }
 
 int32_t ask(const std::wstring& text, int32_t type, int32_t default_answer,
@@ -37,7 +57,7 @@ int32_t ask(const std::wstring& text, int32_t type, int32_t default_answer,
     } catch (...) {
         return default_answer;
     }
-    const UserInterface ui = current_user_interface();
+    const UserInterface ui = take_user_interface({reply, default_answer});
     if (std::this_thread::get_id() == ui.thread) {
         if (ui.view != nullptr)
             ui.view->show_message_box(*request);
@@ -47,7 +67,9 @@ int32_t ask(const std::wstring& text, int32_t type, int32_t default_answer,
     } else {
         request.reset();
     }
-    return reply->wait();
+    const int32_t answer = reply->wait();
+    stop_waiting(reply);
+    return answer;
 }
 
 } // namespace
@@ -60,10 +82,14 @@ void record_user_interface(InterfacePtr<IMessageDest> destination, std::thread::
 
 void forget_user_interface() {
     UserInterface gone;
+    std::vector<Waiting> unanswered;
     {
         std::lock_guard lock(ui_mutex);
         std::swap(gone, recorded_ui);
+        std::swap(unanswered, waiting);
     }
+    for (const Waiting& w : unanswered)
+        w.reply->set(w.default_answer);
 }
 
 int32_t display_message(const std::wstring& text, int32_t type, int32_t default_answer,

@@ -8,7 +8,10 @@
 // wait for itself); one from any other thread goes into the destination as a
 // DisplayMessageMessage and the caller waits until the box is closed. A
 // request that cannot be delivered, or is destroyed unanswered, answers its
-// default answer.
+// default answer; so does every request still waiting when the user
+// interface is forgotten (the view going, the core's shut-down), so that a
+// plug-in's thread never keeps the shut-down waiting for a box nobody will
+// show.
 
 #include "foundation/IMessageDest.h"
 #include "foundation/InterfacePtr.h"
@@ -32,7 +35,9 @@ protected:
 // Called by the view on the user-interface thread; view may be null.
 void record_user_interface(InterfacePtr<IMessageDest> destination, std::thread::id ui_thread,
                            IMessageBoxView* view);
-// Called by the view before it goes; requests then answer their default.
+// Called by the view before it goes, and by the core's shut-down: waiting
+// requests, and every later one until a view is recorded again, answer their
+// default. Any thread.
 void forget_user_interface();
 
 // Shows a box of type (0 OK; 1 OK and Cancel; 2 Yes and No; 3 Yes, No and

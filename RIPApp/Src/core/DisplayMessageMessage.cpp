@@ -9,6 +9,11 @@ void DisplayMessageReply::set(int32_t answer) {
     set_.notify_all();
 }
 
+bool DisplayMessageReply::is_set() {
+    std::lock_guard lock(mutex_);
+    return answered_;
+}
+
 int32_t DisplayMessageReply::wait() {
     std::unique_lock lock(mutex_);
     set_.wait(lock, [this] { return answered_; });

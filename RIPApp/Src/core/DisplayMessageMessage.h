@@ -20,6 +20,7 @@ class DisplayMessageReply {
 public:
     // Only the first answer counts.
     void set(int32_t answer);
+    bool is_set();
     // Blocks until an answer is set, and answers it.
     int32_t wait();
 
@@ -47,6 +48,9 @@ public:
     void answer(int32_t answer);
     // The box's time-out ran out: it answers its default.
     void time_out() { answer(default_answer_); }
+    // Whether the request has its answer already (the server's shut-down
+    // answers every waiting request with its default).
+    bool is_answered() const { return reply_ == nullptr || reply_->is_set(); }
 
 private:
     std::wstring text_;

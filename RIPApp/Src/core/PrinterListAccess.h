@@ -26,6 +26,9 @@ public:
     virtual std::vector<int32_t> get_printer_ids() = 0;
     // False when no printer has the id.
     virtual bool get_printer_names(int32_t id, PrinterNames& names) = 0;
+    // The list's printing switch: while it is off no job goes to a printer.
+    virtual bool get_printing_enabled() { return true; }
+    virtual void set_printing_enabled(bool /*on*/) {}
     // The printer's plug-in instance, with a reference; empty when no printer
     // has the id or it has none.
     virtual InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) { return {}; }

@@ -84,3 +84,7 @@ bool CKey::get_binary(const std::wstring& name, std::vector<uint8_t>& data) {
     data = value->data;
     return true;
 }
+
+bool CKey::delete_value(const std::wstring& name) {
+    return store_ && store_->delete_value(key_, name);
+}

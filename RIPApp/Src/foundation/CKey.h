@@ -39,6 +39,8 @@ public:
     // Raw REG_BINARY data.
     bool set_binary(const std::wstring& name, std::span<const uint8_t> data);
     bool get_binary(const std::wstring& name, std::vector<uint8_t>& data);
+    // False when the value does not exist.
+    bool delete_value(const std::wstring& name);
 
 private:
     std::shared_ptr<platform::RegistryStore> store_;
