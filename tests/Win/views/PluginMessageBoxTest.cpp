@@ -122,6 +122,7 @@ TEST_F(PluginMessageBoxTest, ABoxClosedWithoutAButtonOrAtItsTimeOutAnswersTheDef
         handle_one();
         ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
         EXPECT_EQ(answer.get(), 3);
+        log.expect_error_line(L"Replace the toner?");
     }
 }
 
