@@ -37,6 +37,7 @@ const PressModel didav_dud_11x0{
     L"Didav 11x0",
     didav_media,
     &didav_sorter_stapler,
+    "*OQCLC",
 };
 
 const PressModel reved_redorudar_12{
@@ -47,6 +48,7 @@ const PressModel reved_redorudar_12{
     {L"Commercial", L"Design", L"Publication", L"Superwhite"},
     L"Reved DA12",
     reved_media,
+    nullptr,
     nullptr,
 };
 

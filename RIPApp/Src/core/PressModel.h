@@ -69,6 +69,10 @@ struct PressModel {
     std::span<const MediaDefaultsRow> media_defaults;
     // Null for a press without a sorter stapler.
     const SorterStapler* sorter_stapler;
+    // The PPD's private keyword by which a printer type's description can
+    // forbid page sizes ("*OQCLC <description>" against "*PageSize <size>");
+    // null for a press whose PPD restricts no sizes by type.
+    const char* page_size_restriction;
 };
 
 const PressModel& didav_dud_11x0_model();
