@@ -21,6 +21,7 @@
 #include "foundation/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
+#include "printers/PrinterParts.h"
 
 #include <cerrno>
 #include <csignal>
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
     install_job_host_parts(core_parts());
+    install_printer_parts(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;
