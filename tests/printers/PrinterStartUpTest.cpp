@@ -5,8 +5,9 @@
 #include "core/StartUpFixture.h"
 
 #include "core/PressModel.h"
-#include "core/jobhost/JobHostParts.h"
 #include "foundation/TextCatalogue.h"
+#include "jobinput/JobDefaults.h"
+#include "jobinput/JobInputParts.h"
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "printers/PrinterParts.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 class PrinterStartUpTest : public test_support::StartUpFixture {
 protected:
     PrinterStartUpTest() {
-        install_job_host_parts(core_parts());
+        install_job_input_parts(core_parts());
         install_printer_parts(core_parts());
         install("every_type");
         for (const char* file : {"VirtualPress.hvp", "DUD11x0.ppd", "RedoRudar12.ppd"})
@@ -77,7 +78,7 @@ TEST_F(PrinterStartUpTest, TheOptionModelCascadesOverARealType) {
     prefs.set_display_units(1);
 
     JobSettings settings;
-    prefs.apply_job_defaults(settings, nullptr);
+    apply_job_defaults(prefs, settings, nullptr);
     EXPECT_EQ(settings.printer_type_name, L"Didav DUD 11x0");
     EXPECT_EQ(settings.media_type, L"NormalBond");
     EXPECT_EQ(settings.page_size, L"Letter");

@@ -69,6 +69,9 @@ struct PressModel {
     std::span<const MediaDefaultsRow> media_defaults;
     // Null for a press without a sorter stapler.
     const SorterStapler* sorter_stapler;
+    // The interpreter's folder of the CMYK control scales printed on the
+    // plates of a separated job: "CMYKColorControlScales/".
+    const char* plate_control_scale_folder;
     // The PPD's private keyword by which a printer type's description can
     // forbid page sizes ("*OQCLC <description>" against "*PageSize <size>");
     // null for a press whose PPD restricts no sizes by type.
