@@ -219,14 +219,35 @@ TEST_F(PrinterTypeQueriesTest, TraysWithAndWithoutTheManualOnes) {
 }
 
 TEST_F(PrinterTypeQueriesTest, TheTraysAPageSizeOrAMediaAllow) {
+    struct SlotCase {
+        std::wstring type_name, description;
+        bool by_media;
+        std::wstring name;
+        Names slots;
+    };
+    const SlotCase slot_cases[] = {
+        {L"DUD11x0", L"DUD1100", true, L"Transparency", {L"Tray1", L"Tray2", L"Manual"}},
+        {L"DUD11x0", L"DUD1100", true, L"DUDCover", {L"Tray1", L"Tray2", L"Manual"}},
+        {L"DUD11x0", L"DUD1100", false, L"SRA3", {L"Tray3", L"Manual"}},
+        {L"DUD11x0", L"DUD1100", false, L"Folio", {L"Tray1", L"Tray2", L"Tray3", L"Manual"}},
+        {L"RedoRudar12", L"RedoRudar 12", true, L"Transparency", {L"Manual"}},
+        {L"RedoRudar12", L"RedoRudar 12", true, L"Design", {L"Tray1", L"Tray2", L"Manual"}},
+        {L"RedoRudar12", L"RedoRudar 12", false, L"TabloidExtra", {L"Tray2", L"Manual"}},
+        {L"RedoRudar12", L"RedoRudar 12", false, L"Letter.Transverse", {L"Tray1", L"Manual"}},
+    };
+    for (const SlotCase& c : slot_cases) {
+        SCOPED_TRACE(platform::to_utf8(c.type_name + L" " + c.name));
+        PrinterType& type = load(scripted_type(c.type_name, c.description));
+        Names slots;
+        if (c.by_media)
+            type.get_slots_for_media_type(c.name, slots);
+        else
+            type.get_slots_for_page_size(c.name, slots);
+        expect_names(slots, c.slots);
+        unload_printer_types();
+    }
+
     PrinterType& type = dud();
-    Names slots;
-    type.get_slots_for_media_type(L"Transparency", slots);
-    expect_names(slots, {L"Tray1", L"Tray2", L"Manual"});
-    type.get_slots_for_page_size(L"SRA3", slots);
-    expect_names(slots, {L"Tray3", L"Manual"});
-    type.get_slots_for_page_size(L"Folio", slots);
-    expect_names(slots, {L"Tray1", L"Tray2", L"Tray3", L"Manual"});
 
     struct Case {
         const char* name;
@@ -281,6 +302,14 @@ TEST_F(PrinterTypeQueriesTest, MediaTypesWithTheirClassesAndWeights) {
     for (const Case& c : cases)
         EXPECT_EQ(type.find_media_type_by_class(c.media_class, c.weight), c.media)
             << platform::to_utf8(c.media_class) << " " << c.weight;
+    unload_printer_types();
+
+    PrinterType& reved = redorudar();
+    reved.get_media_types_for_slot(L"Tray1", media);
+    expect_names(media, {L"NormalBond", L"HWBond", L"EHWBond", L"Superwhite", L"Commercial", L"Publication", L"Design"});
+    reved.get_media_types_for_slot(L"Manual", media);
+    EXPECT_EQ(media.size(), 8u);
+    EXPECT_EQ(reved.find_media_type_by_class(L"Film", 0), L"Transparency") << "its code over two lines";
 }
 
 TEST_F(PrinterTypeQueriesTest, TwoSidedPrintingNeedsTheFeatureAndNoConstraint) {
