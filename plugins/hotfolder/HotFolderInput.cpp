@@ -1,5 +1,6 @@
 #include "HotFolderInput.h"
 
+#include "PluginKit.h"
 #include "core/contract/IHvJobSubmission.h"
 #include "core/contract/IHvSysServices.h"
 
@@ -15,7 +16,7 @@ namespace hot_folder {
 
 namespace {
 
-bool same_name(const char* const& asked, const char* name) { return asked != nullptr && std::strcmp(asked, name) == 0; }
+using plugin_kit::same_name;
 
 std::string without_trailing_slash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')

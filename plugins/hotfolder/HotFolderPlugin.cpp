@@ -5,35 +5,17 @@
 #include "HotFolderInput.h"
 #include "HotFolderSettings.h"
 
-#include "core/contract/HvPluginContract.h"
+#include "PluginKit.h"
 
 #include <atomic>
-#include <cstring>
 
 namespace {
 
 IHvSysServices* services = nullptr;
 std::wstring default_folder;
 
-bool same_name(const char* const& asked, const char* name) { return asked != nullptr && std::strcmp(asked, name) == 0; }
-
-template <class I>
-I* ask_host(IHvUnknown* host, const char* const& name) {
-    return static_cast<I*>(host->QueryInterface(name));
-}
-
-// The plug-in's data folder lies in the program folder's "Plugins" folder.
-std::wstring program_folder_of(std::wstring data_folder) {
-    for (int up = 0; up < 2; ++up) {
-        while (data_folder.size() > 1 && data_folder.back() == L'/')
-            data_folder.pop_back();
-        const size_t slash = data_folder.rfind(L'/');
-        if (slash == std::wstring::npos)
-            return L"";
-        data_folder.resize(slash);
-    }
-    return data_folder;
-}
+using plugin_kit::ask_host;
+using plugin_kit::same_name;
 
 class HotFolderType final : public IHvInputMethodType {
 public:
@@ -80,15 +62,9 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
             error_text[0] = L'\0';
         return false;
     }
-    if (IHvFileSystem* files = ask_host<IHvFileSystem>(host, "IHvFileSystem")) {
-        wchar_t folder[4096];
-        if (!files->GetBaseFolder(folder, 4096)) {
-            const std::wstring program = program_folder_of(folder);
-            if (!program.empty())
-                default_folder = program + L"/Hot Folder";
-        }
-        files->Release();
-    }
+    const std::wstring program = plugin_kit::program_folder(host);
+    if (!program.empty())
+        default_folder = program + L"/Hot Folder";
     services = ask_host<IHvSysServices>(host, "IHvSysServices");
     reg->Register(hot_folder_type, HvInputMethodTypeName);
     reg->Release();

@@ -22,6 +22,7 @@
 #include "jobinput/InputList.h"
 #include "jobinput/JobInputParts.h"
 #include "platform/Unicode.h"
+#include "printers/PrinterParts.h"
 
 #include <cerrno>
 #include <csignal>
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     install_engine_parts(core_parts());
     install_job_input_parts(core_parts());
     install_builtin_input_types(core_parts());
+    install_printer_parts(core_parts());
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

@@ -31,7 +31,7 @@ public:
     int32_t IsBusy() override { return 0; }
     int32_t GetStatus(wchar_t*, int32_t) override { return 0; }
     int32_t GetJobStatus(int32_t, int32_t*) override { return 0; }
-    void Reserved1() override {}
+    int32_t StopJob(int32_t, int32_t*) override { return 3; }
     void Reserved2() override {}
     void Reset() override {}
     void Stop(int32_t) override {}

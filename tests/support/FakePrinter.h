@@ -68,7 +68,8 @@ public:
             *value = found->second.pages;
         return found->second.status;
     }
-    void Reserved1() override {}
+    // The job printed already.
+    int32_t StopJob(int32_t, int32_t*) override { return 3; }
     void Reserved2() override {}
     void Reset() override {}
     void Stop(int32_t) override {}

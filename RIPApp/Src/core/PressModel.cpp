@@ -38,6 +38,7 @@ const PressModel didav_dud_11x0{
     didav_media,
     &didav_sorter_stapler,
     "CMYKColorControlScales/",
+    "*OQCLC",
 };
 
 const PressModel reved_redorudar_12{
@@ -50,6 +51,7 @@ const PressModel reved_redorudar_12{
     reved_media,
     nullptr,
     "CMYKControlScales/",
+    nullptr,
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

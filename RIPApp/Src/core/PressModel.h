@@ -72,6 +72,10 @@ struct PressModel {
     // The interpreter's folder of the CMYK control scales printed on the
     // plates of a separated job: "CMYKColorControlScales/".
     const char* plate_control_scale_folder;
+    // The PPD's private keyword by which a printer type's description can
+    // forbid page sizes ("*OQCLC <description>" against "*PageSize <size>");
+    // null for a press whose PPD restricts no sizes by type.
+    const char* page_size_restriction;
 };
 
 const PressModel& didav_dud_11x0_model();

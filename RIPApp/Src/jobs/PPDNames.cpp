@@ -43,15 +43,13 @@ bool parse_custom_page_size(const std::wstring& page_size, double& width, double
 }
 
 std::wstring format_page_size_label(const std::wstring& page_size) {
-    if (!is_custom_page_size(page_size))
-        return page_size;
     double width = 0;
     double height = 0;
     bool transverse = false;
     if (page_size == custom_prefix || !parse_custom_page_size(page_size, width, height, &transverse))
         return get_text(unreadable_custom_size_text);
-    // Long or short edge fed first.
-    return fmt::sprintf(L"%.2f x %.2f%s", width, height, transverse ? L" LEF" : L" SEF");
+    // Long or short edge fed first; a label fits a field of 39 characters.
+    return fmt::sprintf(L"%.2f x %.2f%s", width, height, transverse ? L" LEF" : L" SEF").substr(0, 39);
 }
 
 std::wstring format_size_text(double x, double y) {

@@ -21,8 +21,8 @@ bool has_transverse_suffix(const std::wstring& page_size);
 bool parse_custom_page_size(const std::wstring& page_size, double& width, double& height,
                             bool* transverse = nullptr);
 // A custom size as "%.2f x %.2f" with " LEF" for a transverse size or " SEF";
-// catalogue text 497 for a custom name that cannot be read; any other name
-// unchanged.
+// catalogue text 497 for any other name ("Custom" alone, a custom name that
+// cannot be read, a PPD size).
 std::wstring format_page_size_label(const std::wstring& page_size);
 // A resolution or size pair: each number formatted with the narrow format of
 // catalogue text 636, then catalogue text 637 with x and y as its arguments.

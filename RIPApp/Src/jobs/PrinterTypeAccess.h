@@ -14,6 +14,7 @@
 // thread reads job settings texts; its types stay valid while it is set, and
 // their answers never change.
 
+#include "core/contract/HvPrinterFeatures.h"
 #include "foundation/InterfacePtr.h"
 
 #include <cstdint>
@@ -21,19 +22,6 @@
 #include <vector>
 
 class IHvPPDInfo;
-
-// Printer feature ids the job model asks a printer type for. An answer of 0
-// means the type lacks the feature.
-enum PrinterFeature : int32_t {
-    HvHasCalibration = 10,
-    HvNoUncorrectedProofFile = 12,
-    HvDoesDuplexing = 16,
-    // 1 or more when a stapler is present.
-    HvHasStapler = 17,
-    // The sharpness a new job starts with; 0 when the type names none.
-    HvDefaultSharpening = 128,
-    HvHasSorterStapler = 2003,
-};
 
 class IPrinterTypeAccess {
 public:

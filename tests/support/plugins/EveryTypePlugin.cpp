@@ -126,9 +126,9 @@ public:
     }
     int32_t GetFeature(int32_t) override { return 0; }
     IHvPrinter* CreatePrinter(IHvUnknown*) override { return nullptr; }
-    void GetModelStrings(char* model, char* second) override {
-        std::snprintf(model, 28, "%s", "FakeModel");
-        std::snprintf(second, 12, "%s", "");
+    void GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) override {
+        std::snprintf(model, size_t(model_capacity), "%s", "FakeModel");
+        std::snprintf(second, size_t(second_capacity), "%s", "");
     }
     IHvUnknown* GetCompression() override { return nullptr; }
 };

@@ -20,6 +20,7 @@
 // the call. Texts answered by pointer point into the answering object and
 // stay valid while it lives and is not changed.
 
+#include "core/contract/HvPrinterFeatures.h"
 #include "core/contract/HvRegistration.h"
 #include "core/contract/HvWindow.h"
 #include "core/contract/IHvBandProgress.h"

@@ -18,6 +18,7 @@ public:
     // The server passes 32 characters.
     virtual void GetTypeName(wchar_t* buffer, int32_t capacity) = 0;
     virtual void GetModelName(wchar_t* buffer, int32_t capacity) = 0;
+    // An id of HvPrinterFeatures.h; 0 when the printer lacks the feature.
     virtual int32_t GetFeature(int32_t id) = 0;
     virtual void SaveSettings(IHvArchive& archive) = 0;
     virtual void LoadSettings(IHvArchive& archive) = 0;
@@ -26,11 +27,14 @@ public:
     virtual int32_t IsBusy() = 0;
     // The server passes 256 characters; 3 or 4 when the text holds an error.
     virtual int32_t GetStatus(wchar_t* buffer, int32_t capacity) = 0;
-    // 3 when the job is printed (*value is then kept with the job), 5 while
-    // it prints.
-    virtual int32_t GetJobStatus(int32_t job_id, int32_t* value) = 0;
+    // A job whose page output has ended: 1 failed, 2 finished, 3 printed
+    // (*pages_printed is then final and kept with the job), 5 still
+    // printing; any other answer is no news.
+    virtual int32_t GetJobStatus(int32_t job_id, int32_t* pages_printed) = 0;
+    // Stops a job the printer still prints after its page output ended; 3
+    // when it had already been printed. *pages_printed comes preset to 0.
+    virtual int32_t StopJob(int32_t job_id, int32_t* pages_printed) = 0;
     // Not called by the server.
-    virtual void Reserved1() = 0;
     virtual void Reserved2() = 0;
     // Called for every printer after the printer list is loaded and before
     // it is saved.

@@ -19,15 +19,17 @@ public:
     // Not called by the server.
     virtual void Reserved1() = 0;
     virtual void GetDescription(wchar_t* buffer, int32_t capacity) = 0;
-    // 0 when the type lacks the feature.
+    // An id of HvPrinterFeatures.h; 0 when the type lacks the feature.
     virtual int32_t GetFeature(int32_t id) = 0;
     // info is the printer information object (IHvPPDInfo with IHvPrinterInfo)
     // for the new printer; a plug-in that keeps it adds a reference. One
     // reference to the new instance for the caller, or null.
     virtual IHvPrinter* CreatePrinter(IHvUnknown* info) = 0;
-    // A narrow buffer of 28 bytes for the model and one of 12 for a second
-    // text; both come back terminated.
-    virtual void GetModelStrings(char* model, char* second) = 0;
+    // The press model the type is made for, and a second text, each into a
+    // narrow buffer of the capacity given (the server passes 28 and 12
+    // bytes); both come back terminated within their capacity.
+    virtual void GetModelStrings(char* model, int32_t model_capacity, char* second,
+                                 int32_t second_capacity) = 0;
     // An object to be asked for IHvCompression, or null; the caller releases
     // it.
     virtual IHvUnknown* GetCompression() = 0;

@@ -1,0 +1,46 @@
+#include "PluginKit.h"
+
+#include <algorithm>
+
+namespace plugin_kit {
+
+namespace {
+
+template <class Char>
+void copy_into(const std::basic_string<Char>& text, Char* buffer, int32_t capacity) {
+    if (buffer == nullptr || capacity <= 0)
+        return;
+    const size_t length = std::min(text.size(), static_cast<size_t>(capacity - 1));
+    text.copy(buffer, length);
+    buffer[length] = Char();
+}
+
+// The folder two levels up: "<program>/Plugins/<name>Data" to "<program>".
+std::wstring grandparent(std::wstring folder) {
+    for (int up = 0; up < 2; ++up) {
+        while (folder.size() > 1 && folder.back() == L'/')
+            folder.pop_back();
+        const size_t slash = folder.rfind(L'/');
+        if (slash == std::wstring::npos)
+            return L"";
+        folder.resize(slash);
+    }
+    return folder;
+}
+
+} // namespace
+
+void copy_text(const std::wstring& text, wchar_t* buffer, int32_t capacity) { copy_into(text, buffer, capacity); }
+void copy_text(const std::string& text, char* buffer, int32_t capacity) { copy_into(text, buffer, capacity); }
+
+std::wstring program_folder(IHvUnknown* host) {
+    IHvFileSystem* files = ask_host<IHvFileSystem>(host, "IHvFileSystem");
+    if (files == nullptr)
+        return L"";
+    wchar_t folder[4096];
+    const bool too_long = files->GetBaseFolder(folder, 4096);
+    files->Release();
+    return too_long ? L"" : grandparent(folder);
+}
+
+} // namespace plugin_kit

@@ -1,0 +1,35 @@
+#pragma once
+// What our plug-ins share: interface names compared by their text, the
+// host's faces asked for by this module's own copies of their names, texts
+// copied into the host's buffers, and the program folder found from the
+// plug-in's data folder. Plain functions; any thread.
+
+#include "core/contract/HvPluginContract.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace plugin_kit {
+
+inline bool same_name(const char* const& asked, const char* name) {
+    return asked != nullptr && std::strcmp(asked, name) == 0;
+}
+
+// The host's face for the name, with a reference for the caller, or null.
+template <class I>
+I* ask_host(IHvUnknown* host, const char* const& name) {
+    return static_cast<I*>(host->QueryInterface(name));
+}
+
+// Copies text into a buffer of capacity characters, cut to capacity - 1 and
+// terminated; nothing for a null buffer or no capacity.
+void copy_text(const std::wstring& text, wchar_t* buffer, int32_t capacity);
+void copy_text(const std::string& text, char* buffer, int32_t capacity);
+
+// The program folder, without a trailing "/": the plug-in's data folder lies
+// in the program folder's "Plugins" folder. Empty when the host gives no
+// data folder.
+std::wstring program_folder(IHvUnknown* host);
+
+} // namespace plugin_kit

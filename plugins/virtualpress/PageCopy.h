@@ -1,0 +1,20 @@
+#pragma once
+// A page the server hands over (IHvPage, opened on its page file) written out
+// as a TIFF file: its size, resolution and colour mode, and its strips
+// decoded in order, with the page's progress told as rows are written.
+
+#include "TiffPage.h"
+
+#include <string>
+
+class IHvPage;
+class IHvProgress;
+
+namespace virtual_press {
+
+// Writes the page to path and answers its format. Throws std::runtime_error
+// with the reason when the page cannot be read or the file not written; a
+// strip that claims more rows than the page has is such a failure.
+PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& path);
+
+} // namespace virtual_press

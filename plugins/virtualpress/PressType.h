@@ -1,0 +1,44 @@
+#pragma once
+// The printer type object of one press model: its name, description, model
+// strings and features from the model's row, and new virtual presses whose
+// output folder is "<program>/Press Output/<type name>" until the printer's
+// stored settings name another. Holds nothing that changes: any thread.
+
+#include "PressModels.h"
+
+#include "core/contract/IHvPrinterType.h"
+
+#include <atomic>
+#include <string>
+
+namespace virtual_press {
+
+class PressType final : public IHvPrinterType {
+public:
+    PressType(const PressModel& model, std::wstring program_folder);
+
+    void* QueryInterface(const char* const& name) override;
+    void AddRef() override { count_.fetch_add(1); }
+    void Release() override;
+
+    void GetName(wchar_t* buffer, int32_t capacity) override;
+    void Reserved1() override {}
+    void GetDescription(wchar_t* buffer, int32_t capacity) override;
+    int32_t GetFeature(int32_t id) override { return model_.feature(id); }
+    IHvPrinter* CreatePrinter(IHvUnknown* info) override;
+    void GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) override;
+    // The server's own run-length coding serves the press's pages.
+    IHvUnknown* GetCompression() override { return nullptr; }
+
+    // Where a new press of the type writes its pages.
+    std::wstring default_output_folder() const;
+
+private:
+    ~PressType() = default;
+
+    std::atomic<int> count_{1};
+    const PressModel& model_;
+    std::wstring program_folder_;
+};
+
+} // namespace virtual_press

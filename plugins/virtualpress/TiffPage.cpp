@@ -1,0 +1,81 @@
+#include "TiffPage.h"
+
+#include <tiffio.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace virtual_press {
+
+namespace {
+
+constexpr int32_t max_side = 1 << 20;
+
+[[noreturn]] void fail(const std::string& what, const std::string& path) {
+    throw std::runtime_error(what + " (" + path + ")");
+}
+
+uint16_t photometric_of(int32_t samples) {
+    switch (samples) {
+    case 1: return PHOTOMETRIC_MINISWHITE;
+    case 3: return PHOTOMETRIC_RGB;
+    default: return PHOTOMETRIC_SEPARATED;
+    }
+}
+
+} // namespace
+
+TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format) : path_(path), format_(format) {
+    if (format.width <= 0 || format.height <= 0 || format.width > max_side || format.height > max_side)
+        fail("The page has no printable size", path);
+    if (format.samples != 1 && format.samples != 3 && format.samples != 4)
+        fail("The page has " + std::to_string(format.samples) + " colour channels, which the press cannot print",
+             path);
+    tiff_ = TIFFOpen(path.c_str(), "w");
+    if (tiff_ == nullptr)
+        fail("The page file could not be created", path);
+    const bool ok = TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, uint32_t(format.width)) &&
+                    TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, uint32_t(format.height)) &&
+                    TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, uint16_t(8)) &&
+                    TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, uint16_t(format.samples)) &&
+                    TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
+                    TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, photometric_of(format.samples)) &&
+                    (format.samples != 4 || TIFFSetField(tiff_, TIFFTAG_INKSET, uint16_t(INKSET_CMYK))) &&
+                    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW)) &&
+                    (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
+                    (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
+                    TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
+                    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff_, 0));
+    if (!ok)
+        fail("The page file's header could not be written", path);
+}
+
+TiffPageWriter::~TiffPageWriter() {
+    if (tiff_ != nullptr)
+        TIFFClose(tiff_);
+}
+
+size_t TiffPageWriter::row_bytes() const { return size_t(format_.width) * size_t(format_.samples); }
+
+void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
+    for (int32_t i = 0; i < count && row_ < format_.height; ++i, ++row_) {
+        // libtiff takes the row as writable but does not change it.
+        auto* row = const_cast<uint8_t*>(rows + size_t(i) * row_bytes());
+        if (TIFFWriteScanline(tiff_, row, uint32_t(row_), 0) != 1)
+            fail("A row of the page could not be written", path_);
+    }
+}
+
+void TiffPageWriter::finish() {
+    const std::vector<uint8_t> blank(row_bytes(), 0);
+    while (row_ < format_.height)
+        write_rows(blank.data(), 1);
+    TIFF* tiff = tiff_;
+    tiff_ = nullptr;
+    const bool flushed = TIFFFlush(tiff) == 1;
+    TIFFClose(tiff);
+    if (!flushed)
+        fail("The page file could not be completed", path_);
+}
+
+} // namespace virtual_press

@@ -1,0 +1,52 @@
+#pragma once
+// One printed page as a TIFF file a person can open: 8 bits per sample,
+// grey (white is zero, as the server's grey raster is), RGB or CMYK as the
+// page came, LZW-compressed, with the page's resolution in dots per inch
+// (left out when the page gives none).
+//
+// Rows are written in order; finish fills the rows the page did not give
+// with zeros (no ink) and closes the file. Any failure throws
+// std::runtime_error with its reason; a writer destroyed unfinished closes
+// what it wrote and leaves the file to its caller. One thread at a time.
+
+#include <cstdint>
+#include <string>
+
+typedef struct tiff TIFF;
+
+namespace virtual_press {
+
+struct PageFormat {
+    int32_t width = 0;
+    int32_t height = 0;
+    // 1 grey, 3 RGB, 4 CMYK.
+    int32_t samples = 0;
+    double x_dpi = 0.0;
+    double y_dpi = 0.0;
+};
+
+class TiffPageWriter {
+public:
+    // Refuses a format of no pixels, of more than 2^20 pixels a side or
+    // another sample count, then creates the file at path (UTF-8).
+    TiffPageWriter(const std::string& path, const PageFormat& format);
+    ~TiffPageWriter();
+    TiffPageWriter(const TiffPageWriter&) = delete;
+    TiffPageWriter& operator=(const TiffPageWriter&) = delete;
+
+    // Bytes in one row: width x samples.
+    size_t row_bytes() const;
+    // The next count rows, row_bytes() each; rows beyond the page height are
+    // dropped.
+    void write_rows(const uint8_t* rows, int32_t count);
+    int32_t rows_written() const { return row_; }
+    void finish();
+
+private:
+    TIFF* tiff_ = nullptr;
+    std::string path_;
+    PageFormat format_;
+    int32_t row_ = 0;
+};
+
+} // namespace virtual_press
