@@ -53,6 +53,8 @@ TEST_F(PrinterStartUpTest, EachBuildLoadsItsPressModelsTypeFromTheVirtualPress) 
         SCOPED_TRACE(c.build.printer_model);
         core_parts().printer_model = c.build.printer_model;
         ASSERT_EQ(start(), L"");
+        if (&c == &cases[0])
+            expect_first_start_errors(); // the second start finds the lists the first saved
         EXPECT_EQ(type_names(), std::vector<std::wstring>{c.device_name});
         PrinterType* type = find_printer_type(c.device_name);
         ASSERT_NE(type, nullptr);
@@ -75,6 +77,7 @@ TEST_F(PrinterStartUpTest, TheOptionModelCascadesOverARealType) {
     const ScopedPressModel build(didav_dud_11x0_model());
     core_parts().printer_model = "DUD11x0";
     ASSERT_EQ(start(), L"");
+    expect_first_start_errors();
     prefs.set_display_units(1);
 
     JobSettings settings;
