@@ -3,12 +3,12 @@
 // device-link slot, and the slot taken from two threads at once.
 #include "JobFixture.h"
 
+#include "colour/DeviceLinkSlot.h"
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/DeviceLinkSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ namespace {
 
 class JobStatesTest : public JobFixture {
 protected:
-    JobStatesTest() { free_device_link_slot(); }
-    ~JobStatesTest() override { free_device_link_slot(); }
+    JobStatesTest() { rip_busy_flag = 0; }
+    ~JobStatesTest() override { rip_busy_flag = 0; }
 };
 
 TEST(JobStateClasses, EachClassifierAnswersItsStatesAndZeroOtherwise) {
@@ -186,7 +186,8 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rip_busy_flag = c.slot_before == taken_slot;
+        // Another job holds a taken slot.
+        rip_busy_flag = c.slot_before == taken_slot ? 99 : 0;
         Job job = new_job(c.from);
         job.settings.colour_mode = c.advanced_colour ? 3 : 2;
         job.settings.hold_for_preview = c.hold_for_preview;
@@ -196,7 +197,7 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         job.message_flag = true;
         EXPECT_EQ(c.hold ? job.hold() : job.release(), c.to);
         EXPECT_EQ(job.state, c.to);
-        EXPECT_EQ(rip_busy_flag.load(), c.slot_after == taken_slot);
+        EXPECT_EQ(device_link_slot_taken(), c.slot_after == taken_slot);
         const bool message_cleared = !c.hold && (c.from == 7 || c.from == 26 || c.from == 27);
         EXPECT_EQ(job.message.empty(), message_cleared);
         EXPECT_EQ(!job.message_flag, message_cleared);
@@ -226,7 +227,7 @@ TEST_F(JobStatesTest, AnActiveJobIsHeldByTheScheduler) {
 // threads: exactly one takes the slot, every time.
 TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
     for (int round = 0; round < 200; ++round) {
-        free_device_link_slot();
+        rip_busy_flag = 0;
         Job first = new_job(7), second = new_job(7);
         first.settings.colour_mode = second.settings.colour_mode = 3;
         std::latch start(2);
@@ -240,7 +241,32 @@ TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
         std::vector<JobState> states{first.state, second.state};
         std::sort(states.begin(), states.end());
         ASSERT_EQ(states, (std::vector<JobState>{5, 6})) << "round " << round;
-        ASSERT_TRUE(rip_busy_flag.load());
+        ASSERT_TRUE(device_link_slot_taken());
+    }
+}
+
+// A job that leaves state 6 before its device link was computed (cancelled,
+// deleted, failed) frees the slot it holds, and never one another job holds.
+TEST_F(JobStatesTest, LeavingStateSixFreesTheJobsOwnSlotOnly) {
+    const struct {
+        const char* name;
+        JobState from, to;
+        int32_t holder_before, holder_after;
+    } cases[] = {
+        {"deleted waiting for its pipeline", 6, 3, 17, 0},
+        {"failed to start", 6, 26, 17, 0},
+        {"link computed", 6, 22, 17, 0},
+        {"the slot went to another job", 6, 22, 18, 18},
+        {"stays in state 6", 6, 6, 17, 17},
+        {"never in state 6", 5, 7, 17, 17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job = new_job(c.from);
+        ASSERT_EQ(job.id, 17);
+        rip_busy_flag = c.holder_before;
+        job.set_state(c.to);
+        EXPECT_EQ(rip_busy_flag.load(), c.holder_after);
     }
 }
 

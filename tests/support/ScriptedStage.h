@@ -23,10 +23,6 @@ public:
     // The next message of the stage's source; a closed source ends the stage.
     Message* next() { return next_message(source_.get()); }
     void send_on(Message* message) { send(message); }
-    void set_progress(int32_t done, int32_t total) {
-        progress_done_ = done;
-        progress_total_ = total;
-    }
 
     // The script that passes every message to the default handling.
     static void pass_everything(ScriptedStage& stage) {

@@ -16,15 +16,17 @@
 // print times of 24, 25 and 27. A file that cannot be deleted is logged and
 // passed over. States 1 and 3 end a job: the job list removes it at check-in.
 //
-// The device-link slot is process-wide (DeviceLinkSlot.h); release takes it
-// with compare-and-exchange, as the engine does.
+// The device-link slot is process-wide (colour/DeviceLinkSlot.h); release
+// takes it in the job's name, and set_state frees it when the job leaves
+// state 6, so a job cancelled or deleted there before its device link was
+// computed never keeps later jobs waiting in state 5.
 #include "jobs/Job.h"
 
+#include "colour/DeviceLinkSlot.h"
 #include "core/CoreLog.h"
 #include "core/SchedulerLink.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/DeviceLinkSlot.h"
 #include "platform/FileOps.h"
 
 namespace {
@@ -73,7 +75,7 @@ JobState Job::release() {
         message_flag = false;
         if (!needs_device_link())
             return set_state(22);
-        return set_state(take_device_link_slot() ? 6 : 5);
+        return set_state(take_device_link_slot(id) ? 6 : 5);
     case 24:
         return set_state(23);
     case 25:
@@ -92,6 +94,8 @@ JobState Job::release() {
 }
 
 JobState Job::set_state(JobState new_state) {
+    if (state == 6 && new_state != 6)
+        release_device_link_slot(id);
     state = new_state;
     delete_files_for(new_state);
     if (new_state == 7 || new_state == 26) {
