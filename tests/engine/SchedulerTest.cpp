@@ -173,7 +173,7 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
 TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
     Job job(JobSettings(), 0, Job::source_other, L"/in/queued.ps");
     job.id = 31;
-    job.state = 23;
+    job.set_state(job_state::waiting_to_print);
     list.add_and_save(new Job(job));
 
     for (int i = 0; i < 5; ++i)

@@ -98,7 +98,7 @@ protected:
 
     // The job to export: a spool file and two page files.
     Job exported_job() {
-        Job job = new_job(22);
+        Job job = new_job(job_state::waiting_to_rip);
         job.spool_path = make_file("doc.ps", spool_text_);
         test_support::write_file(pages_folder() / "00000003$p1.hvf", page1_);
         test_support::write_file(pages_folder() / "p2.hvf", page2_);
@@ -216,7 +216,7 @@ TEST_F(CJobArchiveTest, ExportAndImportGiveTheSameFilesInThisServersFolders) {
 
     // The rebuilt job starts afresh as an imported one.
     EXPECT_EQ(imported->id, job.id);
-    EXPECT_EQ(imported->state, 1);
+    EXPECT_EQ(imported->get_state(), job_state::done);
     EXPECT_EQ(imported->page_count, 2);
     EXPECT_EQ(imported->printed_count, 0);
     EXPECT_EQ(imported->printer_id, 0);

@@ -33,7 +33,7 @@ InterfacePtr<MessageQueue> new_queue() { return InterfacePtr<MessageQueue>(new H
 class CJobArchiveWriterTest : public JobFixture {
 protected:
     CJobArchiveWriterTest() {
-        job_ = new_job(10);
+        job_ = new_job(job_state::spooling_ripping_wants_printer);
         job_.spool_path = make_file("doc.ps", "%!PS-Adobe-3.0\nshowpage\n");
         page1_ = make_file("p1.hvf", std::string(5000, '1'));
         page2_ = make_file("p2.hvf", std::string(7000, '2'));

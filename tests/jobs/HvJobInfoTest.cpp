@@ -88,7 +88,7 @@ protected:
     }
 
     job_test::ScopedPrinterType printer;
-    Job job = new_job(6);
+    Job job = new_job(job_state::computing_link);
 };
 
 TEST_F(HvJobInfoTest, EveryOperationAnswersItsFieldInContractOrder) {

@@ -199,13 +199,13 @@ TEST_F(JobChecksTest, PrintingAgainNeedsTheFilesItWillPrintFrom) {
         uint32_t reason;
     };
     const Case cases[] = {
-        {"kept pages all there", 20, true, true, true, false, false, true, 0},
-        {"a kept page gone", 21, true, true, false, false, false, false, 274},
-        {"pages not kept", 1, false, true, true, false, false, false, 273},
-        {"no pages", 1, true, false, false, false, false, false, 273},
-        {"a raster file still there", 20, false, false, false, true, true, true, 0},
-        {"a raster file gone", 20, false, false, false, true, false, false, 272},
-        {"another state", 24, true, true, true, false, false, false, 271},
+        {"kept pages all there", job_state::sent_to_printer, true, true, true, false, false, true, 0},
+        {"a kept page gone", job_state::printer_printing, true, true, false, false, false, false, 274},
+        {"pages not kept", job_state::done, false, true, true, false, false, false, 273},
+        {"no pages", job_state::done, true, false, false, false, false, false, 273},
+        {"a raster file still there", job_state::sent_to_printer, false, false, false, true, true, true, 0},
+        {"a raster file gone", job_state::sent_to_printer, false, false, false, true, false, false, 272},
+        {"another state", job_state::printable_again, true, true, true, false, false, false, 271},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,7 +223,7 @@ TEST_F(JobChecksTest, PrintingAgainNeedsTheFilesItWillPrintFrom) {
         EXPECT_EQ(job.reprintable, c.result);
         if (!c.result) {
             // A refusal holds for good, whatever the files do later.
-            job.state = 20;
+            job.set_state(job_state::sent_to_printer);
             EXPECT_FALSE(job.can_reprint(&reason));
             EXPECT_EQ(reason, get_text(270));
         }

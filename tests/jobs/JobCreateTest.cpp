@@ -43,7 +43,7 @@ TEST_F(JobCreateTest, ASpooledFileBecomesANewJobOfItsInputType) {
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(error, L"unchanged");
     EXPECT_NE(job->id, 0) << "a new id from the counter";
-    EXPECT_EQ(job->state, 4);
+    EXPECT_EQ(job->get_state(), job_state::new_job);
     EXPECT_EQ(job->input_id, 7);
     EXPECT_EQ(job->spool_path, path);
     EXPECT_EQ(job->submitted_path, L"brochure.ps");
@@ -110,7 +110,7 @@ TEST_F(JobCreateTest, AStreamJobIsAPostScriptJobWithoutFiles) {
     EXPECT_EQ(job->id, 21);
     EXPECT_EQ(job->input_id, 3);
     EXPECT_EQ(job->source_kind, Job::source_spooled);
-    EXPECT_EQ(job->state, 4);
+    EXPECT_EQ(job->get_state(), job_state::new_job);
     EXPECT_EQ(job->spool_path, L"");
     EXPECT_EQ(job->document_path, L"");
     EXPECT_FALSE(job->document_path_fixed);
@@ -125,7 +125,7 @@ TEST_F(JobCreateTest, AReprintCopyKeepsThePagesAndStartsAfresh) {
     const std::wstring page = make_file("page1.hvf");
     const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
     std::filesystem::last_write_time(platform::to_utf8(page), long_ago);
-    Job done = new_job(20);
+    Job done = new_job(job_state::sent_to_printer);
     done.settings.keep_ripped = true;
     done.add_file(page, {});
     done.add_note(L"warning");
@@ -138,7 +138,7 @@ TEST_F(JobCreateTest, AReprintCopyKeepsThePagesAndStartsAfresh) {
     const std::unique_ptr<Job> copy = Job::clone_for_reprint(done);
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy->id, done.id);
-    EXPECT_EQ(copy->state, 23);
+    EXPECT_EQ(copy->get_state(), job_state::waiting_to_print);
     EXPECT_EQ(copy->files.size(), 1u);
     EXPECT_TRUE(copy->notes.empty());
     EXPECT_EQ(copy->message, L"");
@@ -153,14 +153,14 @@ TEST_F(JobCreateTest, AReprintCopyKeepsThePagesAndStartsAfresh) {
 
 TEST_F(JobCreateTest, AJobWithoutItsPagesIsMadeAgainFromItsSpoolFile) {
     const std::wstring spool = make_file("kept.ps");
-    Job done = new_job(1);
+    Job done = new_job(job_state::done);
     done.spool_path = spool;
     done.submitted_path = L"kept.ps";
     done.document_path = L"/docs/original.ps";
     done.input_id = 9;
     const std::unique_ptr<Job> again = Job::clone_for_reprint(done);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->state, 4);
+    EXPECT_EQ(again->get_state(), job_state::new_job);
     EXPECT_EQ(again->source_kind, Job::source_recreated);
     EXPECT_EQ(again->input_id, 0);
     EXPECT_EQ(again->spool_path, spool);

@@ -46,11 +46,11 @@ protected:
     static bool exists(const std::wstring& path) { return std::filesystem::exists(platform::to_utf8(path)); }
 
     // A job in the given state with the test type's data.
-    Job new_job(JobState state = 4) {
+    Job new_job(JobState state = job_state::new_job) {
         Job job(JobSettings(), 0, Job::source_spooled, L"/submitted/doc.ps");
         job.set_rip_data(postscript.create_rip_data());
         job.id = 17;
-        job.state = state;
+        job.set_state(state);
         return job;
     }
 

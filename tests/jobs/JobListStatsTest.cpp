@@ -7,6 +7,7 @@
 
 namespace {
 
+using namespace job_state;
 using test_support::read_file;
 using test_support::wide;
 
@@ -50,21 +51,24 @@ TEST_F(JobListStatsTest, EmptyQueueGivesAnEmptyFile) {
 
 TEST_F(JobListStatsTest, StatesFallIntoTheirGroups) {
     const std::pair<JobState, int32_t> cases[] = {
-        {23, 1}, {6, 2}, {8, 2}, {21, 2}, {29, 2}, {30, 2}, {7, 3}, {24, 3}, {25, 3},
-        {2, 4}, {3, 4}, {26, 4}, {27, 4}, {31, 4}, {0, 0}, {4, 0}, {5, 0}, {22, 0}, {28, 0},
+        {waiting_to_print, 1}, {computing_link, 2}, {spooling, 2}, {printer_printing, 2},
+        {manual_feed_processing, 2}, {processing, 2}, {held, 3}, {printable_again, 3},
+        {held_for_preview, 3}, {error, 4}, {deleted, 4}, {failed, 4},
+        {failed_printable_again, 4}, {manual_feed_cancelled, 4}, {none, 0}, {job_state::new_job, 0},
+        {waiting_for_link, 0}, {waiting_to_rip, 0}, {waiting_for_paper, 0},
     };
     for (const auto& [state, group] : cases)
         EXPECT_EQ(JobList::state_group(state), group) << "state " << state;
 }
 
 TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
-    Job waiting = new_job(23);
+    Job waiting = new_job(waiting_to_print);
     waiting.id = 1;
     waiting.job_name = L"Tab\tin\nname";
     waiting.settings.scale = 0.756;
     waiting.settings.delete_input = false;
     queue(waiting);
-    Job ripping = new_job(9);
+    Job ripping = new_job(spooling_ripping);
     ripping.id = 2;
     ripping.page_size_known = true;
     ripping.data_size = 2'500'000;
@@ -81,7 +85,7 @@ TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
     const auto& w = lines[0];
     EXPECT_EQ(w[0], L"1");
     EXPECT_EQ(w[1], L"1");
-    EXPECT_EQ(w[2], job_state_text(23)) << "no pipeline works on it";
+    EXPECT_EQ(w[2], job_state_text(waiting_to_print)) << "no pipeline works on it";
     EXPECT_EQ(w[4], L"Tab in name") << "a name cannot break its line";
     EXPECT_EQ(w[11], get_text(576)) << "page size unknown";
     EXPECT_EQ(w[12], get_text(576));
@@ -111,13 +115,15 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == press.get_device_name() ? &press : nullptr;
     }
-    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(press.get_device_name()); }
+    void list_printer_type_names(std::vector<std::wstring>& names) override {
+        names.push_back(press.get_device_name());
+    }
     FinishingPress press;
 };
 
 TEST_F(JobListStatsTest, FinishingFieldsFollowThePrinterType) {
     FinishingRoom room;
-    Job job = new_job(23);
+    Job job = new_job(waiting_to_print);
     job.settings.printer_type_name = room.press.get_device_name();
     job.settings.require_calibration = true;
     queue(job);

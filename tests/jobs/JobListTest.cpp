@@ -24,6 +24,8 @@
 namespace job_test {
 namespace {
 
+using namespace job_state;
+
 using Ids = std::vector<int32_t>;
 using Strings = std::vector<std::string>;
 
@@ -41,7 +43,7 @@ protected:
     std::wstring path() const { return test_support::wide(folders.program() / "jlist.dat"); }
     std::filesystem::path file() const { return folders.program() / "jlist.dat"; }
 
-    Job* job(int32_t id, JobState state = 4) {
+    Job* job(int32_t id, JobState state = job_state::new_job) {
         auto* j = new Job(new_job(state));
         j->id = id;
         return j;
@@ -54,7 +56,7 @@ protected:
         std::vector<std::pair<int32_t, JobState>> seen;
         for (int32_t id : other.get_order()) {
             std::unique_ptr<Job> j(other.get(id));
-            seen.emplace_back(id, j ? j->state : -1);
+            seen.emplace_back(id, j ? j->get_state() : -1);
         }
         return seen;
     }
@@ -99,23 +101,23 @@ TEST_F(JobListTest, FirstStartFindsNoFileAndAnEmptyQueueSavesACountOfZero) {
 
 TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
     list.add_and_save(job(1));
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
     Job* checked_out = job(2);
     list.add_and_checkout(checked_out);
     ASSERT_NE(checked_out, nullptr);
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, job_state::new_job}}));
 
-    checked_out->set_state(22);
+    checked_out->set_state(waiting_to_rip);
     list.checkin(checked_out);
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}}));
 
     list.move_to_head(2);
-    EXPECT_EQ(reloaded(), (Queue{{2, 22}, {1, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{2, waiting_to_rip}, {1, job_state::new_job}}));
 
     Job* done = list.checkout(1);
-    done->set_state(1);
+    done->set_state(job_state::done);
     list.checkin(done);
-    EXPECT_EQ(reloaded(), (Queue{{2, 22}}));
+    EXPECT_EQ(reloaded(), (Queue{{2, waiting_to_rip}}));
 
     list.delete_job(2);
     EXPECT_EQ(reloaded(), (Queue{}));
@@ -128,10 +130,10 @@ TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
 // file as it was. Either way the next start reads the last complete queue.
 TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
     list.add_and_save(job(1));
-    list.add_and_save(job(2, 22));
+    list.add_and_save(job(2, waiting_to_rip));
     const std::string saved = test_support::read_bytes(file());
     test_support::write_file(folders.program() / "jlist.dat.tmp", saved.substr(0, saved.size() / 2));
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}}));
 
     {
         test_support::FileSizeLimit full_disk(saved.size() / 2);
@@ -141,28 +143,29 @@ TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
     EXPECT_EQ(test_support::read_bytes(file()), saved);
     EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist.dat.tmp"));
     list.save();
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {2, 22}, {3, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}, {3, job_state::new_job}}));
 }
 
 TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
-    list.add_and_save(job(1, 6)); // held the device-link slot
-    Job* flagged = job(2, 2);
+    list.add_and_save(job(1, computing_link)); // held the device-link slot
+    Job* flagged = job(2, error);
     flagged->data_size = 100;
     list.add_and_save(flagged);
-    list.add_and_save(job(3, 10)); // was rendering: comes back flagged
-    list.add_and_save(job(4, 19)); // was printing, no files to print again
-    list.add_and_save(job(5, 23));
+    list.add_and_save(job(3, spooling_ripping_wants_printer)); // was rendering: comes back flagged
+    list.add_and_save(job(4, printer_started)); // was printing, no files to print again
+    list.add_and_save(job(5, waiting_to_print));
 
     JobList other;
     other.load(path());
     EXPECT_EQ(other.get_order(), (Ids{1, 4, 5}));
     std::unique_ptr<Job> first(other.get(1)), fourth(other.get(4));
-    EXPECT_EQ(first->state, 5);
-    EXPECT_EQ(fourth->state, 22);
+    EXPECT_EQ(first->get_state(), waiting_for_link);
+    EXPECT_EQ(fourth->get_state(), waiting_to_rip);
     // Job 2 holds data and goes to the job log, which is not there.
     const std::wstring no_log = L"Initializer Error: \"Job Log\" pointer is NULL.\t1";
     EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{no_log}));
-    EXPECT_EQ(reloaded(), (Queue{{1, 5}, {4, 22}, {5, 23}})) << "the repairs are saved";
+    EXPECT_EQ(reloaded(), (Queue{{1, waiting_for_link}, {4, waiting_to_rip}, {5, waiting_to_print}}))
+        << "the repairs are saved";
 }
 
 // A job whose input type is gone, and a damaged record, are dropped; the
@@ -173,13 +176,13 @@ TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
     retired->rip_type_name = L"Retired Type";
     list.add_and_save(retired);
     list.add_and_save(job(3));
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}, {3, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {3, job_state::new_job}}));
 
     // The count promises a third record the file does not hold.
     std::string bytes = test_support::read_bytes(file());
     bytes[4] = 3;
     test_support::write_file(file(), bytes.substr(0, bytes.size() - 10));
-    EXPECT_EQ(reloaded(), (Queue{{1, 4}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
 }
 
 TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
@@ -234,11 +237,11 @@ TEST_F(JobListTest, AJobMarkedForRemovalGoesAtCheckin) {
 
 TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     const std::wstring spool = make_file("delete-me.ps");
-    Job* waiting = job(1, 22);
+    Job* waiting = job(1, waiting_to_rip);
     waiting->spool_path = spool;
     list.add_and_save(waiting);
-    list.add_and_save(job(2, 21));
-    list.add_and_save(job(3, 22));
+    list.add_and_save(job(2, printer_printing));
+    list.add_and_save(job(3, waiting_to_rip));
     Job* held_elsewhere = list.checkout(3);
 
     auto* scheduler = new HvObject<MessageQueue>(10);
@@ -248,7 +251,7 @@ TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     list.delete_job(3);
     set_scheduler_queue(nullptr);
 
-    EXPECT_FALSE(exists(spool)) << "state 3 deletes the spooled input";
+    EXPECT_FALSE(exists(spool)) << "deleting a job deletes its spooled input";
     EXPECT_EQ(list.get_order(), (Ids{2, 3}));
     Ids cancelled;
     while (scheduler->has_messages()) {
@@ -283,12 +286,32 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
         Ids expected;
         bool reorder_sent;
     } cases[] = {
-        {"behind the active job", {{1, 10, false}, {2, 23, false}, {3, 23, false}}, 3, {1, 3, 2}, true},
-        {"no anchor: to the front", {{1, 22, false}, {2, 23, false}, {3, 23, false}}, 3, {3, 1, 2}, true},
-        {"behind the last aligned job", {{1, 23, true}, {2, 23, false}, {3, 23, false}}, 3, {1, 3, 2}, true},
-        {"an aligned job is not its own anchor", {{1, 23, false}, {2, 23, false}, {3, 23, true}}, 3, {3, 1, 2}, true},
-        {"the last active job stays", {{1, 23, false}, {2, 12, false}, {3, 23, false}}, 2, {1, 2, 3}, false},
-        {"already first", {{1, 23, false}, {2, 23, false}}, 1, {1, 2}, false},
+        {"behind the active job",
+         {{1, spooling_ripping_wants_printer, false}, {2, waiting_to_print, false}, {3, waiting_to_print, false}},
+         3,
+         {1, 3, 2},
+         true},
+        {"no anchor: to the front",
+         {{1, waiting_to_rip, false}, {2, waiting_to_print, false}, {3, waiting_to_print, false}},
+         3,
+         {3, 1, 2},
+         true},
+        {"behind the last aligned job",
+         {{1, waiting_to_print, true}, {2, waiting_to_print, false}, {3, waiting_to_print, false}},
+         3,
+         {1, 3, 2},
+         true},
+        {"an aligned job is not its own anchor",
+         {{1, waiting_to_print, false}, {2, waiting_to_print, false}, {3, waiting_to_print, true}},
+         3,
+         {3, 1, 2},
+         true},
+        {"the last active job stays",
+         {{1, waiting_to_print, false}, {2, spooling_ripping_printer_started, false}, {3, waiting_to_print, false}},
+         2,
+         {1, 2, 3},
+         false},
+        {"already first", {{1, waiting_to_print, false}, {2, waiting_to_print, false}}, 1, {1, 2}, false},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -313,13 +336,13 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
 }
 
 TEST_F(JobListTest, WalksAskWhatTheQueueHolds) {
-    list.add_and_save(job(1, 23));
+    list.add_and_save(job(1, waiting_to_print));
     EXPECT_FALSE(list.any_active());
-    Job* aligned = job(2, 24);
+    Job* aligned = job(2, printable_again);
     aligned->set_alignment(1, 2, 3, 4);
     aligned->printer_id = 5; // not stored, but kept by the list's own record
     list.add_and_save(aligned);
-    list.add_and_save(job(3, 14));
+    list.add_and_save(job(3, ripping_wants_printer));
     EXPECT_TRUE(list.any_active());
     EXPECT_TRUE(list.has_aligned_jobs_for_printer(5));
     EXPECT_FALSE(list.has_aligned_jobs_for_printer(6));

@@ -52,7 +52,7 @@ protected:
         return text;
     }
     Job logged_job(int32_t id, const std::wstring& name) {
-        Job job = new_job(24);
+        Job job = new_job(job_state::printable_again);
         job.id = id;
         job.job_name = name;
         return job;
@@ -71,11 +71,11 @@ TEST_F(JobLogTest, LoggedJobIsLinedUpStoredAndReadBack) {
     Job job = logged_job(41, L"Brochure");
     job.document_path.clear();
     job.submitted_path.clear();
+    job.set_state(job_state::error);
     job.spool_path = L"/spool/00041.ps";
     job.settings.media_type = L"Glossy";
     job.settings.scale = 0.756;
     job.settings.tracking_code = L"T-7";
-    job.state = 2;
     log->add_job(job);
 
     ASSERT_EQ(log->line_count(), 1);
@@ -100,7 +100,7 @@ TEST_F(JobLogTest, LoggedJobIsLinedUpStoredAndReadBack) {
     std::unique_ptr<Job> stored(log->get_job(41));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->source_kind, Job::source_recreated) << "the logged copy never deletes the job's files";
-    EXPECT_EQ(stored->state, 2) << "loading leaves a flagged job as it was";
+    EXPECT_EQ(stored->get_state(), job_state::error) << "loading leaves a flagged job as it was";
     EXPECT_EQ(log->line_count(), 1);
     Job* held = log->checkout(41);
     EXPECT_NE(held, nullptr) << "and not checked out";

@@ -24,7 +24,7 @@ std::string job_record(const Job& j, int32_t version, const std::string& setting
     b.put(j.rip_type_name);
     if (version >= 3)
         b.put(j.rip_kind);
-    b.put(j.state);
+    b.put(j.get_state());
     b.put(j.input_id);
     b.put(j.source_name);
     b.put(j.submitted_path);
@@ -102,7 +102,7 @@ Job distinct_job(InterfacePtr<IHvRIPData> data) {
     Job j(settings_test::distinct_settings(), 31, Job::source_generated, L"/in/Brochure \u00e9t\u00e9.pdf");
     j.set_rip_data(std::move(data));
     j.id = 4711;
-    j.state = 23;
+    j.set_state(job_state::waiting_to_print);
     j.printer_id = 0;
     j.archive_path = L"/archives/brochure.hva";
     j.source_name = L"Brochure";
@@ -148,7 +148,7 @@ void expect_same_stored_fields(const Job& e, const Job& a) {
     settings_test::expect_same_settings(e.settings, a.settings);
     SAME(rip_type_name);
     SAME(rip_kind);
-    SAME(state);
+    SAME(get_state());
     SAME(archive_path);
     SAME(input_id);
     SAME(source_kind);

@@ -16,6 +16,8 @@
 namespace job_test {
 namespace {
 
+using namespace job_state;
+
 class JobRecordTest : public JobFixture {
 protected:
     std::string record(const Job& job, int32_t version = 9) {
@@ -100,23 +102,39 @@ TEST_F(JobRecordTest, StoredSourceKindsOtherThanOneAndThreeReadAsTwo) {
     }
 }
 
-TEST_F(JobRecordTest, StatesCaughtInProcessingComeBackWhereTheEngineTakesThemUp) {
+TEST_F(JobRecordTest, StatesCaughtInProcessingComeBackWhereTheEngineTakesThemUpAndNothingIsDeleted) {
     const std::wstring page = make_file("page-1.hvf", "mm");
     const struct {
         JobState stored;
         bool files_present;
         JobState expected;
     } cases[] = {
-        {8, true, 2},    {10, true, 2},   {12, true, 2},   {13, true, 22}, {14, true, 22},
-        {16, true, 22},  {17, true, 23},  {19, true, 23},  {19, false, 22}, {21, true, 23},
-        {21, false, 22}, {6, true, 6},    {7, true, 7},    {23, true, 23}, {24, false, 24},
-        {4, true, 4},
+        {spooling, true, error},
+        {spooling_ripping_wants_printer, true, error},
+        {spooling_ripping_printer_started, true, error},
+        {ripping, true, waiting_to_rip},
+        {ripping_wants_printer, true, waiting_to_rip},
+        {ripping_printer_started, true, waiting_to_rip},
+        {ripped_wants_printer, true, waiting_to_print},
+        {printer_started, true, waiting_to_print},
+        {printer_started, false, waiting_to_rip},
+        {printer_printing, true, waiting_to_print},
+        {printer_printing, false, waiting_to_rip},
+        {computing_link, true, computing_link},
+        {held, true, held},
+        {waiting_to_print, true, waiting_to_print},
+        {printable_again, false, printable_again},
+        {job_state::new_job, true, job_state::new_job},
+        {deleted, true, deleted},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("stored state " + std::to_string(c.stored) + (c.files_present ? ", files" : ", no files"));
         Job job = new_job(c.stored);
         job.add_file(c.files_present ? page : page + L".gone", {});
-        EXPECT_EQ(read_job(record(job)).state, c.expected);
+        EXPECT_EQ(read_job(record(job)).get_state(), c.expected);
+        if (c.files_present) {
+            EXPECT_TRUE(exists(page)) << "reading a record deletes nothing";
+        }
     }
 }
 

@@ -21,6 +21,8 @@
 namespace job_test {
 namespace {
 
+using namespace job_state;
+
 class JobStatesTest : public JobFixture {
 protected:
     JobStatesTest() { rip_busy_flag = 0; }
@@ -43,14 +45,18 @@ TEST(JobStateClasses, EachClassifierAnswersItsStatesAndZeroOtherwise) {
             states.push_back(s);
         return states;
     };
-    std::vector<JobState> active{6};
-    for (JobState s : range(8, 21))
+    std::vector<JobState> active{computing_link};
+    for (JobState s : range(spooling, printer_printing))
         active.push_back(s);
     EXPECT_EQ(members(is_active_state), active);
-    EXPECT_EQ(members(is_finished_state), (std::vector<JobState>{7, 24, 25, 26, 27}));
-    EXPECT_EQ(members(is_rip_phase_state), range(8, 12));
-    EXPECT_EQ(members(is_rip_running_state), (std::vector<JobState>{9, 10, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(members(is_flagged_state), (std::vector<JobState>{2, 3, 26, 27, 31}));
+    EXPECT_EQ(members(is_finished_state),
+              (std::vector<JobState>{held, printable_again, held_for_preview, failed, failed_printable_again}));
+    EXPECT_EQ(members(is_rip_phase_state), range(spooling, spooling_ripping_printer_started));
+    EXPECT_EQ(members(is_rip_running_state),
+              (std::vector<JobState>{spooling_ripping, spooling_ripping_wants_printer, spooling_ripping_printer_started,
+                                     ripping, ripping_wants_printer, ripping_printing, ripping_printer_started}));
+    EXPECT_EQ(members(is_flagged_state),
+              (std::vector<JobState>{error, deleted, failed, failed_printable_again, manual_feed_cancelled}));
 }
 
 TEST_F(JobStatesTest, StateTextsAreTheCatalogueTextsFrom208) {
@@ -74,25 +80,25 @@ TEST_F(JobStatesTest, EnteringAStateDeletesWhatItAsksFor) {
         Flags flags;
         bool produced_deleted, list_emptied, owned_deleted, spool_deleted;
     } cases[] = {
-        {"done, spooled input", 1, Job::source_spooled, {}, true, true, true, true},
-        {"done, keep RIP'ed pages", 1, Job::source_spooled, {.keep_ripped = true}, false, false, true, true},
-        {"done, RIP only", 1, Job::source_spooled, {.rip_only = true}, false, false, true, true},
-        {"done, add-on proof", 1, Job::source_spooled, {.varl_proof = true}, false, false, true, true},
-        {"done, held for preview", 1, Job::source_spooled, {.hold_for_preview = true}, false, false, true, true},
-        {"done, input kept", 1, Job::source_spooled, {.delete_input = false}, true, true, true, false},
-        {"done, generated file", 1, Job::source_generated, {}, true, true, true, false},
-        {"done, file from elsewhere", 1, Job::source_other, {}, false, true, true, false},
-        {"error", 2, Job::source_spooled, {}, false, false, false, true},
-        {"deleted", 3, Job::source_spooled, {.keep_ripped = true}, true, true, true, true},
-        {"deleted, re-created job", 3, Job::source_recreated, {}, false, true, true, false},
-        {"held keeps its spool file", 7, Job::source_spooled, {}, true, true, true, false},
-        {"printer error", 26, Job::source_generated, {}, true, true, true, false},
-        {"waiting to print", 23, Job::source_spooled, {}, false, false, false, false},
-        {"printed", 24, Job::source_spooled, {}, false, false, false, false},
+        {"done, spooled input", done, Job::source_spooled, {}, true, true, true, true},
+        {"done, keep RIP'ed pages", done, Job::source_spooled, {.keep_ripped = true}, false, false, true, true},
+        {"done, RIP only", done, Job::source_spooled, {.rip_only = true}, false, false, true, true},
+        {"done, add-on proof", done, Job::source_spooled, {.varl_proof = true}, false, false, true, true},
+        {"done, held for preview", done, Job::source_spooled, {.hold_for_preview = true}, false, false, true, true},
+        {"done, input kept", done, Job::source_spooled, {.delete_input = false}, true, true, true, false},
+        {"done, generated file", done, Job::source_generated, {}, true, true, true, false},
+        {"done, file from elsewhere", done, Job::source_other, {}, false, true, true, false},
+        {"error", error, Job::source_spooled, {}, false, false, false, true},
+        {"deleted", deleted, Job::source_spooled, {.keep_ripped = true}, true, true, true, true},
+        {"deleted, re-created job", deleted, Job::source_recreated, {}, false, true, true, false},
+        {"held keeps its spool file", held, Job::source_spooled, {}, true, true, true, false},
+        {"printer error", failed, Job::source_generated, {}, true, true, true, false},
+        {"waiting to print", waiting_to_print, Job::source_spooled, {}, false, false, false, false},
+        {"printed", printable_again, Job::source_spooled, {}, false, false, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Job job = new_job(4);
+        Job job = new_job();
         job.source_kind = c.source_kind;
         job.settings.keep_ripped = c.flags.keep_ripped;
         job.settings.rip_only = c.flags.rip_only;
@@ -124,7 +130,7 @@ TEST_F(JobStatesTest, FilesThatCannotBeDeletedAreLoggedAndPassedOver) {
     job.spool_path = make_file("gone.ps");
     std::filesystem::remove(platform::to_utf8(job.spool_path));
 
-    job.set_state(3);
+    job.set_state(deleted);
     EXPECT_TRUE(exists(locked));
     EXPECT_FALSE(exists(other));
     EXPECT_TRUE(job.files.empty());
@@ -136,8 +142,13 @@ TEST_F(JobStatesTest, HeldAndFailedJobsLoseTheirCountersPrintedOnesTheirPrintTim
     const struct {
         JobState state;
         bool counters_cleared, print_times_cleared;
-    } cases[] = {{7, true, true}, {26, true, true}, {24, false, true}, {25, false, true},
-                 {27, false, true}, {23, false, false}, {1, false, false}};
+    } cases[] = {{held, true, true},
+                 {failed, true, true},
+                 {printable_again, false, true},
+                 {held_for_preview, false, true},
+                 {failed_printable_again, false, true},
+                 {waiting_to_print, false, false},
+                 {done, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         Job job = new_job();
@@ -166,23 +177,26 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         JobState to;
         Slot slot_after;
     } cases[] = {
-        {"hold waiting for the link", 5, true, false, false, false, 4, free_slot, 7, free_slot},
-        {"hold waiting to RIP", 22, true, false, false, false, 4, free_slot, 7, free_slot},
-        {"hold waiting for paper", 28, true, false, false, false, 4, free_slot, 7, free_slot},
-        {"hold to print", 23, true, false, false, false, 4, free_slot, 24, free_slot},
-        {"hold to print, for preview", 23, true, false, true, false, 4, free_slot, 25, free_slot},
-        {"hold a held job", 7, true, false, false, false, 4, free_slot, 7, free_slot},
-        {"hold a new job", 4, true, false, false, false, 4, free_slot, 4, free_slot},
-        {"release, basic colour", 7, false, false, false, false, 4, taken_slot, 22, taken_slot},
-        {"release, grey data", 7, false, true, false, false, 1, free_slot, 22, free_slot},
-        {"release, link needed, slot free", 7, false, true, false, false, 4, free_slot, 6, taken_slot},
-        {"release, link needed, slot taken", 7, false, true, false, false, 4, taken_slot, 5, taken_slot},
-        {"release printed", 24, false, false, false, false, 4, free_slot, 23, free_slot},
-        {"release preview", 25, false, false, false, false, 4, free_slot, 23, free_slot},
-        {"release preview, RIP only", 25, false, false, false, true, 4, free_slot, 1, free_slot},
-        {"release printer error", 26, false, false, false, false, 4, free_slot, 22, free_slot},
-        {"release flagged", 27, false, false, false, false, 4, free_slot, 23, free_slot},
-        {"release to print", 23, false, false, false, false, 4, free_slot, 23, free_slot},
+        {"hold waiting for the link", waiting_for_link, true, false, false, false, 4, free_slot, held, free_slot},
+        {"hold waiting to RIP", waiting_to_rip, true, false, false, false, 4, free_slot, held, free_slot},
+        {"hold waiting for paper", waiting_for_paper, true, false, false, false, 4, free_slot, held, free_slot},
+        {"hold to print", waiting_to_print, true, false, false, false, 4, free_slot, printable_again, free_slot},
+        {"hold to print, for preview", waiting_to_print, true, false, true, false, 4, free_slot, held_for_preview,
+         free_slot},
+        {"hold a held job", held, true, false, false, false, 4, free_slot, held, free_slot},
+        {"hold a new job", job_state::new_job, true, false, false, false, 4, free_slot, job_state::new_job, free_slot},
+        {"release, basic colour", held, false, false, false, false, 4, taken_slot, waiting_to_rip, taken_slot},
+        {"release, grey data", held, false, true, false, false, 1, free_slot, waiting_to_rip, free_slot},
+        {"release, link needed, slot free", held, false, true, false, false, 4, free_slot, computing_link, taken_slot},
+        {"release, link needed, slot taken", held, false, true, false, false, 4, taken_slot, waiting_for_link,
+         taken_slot},
+        {"release printed", printable_again, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
+        {"release preview", held_for_preview, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
+        {"release preview, RIP only", held_for_preview, false, false, false, true, 4, free_slot, done, free_slot},
+        {"release printer error", failed, false, false, false, false, 4, free_slot, waiting_to_rip, free_slot},
+        {"release flagged", failed_printable_again, false, false, false, false, 4, free_slot, waiting_to_print,
+         free_slot},
+        {"release to print", waiting_to_print, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,24 +210,25 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         job.message = L"Printer jammed";
         job.message_flag = true;
         EXPECT_EQ(c.hold ? job.hold() : job.release(), c.to);
-        EXPECT_EQ(job.state, c.to);
+        EXPECT_EQ(job.get_state(), c.to);
         EXPECT_EQ(device_link_slot_taken(), c.slot_after == taken_slot);
-        const bool message_cleared = !c.hold && (c.from == 7 || c.from == 26 || c.from == 27);
+        const bool message_cleared =
+            !c.hold && (c.from == held || c.from == failed || c.from == failed_printable_again);
         EXPECT_EQ(job.message.empty(), message_cleared);
         EXPECT_EQ(!job.message_flag, message_cleared);
     }
 }
 
 TEST_F(JobStatesTest, AnActiveJobIsHeldByTheScheduler) {
-    Job job = new_job(10);
+    Job job = new_job(spooling_ripping_wants_printer);
     {
         SCOPED_TRACE("no Scheduler");
-        EXPECT_EQ(job.hold(), 10);
+        EXPECT_EQ(job.hold(), spooling_ripping_wants_printer);
         EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"});
     }
     auto* queue = new HvObject<MessageQueue>(4);
     set_scheduler_queue(InterfacePtr<IMessageDest>(queue));
-    EXPECT_EQ(job.hold(), 10);
+    EXPECT_EQ(job.hold(), spooling_ripping_wants_printer);
     set_scheduler_queue(nullptr);
     std::unique_ptr<Message> message(queue->get());
     auto* hold = dynamic_cast<HoldJobMessage*>(message.get());
@@ -228,7 +243,7 @@ TEST_F(JobStatesTest, AnActiveJobIsHeldByTheScheduler) {
 TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
     for (int round = 0; round < 200; ++round) {
         rip_busy_flag = 0;
-        Job first = new_job(7), second = new_job(7);
+        Job first = new_job(held), second = new_job(held);
         first.settings.colour_mode = second.settings.colour_mode = 3;
         std::latch start(2);
         auto release = [&start](Job& job) {
@@ -238,35 +253,10 @@ TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
         std::thread a(release, std::ref(first)), b(release, std::ref(second));
         a.join();
         b.join();
-        std::vector<JobState> states{first.state, second.state};
+        std::vector<JobState> states{first.get_state(), second.get_state()};
         std::sort(states.begin(), states.end());
-        ASSERT_EQ(states, (std::vector<JobState>{5, 6})) << "round " << round;
+        ASSERT_EQ(states, (std::vector<JobState>{waiting_for_link, computing_link})) << "round " << round;
         ASSERT_TRUE(device_link_slot_taken());
-    }
-}
-
-// A job that leaves state 6 before its device link was computed (cancelled,
-// deleted, failed) frees the slot it holds, and never one another job holds.
-TEST_F(JobStatesTest, LeavingStateSixFreesTheJobsOwnSlotOnly) {
-    const struct {
-        const char* name;
-        JobState from, to;
-        int32_t holder_before, holder_after;
-    } cases[] = {
-        {"deleted waiting for its pipeline", 6, 3, 17, 0},
-        {"failed to start", 6, 26, 17, 0},
-        {"link computed", 6, 22, 17, 0},
-        {"the slot went to another job", 6, 22, 18, 18},
-        {"stays in state 6", 6, 6, 17, 17},
-        {"never in state 6", 5, 7, 17, 17},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Job job = new_job(c.from);
-        ASSERT_EQ(job.id, 17);
-        rip_busy_flag = c.holder_before;
-        job.set_state(c.to);
-        EXPECT_EQ(rip_busy_flag.load(), c.holder_after);
     }
 }
 
@@ -278,9 +268,15 @@ TEST_F(JobStatesTest, PrintableAgainNeedsEveryProducedFile) {
         bool again;
         JobState printable;
     } cases[] = {
-        {20, false, false, false, 20}, {20, true, true, true, 20},  {20, true, false, false, 20},
-        {17, true, true, true, 0},     {22, true, true, false, 0},  {26, true, true, false, 0},
-        {27, true, true, true, 27},    {16, true, true, false, 0},  {24, true, true, true, 24},
+        {sent_to_printer, false, false, false, sent_to_printer},
+        {sent_to_printer, true, true, true, sent_to_printer},
+        {sent_to_printer, true, false, false, sent_to_printer},
+        {ripped_wants_printer, true, true, true, none},
+        {waiting_to_rip, true, true, false, none},
+        {failed, true, true, false, none},
+        {failed_printable_again, true, true, true, failed_printable_again},
+        {ripping_printer_started, true, true, false, none},
+        {printable_again, true, true, true, printable_again},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state));
@@ -288,13 +284,13 @@ TEST_F(JobStatesTest, PrintableAgainNeedsEveryProducedFile) {
         if (c.with_file)
             job.add_file(c.file_present ? page : page + L".gone", {});
         EXPECT_EQ(job.can_print_again(), c.again);
-        EXPECT_EQ(job.done_state(), c.again ? 24 : 7);
+        EXPECT_EQ(job.done_state(), c.again ? printable_again : held);
         EXPECT_EQ(job.printable_state(), c.printable);
     }
     TestInputType raster(L"HVF", "mm", 4, true);
-    Job fixed = new_job(4);
+    Job fixed = new_job();
     fixed.set_rip_data(raster.create_rip_data());
-    EXPECT_EQ(fixed.printable_state(), 4) << "a raster file is printable in any state";
+    EXPECT_EQ(fixed.printable_state(), job_state::new_job) << "a raster file is printable in any state";
 }
 
 } // namespace

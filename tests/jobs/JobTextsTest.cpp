@@ -16,7 +16,7 @@ TEST_F(JobTextsTest, NotesAreNewestFirstWithoutRepeatsAndJoinTheSummary) {
     Job job = new_job();
     job.notes.clear();
     EXPECT_EQ(job.get_summary_text(), L" ");
-    job.state = 3;
+    job.set_state(job_state::deleted);
     EXPECT_EQ(job.get_summary_text(), get_text(248));
     job.add_note(L"first");
     job.add_note(L"second");

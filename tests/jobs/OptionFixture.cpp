@@ -61,7 +61,7 @@ Job* OptionFixture::as_job(const TestJob& facts) {
             InterfacePtr<IHvRIPData>(new HvObject<FixedSettingsData>(facts.type, facts.rip_kind), false));
     job->rip_type_name = facts.type != nullptr ? facts.type->get_name() : std::wstring();
     job->rip_kind = facts.rip_kind;
-    job->state = facts.printable_again ? 18 : 4;
+    job->set_state(facts.printable_again ? job_state::printing : job_state::new_job);
     if (facts.spool_exists) {
         const std::filesystem::path spool = folders_.program() / ("spool" + std::to_string(jobs_.size()) + ".ps");
         test_support::write_file(spool.parent_path(), spool.filename().string(), "%!PS\n");

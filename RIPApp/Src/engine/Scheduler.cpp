@@ -148,7 +148,7 @@ void Scheduler::finish(JobSlot& slot) {
             job->add_note(pipeline->get_error());
         } else {
             // The writer gave the job up: nothing of it is left to print.
-            job->set_state(3);
+            job->set_state(job_state::deleted);
         }
     }
     if (JobList* list = get_the_job_list())

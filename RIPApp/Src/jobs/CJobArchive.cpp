@@ -133,7 +133,7 @@ void CJobArchive::prepare_rebuilt_job() {
     job.owned_files.clear();
     job.spool_path.clear();
     job.set_source_kind(Job::source_recreated);
-    job.set_state(1);
+    job.set_state(job_state::done);
     files_restored_ = true;
 }
 

@@ -11,9 +11,11 @@
 // back in, so a job is used by one thread at a time and takes no lock.
 //
 // The fields are public because the engine records its progress in them
-// directly. Two kinds of change go through their operation only: the state
-// (set_state, hold, release: they delete the files a state asks for) and the
-// data object (set_rip_data: it keeps rip_type_name and rip_kind with it).
+// directly. Two kinds of change go through their operation only: the state,
+// which is private and changed by set_state alone (hold and release call it;
+// it deletes the files a state asks for), a stored record being read back
+// through restore_state, which deletes nothing (Job_states.cpp says why); and
+// the data object (set_rip_data: it keeps rip_type_name and rip_kind with it).
 //
 // The operations live in files by concern: Job.cpp (fields and files),
 // Job_archive.cpp (the stored form), Job_create.cpp (new jobs and reprints),
@@ -86,8 +88,8 @@ public:
     // A job for data an input method sends as a stream, of the "PostScript"
     // input type; null on any failure or without that type.
     static std::unique_ptr<Job> create_for_stream(const JobSettings& settings, int32_t input_id, int32_t id);
-    // A fresh job to print a finished one again: a copy with a new id in state
-    // 23 when its files allow it, else clone_with_new_files. Null on failure.
+    // A fresh job to print a finished one again: a copy with a new id waiting
+    // to print when its files allow it, else clone_with_new_files. Null on failure.
     static std::unique_ptr<Job> clone_for_reprint(const Job& job);
     // The job made again from its spool file; null on failure.
     static std::unique_ptr<Job> clone_with_new_files(const Job& job);
@@ -120,6 +122,7 @@ public:
     void set_alignment(int32_t a1, int32_t a2, int32_t a3, int32_t a4);
 
     // States (Job_states.cpp). Each returns the resulting state.
+    JobState get_state() const { return state; }
     bool can_print_again() const;
     JobState printable_state() const;
     JobState done_state() const;
@@ -187,7 +190,6 @@ public:
     std::wstring rip_type_name;
     InterfacePtr<IHvRIPData> rip_data;
     int32_t rip_kind = 4; // 1 grey, 2 RGB, 4 CMYK
-    JobState state = 4;
     int32_t printer_id = 0; // not stored
     std::wstring archive_path;
     int32_t input_id = 0;
@@ -235,11 +237,15 @@ public:
     int32_t output_index = -1;
 
 private:
+    JobState state = job_state::new_job;
+
     // The values of a new job, before a stored one is read over them.
     Job() = default;
     void read(IHvArchive& archive);
     void read_fields(IHvArchive& archive, int32_t version);
     void delete_files_for(JobState new_state);
+    // The state a stored record comes back in; deletes nothing.
+    void restore_state(JobState stored);
     bool has_fixed_settings() const;
 };
 

@@ -30,9 +30,9 @@ void JobList::load(const std::wstring& path) {
             for (auto& [id, entry] : entries_) {
                 // Only one job may hold the device-link slot, and this run has
                 // none: that job waits for it again.
-                if (entry.item->state == 6)
-                    entry.item->set_state(5);
-                else if (entry.item->state == 2)
+                if (entry.item->get_state() == job_state::computing_link)
+                    entry.item->set_state(job_state::waiting_for_link);
+                else if (entry.item->get_state() == job_state::error)
                     flagged.push_back(id);
             }
         }
@@ -112,7 +112,7 @@ void JobList::checkin(Job* job) {
             delete job;
         throw;
     }
-    if (job->state == 1 || job->state == 3 || job->remove_on_checkin) {
+    if (job->get_state() == job_state::done || job->get_state() == job_state::deleted || job->remove_on_checkin) {
         remove(job);
         return;
     }

@@ -36,8 +36,8 @@ public:
     // Destroys what is left in the list.
     ~JobList() override;
 
-    // Sets the path and reads the list file; a job left in state 6 goes back
-    // to 5, one in state 2 is removed (and logged). Any failure ends the load
+    // Sets the path and reads the list file; a job left computing its device
+    // link waits for it again, one in error is removed (and logged). Any failure ends the load
     // with an error line in the system log and keeps what was read.
     void load(const std::wstring& path) override;
     // Writes the whole queue to the list file through its ".tmp" file.
@@ -57,7 +57,7 @@ public:
     // a plain copy (read_only true) that must not be checked in, or null.
     Job* find(int32_t job_id, bool& read_only);
     // Publishes the checked-out copy (the list adopts it) and ends the
-    // checkout, or removes the job when it is in state 1 or 3 or marked for
+    // checkout, or removes the job when it is done or deleted or marked for
     // removal. Another pointer raises the update error and is destroyed.
     void checkin(Job* job);
     // Removes the job that job (its checked-out copy) names, logs it when it

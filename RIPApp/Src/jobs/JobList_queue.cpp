@@ -14,7 +14,9 @@
 namespace {
 
 // The states in which the printer has the job: it can only be cancelled.
-bool printer_has(const Job& job) { return job.state == 20 || job.state == 21; }
+bool printer_has(const Job& job) {
+    return job.get_state() == job_state::sent_to_printer || job.get_state() == job_state::printer_printing;
+}
 
 void cancel_through_scheduler(int32_t job_id) {
     if (!post_to_scheduler(new CancelJobMessage(job_id)))
@@ -38,7 +40,7 @@ void JobList::delete_job(int32_t job_id) {
     try {
         copy = checkout(job_id);
         if (copy != nullptr && !printer_has(*copy)) {
-            copy->set_state(3);
+            copy->set_state(job_state::deleted);
             update(job_id, copy);
             remove(copy);
         } else {
@@ -62,7 +64,7 @@ void JobList::move_to_head(int32_t job_id) {
     int32_t anchor = 0;
     for (int32_t id : get_order()) {
         const std::unique_ptr<Job> job(get(id));
-        if (job && (is_active_state(job->state) || (job->alignment_set && id != job_id)))
+        if (job && (is_active_state(job->get_state()) || (job->alignment_set && id != job_id)))
             anchor = id;
     }
     if (anchor == 0) {
@@ -86,7 +88,7 @@ void JobList::move_to_head(int32_t job_id) {
 }
 
 bool JobList::any_active() {
-    return any_job([](const Job& job) { return is_active_state(job.state) != 0; });
+    return any_job([](const Job& job) { return is_active_state(job.get_state()) != 0; });
 }
 
 bool JobList::has_aligned_jobs_for_printer(int32_t printer_id) {

@@ -35,48 +35,50 @@ std::wstring file_name_of(const std::wstring& path) {
 } // namespace
 
 int32_t JobList::state_group(JobState state) {
-    if (state == 23)
+    using namespace job_state;
+    if (state == waiting_to_print)
         return 1;
-    if (state == 6 || (state >= 8 && state <= 21) || state == 29 || state == 30)
+    if (is_active_state(state) || state == manual_feed_processing || state == processing)
         return 2;
-    if (state == 7 || state == 24 || state == 25)
+    if (state == held || state == printable_again || state == held_for_preview)
         return 3;
-    if (state == 2 || state == 3 || state == 26 || state == 27 || state == 31)
+    if (is_flagged_state(state))
         return 4;
     return 0;
 }
 
 std::wstring JobList::state_progress_text(const Job& job, const SchedulerJobStatsEntry* entry) {
+    using namespace job_state;
     if (entry == nullptr)
-        return job_state_text(job.state);
+        return job_state_text(job.get_state());
     const std::wstring size = job.get_size_text();
     const std::wstring sized = size.empty() ? L"" : L" (" + size + L")";
     const std::wstring rip_page = std::to_wstring(entry->rip_page);
     const std::wstring print_page = std::to_wstring(entry->print_page);
-    switch (job.state) {
-    case 6:
+    switch (job.get_state()) {
+    case computing_link:
         return format_text1(247, percent(entry->link_progress));
-    case 8:
+    case spooling:
         return format_text1(241, sized);
-    case 9:
-    case 10:
+    case spooling_ripping:
+    case spooling_ripping_wants_printer:
         return format_text3(242, sized, rip_page, percent(entry->rip_progress));
-    case 11:
-    case 12:
+    case spooling_ripping_printing:
+    case spooling_ripping_printer_started:
         return format_text3(243, sized, print_page, percent(entry->print_progress));
-    case 13:
-    case 14:
+    case ripping:
+    case ripping_wants_printer:
         return format_text2(244, rip_page, percent(entry->rip_progress));
-    case 15:
-    case 16:
+    case ripping_printing:
+    case ripping_printer_started:
         return format_text4(245, rip_page, percent(entry->rip_progress), print_page, percent(entry->print_progress));
-    case 18:
-    case 19:
-    case 20:
-    case 21:
+    case printing:
+    case printer_started:
+    case sent_to_printer:
+    case printer_printing:
         return format_text2(246, print_page, percent(entry->print_progress));
     default:
-        return job_state_text(job.state);
+        return job_state_text(job.get_state());
     }
 }
 
@@ -102,7 +104,7 @@ void JobList::write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofi
         const std::wstring gray_adjustment = file_name_of(s.gray_adjustment);
         const std::wstring fields[] = {
             std::to_wstring(job->id),
-            std::to_wstring(state_group(job->state)),
+            std::to_wstring(state_group(job->get_state())),
             state_progress_text(*job, entry),
             job->document_path,
             job->get_display_name(true),

@@ -68,7 +68,7 @@ void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstr
     auto job = std::make_unique<Job>(settings, 0, Job::source_other, file_name);
     job->set_id(id);
     job->message = error_text;
-    job->set_state(0);
+    job->set_state(job_state::none);
     add_line(refused_line(file_name, error_text, id));
 
     RIPType* unsupported = find_rip_type(L"Unsupported");

@@ -72,7 +72,7 @@ public:
     // Logs a copy of job; an id already logged raises the list's add error
     // and writes no line.
     void add_job(const Job& job) override;
-    // Logs a refused file as a job in state 0 carrying the error text.
+    // Logs a refused file as a job in state none carrying the error text.
     void add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text, int32_t id) override;
 
     // The row of the job at that place of the list; false when there is none,

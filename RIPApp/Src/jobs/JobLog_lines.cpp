@@ -95,7 +95,7 @@ std::wstring JobLog::job_line(const Job& job) const {
          << format_time_tab(job.rip_started) << format_hms(job.get_rip_seconds())
          << format_time_tab(job.print_started) << format_hms(job.get_print_seconds()) << stream_double(s.scale)
          << s.get_anti_aliasing_text() << s.get_sharpness_text() << s.get_rotation_text()
-         << (is_flagged_state(job.state) ? L"1" : L"0") << std::to_wstring(job.id)
+         << (is_flagged_state(job.get_state()) ? L"1" : L"0") << std::to_wstring(job.id)
          << format_time_tab(job.spool_ended) << format_time_tab(job.rip_ended) << format_time_tab(job.print_ended)
          << s.tracking_code << s.tracking_description << job.get_size_text();
     return line.str();
@@ -128,7 +128,7 @@ void JobLog::fill_row(Job& job, JobLogRow& row) const {
     row.id = blank_if_empty(std::to_wstring(job.id));
     row.document_path = job.document_path;
     row.summary = job.get_summary_text();
-    if (job.state == 0) {
+    if (job.get_state() == job_state::none) {
         for (wchar_t& c : row.summary)
             if (c == L'\r' || c == L'\n')
                 c = L' ';

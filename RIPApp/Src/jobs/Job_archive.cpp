@@ -106,14 +106,7 @@ void Job::read(IHvArchive& archive) {
                                               : format_text1(259, std::to_wstring(id)));
         throw;
     }
-
-    // Jobs caught in processing come back where the engine can take them up.
-    if (state >= 8 && state <= 12)
-        state = 2;
-    else if (state >= 13 && state <= 16)
-        state = 22;
-    else if (state >= 17 && state <= 21)
-        state = can_print_again() ? 23 : 22;
+    restore_state(state);
 }
 
 void Job::read_fields(IHvArchive& archive, int32_t version) {

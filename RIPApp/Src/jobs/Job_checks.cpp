@@ -118,7 +118,7 @@ bool Job::can_reprint(std::wstring* reason) {
     };
     if (!reprintable)
         return refuse(270);
-    if (state != 1 && state != 20 && state != 21) {
+    if (state != job_state::done && state != job_state::sent_to_printer && state != job_state::printer_printing) {
         reprintable = false;
         return refuse(271);
     }

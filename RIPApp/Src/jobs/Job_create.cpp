@@ -87,7 +87,7 @@ std::unique_ptr<Job> Job::create_for_file(const JobSettings& settings, int32_t i
 
         job = std::make_unique<Job>(settings, input_id, source_kind, name_used);
         job->set_id(id);
-        job->set_state(4);
+        job->set_state(job_state::new_job);
         job->spool_path = file.path;
         job->set_rip_data(data);
         if (job->rip_type_name == L"PostScript" && source_kind == source_spooled)
@@ -132,7 +132,7 @@ std::unique_ptr<Job> Job::create_for_stream(const JobSettings& settings, int32_t
             return nullptr;
         auto job = std::make_unique<Job>(settings, input_id, source_spooled, std::wstring());
         job->set_id(id);
-        job->set_state(4);
+        job->set_state(job_state::new_job);
         job->spool_path.clear();
         InterfacePtr<IHvRIPData> data = postscript->create_rip_data();
         if (!data)
@@ -164,7 +164,7 @@ std::unique_ptr<Job> Job::clone_for_reprint(const Job& job) {
         for (const JobFileEntry& entry : copy->files)
             touch_file(entry.name);
         touch_if_saved_job(copy->spool_path);
-        copy->set_state(23);
+        copy->set_state(job_state::waiting_to_print);
         copy->set_source_path(job.document_path, false);
         return copy;
     } catch (const osl_exception&) {

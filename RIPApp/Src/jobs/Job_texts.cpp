@@ -88,7 +88,7 @@ std::wstring Job::get_summary_text() const {
     else if (!notes_text.empty())
         text += L"; " + notes_text;
     if (text.empty())
-        return state == 3 ? get_text(248) : L" ";
+        return state == job_state::deleted ? get_text(248) : L" ";
     return text;
 }
 
