@@ -90,10 +90,12 @@ std::unique_ptr<VekLink> VekLink::from_profile(const std::vector<uint8_t>& bytes
     link->output_channels = cmsChannelsOf(output_space);
     if (grid_points_for(link->input_channels) == 0)
         return nullptr;
-    link->transform_8_.reset(
-        cmsCreateTransform(h, format_8(input_space), nullptr, format_8(output_space), INTENT_PERCEPTUAL, 0));
-    link->transform_16_.reset(
-        cmsCreateTransform(h, format_16(input_space), nullptr, format_16(output_space), INTENT_PERCEPTUAL, 0));
+    // The nodes already hold the chain's own white: LittleCMS is not to move
+    // it again.
+    link->transform_8_.reset(cmsCreateTransform(h, format_8(input_space), nullptr, format_8(output_space),
+                                                INTENT_PERCEPTUAL, cmsFLAGS_NOWHITEONWHITEFIXUP));
+    link->transform_16_.reset(cmsCreateTransform(h, format_16(input_space), nullptr, format_16(output_space),
+                                                 INTENT_PERCEPTUAL, cmsFLAGS_NOWHITEONWHITEFIXUP));
     if (!link->transform_8_ || !link->transform_16_)
         return nullptr;
     return link;

@@ -6,6 +6,7 @@
 #include "ConsoleWindow.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/platform/WinVEKLinkerImp.h"
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
     install_job_host_parts(core_parts());
+    install_vek_engine();
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

@@ -47,7 +47,10 @@ private:
 class VEKLinkerTest : public ::testing::Test {
 protected:
     VEKLinkerTest() { rip_busy_flag = 0; }
-    ~VEKLinkerTest() override { rip_busy_flag = 0; }
+    ~VEKLinkerTest() override {
+        rip_busy_flag = 0;
+        vek_cancel_flag = nullptr;
+    }
 };
 
 TEST_F(VEKLinkerTest, WithoutAnEngineEveryCallFailsBeforeTouchingALockOrTheSlot) {
@@ -152,7 +155,8 @@ TEST_F(VEKLinkerTest, ALinkCreationHoldsAFreeSlotAndFreesOnlyWhatItTook) {
     }
 }
 
-// Two conversions meet one stop request: exactly one of them is told to stop.
+// Two progress reports meet one stop request: exactly one of them is told
+// to stop.
 TEST_F(VEKLinkerTest, AStopRequestIsAnsweredToOneCallerOnly) {
     for (int round = 0; round < 200; ++round) {
         const std::atomic<bool> stopping{true};
@@ -161,7 +165,7 @@ TEST_F(VEKLinkerTest, AStopRequestIsAnsweredToOneCallerOnly) {
         int answers[2] = {-1, -1};
         auto call = [&](int i) {
             start.arrive_and_wait();
-            answers[i] = vek_progress_callback(10, 1, vek::transform_tag);
+            answers[i] = vek_progress_callback(10, 1, vek::link_progress_tag);
         };
         std::thread a(call, 0), b(call, 1);
         a.join();
@@ -170,6 +174,25 @@ TEST_F(VEKLinkerTest, AStopRequestIsAnsweredToOneCallerOnly) {
         ASSERT_EQ(vek_cancel_flag.load(), nullptr);
     }
     EXPECT_EQ(vek_progress_callback(10, 1, vek::link_progress_tag), 1) << "no flag: go on";
+}
+
+// A stop of one job's device-link pipeline reaches that job's link creation
+// only: another job's conversion running at the moment goes on, and a link
+// creation waiting for the lock cannot see the flag before it holds it.
+TEST_F(VEKLinkerTest, AStopReachesOnlyTheLinkCreationItBelongsTo) {
+    const std::atomic<bool> stopping{true};
+    vek_cancel_flag = &stopping;
+    EXPECT_EQ(vek_progress_callback(100, 1, vek::transform_tag), 1);
+    EXPECT_EQ(vek_cancel_flag.load(), &stopping) << "kept for its own creation";
+    vek_cancel_flag = nullptr;
+
+    RecordingEngine engine;
+    const std::atomic<bool>* seen = nullptr;
+    engine.on_create = [&] { seen = vek_cancel_flag.load(); };
+    VEKLinker linker;
+    linker.implementation = &engine;
+    linker.create_link({L"A"}, 0, nullptr, &stopping);
+    EXPECT_EQ(seen, &stopping) << "set once the lock is held";
 }
 
 } // namespace

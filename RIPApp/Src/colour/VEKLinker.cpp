@@ -30,15 +30,17 @@ private:
 } // namespace
 
 int vek_progress_callback(int total, int done, int tag) {
+    // The stop belongs to the link creation of the pipeline that set it.
+    if (tag != vek::link_progress_tag)
+        return 1;
     int answer = 1;
     const std::atomic<bool>* flag = vek_cancel_flag.load(std::memory_order_acquire);
     // The caller that clears the pointer is the one told to stop.
     if (flag != nullptr && flag->load(std::memory_order_acquire) &&
         vek_cancel_flag.compare_exchange_strong(flag, nullptr, std::memory_order_acq_rel))
         answer = 0;
-    if (tag == vek::link_progress_tag)
-        if (StdPoG* stage = vek_progress_stage.load(std::memory_order_acquire))
-            stage->set_progress(done, total);
+    if (StdPoG* stage = vek_progress_stage.load(std::memory_order_acquire))
+        stage->set_progress(done, total);
     return answer;
 }
 
@@ -48,10 +50,13 @@ VEKLinkerImp& VEKLinker::bound() const {
     return *implementation;
 }
 
-int32_t VEKLinker::create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) {
+int32_t VEKLinker::create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage,
+                               const std::atomic<bool>* stop_flag) {
     VEKLinkerImp& engine = bound();
     CriticalSectionLock lock(vek_link_lock);
     const LinkCreationSlot slot;
+    if (stop_flag != nullptr)
+        vek_cancel_flag.store(stop_flag, std::memory_order_release);
     return engine.create_link(std::move(profiles), engine_intent(intent), progress_stage);
 }
 
