@@ -12,8 +12,8 @@ constexpr cmsTagSignature key_tag = cmsTagSignature(0x76656B4B); // 'vekK'
 // Pixels per call of LittleCMS, and so per progress report.
 constexpr int pixels_per_block = 65536;
 
-cmsUInt32Number format_8(cmsColorSpaceSignature space) {
-    return COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(cmsChannelsOf(space)) | BYTES_SH(1);
+cmsUInt32Number format_of(cmsColorSpaceSignature space, cmsUInt32Number sample_bytes) {
+    return COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(cmsChannelsOf(space)) | BYTES_SH(sample_bytes);
 }
 
 cmsStage* identity_curves(uint32_t channels) {
@@ -85,20 +85,29 @@ std::unique_ptr<VekLink> VekLink::from_profile(const std::vector<uint8_t>& bytes
     if (stored != key)
         return nullptr;
 
-    const cmsColorSpaceSignature input_space = cmsGetColorSpace(h), output_space = cmsGetPCS(h);
-    link->input_channels = cmsChannelsOf(input_space);
-    link->output_channels = cmsChannelsOf(output_space);
+    link->input_space_ = cmsGetColorSpace(h);
+    link->output_space_ = cmsGetPCS(h);
+    link->input_channels = cmsChannelsOf(link->input_space_);
+    link->output_channels = cmsChannelsOf(link->output_space_);
     if (grid_points_for(link->input_channels) == 0)
         return nullptr;
-    // The nodes already hold the chain's own white: LittleCMS is not to move
-    // it again.
-    link->transform_8_.reset(cmsCreateTransform(h, format_8(input_space), nullptr, format_8(output_space),
-                                                INTENT_PERCEPTUAL, cmsFLAGS_NOWHITEONWHITEFIXUP));
-    link->transform_16_.reset(cmsCreateTransform(h, format_16(input_space), nullptr, format_16(output_space),
-                                                 INTENT_PERCEPTUAL, cmsFLAGS_NOWHITEONWHITEFIXUP));
-    if (!link->transform_8_ || !link->transform_16_)
+    // The table read now, so that a damaged one is never taken.
+    const auto* table = static_cast<const cmsPipeline*>(cmsReadTag(h, cmsSigAToB0Tag));
+    if (table == nullptr || cmsPipelineInputChannels(table) != link->input_channels ||
+        cmsPipelineOutputChannels(table) != link->output_channels)
         return nullptr;
     return link;
+}
+
+cmsHTRANSFORM VekLink::transform(LazyTransform& lazy, cmsUInt32Number sample_bytes) const {
+    std::call_once(lazy.made, [&] {
+        // The nodes already hold the chain's own white: LittleCMS is not to
+        // move it again.
+        lazy.transform.reset(cmsCreateTransform(profile_.get(), format_of(input_space_, sample_bytes), nullptr,
+                                                format_of(output_space_, sample_bytes), INTENT_PERCEPTUAL,
+                                                cmsFLAGS_NOWHITEONWHITEFIXUP));
+    });
+    return lazy.transform.get();
 }
 
 bool VekLink::convert(const void* source, int source_format, void* destination, int destination_format, int count,
@@ -106,16 +115,18 @@ bool VekLink::convert(const void* source, int source_format, void* destination, 
     if (source_format != destination_format || count < 0 || (count > 0 && (source == nullptr || destination == nullptr)))
         return false;
     size_t sample_size = 0;
-    cmsHTRANSFORM transform = nullptr;
+    cmsHTRANSFORM made = nullptr;
     if (source_format == vek::format_8_bit) {
         sample_size = 1;
-        transform = transform_8_.get();
+        made = transform(transform_8_, 1);
     } else if (source_format == vek::format_16_bit) {
         sample_size = 2;
-        transform = transform_16_.get();
+        made = transform(transform_16_, 2);
     } else {
         return false;
     }
+    if (made == nullptr)
+        return false;
     const size_t in_size = sample_size * input_channels, out_size = sample_size * output_channels;
 
     // LittleCMS converts in place only where a pixel keeps its size: other
@@ -133,7 +144,7 @@ bool VekLink::convert(const void* source, int source_format, void* destination, 
         if (progress.report(count, done))
             return false;
         const int block = std::min(pixels_per_block, count - done);
-        cmsDoTransform(transform, in + size_t(done) * in_size, out + size_t(done) * out_size, cmsUInt32Number(block));
+        cmsDoTransform(made, in + size_t(done) * in_size, out + size_t(done) * out_size, cmsUInt32Number(block));
     }
     return true;
 }
