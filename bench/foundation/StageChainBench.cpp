@@ -12,11 +12,11 @@
 #include "foundation/StageMessages.h"
 #include "foundation/StdPoG.h"
 
+#include "support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -118,40 +118,8 @@ void FourStageChain(benchmark::State& state) {
 BENCHMARK(SingleThreadCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FourStageChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the chain's rate as a fraction of the single thread's at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto found = run.counters.find("lines_per_second");
-            if (found != run.counters.end() && !run.error_occurred)
-                rates_[run.run_name.function_name] = found->second.value;
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto single = rates_.find("SingleThreadCopy");
-        const auto chain = rates_.find("FourStageChain");
-        if (single == rates_.end() || chain == rates_.end() || single->second <= 0)
-            return;
-        std::cout << "four-stage chain / single thread: " << chain->second / single->second
-                  << " (" << static_cast<long long>(chain->second) << " against "
-                  << static_cast<long long>(single->second) << " lines per second)\n";
-    }
-
-private:
-    std::map<std::string, double> rates_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_with_ratios(argc, argv, "lines_per_second", "SingleThreadCopy");
 }

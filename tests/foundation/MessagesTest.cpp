@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -122,6 +123,28 @@ TEST(ImageFrameMessage, SignalsItsProducerOnce) {
     std::thread holder([frame] { delete frame; });
     EXPECT_EQ(producer.wait(10000), 0);
     holder.join();
+}
+
+TEST(ImageFrameMessage, KeepsItsHolderUntilTheFrameIsReleased) {
+    // The producer's event lives in the holder, as when the producer has
+    // stopped waiting: the message must signal it before letting go.
+    auto holder = std::make_shared<EventGroup>(1);
+    const std::weak_ptr<EventGroup> watch = holder;
+    std::array<uint8_t*, 4> planes{};
+    auto* frame = new ImageFrameMessage(0, {}, holder.get(), 0, planes, holder);
+    holder.reset();
+    EXPECT_FALSE(watch.expired());
+    frame->release_frame();
+    EXPECT_TRUE(watch.expired()) << "released, the frame lets go of what it pointed into";
+    delete frame;
+
+    // Without release_frame the destructor does the same.
+    holder = std::make_shared<EventGroup>(1);
+    const std::weak_ptr<EventGroup> second = holder;
+    frame = new ImageFrameMessage(0, {}, holder.get(), 0, planes, holder);
+    holder.reset();
+    delete frame;
+    EXPECT_TRUE(second.expired());
 }
 
 TEST(RawDataMessage, TakeDataLeavesTheMessageEmpty) {

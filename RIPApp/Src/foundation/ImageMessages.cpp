@@ -15,6 +15,8 @@ void ImageFrameMessage::release_frame() {
         return;
     const int32_t index = event_index_;
     event_index_ = -1;
+    // The event may belong to the holder: signal it before letting go.
+    const std::shared_ptr<void> holder = std::move(holder_);
     if (producer_ != nullptr)
         producer_->set(index);
 }

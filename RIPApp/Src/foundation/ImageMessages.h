@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class EventGroup;
 
@@ -21,6 +22,11 @@ public:
 // event before it reuses the buffer; the event is signalled once, by
 // release_frame or by the destructor of the message, on whichever thread
 // holds it last.
+//
+// A producer may give the message a holder: what its planes and its event
+// belong to. The message keeps it alive until the frame is released, so a
+// producer that stopped waiting (or has ended) leaves neither the event nor
+// the buffer dangling under a reader.
 class ImageFrameMessage : public Message {
 public:
     struct Layout {
@@ -33,15 +39,17 @@ public:
 
     // planes are not owned; a one-plane and an interleaved frame use the first.
     ImageFrameMessage(uint32_t sender_id, const Layout& layout, EventGroup* producer,
-                      int32_t event_index, const std::array<uint8_t*, 4>& planes)
+                      int32_t event_index, const std::array<uint8_t*, 4>& planes,
+                      std::shared_ptr<void> holder = {})
         : Message(sender_id, false), layout_(layout), producer_(producer),
-          event_index_(event_index), planes_(planes) {}
+          event_index_(event_index), planes_(planes), holder_(std::move(holder)) {}
     ~ImageFrameMessage() override;
 
     const Layout& get_layout() const { return layout_; }
     uint8_t* get_plane(int32_t index) const { return planes_.at(static_cast<size_t>(index)); }
 
-    // Tells the producer its buffer is free, the first time only.
+    // Tells the producer its buffer is free and lets go of the holder, the
+    // first time only; the planes must not be read afterwards.
     void release_frame();
 
 private:
@@ -49,4 +57,5 @@ private:
     EventGroup* producer_;
     int32_t event_index_;
     std::array<uint8_t*, 4> planes_;
+    std::shared_ptr<void> holder_;
 };

@@ -30,6 +30,20 @@ public:
         : Message(sender_id, pass_through) {}
 };
 
+// The spool writer's news that a job's data can be read: the bytes written
+// so far, or the length of the block that followed the first announcement.
+// Not pass-through.
+class JobDataAvailableMessage : public Message {
+public:
+    JobDataAvailableMessage(uint32_t sender_id, int32_t byte_count)
+        : Message(sender_id, false), byte_count_(byte_count) {}
+
+    int32_t get_byte_count() const { return byte_count_; }
+
+private:
+    int32_t byte_count_;
+};
+
 // The job is given up; it runs down the chain ahead of the job's end.
 // Pass-through when a pipeline makes it.
 class CancelMessage : public Message {

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
-// The size of a page as the raster side describes it: pixels per line and
-// number of lines, then six values that the raster and print stages set and
-// read for themselves.
+// The size of a page as the raster side describes it (32 bytes): pixels per
+// line, number of lines, the horizontal and vertical resolution in dots per
+// inch, then two values that the raster and print stages pass on as given
+// (the outputs write 1 and 0).
 struct PageGeometry {
     int32_t pixels_per_line = 0;
     int32_t lines = 0;
-    std::array<int32_t, 6> more{};
+    double x_resolution = 0.0;
+    double y_resolution = 0.0;
+    std::array<int32_t, 2> more{};
 };
 
 // Colour-space codes of a page.
@@ -80,4 +83,10 @@ public:
 private:
     int32_t separation_number_;
     std::wstring name_;
+};
+
+// The end of one separation of a separated page.
+class SeparationEndMessage : public Message {
+public:
+    explicit SeparationEndMessage(uint32_t sender_id = 0) : Message(sender_id, true) {}
 };
