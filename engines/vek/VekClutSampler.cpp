@@ -47,8 +47,9 @@ std::optional<ClutTable> sample_chain(const ProfileChain& chain, int intent, con
         return std::nullopt;
 
     std::vector<cmsHPROFILE> legs = chain.legs();
-    const Transform transform(cmsCreateMultiprofileTransform(
-        legs.data(), cmsUInt32Number(legs.size()), format_16(chain.input_space()), format_16(chain.output_space()),
+    const lcms::Transform transform(cmsCreateMultiprofileTransform(
+        legs.data(), cmsUInt32Number(legs.size()), lcms::pixel_format(chain.input_space(), 2),
+        lcms::pixel_format(chain.output_space(), 2),
         cmsUInt32Number(intent), cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
     if (!transform)
         return std::nullopt;

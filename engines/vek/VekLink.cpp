@@ -12,10 +12,6 @@ constexpr cmsTagSignature key_tag = cmsTagSignature(0x76656B4B); // 'vekK'
 // Pixels per call of LittleCMS, and so per progress report.
 constexpr int pixels_per_block = 65536;
 
-cmsUInt32Number format_of(cmsColorSpaceSignature space, cmsUInt32Number sample_bytes) {
-    return COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(cmsChannelsOf(space)) | BYTES_SH(sample_bytes);
-}
-
 cmsStage* identity_curves(uint32_t channels) {
     std::vector<cmsToneCurve*> curves(channels, nullptr);
     cmsToneCurve* identity = cmsBuildGamma(nullptr, 1.0);
@@ -35,7 +31,7 @@ bool add_stage(cmsPipeline* pipeline, cmsStage* stage) {
 
 std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, cmsColorSpaceSignature input_space,
                                                        cmsColorSpaceSignature output_space, const std::string& key) {
-    const Profile profile(cmsCreateProfilePlaceholder(nullptr));
+    const lcms::Profile profile(cmsCreateProfilePlaceholder(nullptr));
     if (!profile)
         return std::nullopt;
     cmsHPROFILE h = profile.get();
@@ -44,7 +40,7 @@ std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, c
     cmsSetColorSpace(h, input_space);
     cmsSetPCS(h, output_space);
 
-    const Pipeline pipeline(cmsPipelineAlloc(nullptr, table.inputs, table.outputs));
+    const lcms::Pipeline pipeline(cmsPipelineAlloc(nullptr, table.inputs, table.outputs));
     if (!pipeline || !add_stage(pipeline.get(), identity_curves(table.inputs)) ||
         !add_stage(pipeline.get(), cmsStageAllocCLut16bit(nullptr, table.grid_points, table.inputs, table.outputs,
                                                           table.values.data())) ||
@@ -103,8 +99,8 @@ cmsHTRANSFORM VekLink::transform(LazyTransform& lazy, cmsUInt32Number sample_byt
     std::call_once(lazy.made, [&] {
         // The nodes already hold the chain's own white: LittleCMS is not to
         // move it again.
-        lazy.transform.reset(cmsCreateTransform(profile_.get(), format_of(input_space_, sample_bytes), nullptr,
-                                                format_of(output_space_, sample_bytes), INTENT_PERCEPTUAL,
+        lazy.transform.reset(cmsCreateTransform(profile_.get(), lcms::pixel_format(input_space_, sample_bytes), nullptr,
+                                                lcms::pixel_format(output_space_, sample_bytes), INTENT_PERCEPTUAL,
                                                 cmsFLAGS_NOWHITEONWHITEFIXUP));
     });
     return lazy.transform.get();

@@ -50,12 +50,12 @@ struct VekLink {
 private:
     struct LazyTransform {
         std::once_flag made;
-        vek_engine::Transform transform;
+        lcms::Transform transform;
     };
     // The transform of one sample size (1 or 2 bytes), made on first use.
     cmsHTRANSFORM transform(LazyTransform& lazy, cmsUInt32Number sample_bytes) const;
 
-    vek_engine::Profile profile_;
+    lcms::Profile profile_;
     cmsColorSpaceSignature input_space_{}, output_space_{};
     mutable LazyTransform transform_8_, transform_16_;
 };

@@ -62,7 +62,7 @@ std::optional<ProfileChain> ProfileChain::open(const std::vector<std::string>& n
         struct stat st;
         if (!path || ::stat(path->c_str(), &st) != 0)
             return std::nullopt;
-        Profile profile(cmsOpenProfileFromFile(path->c_str(), "r"));
+        lcms::Profile profile(cmsOpenProfileFromFile(path->c_str(), "r"));
         if (!profile)
             return std::nullopt;
         chain.files_key_ += *path + '\t' + std::to_string(int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) +

@@ -46,7 +46,7 @@ public:
     const std::string& files_key() const { return files_key_; }
 
 private:
-    std::vector<Profile> profiles_;
+    std::vector<lcms::Profile> profiles_;
     std::vector<cmsHPROFILE> legs_;
     cmsColorSpaceSignature input_space_{};
     cmsColorSpaceSignature output_space_{};

@@ -1,5 +1,7 @@
 #include "ProfileWriter.h"
 
+#include "LcmsHandles.h"
+
 #include <lcms2_plugin.h>
 
 #include <algorithm>
@@ -32,20 +34,9 @@ void know_localized_tag() {
     });
 }
 
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-
-struct MluFreer {
-    void operator()(cmsMLU* mlu) const { cmsMLUfree(mlu); }
-};
-using Mlu = std::unique_ptr<cmsMLU, MluFreer>;
-
-struct PipelineFreer {
-    void operator()(cmsPipeline* pipeline) const { cmsPipelineFree(pipeline); }
-};
-using Pipeline = std::unique_ptr<cmsPipeline, PipelineFreer>;
+using lcms::Mlu;
+using lcms::Pipeline;
+using lcms::Profile;
 
 void check(bool ok, const char* what) {
     if (!ok)

@@ -76,15 +76,15 @@ size_t EngineFixture::cached_files() const {
     return count;
 }
 
-vek_engine::Transform EngineFixture::reference(const std::vector<std::string>& paths, cmsUInt32Number input_format,
+lcms::Transform EngineFixture::reference(const std::vector<std::string>& paths, cmsUInt32Number input_format,
                                                cmsUInt32Number output_format, int intent) {
-    std::vector<vek_engine::Profile> profiles;
+    std::vector<lcms::Profile> profiles;
     std::vector<cmsHPROFILE> handles;
     for (const std::string& path : paths) {
         profiles.emplace_back(cmsOpenProfileFromFile(path.c_str(), "r"));
         handles.push_back(profiles.back().get());
     }
-    return vek_engine::Transform(cmsCreateMultiprofileTransform(handles.data(), cmsUInt32Number(handles.size()),
+    return lcms::Transform(cmsCreateMultiprofileTransform(handles.data(), cmsUInt32Number(handles.size()),
                                                                 input_format, output_format, cmsUInt32Number(intent),
                                                                 cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
 }

@@ -54,10 +54,10 @@ int largest_difference(const Samples& a, const Samples& b) {
 std::vector<cmsCIELab> printed(const Samples& samples, cmsUInt32Number format, const std::string& last_profile) {
     const size_t count = samples.size() / T_CHANNELS(format);
     std::vector<cmsCIELab> colours(count);
-    const vek_engine::Profile lab(cmsCreateLab4Profile(nullptr));
-    const vek_engine::Profile device(format == TYPE_Lab_16 ? cmsCreateLab4Profile(nullptr)
+    const lcms::Profile lab(cmsCreateLab4Profile(nullptr));
+    const lcms::Profile device(format == TYPE_Lab_16 ? cmsCreateLab4Profile(nullptr)
                                                            : cmsOpenProfileFromFile(last_profile.c_str(), "r"));
-    const vek_engine::Transform to_lab(cmsCreateTransform(device.get(), format, lab.get(), TYPE_Lab_DBL,
+    const lcms::Transform to_lab(cmsCreateTransform(device.get(), format, lab.get(), TYPE_Lab_DBL,
                                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
     cmsDoTransform(to_lab.get(), samples.data(), colours.data(), cmsUInt32Number(count));
     return colours;
