@@ -119,19 +119,34 @@ std::array<double, 4> lab_to_cmyk(const PrintingCondition& condition, const Lab&
         needed[band] = std::log10(condition.paper[band] / reflectance);
     }
 
-    // Black takes the grey component above its start, the colours the rest.
+    // Black takes the grey component above its start, the colours the rest;
+    // where that rest would need a negative amount of some colour, black
+    // gives back as much as it must (the largest black that leaves every
+    // colour positive, found by halving).
     const double darkest = std::min({needed[0], needed[1], needed[2]});
     const double black_solid = std::min({condition.density[3][0], condition.density[3][1], condition.density[3][2]});
-    const double black =
-        std::clamp((darkest - condition.black_start) / (black_solid - condition.black_start), 0.0, 1.0);
     Matrix inks{};
-    Vector rest{};
-    for (int band = 0; band < 3; ++band) {
+    for (int band = 0; band < 3; ++band)
         for (int ink = 0; ink < 3; ++ink)
             inks[band][ink] = condition.density[ink][band];
-        rest[band] = std::max(0.0, needed[band] - condition.density[3][band] * black);
+    const auto colours_for = [&](double black) {
+        Vector rest{};
+        for (int band = 0; band < 3; ++band)
+            rest[band] = std::max(0.0, needed[band] - condition.density[3][band] * black);
+        return solve(inks, rest);
+    };
+    // Rounding leaves an unused colour a hair below zero.
+    const auto all_positive = [](const Vector& v) { return v[0] >= -1e-9 && v[1] >= -1e-9 && v[2] >= -1e-9; };
+    double black = std::clamp((darkest - condition.black_start) / (black_solid - condition.black_start), 0.0, 1.0);
+    if (!all_positive(colours_for(black)) && all_positive(colours_for(0))) {
+        double low = 0, high = black;
+        for (int step = 0; step < 30; ++step) {
+            const double middle = (low + high) / 2;
+            (all_positive(colours_for(middle)) ? low : high) = middle;
+        }
+        black = low;
     }
-    Vector colours = solve(inks, rest);
+    Vector colours = colours_for(black);
     for (double& c : colours)
         c = std::clamp(c, 0.0, 1.0);
 
