@@ -95,6 +95,18 @@ std::string copy_into(const std::string& from, const std::string& folder, const 
     return "";
 }
 
+// Moves from into folder, by a copy and a removal when the two lie on
+// different file systems; the path taken, or "" with errno set.
+std::string move_across(const std::string& from, const std::string& folder, const std::string& name) {
+    std::string to = move_into(from, folder, name);
+    if (to.empty() && errno == EXDEV) {
+        to = copy_into(from, folder, name);
+        if (!to.empty())
+            unlink(from.c_str());
+    }
+    return to;
+}
+
 } // namespace
 
 Input::Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings)
@@ -134,8 +146,15 @@ int32_t Input::Start() {
         return EINVAL;
     if (watcher_.is_running())
         return 0;
-    return watcher_.start(without_trailing_slash(to_utf8(settings_.folder)), settings_.settle_ms,
-                          [this](const std::string& name) { take(name); });
+    return watcher_.start(
+        without_trailing_slash(to_utf8(settings_.folder)), settings_.settle_ms,
+        [this](const std::string& name) { take(name); },
+        [this](int error) {
+            report(L"Hot folder " + settings_.name + L": " + settings_.folder +
+                   (error == 0 ? std::wstring(L" was removed or unmounted")
+                               : L" can no longer be watched: " + from_utf8(std::strerror(error))) +
+                   L"; the hot folder has stopped.");
+        });
 }
 
 void Input::Close() {
@@ -149,20 +168,16 @@ void Input::take(const std::string& name) {
     const std::string source = folder + "/" + name;
     const std::string spool = without_trailing_slash(to_utf8(submission_->GetSpoolFolder()));
 
-    std::string spooled;
+    std::string spooled, kept;
     if (settings_.remove_input) {
-        spooled = move_into(source, spool, name);
-        if (spooled.empty() && errno == EXDEV) {
-            spooled = copy_into(source, spool, name);
-            if (!spooled.empty())
-                unlink(source.c_str());
-        }
+        spooled = move_across(source, spool, name);
     } else {
         spooled = copy_into(source, spool, name);
         if (!spooled.empty()) {
             const std::string processed = folder + "/Processed";
             mkdir(processed.c_str(), 0775);
-            if (move_into(source, processed, name).empty())
+            kept = move_into(source, processed, name);
+            if (kept.empty())
                 report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
                        L" could not be moved to its Processed folder.");
         }
@@ -175,6 +190,29 @@ void Input::take(const std::string& name) {
     int32_t job_id = 0;
     const std::wstring document = from_utf8(name);
     submission_->SubmitFile(&job_id, from_utf8(spooled).c_str(), true, document.c_str(), false);
+    if (job_id == 0)
+        set_refused_aside(name, spooled, kept);
+}
+
+void Input::set_refused_aside(const std::string& name, const std::string& spooled, const std::string& kept) {
+    const std::string folder = without_trailing_slash(to_utf8(settings_.folder));
+    const std::string source = folder + "/" + name;
+    const std::string refused = folder + "/Refused";
+    mkdir(refused.c_str(), 0775);
+    // A copied input leaves the user's original in "Processed" (or, when it
+    // could not go there, where it was), and the spooled copy is ours.
+    const bool copied = !settings_.remove_input;
+    const std::string users_file = !copied ? spooled : kept.empty() ? source : kept;
+    const std::string set_aside = move_across(users_file, refused, name);
+    if (set_aside.empty()) {
+        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused and is left as " +
+               from_utf8(users_file) + L": " + from_utf8(std::strerror(errno)));
+        return;
+    }
+    if (copied)
+        unlink(spooled.c_str());
+    report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused; it is kept as " +
+           from_utf8(set_aside) + L".");
 }
 
 void Input::report(const std::wstring& text) {

@@ -5,6 +5,15 @@
 // name; a kept original goes to the "Processed" subfolder, so that it is not
 // taken again at the next start.
 //
+// A file the server refuses (job id 0: no input type takes it, or the job
+// list is missing) is not left in the spool folder, whose clean-up would
+// delete it: the user's file (the spooled one, or the kept original) goes to
+// the "Refused" subfolder beside "Processed", where the operator finds it
+// and which the watcher never looks into, and the system log names it there.
+//
+// When the folder goes away while it is watched (removed, unmounted), the
+// system log says so and the input stops; the next Start watches again.
+//
 // Start, Stop, Close and the settings run on the server's user-interface
 // thread; submissions run on the watcher's thread. The settings do not change
 // while the watcher runs.
@@ -53,6 +62,10 @@ private:
     ~Input();
     // Moves or copies the file into the spool folder and submits it.
     void take(const std::string& name);
+    // Moves the user's file of the refused submission of name into "Refused":
+    // the original when the input was copied (kept: where it was set aside;
+    // the spooled copy is then removed), else the spooled file.
+    void set_refused_aside(const std::string& name, const std::string& spooled, const std::string& kept);
     void report(const std::wstring& text);
 
     std::atomic<int> count_{1};

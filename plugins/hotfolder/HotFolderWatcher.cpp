@@ -41,7 +41,7 @@ int make_folder(const std::string& folder) {
 
 } // namespace
 
-int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver) {
+int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver, Ended ended) {
     stop();
     if (const int error = make_folder(folder))
         return error;
@@ -64,17 +64,31 @@ int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver
     folder_ = folder;
     settle_ms_ = settle_ms;
     deliver_ = std::move(deliver);
+    on_ended_ = std::move(ended);
+    ended_ = false;
     // Listed after the watch is in place, so that no file falls between the
     // two; one that is written on after this moves its own time on.
     pending_.clear();
+    list_folder();
+    thread_ = std::thread([this] {
+        const int why = run();
+        if (why < 0)
+            return;
+        ended_ = true;
+        if (on_ended_)
+            on_ended_(why);
+    });
+    return 0;
+}
+
+void Watcher::list_folder() {
+    const auto due = Clock::now() + std::chrono::milliseconds(settle_ms_);
     if (DIR* dir = opendir(folder_.c_str())) {
         while (const dirent* entry = readdir(dir))
             if (is_candidate(entry->d_name) && is_plain_file(folder_ + "/" + entry->d_name))
-                pending_[entry->d_name] = Clock::now() + std::chrono::milliseconds(settle_ms_);
+                pending_.try_emplace(entry->d_name, due);
         closedir(dir);
     }
-    thread_ = std::thread([this] { run(); });
-    return 0;
 }
 
 void Watcher::stop() {
@@ -90,7 +104,7 @@ void Watcher::stop() {
         }
 }
 
-void Watcher::run() {
+int Watcher::run() {
     const auto settle = std::chrono::milliseconds(settle_ms_);
     std::map<std::string, Clock::time_point>& pending = pending_;
 
@@ -105,10 +119,13 @@ void Watcher::run() {
             timeout = static_cast<int>(std::max<int64_t>(0, wait.count()));
         }
         pollfd fds[2] = {{inotify_fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
-        if (poll(fds, 2, timeout) < 0 && errno != EINTR)
-            return;
+        if (poll(fds, 2, timeout) < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
         if (fds[1].revents != 0)
-            return;
+            return -1;
 
         for (;;) {
             const ssize_t length = read(inotify_fd_, buffer, sizeof buffer);
@@ -118,7 +135,12 @@ void Watcher::run() {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 if (event->mask & IN_IGNORED)
-                    return; // the folder itself is gone
+                    return 0; // the folder itself is gone
+                if (event->mask & IN_Q_OVERFLOW) {
+                    // Events were dropped: what they told is in the folder itself.
+                    list_folder();
+                    continue;
+                }
                 if (event->len == 0 || !is_candidate(event->name))
                     continue;
                 const std::string name = event->name;

@@ -12,15 +12,16 @@
 #include "core/HalvionPrefs.h"
 #include "core/SchedulerLink.h"
 #include "core/ServerStart.h"
-#include "core/jobhost/FileToPSType.h"
-#include "core/jobhost/InputList.h"
-#include "core/jobhost/JobHostParts.h"
 #include "engine/Scheduler.h"
+#include "rip/hvf/BuiltinInputTypes.h"
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
 #include "foundation/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/JobInputParts.h"
 #include "platform/Unicode.h"
 
 #include <cerrno>
@@ -75,14 +76,12 @@ bool start_core(ConsoleWindow& window) {
         return true;
     } catch (const osl_sys_error& e) {
         const std::wstring text = L"System error during initialization:\r\n" + e.what();
-        if (SystemLog* log = get_system_log())
-            log->add(text, true);
+        log_error_line(text);
         print_error(text);
     } catch (const osl_exception& e) {
         const std::wstring text =
             L"System initialization failed.  The exception message was: \r\n" + e.what();
-        if (SystemLog* log = get_system_log())
-            log->add(text, true);
+        log_error_line(text);
         print_error(text);
     }
     return false;
@@ -104,7 +103,8 @@ int main(int argc, char** argv) {
     // The parts built so far in place of their stand-ins.
     install_converter_parts(core_parts());
     install_engine_parts(core_parts());
-    install_job_host_parts(core_parts());
+    install_job_input_parts(core_parts());
+    install_builtin_input_types(core_parts());
     install_vek_engine();
 
     const SystemLogPrinter printer(prefs.get_system_log_file());

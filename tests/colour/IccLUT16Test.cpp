@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <typeinfo>
 
 using namespace colour_test;
@@ -338,6 +339,7 @@ TEST(IccLUT16, CopiesKeepTheirClassAndResults) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(typeid(*copy), typeid(iccLUT16_CMYKtoCMYK));
     EXPECT_EQ(typeid(*copy->grid()), typeid(*lut->grid()));
+    EXPECT_NE(copy->grid(), lut->grid()) << "the grid's scratch is the copy's own";
     EXPECT_TRUE(same_bytes(encode(*copy), encode(*lut)));
     const uint16_t in[4] = {1, 30000, 40000, 65535};
     uint16_t a[4], b[4];
@@ -346,4 +348,39 @@ TEST(IccLUT16, CopiesKeepTheirClassAndResults) {
     EXPECT_TRUE(std::equal(a, a + 4, b));
     EXPECT_EQ(typeid(*new_icc_lut16(rgb, cmyk)), typeid(iccLUT16_RGBtoCMYK));
     EXPECT_EQ(typeid(*new_icc_lut16(lab, cmyk)), typeid(iccLUT16));
+}
+
+// One LUT per raster stage: stages on threads of their own, each running a
+// copy of the same LUT, get the original's results pixel for pixel and share
+// nothing they write (the thread sanitizer sees any sharing).
+TEST(IccLUT16, StagesRunningCopiesOnTheirOwnThreadsGetTheSameResults) {
+    const Bytes tag = curved_mft(4, 4, 5).bytes();
+    for (const bool unrolled : {true, false}) {
+        SCOPED_TRACE(unrolled ? "unrolled class" : "generic class");
+        const std::unique_ptr<iccLUT16> lut =
+            unrolled ? new_icc_lut16(cmyk, cmyk) : std::make_unique<iccLUT16>(cmyk, cmyk);
+        iccEioBuffer buffer(tag);
+        ASSERT_TRUE(lut->read(&buffer, true));
+        std::vector<uint8_t> line(4 * 4096);
+        std::mt19937 random(7);
+        for (uint8_t& v : line)
+            v = uint8_t(random() % 4 == 0 ? 0 : random()); // runs of equal pixels too
+        std::vector<uint8_t> expected(line.size());
+        ASSERT_TRUE(lut->transform_8_run(line.data(), expected.data(), 4096, 4, 4));
+
+        std::vector<std::vector<uint8_t>> got(2, std::vector<uint8_t>(line.size()));
+        std::vector<std::unique_ptr<iccLUT16>> copies;
+        for (int stage = 0; stage < 2; ++stage)
+            copies.push_back(clone_icc_lut16(lut.get()));
+        std::vector<std::thread> stages;
+        for (size_t stage = 0; stage < 2; ++stage)
+            stages.emplace_back([&, stage] {
+                for (int pass = 0; pass < 4; ++pass)
+                    copies[stage]->transform_8_run(line.data(), got[stage].data(), 4096, 4, 4);
+            });
+        for (std::thread& t : stages)
+            t.join();
+        for (const auto& result : got)
+            EXPECT_EQ(result, expected);
+    }
 }

@@ -19,16 +19,17 @@ namespace {
 
 using PPD = HvObject<StdPPDInfo>;
 
-PPDHeader named(const std::string& device_name) {
-    PPDHeader header;
-    header.device_name = device_name;
-    return header;
+PPDData named(const std::string& device_name) {
+    PPDData data;
+    data.header.device_name = device_name;
+    return data;
 }
 using Info = HvObject<HvPrinterPluginInfo>;
 
 InterfacePtr<Info> make_info(int32_t printer_id, const std::string& device = "Fake Press 9000") {
-    InterfacePtr<PPD> type_ppd(new PPD(PPDHeader{device, "1.0", "FAKE.PPD", "(Fake)", "Fake"}),
-                               false);
+    PPDData data;
+    data.header = {device, "1.0", "FAKE.PPD", "(Fake)", "Fake"};
+    InterfacePtr<PPD> type_ppd(new PPD(std::move(data)), false);
     return InterfacePtr<Info>(new Info(*type_ppd.get(), printer_id), false);
 }
 
@@ -133,7 +134,7 @@ TEST(StdPPDInfo, AnswersTheTextsNoPPDLineSets) {
     EXPECT_STREQ(ppd->GetFixedChoiceQuery(), " save (None) = flush restore ");
     EXPECT_STREQ(ppd->GetInputSlotQuery(), "\n");
     EXPECT_EQ(ppd->FindPageSize("A4"), -1);
-    EXPECT_EQ(ppd->GetStapleLocationId(0), 3);
+    EXPECT_EQ(ppd->GetStapleLocationValue(0), 3);
 
     char** options = ppd->GetConstrainedOptions("*Duplex", "DuplexTumble", "*InputSlot");
     ASSERT_NE(options, nullptr);

@@ -41,8 +41,26 @@ public:
 class RecordingInputList : public RecordingList<ICoreInputList> {
 public:
     using RecordingList::RecordingList;
+    ~RecordingInputList() override {
+        if (r_.on_input_list_delete)
+            r_.on_input_list_delete();
+    }
     void release_all() override { r_.calls.push_back(name_ + ".release_all"); }
     std::vector<std::wstring> folders_with_feature(int32_t) override { return {}; }
+    void clear() override {
+        RecordingList::clear();
+        if (r_.on_input_list_clear)
+            r_.on_input_list_clear();
+    }
+    void job_stopped(int32_t, int32_t job_id) override {
+        if (r_.on_job_stopped)
+            r_.on_job_stopped(job_id);
+        // The list's own memory is touched after the notice, as a real list's is.
+        last_stopped_ = job_id;
+    }
+
+private:
+    int32_t last_stopped_ = 0;
 };
 
 class RecordingJobLog : public ICoreJobLog {

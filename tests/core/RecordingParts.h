@@ -7,6 +7,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/IMessageDest.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +38,13 @@ public:
 
     // Listeners the lists and logs hold now.
     int listeners = 0;
+
+    // Run by the input list: job_stopped on the caller's thread (the call
+    // itself is not recorded, since it may come from another thread), clear
+    // and the destructor on the thread that shuts down.
+    std::function<void(int32_t job_id)> on_job_stopped;
+    std::function<void()> on_input_list_clear;
+    std::function<void()> on_input_list_delete;
 
     CoreParts parts();
 };

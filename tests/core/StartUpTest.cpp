@@ -1,10 +1,16 @@
 #include "core/StartUpFixture.h"
 
+#include "StreamQueue.h"
+
+#include "core/HvSendData.h"
 #include "core/PluginRegistry.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
 
+#include <atomic>
 #include <filesystem>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -44,7 +50,7 @@ TEST_F(StartUpTest, TheCoreStartsAndStopsInItsOrder) {
     install("every_type");
     ASSERT_EQ(start(), L"");
     EXPECT_EQ(parts.calls, start_up_calls);
-    EXPECT_NE(get_system_log(), nullptr);
+    EXPECT_TRUE(has_system_log());
     EXPECT_NE(get_job_list(), nullptr);
     EXPECT_NE(get_hvf_type(), nullptr);
     EXPECT_EQ(get_postscript_type(), nullptr);
@@ -53,10 +59,10 @@ TEST_F(StartUpTest, TheCoreStartsAndStopsInItsOrder) {
 
     core_shut_down();
     EXPECT_EQ(parts.calls, joined(start_up_calls, shut_down_calls));
-    EXPECT_EQ(get_system_log(), nullptr);
+    EXPECT_FALSE(has_system_log());
     EXPECT_EQ(get_job_log(), nullptr);
     EXPECT_EQ(get_job_list(), nullptr);
-    EXPECT_EQ(get_input_list(), nullptr);
+    EXPECT_FALSE(use_input_list([](ICoreInputList&) {}));
     EXPECT_EQ(get_printer_list(false), nullptr);
     EXPECT_EQ(get_hvf_type(), nullptr);
     EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
@@ -149,7 +155,7 @@ TEST_F(StartUpTest, ASystemLogThatCannotBeMadeStopsStartUpWithText192) {
     prefs.initialize(nullptr);
     std::filesystem::create_directories(platform::to_utf8(prefs.get_system_log_file()));
     EXPECT_EQ(start(), get_text(192));
-    EXPECT_EQ(get_system_log(), nullptr);
+    EXPECT_FALSE(has_system_log());
     core_shut_down();
 }
 
@@ -211,7 +217,7 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
                                   "job_log.save", "job_list.remove_listeners", "job_list.save"}));
     EXPECT_NE(get_job_list(), nullptr);
     EXPECT_NE(get_job_log(), nullptr);
-    EXPECT_NE(get_system_log(), nullptr);
+    EXPECT_TRUE(has_system_log());
     EXPECT_EQ(PluginRegistry::instance().library_count(), 1u);
     const auto lines = logged();
     ASSERT_GE(lines.size(), 2u);
@@ -223,8 +229,48 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
     parts.calls.clear();
     core_shut_down();
     EXPECT_EQ(get_job_list(), nullptr);
-    EXPECT_EQ(get_system_log(), nullptr);
+    EXPECT_FALSE(has_system_log());
     EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+}
+
+// A streamed job's stage still handling its stop while the core goes down
+// (its pipeline outlived the Scheduler): the input list it tells about the
+// stopped job is deleted only after that call has ended, and a thread still
+// writing lines never writes into a deleted system log. Under the sanitizers
+// a list or log freed too early is a use after free or a race.
+TEST_F(StartUpTest, ShutDownWaitsForThreadsStillCallingTheInputListAndTheLog) {
+    auto& parts = record_parts();
+    std::latch in_call(1), list_cleared(1);
+    std::atomic<bool> call_ended{false};
+    bool ended_before_delete = false;
+    parts.on_job_stopped = [&](int32_t) {
+        in_call.count_down();
+        list_cleared.wait();
+        log_info_line(L"Stopped late");
+        call_ended = true;
+    };
+    parts.on_input_list_clear = [&] { list_cleared.count_down(); };
+    parts.on_input_list_delete = [&] { ended_before_delete = call_ended; };
+    install("every_type");
+    ASSERT_EQ(start(), L"");
+
+    test_support::StreamQueue source, destination, aux;
+    auto* stream = new HvObject<HvSendData>();
+    stream->set_job(41, 7, L"/spool/job.ps");
+    ASSERT_TRUE(stream->start(destination.dest(), source.source(), aux.dest()).started);
+    source.put(new StopMessage(1));
+    in_call.wait();
+    std::thread writer([] {
+        while (has_system_log())
+            log_info_line(L"Still writing");
+    });
+    core_shut_down();
+    writer.join();
+
+    EXPECT_EQ(test_support::letter(destination.next().get()), '.') << "the stage ended";
+    stream->Release();
+    EXPECT_TRUE(ended_before_delete);
+    EXPECT_FALSE(has_system_log());
 }
 
 } // namespace

@@ -3,18 +3,18 @@
 // up when the writer or the server cancels it, and refused at once when all
 // twelve job slots are busy.
 
-#include "core/SubmissionFixture.h"
 #include "core/StreamQueue.h"
+#include "jobinput/SubmissionFixture.h"
 
 #include "core/SchedulerLink.h"
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodType.h"
 #include "core/contract/IHvSendData.h"
-#include "core/jobhost/HvJobSubmission.h"
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SchedulerMessages.h"
+#include "jobinput/HvJobSubmission.h"
 #include "platform/Unicode.h"
 
 #include <gtest/gtest.h>

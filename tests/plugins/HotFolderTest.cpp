@@ -1,23 +1,31 @@
 // The hot-folder plug-in as the server loads it, with a job submission of the
-// test's own that records what the plug-in submits.
+// test's own that records what the plug-in submits (and refuses what it is
+// told to), and a system log whose lines the test waits for.
 
 #include "HotFolderSettings.h"
 
 #include "core/AppObjConstructor.h"
+#include "core/CoreLog.h"
 #include "core/PluginRegistry.h"
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvJobSubmission.h"
-#include "core/jobhost/InputMethodType.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
+#include "foundation/SystemLog.h"
+#include "foundation/WinMessageQueueDest.h"
+#include "jobinput/InputMethodType.h"
+#include "support/CollectingUiReceiver.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
+#include "support/TempFolder.h"
 #include "support/plugins/TestPlugins.h"
 
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <latch>
 #include <mutex>
 #include <unistd.h>
 
@@ -43,13 +51,23 @@ public:
     int32_t GetJobListKey() override { return ++ids_; }
     const wchar_t* GetSpoolFolder() override { return spool_.c_str(); }
     void Reserved1(int32_t, int32_t) override {}
+    // Refuses documents whose names begin with "refused", answering 0 as
+    // the server does; holds the first submission while hold_first is set.
     void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
                     bool) override {
+        if (hold_first.exchange(false)) {
+            held.count_down();
+            release.wait();
+        }
         std::lock_guard lock(mutex_);
-        *job_id = ++ids_;
+        const int32_t id = ++ids_;
+        *job_id = std::wstring(document).rfind(L"refused", 0) == 0 ? 0 : id;
         submitted_.push_back({path, delete_after_use, document});
         changed_.notify_all();
     }
+
+    std::atomic<bool> hold_first{false};
+    std::latch held{1}, release{1};
     IHvSendData* SubmitStream(int32_t*, int32_t, const wchar_t*, bool) override { return nullptr; }
 
     // The first count submissions, once there are that many.
@@ -68,6 +86,43 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Submitted> submitted_;
+};
+
+// The system log as the server has it, posting each new line to a window
+// whose thread the test waits on.
+class WatchedSystemLog {
+public:
+    WatchedSystemLog() {
+        auto* dest = new HvObject<WinMessageQueueDest>();
+        dest->set_target(window_.window(), platform::WM_USER + 1);
+        destination_ = InterfacePtr<IMessageDest>(dest, false);
+        log_.add_message_dest(destination_.get());
+        set_system_log(&log_);
+    }
+    ~WatchedSystemLog() {
+        set_system_log(nullptr);
+        log_.remove_listeners();
+    }
+
+    // The message of each line once there are count; fewer after the wait.
+    std::vector<std::wstring> wait_for(size_t count) {
+        EXPECT_TRUE(window_.wait_for(count, 30000));
+        std::vector<std::wstring> lines;
+        for (int32_t i = 0; i < log_.line_count(); ++i) {
+            std::wstring line(static_cast<size_t>(log_.line_length(i)) + 1, L'\0');
+            log_.get_line(i, line.data(), static_cast<int32_t>(line.size()));
+            line.resize(line.size() - 1);
+            const size_t first = line.find(L'\t'), last = line.rfind(L'\t');
+            lines.push_back(line.substr(first + 1, last - first - 1));
+        }
+        return lines;
+    }
+
+private:
+    test_support::TempFolder folder_;
+    test_support::CollectingUiReceiver window_;
+    InterfacePtr<IMessageDest> destination_;
+    SystemLog log_{wide(folder_.path() / "slog.txt")};
 };
 
 class HotFolderTest : public ::testing::Test {
@@ -206,6 +261,79 @@ TEST_F(HotFolderTest, SettingsSurviveSaveAndAFolderlessInputDoesNotStart) {
     InterfacePtr<IHvInputMethod> folderless(type->create_instance(submission.get(), nullptr, nullptr, empty), false);
     EXPECT_NE(folderless->Start(), 0);
     folderless->Close();
+}
+
+// The kernel drops events beyond its queue: a burst of files dropped while
+// the plug-in is busy with the first one overflows it, and the folder is then
+// listed again, so that no file waits for a restart.
+TEST_F(HotFolderTest, ABurstBeyondTheEventQueueIsTakenWhole) {
+    std::ifstream limit_file("/proc/sys/fs/inotify/max_queued_events");
+    size_t limit = 0;
+    if (!(limit_file >> limit) || limit == 0 || limit > 100000)
+        GTEST_SKIP() << "the kernel's event queue limit is not known or too large to overflow quickly";
+    open_input(true);
+    submission->hold_first = true;
+    ASSERT_EQ(input->Start(), 0);
+    drop("first.ps", "%!PS first\n");
+    submission->held.wait();
+    // Each file written and closed queues two events: far beyond the limit.
+    for (size_t i = 0; i < limit; ++i)
+        write_file(folder / ("burst-" + std::to_string(i) + ".ps"), "%!PS\n");
+    submission->release.count_down();
+
+    const auto submitted = submission->wait_for(limit + 1);
+    EXPECT_EQ(submitted.size(), limit + 1);
+    for (size_t i : {size_t(0), limit / 2, limit - 1})
+        EXPECT_FALSE(fs::exists(folder / ("burst-" + std::to_string(i) + ".ps"))) << "burst-" << i;
+}
+
+// A folder removed while it is watched: the system log says so, the input
+// answers that it has stopped by watching again at its next start.
+TEST_F(HotFolderTest, ARemovedFolderIsReportedAndTheNextStartWatchesAgain) {
+    WatchedSystemLog log;
+    open_input(true);
+    ASSERT_EQ(input->Start(), 0);
+    fs::remove_all(folder);
+    const auto lines = log.wait_for(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder) + L" was removed or unmounted; the hot folder has stopped.");
+
+    ASSERT_EQ(input->Start(), 0) << "the folder is made again";
+    drop("after.ps", "%!PS after\n");
+    const auto submitted = submission->wait_for(1);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].document, L"after.ps");
+}
+
+// A file the server refuses is neither taken again nor left for the spool
+// folder's clean-up: the user's file waits in "Refused", named in the log.
+TEST_F(HotFolderTest, ARefusedFileIsSetAsideInTheRefusedFolder) {
+    size_t submitted = 0;
+    for (const bool remove_input : {true, false}) {
+        SCOPED_TRACE(remove_input ? "input moved to the spool folder" : "input kept");
+        WatchedSystemLog log;
+        fs::remove_all(folder);
+        fs::remove_all(spool);
+        fs::create_directories(spool);
+        open_input(remove_input);
+        ASSERT_EQ(input->Start(), 0);
+        drop("refused.bin", "no type takes this");
+        drop("fine.ps", "%!PS fine\n");
+
+        submitted += 2;
+        ASSERT_EQ(submission->wait_for(submitted).size(), submitted);
+        const auto lines = log.wait_for(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder / "refused.bin") + L" was refused; it is kept as " +
+                                wide(folder / "Refused" / "refused.bin") + L".");
+        EXPECT_EQ(read_file(folder / "Refused" / "refused.bin"), "no type takes this");
+        EXPECT_FALSE(fs::exists(spool / "refused.bin")) << "nothing of it is left to the clean-up";
+        EXPECT_FALSE(fs::exists(folder / "refused.bin"));
+        EXPECT_FALSE(fs::exists(folder / "Processed" / "refused.bin"));
+        EXPECT_TRUE(fs::exists(spool / "fine.ps")) << "an accepted file stays spooled";
+        input->Close();
+        input.release();
+    }
 }
 
 } // namespace

@@ -1,27 +1,26 @@
 #include "core/CoreLog.h"
 
+#include "foundation/CountedLink.h"
 #include "foundation/SystemLog.h"
-
-#include <atomic>
 
 namespace {
 
-std::atomic<SystemLog*> system_log{nullptr};
+CountedLink<SystemLog>& system_log() {
+    static CountedLink<SystemLog> link;
+    return link;
+}
 
 void log_line(const std::wstring& text, bool is_error) {
-    SystemLog* log = system_log.load();
-    if (log == nullptr)
-        return;
     try {
-        log->add(text, is_error);
+        system_log().use([&](SystemLog& log) { log.add(text, is_error); });
     } catch (...) {
     }
 }
 
 } // namespace
 
-void set_system_log(SystemLog* log) { system_log.store(log); }
-SystemLog* get_system_log() { return system_log.load(); }
+void set_system_log(SystemLog* log) { system_log().set(log); }
+bool has_system_log() { return system_log().linked(); }
 
 void log_error_line(const std::wstring& text) { log_line(text, true); }
 void log_info_line(const std::wstring& text) { log_line(text, false); }

@@ -4,14 +4,20 @@
 // back before deleting it; in between any thread may write (the log takes
 // its own lock). Nothing is written when there is no system log, and no
 // failure reaches the caller.
+//
+// A thread that outlives shut-down (a stage or a plug-in still finishing)
+// never writes into a deleted log: lines go through a CountedLink, and taking
+// the log back waits for the lines being written.
 
 #include <string>
 
 class SystemLog;
 
-// Null clears it.
+// Null takes the log back; returns once no line is being written into the
+// previous one, which its owner may then delete. The owner's thread only.
 void set_system_log(SystemLog* log);
-SystemLog* get_system_log();
+// Whether a system log is known now.
+bool has_system_log();
 
 void log_error_line(const std::wstring& text);
 void log_info_line(const std::wstring& text);

@@ -9,7 +9,9 @@ CoreState& core_state() {
 
 ICoreJobLog* get_job_log() { return core_state().job_log; }
 ICoreList* get_job_list() { return core_state().job_list; }
-ICoreInputList* get_input_list() { return core_state().input_list; }
+bool use_input_list(const std::function<void(ICoreInputList&)>& use) {
+    return core_state().input_list_link.use(use);
+}
 RIPType* get_postscript_type() { return core_state().postscript_type; }
 RIPType* get_hvf_type() { return core_state().hvf_type; }
 

@@ -3,6 +3,7 @@
 // Nothing outside the core includes this header.
 
 #include "core/CoreObjects.h"
+#include "foundation/CountedLink.h"
 
 #include <atomic>
 
@@ -15,6 +16,8 @@ struct CoreState {
     std::atomic<ICoreJobLog*> job_log{nullptr};
     std::atomic<ICoreList*> job_list{nullptr};
     std::atomic<ICoreInputList*> input_list{nullptr};
+    // How every thread but the owner's reaches input_list (use_input_list).
+    CountedLink<ICoreInputList> input_list_link;
     std::atomic<ICorePrinterList*> printer_list{nullptr};
     std::atomic<ICoreScheduler*> scheduler{nullptr}; // the creator's reference
     Thread::StartResult scheduler_thread;

@@ -5,7 +5,11 @@
 //
 // A Scheduler whose thread does not end within its time-out may still use the
 // lists, the logs, the types and the interpreter: then the lists are saved but
-// nothing the thread can reach is freed.
+// nothing the thread can reach is freed. Threads that end later than the
+// Scheduler (a stage still handling its stop) reach the input list and the
+// system log only through their links, which are cleared, waiting for calls
+// still running, before either is deleted and before the plug-ins' code is
+// unloaded.
 #include "core/CoreStartUp.h"
 
 #include "core/CoreObjects_private.h"
@@ -115,6 +119,7 @@ void core_shut_down() {
 
     set_printer_list_access(nullptr);
     destroy(state.printer_list);
+    state.input_list_link.set(nullptr);
     destroy(state.input_list);
     destroy(state.job_list);
     destroy(state.job_log);

@@ -140,7 +140,8 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
 
     create_job_log(state, parts, p, destination.get());
     connected(state.job_list, parts.make_job_list(), p.get_job_list_file(), destination.get());
-    connected(state.input_list, parts.make_input_list(), p.get_input_list_file(), destination.get());
+    state.input_list_link.set(
+        connected(state.input_list, parts.make_input_list(), p.get_input_list_file(), destination.get()));
 
     ICoreScheduler* scheduler = parts.make_scheduler();
     state.scheduler = scheduler;

@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-class IPrinterTypeAccess;
-class JobSettings;
 class WinHVPrefImp;
 
 class HalvionPrefs : public Prefs {
@@ -165,15 +163,6 @@ public:
     // the number of what it is already: 1 the server's own folders, 2 to 5 and
     // 7 the folder of another kind, 6 a hot folder, 8 a system folder.
     int32_t check_folder_use(const std::wstring& folder, int32_t kind);
-
-    // Writes the defaults of a printer type and of these preferences into a
-    // settings record: type's, or without one the first registered printer
-    // type's by name; with no printer type at all the printer's fields keep
-    // their values and the sharpness is 1. Fields it does not set keep
-    // theirs. Creating the archive folder can raise its folder error. It
-    // needs the job model, so it is defined in core/jobhost (library
-    // varonyx_core_jobs), which its callers link.
-    void apply_job_defaults(JobSettings& settings, IPrinterTypeAccess* type);
 
     // The storage as the server's own; throws osl_logic_error when it is none.
     WinHVPrefImp& hv_storage();

@@ -125,13 +125,12 @@ int32_t HalvionPrefs::check_folder_use(const std::wstring& folder, int32_t kind)
         return 5;
     if (is_varl_proofing_installed() && kind != 3 && same_folder(folder, get_varl_proofing_folder(true)))
         return 7;
-    if (ICoreInputList* inputs = get_input_list(); inputs == nullptr) {
+    std::vector<std::wstring> hot_folders;
+    if (!use_input_list([&](ICoreInputList& inputs) { hot_folders = inputs.folders_with_feature(3); }))
         log_missing_list(L"Input List");
-    } else {
-        for (const auto& hot_folder : inputs->folders_with_feature(3))
-            if (same_folder(folder, hot_folder))
-                return 6;
-    }
+    for (const auto& hot_folder : hot_folders)
+        if (same_folder(folder, hot_folder))
+            return 6;
     for (const wchar_t* system_folder : system_folders)
         if (same_folder(folder, system_folder))
             return 8;

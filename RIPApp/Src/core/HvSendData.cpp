@@ -71,10 +71,8 @@ void HvSendData::handle_message(Message* message) {
             put_aux(new JobEndMessage(id_));
         }
     }
-    if (ICoreInputList* inputs = get_input_list(); inputs == nullptr)
+    if (!use_input_list([this](ICoreInputList& inputs) { inputs.job_stopped(input_id_, job_id_); }))
         log_missing_list(L"Input List");
-    else
-        inputs->job_stopped(input_id_, job_id_);
     if (stop)
         StdPoG::handle_message(owned.release());
 }

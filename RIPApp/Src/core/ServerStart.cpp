@@ -4,11 +4,8 @@
 #include "core/HalvionPrefs.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Unicode.h"
-
-#include <dlfcn.h>
-#include <filesystem>
-#include <system_error>
 
 ServerStart::ServerStart(LanguageUi& ui) : selector_(ui) {}
 
@@ -18,10 +15,8 @@ ServerStart::~ServerStart() { end(); }
 // holds it; a shared hold for the whole run tells it the server runs. A hold
 // that cannot be taken only leaves the installer without that warning.
 void ServerStart::hold_program_file() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        program_hold_.take(platform::from_utf8(exe.string()), false);
+    if (const std::wstring exe = platform::executable_path(); !exe.empty())
+        program_hold_.take(exe, false);
 }
 
 void ServerStart::open_language() {
@@ -31,11 +26,10 @@ void ServerStart::open_language() {
         throw osl_runtime_error(L"Application could not initialize language resources.");
     if (selector_.is_english())
         return;
-    const std::string library = platform::to_utf8(selector_.get_library_path());
-    language_library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (language_library_ == nullptr) {
-        const char* reason = dlerror();
-        throw osl_runtime_error(platform::from_utf8(reason != nullptr ? reason : library));
+    const std::wstring library = selector_.get_library_path();
+    if (!language_library_.open(library)) {
+        const std::string& reason = language_library_.error_text();
+        throw osl_runtime_error(reason.empty() ? library : platform::from_utf8(reason));
     }
 }
 
@@ -50,9 +44,6 @@ void ServerStart::begin() {
 }
 
 void ServerStart::end() {
-    if (language_library_ != nullptr) {
-        dlclose(language_library_);
-        language_library_ = nullptr;
-    }
+    language_library_.close();
     program_hold_.release();
 }

@@ -11,6 +11,7 @@
 // Runs on the user-interface thread, before any other thread of the server.
 
 #include "core/LanguageSelector.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/FileHold.h"
 
 #include <string>
@@ -39,5 +40,5 @@ private:
 
     LanguageSelector selector_;
     platform::FileHold program_hold_;
-    void* language_library_ = nullptr;
+    platform::DynamicLibrary language_library_;
 };

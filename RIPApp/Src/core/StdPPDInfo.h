@@ -2,118 +2,119 @@
 // StdPPDInfo: the parsed PPD of one printer type behind IHvPPDInfo, and the
 // PPD part of every printer information object.
 //
-// This is the record the core copies between objects; it holds the PPD's
-// header texts and answers every option group as an empty one, with the
-// fixed texts and the built-in "None" group that no PPD line sets. The
-// printer side's PPD reader fills it. Read-only once filled: any number of
-// threads may use one object.
+// It answers the contract's questions over a PPDData (filled by the printers
+// library's PPD reader) and the few answers no PPD line sets: the maker and
+// model of a minimal device, a PostScript version, the collation code and the
+// built-in group whose one choice is "None". Every index is checked: one
+// outside its list gives the empty answer the contract names for the slot.
+// Read-only once made (assign aside): any number of threads may use one
+// object. The texts it hands out live as long as the object.
 
+#include "core/PPDData.h"
 #include "core/contract/IHvPPDInfo.h"
-
-#include <string>
-
-// The header texts of a PPD file.
-struct PPDHeader {
-    std::string device_name;      // "*% Device Name:"
-    std::string ppd_version;      // "*% PPD Version:"
-    std::string pc_file_name;
-    std::string product;
-    std::string short_nick_name;
-};
 
 class StdPPDInfo : public IHvPPDInfo {
 public:
-    explicit StdPPDInfo(PPDHeader header = {}) : header_(std::move(header)) {}
+    explicit StdPPDInfo(PPDData data = {}) : data_(std::move(data)) {}
 
     // Copies every parsed value of source; copying onto itself changes nothing.
     void assign(const StdPPDInfo& source);
-    const PPDHeader& get_header() const { return header_; }
+    const PPDData& get_data() const { return data_; }
+    const PPDHeader& get_header() const { return data_.header; }
 
     // "IHvUnknown" (the server's own constant) and "IHvPPDInfo".
     void* find_interface(const char* const& name);
 
-    const char* GetDeviceName() override { return header_.device_name.c_str(); }
-    const char* GetPPDVersion() override { return header_.ppd_version.c_str(); }
-    bool IsConstrained(const char*, const char*, const char*, const char*) override { return false; }
-    char** GetConstrainedOptions(const char*, const char*, const char*) override;
+    const char* GetDeviceName() override;
+    const char* GetPPDVersion() override;
+    // Exactly this constraint in the file: no wildcards, no reversed pair.
+    bool IsConstrained(const char* keyword1, const char* option1, const char* keyword2,
+                       const char* option2) override;
+    // Allocated with malloc, string by string; Free gives back each string and
+    // then the array.
+    char** GetConstrainedOptions(const char* keyword1, const char* option1, const char* keyword2) override;
     void Free(void* block) override;
     const char* GetManufacturer() override;
     const char* GetModelName() override;
     const char* GetNickName() override;
-    const char* GetPCFileName() override { return header_.pc_file_name.c_str(); }
-    const char* GetProduct() override { return header_.product.c_str(); }
+    const char* GetPCFileName() override;
+    const char* GetProduct() override;
     const char* GetPSVersion() override;
-    const char* GetShortNickName() override { return header_.short_nick_name.c_str(); }
+    const char* GetShortNickName() override;
 
-    int32_t GetOpenUICount() override { return 0; }
-    const char* GetOpenUIKeyword(int32_t) override { return ""; }
-    const wchar_t* GetOpenUIText(int32_t) override { return L""; }
-    int32_t FindOpenUI(const char*) override { return -1; }
-    bool GetOpenUIFlag(int32_t) override { return false; }
-    int32_t GetOpenUIDefault(int32_t) override { return -1; }
-    int32_t GetOpenUIOptionCount(int32_t) override { return 0; }
-    const char* GetOpenUIOptionName(int32_t, int32_t) override { return ""; }
-    const wchar_t* GetOpenUIOptionText(int32_t, int32_t) override { return L""; }
-    int32_t FindOpenUIOption(int32_t, const char*) override { return -1; }
-    const char* GetOpenUIOptionCode(int32_t, int32_t) override { return ""; }
+    int32_t GetInstallableOptionCount() override;
+    const char* GetInstallableOptionKeyword(int32_t i) override;
+    const wchar_t* GetInstallableOptionText(int32_t i) override;
+    int32_t FindInstallableOption(const char* keyword) override;
+    bool GetInstallableOptionFlag(int32_t i) override;
+    int32_t GetInstallableOptionDefault(int32_t i) override;
+    int32_t GetInstallableChoiceCount(int32_t i) override;
+    const char* GetInstallableChoiceName(int32_t i, int32_t j) override;
+    const wchar_t* GetInstallableChoiceText(int32_t i, int32_t j) override;
+    int32_t FindInstallableChoice(int32_t i, const char* name) override;
+    const char* GetInstallableChoiceCode(int32_t i, int32_t j) override;
 
-    int32_t GetDefaultResolution() override { return 0; }
-    int32_t GetResolutionCount() override { return 0; }
-    void GetResolution(int32_t, int32_t* x, int32_t* y) override;
-    int32_t FindResolution(double, double) override { return -1; }
-    const wchar_t* GetResolutionText(int32_t) override { return L""; }
-    const char* GetResolutionCode(int32_t) override { return ""; }
+    int32_t GetDefaultResolution() override;
+    int32_t GetResolutionCount() override;
+    void GetResolution(int32_t i, double* x, double* y) override;
+    int32_t FindResolution(double x, double y) override;
+    const wchar_t* GetResolutionText(int32_t i) override;
+    const char* GetResolutionCode(int32_t i) override;
     const char* GetResolutionQuery() override { return query(); }
 
-    int32_t GetColorModelCount() override { return 0; }
-    int32_t GetDefaultColorModel() override { return 0; }
-    int32_t GetColorModelId(int32_t) override { return 0; }
-    int32_t FindColorModel(int32_t) override { return -1; }
-    const wchar_t* GetColorModelText(int32_t) override { return L""; }
-    const char* GetColorModelCode(int32_t) override { return ""; }
+    int32_t GetColorModelCount() override;
+    // The index of the first model with the default id; 0 when none has it.
+    int32_t GetDefaultColorModel() override;
+    int32_t GetColorModelId(int32_t i) override;
+    int32_t FindColorModel(int32_t id) override;
+    const wchar_t* GetColorModelText(int32_t i) override;
+    const char* GetColorModelCode(int32_t i) override;
     const char* GetColorModelQuery() override { return query(); }
 
-    int32_t GetInputSlotCount() override { return 0; }
-    int32_t GetDefaultInputSlot() override { return 0; }
-    const char* GetInputSlotName(int32_t) override { return ""; }
-    int32_t FindInputSlot(const char*) override { return -1; }
-    const wchar_t* GetInputSlotText(int32_t) override { return L""; }
-    const char* GetInputSlotCode(int32_t) override { return ""; }
+    int32_t GetInputSlotCount() override;
+    int32_t GetDefaultInputSlot() override;
+    const char* GetInputSlotName(int32_t i) override;
+    int32_t FindInputSlot(const char* name) override;
+    const wchar_t* GetInputSlotText(int32_t i) override;
+    const char* GetInputSlotCode(int32_t i) override;
     const char* GetInputSlotQuery() override { return query(); }
 
-    int32_t GetPageSizeCount() override { return 0; }
-    int32_t GetDefaultPageSize() override { return 0; }
-    const char* GetPageSizeName(int32_t) override { return ""; }
-    int32_t FindPageSize(const char*) override { return -1; }
-    const wchar_t* GetPageSizeText(int32_t) override { return L""; }
-    const char* GetPageSizeCode(int32_t) override { return ""; }
+    int32_t GetPageSizeCount() override;
+    int32_t GetDefaultPageSize() override;
+    const char* GetPageSizeName(int32_t i) override;
+    int32_t FindPageSize(const char* name) override;
+    const wchar_t* GetPageSizeText(int32_t i) override;
+    const char* GetPageSizeCode(int32_t i) override;
     const char* GetPageSizeQuery() override { return query(); }
-    const char* GetPageSizeInfo(int32_t, const char*) override { return ""; }
-    const char* GetPageRegionCode(int32_t) override { return ""; }
+    // The first value the file gave the key; empty when absent.
+    const char* GetPageSizeInfo(int32_t i, const char* key) override;
+    const char* GetPageRegionCode(int32_t i) override;
 
-    int32_t GetMediaTypeCount() override { return 0; }
-    int32_t GetDefaultMediaType() override { return 0; }
-    const char* GetMediaTypeName(int32_t) override { return ""; }
-    int32_t FindMediaType(const char*) override { return -1; }
-    const wchar_t* GetMediaTypeText(int32_t) override { return L""; }
-    const char* GetMediaTypeCode(int32_t) override { return ""; }
+    int32_t GetMediaTypeCount() override;
+    int32_t GetDefaultMediaType() override;
+    const char* GetMediaTypeName(int32_t i) override;
+    int32_t FindMediaType(const char* name) override;
+    const wchar_t* GetMediaTypeText(int32_t i) override;
+    const char* GetMediaTypeCode(int32_t i) override;
     const char* GetMediaTypeQuery() override { return query(); }
 
     const char* GetMediaTypeInfo(int32_t, const char*) override { return ""; }
-    // No page sizes: nothing is written.
-    void GetImageableArea(int32_t, double*, double*, double*, double*) override {}
+    // Outside the list all four are 0.
+    void GetImageableArea(int32_t i, double* llx, double* lly, double* urx, double* ury) override;
     const char* GetImageableAreaQuery() override { return query(); }
-    void GetPaperDimension(int32_t, double*, double*) override {}
+    // An index outside the list reads the default page size; with no page
+    // sizes nothing is written.
+    void GetPaperDimension(int32_t i, double* width, double* height) override;
     bool GetPageSizeFlag(int32_t) override { return false; }
     int32_t GetPageSizeExtra() override { return 0; }
     void GetHWMargins(double* left, double* bottom, double* right, double* top) override;
 
-    int32_t GetOutputBinCount() override { return 0; }
-    int32_t GetDefaultOutputBin() override { return 0; }
-    const char* GetOutputBinName(int32_t) override { return ""; }
-    int32_t FindOutputBin(const char*) override { return -1; }
-    const wchar_t* GetOutputBinText(int32_t) override { return L""; }
-    const char* GetOutputBinCode(int32_t) override { return ""; }
+    int32_t GetOutputBinCount() override;
+    int32_t GetDefaultOutputBin() override;
+    const char* GetOutputBinName(int32_t i) override;
+    int32_t FindOutputBin(const char* name) override;
+    const wchar_t* GetOutputBinText(int32_t i) override;
+    const char* GetOutputBinCode(int32_t i) override;
     const char* GetOutputBinQuery() override { return query(); }
 
     int32_t GetFixedChoiceCount() override { return 1; }
@@ -128,13 +129,16 @@ public:
     const char* GetCollateCode(bool collate) override;
     const char* GetCollateQuery() override;
 
-    int32_t GetStapleLocationCount() override { return 0; }
-    int32_t GetDefaultStapleLocation() override { return 0; }
-    int32_t GetStapleLocationId(int32_t) override { return 3; }
+    int32_t GetStapleLocationCount() override;
+    // A PPD names no default staple location and gives its locations no
+    // values: the default is -1, a location's value -1 (3 outside the list),
+    // and no value is found.
+    int32_t GetDefaultStapleLocation() override { return -1; }
+    int32_t GetStapleLocationValue(int32_t i) override;
     int32_t FindStapleLocation(int32_t) override { return -1; }
-    const char* GetStapleLocationName(int32_t) override { return ""; }
-    const wchar_t* GetStapleLocationText(int32_t) override { return L""; }
-    const char* GetStapleLocationCode(int32_t) override { return ""; }
+    const char* GetStapleLocationName(int32_t i) override;
+    const wchar_t* GetStapleLocationText(int32_t i) override;
+    const char* GetStapleLocationCode(int32_t i) override;
     const char* GetStapleLocationQuery() override { return query(); }
 
 protected:
@@ -144,5 +148,5 @@ private:
     // The query of every option group: a single line feed.
     static const char* query() { return "\n"; }
 
-    PPDHeader header_;
+    PPDData data_;
 };

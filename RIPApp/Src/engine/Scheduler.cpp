@@ -4,8 +4,6 @@
 #include "core/CoreObjects.h"
 #include "core/HvSendData.h"
 #include "core/SchedulerLink.h"
-#include "core/jobhost/HvJobSubmission.h"
-#include "core/jobhost/NewSpooledJobMessage.h"
 #include "engine/PipelineReport.h"
 #include "engine/SpoolFileName.h"
 #include "engine/SpoolPipeLine.h"
@@ -13,6 +11,8 @@
 #include "foundation/JobMessages.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/HvJobSubmission.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobList.h"
 

@@ -2,9 +2,9 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "core/jobhost/PurgeWorkingFiles.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/PurgeWorkingFiles.h"
 #include "jobs/JobList.h"
 
 #include <exception>

@@ -2,7 +2,7 @@
 // The POSIX locale of each language the server's catalogues may come in. The
 // language name is the catalogue's ("ENGLISH", "French", ...), compared
 // without case; the process locale at start-up and the locale switches that
-// ask for a language ("English" numbers for PPD files) come from here.
+// ask for a language come from here.
 
 #include <string>
 #include <string_view>

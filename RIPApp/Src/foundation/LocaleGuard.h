@@ -1,11 +1,11 @@
 #pragma once
 // Switches one category of the C run-time locale for the calling thread only,
 // for as long as the guard lives: the converter stage runs with LC_ALL at "C",
-// the PPD reader with LC_NUMERIC at an English locale. Other threads keep
-// their own locale and convert at the same time undisturbed; the process
-// locale set at start-up is never touched.
+// the PPD reader with LC_NUMERIC at "C". Other threads keep their own locale
+// and convert at the same time undisturbed; the process locale set at
+// start-up is never touched.
 //
-//     LocaleGuard guard(LC_NUMERIC, locale_for_language(L"English").c_str());
+//     LocaleGuard guard(LC_NUMERIC, "C");
 //     ... strtod, sscanf, mbstowcs follow the switched locale ...
 //
 // The thread's previous locale comes back when the guard is destroyed, by a

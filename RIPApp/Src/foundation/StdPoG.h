@@ -83,6 +83,17 @@ protected:
 
     // The next message of source; a closed source ends the thread quietly.
     Message* next_message(IMessageSource* source);
+    // The next message of kind T from the stage's source; every other message
+    // on the way goes to handle_message.
+    template <class T>
+    std::unique_ptr<T> next_of() {
+        for (;;) {
+            Message* message = next_message(source_.get());
+            if (auto* wanted = dynamic_cast<T*>(message))
+                return std::unique_ptr<T>(wanted);
+            handle_message(message);
+        }
+    }
     // To the auxiliary destination, else the destination, else destroyed.
     void forward(Message* message);
     // To the destination, else destroyed.

@@ -1,8 +1,8 @@
 #pragma once
 // JobList: the server's one print queue, a ListManager<Job> of every job the
 // server knows and has not yet dropped, in queue order, with its list file
-// "jlist.dat". Start-up makes it through the core's parts (JobParts in
-// core/jobhost), loads it and hands it to the core; shut-down saves and frees
+// "jlist.dat". Start-up makes it through the core's parts (JobInputParts.h
+// in jobinput), loads it and hands it to the core; shut-down saves and frees
 // it.
 //
 // Nobody edits a queued job in place: a holder checks out a private copy,

@@ -9,15 +9,21 @@
 #include <system_error>
 
 namespace platform {
+
+std::wstring executable_path() {
+    static const std::wstring path = [] {
+        std::error_code ec;
+        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::wstring() : from_utf8(exe.string());
+    }();
+    return path;
+}
+
 namespace {
 
 std::wstring executable_folder() {
-    static const std::wstring folder = [] {
-        std::error_code ec;
-        const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::wstring() : parent_folder(from_utf8(exe.string()));
-    }();
-    return folder;
+    const std::wstring exe = executable_path();
+    return exe.empty() ? exe : parent_folder(exe);
 }
 
 } // namespace

@@ -13,4 +13,8 @@ namespace platform {
 // for the root); "" when the executable's path cannot be read.
 std::wstring program_folder();
 
+// The running executable's own file, whatever VARONYX_HOME says; "" when its
+// path cannot be read. Read once.
+std::wstring executable_path();
+
 } // namespace platform

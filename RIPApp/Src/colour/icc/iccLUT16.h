@@ -11,8 +11,15 @@
 // evaluations refuse, zeroing their output, while a slot is empty or there is
 // no grid. Every change of tables or grid empties the pixel caches.
 //
-// The transforms write the caches and scratch buffers: one object serves one
-// thread at a time. No error leaves an operation; each answers false.
+// Threads: one LUT per raster stage. The pixel paths write the last-pixel
+// caches and scratch buffers held in the object and in its grid, so a LUT is
+// never shared between threads: each raster stage (a thread of its own) owns
+// the LUTs it runs, and a stage that needs a LUT another stage or a profile
+// also holds takes its own copy (clone_icc_lut16: deep, caches empty, the same
+// class and the same results). The caches stay here, where the per-pixel
+// paths reach them without an argument; the tables are small beside a page,
+// so a copy per stage costs little. No error leaves an operation; each
+// answers false.
 
 #include "iccPixelCache.h"
 #include "iccTransform.h"

@@ -5,7 +5,9 @@
 // give the same results as the generic iccLUT16 paths, to the bit. A LUT whose
 // tag brought other channel counts is served by the generic paths.
 //
-// One object serves one thread at a time, as every iccLUT16.
+// One LUT per raster stage, as every iccLUT16: the packed caches are the
+// object's, so a stage that shares the tag with another runs a copy of its own
+// (clone_icc_lut16 keeps these classes).
 
 #include "iccLUT16.h"
 

@@ -19,6 +19,8 @@ public:
     virtual const wchar_t* GetSpoolFolder() = 0;
     // Keeps its place; does nothing.
     virtual void Reserved1(int32_t, int32_t) = 0;
+    // The queued job's id in *job_id, or 0 when the file was refused: the
+    // file is then still the caller's.
     virtual void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
                             const wchar_t* document_name, bool keep_job_name) = 0;
     // The stream for the job's data, with one reference for the caller, or

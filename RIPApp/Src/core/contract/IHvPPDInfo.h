@@ -4,10 +4,13 @@
 //
 // Option groups share one pattern: a count, the default's index, the keyword
 // by index (narrow), the index of a keyword (-1 when absent), the translation
-// by index (wide) and the PostScript code by index (narrow); an index outside
-// the group gives an empty text, -1 or 0. Texts point into the object and stay
-// valid while it lives; only GetConstrainedOptions' result is given back, with
-// Free. Each group ends with its query, a fixed text of one line feed.
+// by index (wide) and the PostScript code by index (narrow). An index outside
+// the group gives an empty text, -1 or 0, except where a comment below says
+// null. Texts point into the object and stay valid while it lives; only
+// GetConstrainedOptions' result is given back, with Free. Each group ends with
+// its query, a fixed text of one line feed.
+//
+// The numbers below count the operations after the three of IHvUnknown.
 
 #include "foundation/IHvUnknown.h"
 
@@ -36,23 +39,25 @@ public:
     virtual const char* GetPSVersion() = 0;
     virtual const char* GetShortNickName() = 0;
 
-    // 13 to 23: the *OpenUI keywords and their options.
-    virtual int32_t GetOpenUICount() = 0;
-    virtual const char* GetOpenUIKeyword(int32_t i) = 0;
-    virtual const wchar_t* GetOpenUIText(int32_t i) = 0;
-    virtual int32_t FindOpenUI(const char* keyword) = 0;
-    virtual bool GetOpenUIFlag(int32_t i) = 0;
-    virtual int32_t GetOpenUIDefault(int32_t i) = 0;
-    virtual int32_t GetOpenUIOptionCount(int32_t i) = 0;
-    virtual const char* GetOpenUIOptionName(int32_t i, int32_t j) = 0;
-    virtual const wchar_t* GetOpenUIOptionText(int32_t i, int32_t j) = 0;
-    virtual int32_t FindOpenUIOption(int32_t i, const char* option) = 0;
-    virtual const char* GetOpenUIOptionCode(int32_t i, int32_t j) = 0;
+    // 13 to 23: the installable options (the options of the PPD's group
+    // InstallableOptions) and their choices. The texts, names and codes of an
+    // option or choice outside the lists are null.
+    virtual int32_t GetInstallableOptionCount() = 0;
+    virtual const char* GetInstallableOptionKeyword(int32_t i) = 0;
+    virtual const wchar_t* GetInstallableOptionText(int32_t i) = 0;
+    virtual int32_t FindInstallableOption(const char* keyword) = 0;
+    virtual bool GetInstallableOptionFlag(int32_t i) = 0;
+    virtual int32_t GetInstallableOptionDefault(int32_t i) = 0;
+    virtual int32_t GetInstallableChoiceCount(int32_t i) = 0;
+    virtual const char* GetInstallableChoiceName(int32_t i, int32_t j) = 0;
+    virtual const wchar_t* GetInstallableChoiceText(int32_t i, int32_t j) = 0;
+    virtual int32_t FindInstallableChoice(int32_t i, const char* name) = 0;
+    virtual const char* GetInstallableChoiceCode(int32_t i, int32_t j) = 0;
 
     // 24 to 30: resolutions, in dots per inch.
     virtual int32_t GetDefaultResolution() = 0;
     virtual int32_t GetResolutionCount() = 0;
-    virtual void GetResolution(int32_t i, int32_t* x, int32_t* y) = 0;
+    virtual void GetResolution(int32_t i, double* x, double* y) = 0;
     virtual int32_t FindResolution(double x, double y) = 0;
     virtual const wchar_t* GetResolutionText(int32_t i) = 0;
     virtual const char* GetResolutionCode(int32_t i) = 0;
@@ -135,11 +140,12 @@ public:
     virtual const char* GetCollateCode(bool collate) = 0;
     virtual const char* GetCollateQuery() = 0;
 
-    // 85 to 92: staple locations, found by id; an id outside the group is 3.
+    // 85 to 92: staple locations, found by value; the value of a location
+    // outside the group is 3.
     virtual int32_t GetStapleLocationCount() = 0;
     virtual int32_t GetDefaultStapleLocation() = 0;
-    virtual int32_t GetStapleLocationId(int32_t i) = 0;
-    virtual int32_t FindStapleLocation(int32_t id) = 0;
+    virtual int32_t GetStapleLocationValue(int32_t i) = 0;
+    virtual int32_t FindStapleLocation(int32_t value) = 0;
     virtual const char* GetStapleLocationName(int32_t i) = 0;
     virtual const wchar_t* GetStapleLocationText(int32_t i) = 0;
     virtual const char* GetStapleLocationCode(int32_t i) = 0;

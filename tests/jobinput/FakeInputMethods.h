@@ -1,0 +1,143 @@
+#pragma once
+// In-process input-method types for the input list's tests: each input
+// method keeps a folder as its plug-in settings (its description) and
+// records what the server asks of it in a shared script.
+
+#include "core/contract/IHvInputMethod.h"
+#include "core/contract/IHvInputMethodType.h"
+#include "core/contract/IHvInputMethodUI.h"
+#include "foundation/ArchiveValues.h"
+#include "foundation/HvObject.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/InputMethodUi.h"
+
+#include <functional>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct FakeInputScript {
+    int32_t start_answer = 0;
+    std::vector<std::wstring> calls; // "Start <folder>", "Stop ...", "Close ...", "SetName <name>"
+    IHvPrinter* last_printer = nullptr;
+    bool settings_dialog_answer = true;
+    HvCheckCallback last_check = nullptr;
+};
+
+class FakeInputMethod : public IHvInputMethod, public IHvInputMethodUI {
+public:
+    FakeInputMethod(std::shared_ptr<FakeInputScript> script, IHvArchive& settings) : script_(std::move(script)) {
+        settings >> folder_ >> name_;
+    }
+    void* find_interface(const char* const& name) {
+        if (is_unknown_interface(name) || names_interface(name, IHvInputMethod::interface_name))
+            return static_cast<IHvInputMethod*>(this);
+        if (names_interface(name, IHvInputMethodUI::interface_name))
+            return static_cast<IHvInputMethodUI*>(this);
+        return nullptr;
+    }
+    const wchar_t* GetName() override { return name_.c_str(); }
+    const wchar_t* GetDescription() override { return folder_.c_str(); }
+    void SetName(const wchar_t* name) override {
+        name_ = name;
+        script_->calls.push_back(L"SetName " + name_);
+    }
+    void SetPrinter(IHvPrinter* printer, IHvPPDInfo*) override { script_->last_printer = printer; }
+    bool IsValid() override { return true; }
+    int32_t Start() override {
+        script_->calls.push_back(L"Start " + folder_);
+        return script_->start_answer;
+    }
+    void Stop() override { script_->calls.push_back(L"Stop " + folder_); }
+    void Close() override { script_->calls.push_back(L"Close " + folder_); }
+    void JobStopped(int32_t job_id) override { script_->calls.push_back(L"JobStopped " + std::to_wstring(job_id)); }
+    void SaveSettings(IHvArchive& archive) override { archive << folder_ << name_; }
+    bool ShowSettingsDialog(HvWindow, HvCheckCallback check) override {
+        script_->last_check = check;
+        return script_->settings_dialog_answer;
+    }
+    int32_t ShowDialog(int32_t, HvWindow, HvCheckCallback) override { return 1; }
+
+protected:
+    ~FakeInputMethod() = default;
+
+private:
+    std::shared_ptr<FakeInputScript> script_;
+    std::wstring folder_;
+    std::wstring name_;
+};
+
+class FakeInputMethodType : public IHvInputMethodType {
+public:
+    FakeInputMethodType(std::wstring name, std::map<int32_t, int32_t> features, std::shared_ptr<FakeInputScript> script,
+                        std::wstring default_folder = L"/in")
+        : name_(std::move(name)), features_(std::move(features)), script_(std::move(script)),
+          default_folder_(std::move(default_folder)) {}
+    void* find_interface(const char* const& name) {
+        if (is_unknown_interface(name) || names_interface(name, IHvInputMethodType::interface_name))
+            return static_cast<IHvInputMethodType*>(this);
+        return nullptr;
+    }
+    const wchar_t* GetName() override { return name_.c_str(); }
+    int32_t GetFeature(int32_t id) override {
+        const auto found = features_.find(id);
+        return found != features_.end() ? found->second : 0;
+    }
+    void GetDefaultSettings(IHvArchive& archive) override { archive << default_folder_ << std::wstring(L"Input"); }
+    IHvInputMethod* CreateInputMethod(IHvJobSubmission*, IHvPrinter* printer, IHvPPDInfo*,
+                                      IHvArchive& settings) override {
+        script_->last_printer = printer;
+        return new HvObject<FakeInputMethod>(script_, settings);
+    }
+
+protected:
+    ~FakeInputMethodType() = default;
+
+private:
+    std::wstring name_;
+    std::map<int32_t, int32_t> features_;
+    std::shared_ptr<FakeInputScript> script_;
+    std::wstring default_folder_;
+};
+
+// Registers a fake type for the test's lifetime.
+inline InputMethodType* register_fake_type(const std::wstring& name, std::map<int32_t, int32_t> features,
+                                           std::shared_ptr<FakeInputScript> script,
+                                           std::wstring default_folder = L"/in") {
+    auto* type = new InputMethodType(InterfacePtr<IHvInputMethodType>(
+        new HvObject<FakeInputMethodType>(name, std::move(features), std::move(script), std::move(default_folder)),
+        false));
+    return register_input_method_type(type) ? type : nullptr;
+}
+
+// The user interface's boxes and property sheet, answered from a script.
+class ScriptedInputUi : public IInputMethodUi {
+public:
+    struct Box {
+        std::wstring text;
+        std::wstring caption;
+        bool yes_no;
+    };
+    ScriptedInputUi() { set_input_method_ui(this); }
+    ~ScriptedInputUi() { set_input_method_ui(nullptr); }
+
+    HvWindow get_main_window() override { return 77; }
+    int32_t warning_box(HvWindow, const std::wstring& text, const std::wstring& caption, bool yes_no) override {
+        boxes.push_back({text, caption, yes_no});
+        return yes_no ? yes_no_answer : box_ok;
+    }
+    bool run_property_sheet(HvWindow, InputMethodSheet& sheet) override {
+        sheets.push_back(sheet);
+        if (!edit_sheet)
+            return false;
+        edit_sheet(sheet);
+        return true;
+    }
+
+    int32_t yes_no_answer = box_no;
+    std::function<void(InputMethodSheet&)> edit_sheet;
+    std::vector<Box> boxes;
+    std::vector<InputMethodSheet> sheets;
+};

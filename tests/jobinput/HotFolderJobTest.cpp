@@ -1,0 +1,61 @@
+// The road of a job from its first step: a file dropped into a hot folder of
+// the running server becomes a job in the job list.
+
+#include "core/AddedJobs.h"
+#include "core/StartUpFixture.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/JobInputParts.h"
+#include "jobs/JobList.h"
+#include "support/FileContents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HotFolderJobTest : public test_support::StartUpFixture {
+protected:
+    HotFolderJobTest() {
+        install_converter_parts(core_parts());
+        install_job_input_parts(core_parts());
+        install("every_type");
+        install("text_converter");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+    }
+    ~HotFolderJobTest() override {
+        core_shut_down();
+        core_parts() = stand_in_core_parts();
+    }
+
+    // Outlives the shut-down, which takes the job list's listeners away.
+    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(), false};
+};
+
+TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
+    ASSERT_EQ(start(), L"");
+    InputList* inputs = get_the_input_list();
+    ASSERT_NE(inputs, nullptr);
+    InputMethod* method = find_input_method_type(L"Hot Folder")->create_input_method();
+    const int32_t input_id = method->get_id();
+    inputs->add_input_method(method);
+    inputs->set_running(true); // the spooling switch, as the document turns it on
+    get_the_job_list()->add_listener(added.get());
+
+    test_support::write_file(program / "proof.txt", "%TXT pages=1\nHello from the hot folder\n");
+    fs::rename(program / "proof.txt", program / "Hot Folder" / "proof.txt");
+
+    const int32_t id = added->wait_for_first();
+    ASSERT_NE(id, 0) << "no job came";
+    std::unique_ptr<Job> job(get_the_job_list()->get(id));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->source_name, L"proof.txt");
+    EXPECT_EQ(job->input_id, input_id);
+    EXPECT_EQ(job->source_kind, Job::source_spooled);
+    EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt")) << "the file left the hot folder";
+    EXPECT_EQ(job->spool_path, test_support::wide(program / "Temp Files" / "proof.txt"))
+        << "spooled where the input method's settings say";
+    EXPECT_TRUE(fs::exists(platform::to_utf8(job->spool_path)));
+}
+
+} // namespace

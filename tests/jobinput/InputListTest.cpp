@@ -1,0 +1,331 @@
+#include "jobinput/InputList.h"
+
+#include "core/FakePrinterList.h"
+#include "core/HalvionPrefs.h"
+#include "core/PrefsFixture.h"
+#include "core/ScopedSystemLog.h"
+#include "jobinput/FakeInputMethods.h"
+#include "jobinput/InputMethodType.h"
+#include "jobs/PrinterTypeStub.h"
+#include "support/FileContents.h"
+
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+using test_support::wide;
+
+class FakePrinter : public IHvPrinter {
+public:
+    void* find_interface(const char* const& name) {
+        return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
+    }
+    void GetName(wchar_t*, int32_t) override {}
+    void GetTypeName(wchar_t*, int32_t) override {}
+    void GetModelName(wchar_t*, int32_t) override {}
+    int32_t GetFeature(int32_t) override { return 0; }
+    void SaveSettings(IHvArchive&) override {}
+    void LoadSettings(IHvArchive&) override {}
+    bool IsConfigured() override { return true; }
+    int32_t IsBusy() override { return 0; }
+    int32_t GetStatus(wchar_t*, int32_t) override { return 0; }
+    int32_t GetJobStatus(int32_t, int32_t*) override { return 0; }
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void Reset() override {}
+    void Stop(int32_t) override {}
+    void SetTimeout(int32_t) override {}
+
+protected:
+    ~FakePrinter() = default;
+};
+
+// Printers with plug-in instances, and "Test Press" as the loaded printer type.
+class PressRoom : public FakePrinterList, public IPrinterTypeRegistry {
+public:
+    PressRoom() { set_printer_type_registry(this); }
+    ~PressRoom() { set_printer_type_registry(nullptr); }
+    IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
+        return name == press.get_device_name() ? &press : nullptr;
+    }
+    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(press.get_device_name()); }
+    InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override {
+        const auto found = instances.find(id);
+        return found != instances.end() ? found->second : InterfacePtr<IHvPrinter>();
+    }
+    void add_printer(int32_t id, const std::wstring& type_name) {
+        add(id, {L"Printer " + std::to_wstring(id), L"", type_name});
+        instances[id] = InterfacePtr<IHvPrinter>(new HvObject<FakePrinter>(), false);
+    }
+
+    job_test::PrinterTypeStub press;
+    std::map<int32_t, InterfacePtr<IHvPrinter>> instances;
+};
+
+class InputListTest : public test_support::PrefsFixture {
+protected:
+    InputListTest() {
+        prefs.initialize(nullptr);
+        hot_folder = register_fake_type(L"Hot", {{3, 1}}, script, L"/hot");
+        spooler = register_fake_type(L"Spool", {{4, 1}, {1, 1}}, script, L"/spool");
+    }
+    ~InputListTest() override {
+        list.reset();
+        unload_input_method_types();
+    }
+
+    std::wstring list_path() const { return wide(program / "ilist.dat"); }
+    // An input method of type, named name, added to the list.
+    InputMethod* add(InputMethodType* type, const std::wstring& name) {
+        InputMethod* method = type->create_input_method();
+        method->set_name(name);
+        list->add_input_method(method);
+        return method;
+    }
+    std::unique_ptr<InputList> reloaded() {
+        list.reset();
+        auto again = std::make_unique<InputList>();
+        again->load(list_path());
+        return again;
+    }
+    // The list file after its byte-order word: the running switch and the count.
+    std::pair<bool, int32_t> stored_head() const {
+        const std::string bytes = test_support::read_file(program / "ilist.dat");
+        EXPECT_GE(bytes.size(), 9u);
+        int32_t count = 0;
+        std::memcpy(&count, bytes.data() + 5, 4);
+        return {bytes[4] != 0, count};
+    }
+    std::vector<std::wstring> names(InputList& l) {
+        std::vector<std::wstring> out;
+        for (const int32_t id : l.get_order())
+            out.push_back(std::unique_ptr<InputMethod>(l.get(id))->get_name());
+        return out;
+    }
+
+    HalvionPrefs prefs;
+    ScopedSystemLog log;
+    std::shared_ptr<FakeInputScript> script = std::make_shared<FakeInputScript>();
+    InputMethodType* hot_folder = nullptr;
+    InputMethodType* spooler = nullptr;
+    std::unique_ptr<InputList> list = std::make_unique<InputList>();
+};
+
+TEST_F(InputListTest, FirstStartWithoutFileIsEmptyAndOff) {
+    list->load(list_path());
+    EXPECT_FALSE(list->is_running());
+    EXPECT_TRUE(list->get_order().empty());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].back(), L'1') << "an error line";
+
+    list->set_running(true);
+    add(hot_folder, L"Proofs");
+    EXPECT_EQ(stored_head(), std::make_pair(true, 1));
+    EXPECT_EQ(script->calls, (std::vector<std::wstring>{L"SetName Proofs", L"Start /hot"}));
+}
+
+TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {
+    list->load(list_path());
+    list->set_running(true);
+    InputMethod* first = add(hot_folder, L"First");
+    add(spooler, L"Gone");
+    InputMethod* third = add(hot_folder, L"Third");
+    JobSettings settings = third->get_job_settings();
+    settings.copies = 7;
+    third->set_job_settings(settings);
+    list->save();
+    const int32_t first_id = first->get_id(), third_id = third->get_id();
+    EXPECT_EQ(stored_head(), std::make_pair(true, 3));
+
+    delete find_input_method_type(L"Spool");
+    list = reloaded();
+
+    EXPECT_TRUE(list->is_running());
+    EXPECT_EQ(list->get_order(), (std::vector<int32_t>{first_id, third_id}));
+    EXPECT_EQ(names(*list), (std::vector<std::wstring>{L"First", L"Third"}));
+    std::unique_ptr<InputMethod> copy(list->get(third_id));
+    EXPECT_EQ(copy->get_job_settings().copies, 7);
+    EXPECT_EQ(copy->get_description(), L"/hot");
+    EXPECT_FALSE(copy->is_running());
+    EXPECT_EQ(list->largest_id(), third_id);
+}
+
+TEST_F(InputListTest, RefusedStartIsLoggedShownAndSavedDisabled) {
+    ScriptedInputUi ui;
+    list->load(list_path());
+    add(hot_folder, L"Proofs");
+    script->start_answer = 5;
+
+    list->set_running(true);
+    list->save();
+
+    const auto lines = log.lines();
+    EXPECT_EQ(lines.back(), L"Hot Folder Hot failed to start.\t1");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, L"Input Method Start Error");
+    EXPECT_EQ(ui.boxes[0].text, L"Hot Folder Hot failed to start.");
+    list = reloaded();
+    const int32_t id = list->get_order().at(0);
+    EXPECT_FALSE(std::unique_ptr<InputMethod>(list->get(id))->is_enabled());
+}
+
+TEST_F(InputListTest, CheckedOutInputMethodIsPassedOver) {
+    list->load(list_path());
+    InputMethod* held = add(hot_folder, L"Held");
+    add(spooler, L"Free");
+    script->calls.clear();
+    InputMethod* copy = list->checkout(held->get_id());
+
+    list->set_running(true);
+    list->stop_all();
+    list->release_all();
+
+    EXPECT_EQ(script->calls, (std::vector<std::wstring>{L"Start /spool", L"Stop /spool", L"Close /spool"}));
+    list->undo_checkout(copy->get_id(), copy);
+}
+
+TEST_F(InputListTest, SpoolerNamesAreChecked) {
+    ScriptedInputUi ui;
+    list->load(list_path());
+    add(spooler, L"Spool1");
+    struct Case {
+        const wchar_t* name;
+        int32_t answer; // to a Yes/No box
+        bool accepted;
+        std::wstring box; // the one box shown, if any
+        std::wstring caption;
+    };
+    const Case cases[] = {
+        {L"  Proof 2  ", box_no, true, L"", L""},
+        {L"ThirteenChars", box_no, false, get_text(949), get_text(950)},
+        {L"ThirteenChars", box_yes, true, get_text(949), get_text(950)},
+        {L"with-hyphen", box_no, false, get_text(949), get_text(950)},
+        {L"   ", box_no, false, get_text(951), get_text(952)},
+        {L"a:b", box_yes, false, get_text(947), get_text(948)},
+        {L"SPOOL1", box_no, false, format_text1(946, L"SPOOL1"), L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::to_utf8(c.name));
+        ui.boxes.clear();
+        ui.yes_no_answer = c.answer;
+        EXPECT_EQ(validate_input_name(0, c.name), c.accepted);
+        if (c.box.empty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].text, c.box);
+        EXPECT_EQ(ui.boxes[0].caption, c.caption);
+    }
+}
+
+TEST_F(InputListTest, HotFoldersAreChecked) {
+    ScriptedInputUi ui;
+    std::filesystem::create_directory(program / "empty");
+    std::filesystem::create_directory(program / "full");
+    std::ofstream(program / "full" / "job.ps") << "%!";
+
+    EXPECT_TRUE(validate_input_folder(0, wide(program / "empty").c_str()));
+    EXPECT_TRUE(ui.boxes.empty());
+
+    ui.yes_no_answer = box_no;
+    EXPECT_FALSE(validate_input_folder(0, wide(program / "full").c_str()));
+    ui.yes_no_answer = box_yes;
+    EXPECT_TRUE(validate_input_folder(0, wide(program / "full").c_str()));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].text, get_text(202));
+    EXPECT_TRUE(ui.boxes[0].yes_no);
+
+    EXPECT_FALSE(validate_input_folder(0, (program.wide() + L"/Plugins").c_str()));
+    EXPECT_EQ(ui.boxes.back().text, get_text(203));
+    EXPECT_FALSE(ui.boxes.back().yes_no);
+}
+
+TEST_F(InputListTest, FirstTypeOfANameIsKept) {
+    auto other = std::make_shared<FakeInputScript>();
+    EXPECT_EQ(register_fake_type(L"Hot", {}, other), nullptr);
+    EXPECT_EQ(find_input_method_type(L"Hot"), hot_folder);
+    EXPECT_TRUE(hot_folder->has_feature(3));
+    EXPECT_EQ(get_input_method_type_names(), (std::vector<std::wstring>{L"Hot", L"Spool"}));
+}
+
+TEST_F(InputListTest, PropertySheetStoresSettingsAndRefusesATakenName) {
+    ScriptedInputUi ui;
+    list->load(list_path());
+    add(hot_folder, L"Taken");
+    InputMethod* method = add(spooler, L"Mine");
+    InputMethod* copy = list->checkout(method->get_id());
+
+    ui.edit_sheet = [](InputMethodSheet& sheet) {
+        sheet.name = L"Renamed";
+        sheet.settings.copies = 3;
+        sheet.enabled = false;
+    };
+    EXPECT_TRUE(copy->edit(0, false));
+    EXPECT_EQ(ui.sheets.back().name, L"Mine");
+    EXPECT_EQ(ui.sheets.back().type_name, L"Spool");
+    EXPECT_EQ(copy->get_name(), L"Renamed");
+    EXPECT_EQ(copy->get_job_settings().copies, 3);
+    EXPECT_FALSE(copy->is_enabled());
+
+    ui.edit_sheet = [](InputMethodSheet& sheet) { sheet.name = L"TAKEN"; };
+    EXPECT_FALSE(copy->edit(0, false));
+    EXPECT_EQ(ui.boxes.back().text, format_text1(946, L"TAKEN"));
+    EXPECT_EQ(copy->get_name(), L"Renamed");
+
+    ui.edit_sheet = nullptr; // Cancel
+    EXPECT_FALSE(copy->edit(0, false));
+    list->update_input_method(copy);
+    EXPECT_EQ(names(*list), (std::vector<std::wstring>{L"Taken", L"Renamed"}));
+}
+
+TEST_F(InputListTest, PluginSettingsDialogGetsTheCheckOfItsKind) {
+    InputMethod* folder = hot_folder->create_input_method();
+    EXPECT_TRUE(folder->show_plugin_settings()) << "no settings dialog of its own";
+    EXPECT_EQ(script->last_check, nullptr);
+    delete folder;
+
+    InputMethod* spool = spooler->create_input_method();
+    script->settings_dialog_answer = false;
+    EXPECT_FALSE(spool->show_plugin_settings());
+    EXPECT_EQ(script->last_check, &validate_input_name);
+    delete spool;
+}
+
+TEST_F(InputListTest, TheServicesReachAnInputMethodById) {
+    list->load(list_path());
+    InputMethod* method = add(spooler, L"Spool");
+    JobSettings settings = method->get_job_settings();
+    settings.input_slot = L"Tray2";
+    method->set_job_settings(settings);
+    script->calls.clear();
+
+    list->job_stopped(method->get_id(), 81);
+    list->job_stopped(method->get_id() + 1, 82);
+    EXPECT_EQ(script->calls, std::vector<std::wstring>{L"JobStopped 81"});
+    std::wstring slot;
+    EXPECT_TRUE(list->get_input_slot(method->get_id(), slot));
+    EXPECT_EQ(slot, L"Tray2");
+    EXPECT_FALSE(list->get_input_slot(method->get_id() + 1, slot));
+}
+
+TEST_F(InputListTest, ThePluginGetsTheLastPrinterOfTheSettingsType) {
+    PressRoom room;
+    room.add_printer(1, L"Test Press");
+    room.add_printer(2, L"Other Press");
+    room.add_printer(3, L"Test Press");
+    list->load(list_path());
+    InputMethod* method = add(hot_folder, L"Proofs");
+    JobSettings settings = method->get_job_settings();
+    settings.printer_type_name = L"Test Press";
+
+    method->set_job_settings(settings);
+    EXPECT_EQ(script->last_printer, room.instances[3].get()) << "a new printer type is handed over";
+    list->save();
+    script->last_printer = nullptr;
+    list = reloaded();
+    EXPECT_EQ(script->last_printer, room.instances[3].get()) << "and given again when the input is made";
+}
+
+} // namespace

@@ -1,0 +1,399 @@
+// The PPD reader: which lines it takes, what each gives, and how it ends.
+
+#include "PPDFixture.h"
+
+#include "foundation/LocaleGuard.h"
+#include "foundation/osl_exception.h"
+#include "support/FileContents.h"
+#include "support/LogFixture.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <clocale>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+enum class Group { input_slot, page_size, media_type, output_bin, staple_location, resolution };
+
+std::vector<PPDOption> options_of(const PPDData& data, Group group) {
+    switch (group) {
+    case Group::input_slot: return data.input_slots;
+    case Group::media_type: return data.media_types;
+    case Group::output_bin: return data.output_bins;
+    case Group::staple_location: return data.staple_locations;
+    case Group::page_size: return {data.page_sizes.begin(), data.page_sizes.end()};
+    case Group::resolution: return {data.resolutions.begin(), data.resolutions.end()};
+    }
+    return {};
+}
+
+TEST(PPDReader, OptionLinesGiveNameTranslationAndCode) {
+    const struct {
+        const char* name;
+        std::string ppd;
+        Group group;
+        size_t count;
+        PPDOption first;
+    } cases[] = {
+        {"translation", "*InputSlot Tray1/Tray 1: \"<</MediaPosition 1>> setpagedevice\"\n", Group::input_slot, 1,
+         {"Tray1", L"Tray 1", "<</MediaPosition 1>> setpagedevice"}},
+        {"no translation: the name stands for it", "*OutputBin Upper: \"1 dict\"\n", Group::output_bin, 1,
+         {"Upper", L"Upper", "1 dict"}},
+        {"empty translation", "*OutputBin Face/: \"\"\n", Group::output_bin, 1, {"Face", L"", ""}},
+        {"blank before the colon", "*OutputBin Upper/Upper : \"x\"\n", Group::output_bin, 1,
+         {"Upper", L"Upper ", "x"}},
+        {"tabs between the words", "*InputSlot\tTray2/Tray 2:\t\"<</MediaPosition 2>>\"\n", Group::input_slot, 1,
+         {"Tray2", L"Tray 2", "<</MediaPosition 2>>"}},
+        {"hex substrings in the translation", "*PageSize Photo/4<D7>6 in<3A> Photo: \"p\"\n", Group::page_size, 1,
+         {"Photo", L"4\u00D76 in: Photo", "p"}},
+        {"a translation's '<' without hex stays", "*PageSize Small/< 5 in <x>: \"s\"\n", Group::page_size, 1,
+         {"Small", L"< 5 in <x>", "s"}},
+        {"hex strings in code stay as written",
+         "*StapleLocation Left/Left: \"<</Staple 3 /Pattern <00FF> >> setpagedevice\"\n", Group::staple_location, 1,
+         {"Left", L"Left", "<</Staple 3 /Pattern <00FF> >> setpagedevice"}},
+        {"code over several lines, then *End",
+         "*PageSize Letter/Letter: \"\n  <</PageSize [612 792]>>\n  setpagedevice\"\n*End\n", Group::page_size, 1,
+         {"Letter", L"Letter", "\n  <</PageSize [612 792]>>\n  setpagedevice"}},
+        {"code over several lines keeps its CR LF",
+         "*PageSize Letter/Letter: \"\r\n  <</PageSize [612 792]>> setpagedevice\"\r\n*End\r\n", Group::page_size, 1,
+         {"Letter", L"Letter", "\r\n  <</PageSize [612 792]>> setpagedevice"}},
+        {"a keyword line inside code is code",
+         "*InputSlot Top/Top: \"\n*InputSlot Inner/Inner: x\n\"\n*End\n", Group::input_slot, 1,
+         {"Top", L"Top", "\n*InputSlot Inner/Inner: x\n"}},
+        {"Spooler is never an input slot",
+         "*InputSlot Spooler/Spooler: \"\"\n*InputSlot SpoolerTray/Spooler Tray: \"t\"\n", Group::input_slot, 1,
+         {"SpoolerTray", L"Spooler Tray", "t"}},
+        {"input slot without a colon: the code is the line's",
+         "*InputSlot Upper/Tray 1 \"<<x>>\"\n", Group::input_slot, 1, {"Upper", L"Tray 1 \"<<x>>\"", "<<x>>"}},
+        {"media type without a colon: no code", "*MediaType Plain/Plain \"<<x>>\"\n", Group::media_type, 1,
+         {"Plain", L"Plain \"<<x>>\"", ""}},
+        {"default lines are no options", "*DefaultPageSize: A4\n*PageSize A4/A4: \"a\"\n", Group::page_size, 1,
+         {"A4", L"A4", "a"}},
+        {"page regions are no page sizes", "*PageRegion A4/A4: \"r\"\n", Group::page_size, 0, {}},
+        {"resolution", "*Resolution 600dpi/600 dpi: \"<</HWResolution [600 600]>> setpagedevice\"\n",
+         Group::resolution, 1, {"600dpi", L"600 dpi", "<</HWResolution [600 600]>> setpagedevice"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PPDOption> options = options_of(parse_ppd(c.ppd), c.group);
+        ASSERT_EQ(options.size(), c.count);
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(options[0].name, c.first.name);
+        EXPECT_EQ(options[0].text, c.first.text);
+        EXPECT_EQ(options[0].code, c.first.code);
+    }
+}
+
+TEST(PPDReader, TranslationsAreTheLocalesTextOrElseLatin1) {
+    const std::string ppd = "*MediaType Matt/Gl\xC3\xA4nzend: \"\"\n*MediaType Glanz/Gl\xE4nzend: \"\"\n";
+    LocaleGuard utf8(LC_CTYPE, "C.UTF-8");
+    ASSERT_TRUE(utf8.switched());
+    const PPDData data = parse_ppd(ppd);
+    ASSERT_EQ(data.media_types.size(), 2u);
+    EXPECT_EQ(data.media_types[0].text, L"Gl\u00E4nzend") << "UTF-8 bytes";
+    EXPECT_EQ(data.media_types[1].text, L"Gl\u00E4nzend") << "ISO Latin-1 bytes";
+}
+
+TEST(PPDReader, ResolutionsTakeTheirNumbersFromTheirNames) {
+    const struct {
+        const char* name;
+        std::string ppd;
+        PPDResolution expected;
+        int32_t default_index;
+    } cases[] = {
+        {"one number for both", "*Resolution 600dpi/600 dpi: \"c\"\n", {{"600dpi", L"600 dpi", "c"}, 600, 600}, 0},
+        {"x and y", "*Resolution 1200x600dpi: \"\"\n", {{"1200x600dpi", L"1200x600dpi", ""}, 1200, 600}, 0},
+        {"no number", "*Resolution High/High: \"\"\n", {{"High", L"High", ""}, 0, 0}, 0},
+        {"none listed: the default is read as one", "*DefaultResolution: 1200x600dpi\n",
+         {{"1200x600dpi", L"1200x600dpi", ""}, 1200, 600}, 0},
+        {"none listed and no default", "*% nothing\n", {{"", L"", ""}, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PPDData data = parse_ppd(c.ppd);
+        ASSERT_EQ(data.resolutions.size(), 1u);
+        EXPECT_EQ(data.resolutions[0], c.expected);
+        EXPECT_EQ(data.default_resolution, c.default_index);
+    }
+    const PPDData two = parse_ppd("*Resolution 300dpi: \"\"\n*Resolution 600dpi: \"\"\n*DefaultResolution: 600dpi\n");
+    EXPECT_EQ(two.resolutions.size(), 2u) << "a default is not a resolution when some are listed";
+    EXPECT_EQ(two.default_resolution, 1);
+}
+
+TEST(PPDReader, ColourModelsAreThreeKnownNames) {
+    const PPDData data = parse_ppd("*DefaultColorModel: Gray\n"
+                                   "*ColorModel CMYK/Colour: \"<</ProcessColorModel /DeviceCMYK>>\"\n"
+                                   "*ColorModel HiFi/Six colours: \"h\"\n"
+                                   "*ColorModel Gray/Grey: \"g\"\n"
+                                   "*ColorModel RGB: \"r\"\n");
+    const std::vector<PPDColorModel> expected = {
+        {ppd_color_cmyk, L"Colour", "<</ProcessColorModel /DeviceCMYK>>"},
+        {ppd_color_gray, L"Grey", "g"},
+        {ppd_color_rgb, L"RGB", "r"},
+    };
+    EXPECT_EQ(data.color_models, expected);
+    EXPECT_EQ(data.default_color_model, ppd_color_gray);
+    EXPECT_EQ(parse_ppd("*ColorModel RGB: \"r\"\n").default_color_model, 0) << "no default line";
+    EXPECT_EQ(parse_ppd("*DefaultColorModel: HiFi\n").default_color_model, 0);
+}
+
+TEST(PPDReader, DefaultsBecomeIndicesAfterReading) {
+    const std::string options = "*InputSlot Tray1: \"\"\n*InputSlot Tray2: \"\"\n"
+                                "*PageSize A4: \"\"\n*PageSize B5: \"\"\n"
+                                "*MediaType Plain: \"\"\n*MediaType Film: \"\"\n"
+                                "*OutputBin Upper: \"\"\n*OutputBin Lower: \"\"\n";
+    const struct {
+        const char* name;
+        std::string ppd;
+        int32_t slot, size, media, bin;
+    } cases[] = {
+        {"no options at all", "", -1, -1, -1, -1},
+        {"no default lines", options, 0, 0, 0, 0},
+        {"defaults before their options",
+         "*DefaultInputSlot: Tray2\n*DefaultPageSize: B5\n*DefaultMediaType: Film\n*DefaultOutputBin: Lower\n" + options,
+         1, 1, 1, 1},
+        {"defaults naming a missing option",
+         options + "*DefaultInputSlot: Tray9\n*DefaultPageSize: C4\n*DefaultMediaType: Card\n*DefaultOutputBin: Side\n",
+         0, 0, 0, 0},
+        {"a default naming an option of an empty list", "*DefaultPageSize: A4\n", -1, -1, -1, -1},
+        {"Unknown is no page size or media type, but a slot name",
+         options + "*DefaultInputSlot: Tray2\n*DefaultPageSize: B5\n*DefaultMediaType: Film\n"
+                   "*DefaultInputSlot: Unknown\n*DefaultPageSize: Unknown\n*DefaultMediaType: Unknown\n",
+         0, 1, 1, 0},
+        {"the last default line wins", options + "*DefaultOutputBin: Upper\n*DefaultOutputBin: Lower\n", 0, 0, 0, 1},
+        {"blanks after a default name", options + "*DefaultPageSize:\tB5  \n", 0, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PPDData data = parse_ppd(c.ppd);
+        EXPECT_EQ(data.default_input_slot, c.slot);
+        EXPECT_EQ(data.default_page_size, c.size);
+        EXPECT_EQ(data.default_media_type, c.media);
+        EXPECT_EQ(data.default_output_bin, c.bin);
+    }
+}
+
+TEST(PPDReader, ConstraintLinesGiveTwoKeywordsAndTheirOptions) {
+    const struct {
+        const char* name;
+        std::string line;
+        PPDConstraint expected;
+    } cases[] = {
+        {"two pairs", "*UIConstraints: *PageSize A3 *InputSlot Manual", {"*PageSize", "A3", "*InputSlot", "Manual"}},
+        {"no first option", "*UIConstraints: *Duplex *MediaType Transparency",
+         {"*Duplex", "", "*MediaType", "Transparency"}},
+        {"no second option", "*UIConstraints: *PageSize A3 *InputSlot", {"*PageSize", "A3", "*InputSlot", ""}},
+        {"two keywords only", "*UIConstraints: *Duplex *InputSlot", {"*Duplex", "", "*InputSlot", ""}},
+        {"runs of blanks, tabs, blanks at the end", "*UIConstraints:\t*PageSize A6   *InputSlot Lower  ",
+         {"*PageSize", "A6", "*InputSlot", "Lower"}},
+        {"tabs between the pairs", "*UIConstraints:\t*InputSlot Lower\t\t*PageSize 5x8 ",
+         {"*InputSlot", "Lower", "*PageSize", "5x8"}},
+        {"a model restriction", "*UIConstraints: *OQCLC DUD1100 *PageSize TabloidExtraE",
+         {"*OQCLC", "DUD1100", "*PageSize", "TabloidExtraE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PPDData data = parse_ppd(c.line + "\n");
+        ASSERT_EQ(data.constraints.size(), 1u);
+        EXPECT_EQ(data.constraints[0], c.expected);
+    }
+}
+
+TEST(PPDReader, ConstraintsAreSortedByteByByte) {
+    const PPDData data = parse_ppd("*UIConstraints: *PageSize A3 *InputSlot Tray2\n"
+                                   "*UIConstraints: *InputSlot Tray2 *PageSize A3\n"
+                                   "*UIConstraints: *InputSlot Tray1 *PageSize a3\n"
+                                   "*UIConstraints: *InputSlot Tray1 *PageSize A3\n");
+    const std::vector<PPDConstraint> expected = {
+        {"*InputSlot", "Tray1", "*PageSize", "A3"},
+        {"*InputSlot", "Tray1", "*PageSize", "a3"},
+        {"*InputSlot", "Tray2", "*PageSize", "A3"},
+        {"*PageSize", "A3", "*InputSlot", "Tray2"},
+    };
+    EXPECT_EQ(data.constraints, expected);
+}
+
+TEST(PPDReader, HeaderTextsTakeTheirFirstLine) {
+    const struct {
+        const char* name;
+        std::string ppd;
+        PPDHeader expected;
+    } cases[] = {
+        {"all five",
+         "*% Device Name: Proof Press\n*% PPD Version:  2.0 expanded\n*ShortNickName: \"Proof\"\n"
+         "*PCFileName: \"PROOF.PPD\"\n*Product: \"(Proof Press)\"\n",
+         {"Proof Press", "2.0 expanded", "PROOF.PPD", "Proof Press", "Proof"}},
+        {"the first of two", "*% Device Name: One\n*% Device Name: Two\n*Product: \"(A)\"\n*Product: \"(B)\"\n",
+         {"One", "", "", "A", ""}},
+        {"a product without parentheses is taken whole", "*Product: \"Press 9\"\n", {"", "", "", "Press 9", ""}},
+        {"a product between its outer parentheses", "*Product: \"(Press (9))\"\n", {"", "", "", "Press (9)", ""}},
+        {"parentheses the wrong way round", "*Product: \")Press(\"\n", {"", "", "", ")Press(", ""}},
+        {"tab after the keyword", "*PCFileName:\t\"COM.PPD\"\n", {"", "", "COM.PPD", "", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse_ppd(c.ppd).header, c.expected);
+    }
+}
+
+TEST(PPDReader, PageSizeLinesNeedTheirPageSizeFirst) {
+    const PPDData data = parse_ppd("*ImageableArea A4/A4: \"1 1 1 1\"\n"
+                                   "*PaperDimension A4/A4: \"1 1\"\n"
+                                   "*PageRegion A4/A4: \"early\"\n"
+                                   "*%OslPaperSizeInfo A4:Early=1\n"
+                                   "*PageSize A4/A4: \"<</PageSize [595 842]>> setpagedevice\"\n"
+                                   "*PageSize B5/B5: \"b\"\n"
+                                   "*PageSize A4/A4 again: \"second\"\n"
+                                   "*PageRegion A4/A4: \"<</PageSize [595 842]>>\"\n"
+                                   "*ImageableArea A4/A4: \"12.5 12 583 830.25\"\n"
+                                   "*PaperDimension A4/A4: \"595 842\"\n"
+                                   "*ImageableArea B5: \"10 20\"\n"
+                                   "*PaperDimension B5:\"516 729\"\n"
+                                   "*%OslPaperSizeInfo A4:Family=ISO,Feed=SEF,Family=Other\n"
+                                   "*%OslPaperSizeInfo B5: Family=JIS,Bare\n");
+    ASSERT_EQ(data.page_sizes.size(), 3u);
+    const PPDPageSize& a4 = data.page_sizes[0];
+    EXPECT_EQ(a4.region_code, "<</PageSize [595 842]>>");
+    EXPECT_EQ(a4.imageable_area, (std::array<double, 4>{12.5, 12, 583, 830.25}));
+    EXPECT_EQ(a4.width, 595);
+    EXPECT_EQ(a4.height, 842);
+    EXPECT_EQ(a4.attributes, (std::map<std::string, std::string>{{"Family", "ISO"}, {"Feed", "SEF"}}));
+    const PPDPageSize& b5 = data.page_sizes[1];
+    EXPECT_EQ(b5.imageable_area, (std::array<double, 4>{10, 20, 0, 0})) << "a short scan keeps the rest";
+    EXPECT_EQ(b5.width, 516) << "no blank after the colon";
+    EXPECT_EQ(b5.height, 729);
+    EXPECT_EQ(b5.attributes, (std::map<std::string, std::string>{{" Family", "JIS"}, {"Bare", "Bare"}}));
+    const PPDPageSize& again = data.page_sizes[2];
+    EXPECT_EQ(again.region_code, "") << "only the first size of a name";
+    EXPECT_EQ(again.width, 0);
+}
+
+TEST(PPDReader, HardwareMarginsKeepWhatTheScanDoesNotReach) {
+    EXPECT_EQ(parse_ppd("*HWMargins: 9.9 36.0 9.9 8.5\n").hw_margins, (std::array<double, 4>{9.9, 36, 9.9, 8.5}));
+    EXPECT_EQ(parse_ppd("*HWMargins: 1 2 3 4\n*HWMargins: 5 6\n").hw_margins, (std::array<double, 4>{5, 6, 3, 4}));
+    EXPECT_EQ(parse_ppd("*HWMargins: none\n").hw_margins, (std::array<double, 4>{}));
+}
+
+TEST(PPDReader, InstallableOptionsGroup) {
+    const PPDData data = parse_ppd("*InputSlot Before: \"\"\n"
+                                   "*OpenGroup: InstallableOptions/Installed Options\n"
+                                   "*Option1 Stray/Before any option: \"\"\n"
+                                   "*CloseUI: *Nothing\n"
+                                   "*OpenUI *Option1/Tray 3: Boolean\n"
+                                   "*DefaultOption1: False\n"
+                                   "*Option1 True/Installed: \"\"\n"
+                                   "*Option1 False/Not Installed: \"<<false>>\"\n"
+                                   "*?Option1: \"\n  save (True) = flush restore\n\"\n"
+                                   "*End\n"
+                                   "*CloseUI: *Option1\n"
+                                   "*UIConstraints: *Option1 False *InputSlot Lower\n"
+                                   "*InputSlot Inside: \"\"\n"
+                                   "*OpenUI *Memory: PickOne\n"
+                                   "*Memory 8MB: \"\"\n"
+                                   "*Memory False/Odd: \"\"\n"
+                                   "*DefaultMemory: 8MB\n"
+                                   "*CloseUI: *Memory\n"
+                                   "*OpenUI *Unclosed/Never closed: PickOne\n"
+                                   "*Unclosed A/A: \"\"\n"
+                                   "*CloseGroup: InstallableOptions\n"
+                                   "*InputSlot After: \"\"\n");
+    const std::vector<PPDInstallableOption> expected = {
+        {"Option1", L"Tray 3", 1, {{"True", L"Installed", ""}, {"False", L"Not Installed", "<<false>>"}}},
+        // A choice named as an earlier option's default is this one's too;
+        // a default line after its choices marks none.
+        {"Memory", L"", 1, {{"8MB", L"", ""}, {"False", L"Odd", ""}}},
+    };
+    EXPECT_EQ(data.installable_options, expected);
+    EXPECT_TRUE(data.constraints.empty()) << "the group's lines are its own";
+    ASSERT_EQ(data.input_slots.size(), 2u);
+    EXPECT_EQ(data.input_slots[0].name, "Before");
+    EXPECT_EQ(data.input_slots[1].name, "After") << "the main keywords go on after *CloseGroup";
+
+    const PPDData reopened = parse_ppd("*OpenGroup: InstallableOptions\n*OpenUI *A: Boolean\n*DefaultA: On\n"
+                                       "*A Off: \"\"\n*A Half: \"\"\n*OpenUI *B: Boolean\n*B On: \"\"\n*CloseUI: *B\n");
+    ASSERT_EQ(reopened.installable_options.size(), 1u) << "an option opened before the last closed replaces it";
+    EXPECT_EQ(reopened.installable_options[0].keyword, "B");
+    EXPECT_EQ(reopened.installable_options[0].default_choice, 0) << "its choices count from 0";
+
+    const PPDData open_to_the_end = parse_ppd("*OpenGroup: InstallableOptions\n*OpenUI *A: Boolean\n"
+                                              "*A On: \"\"\n*CloseUI: *A\n*InputSlot Lost: \"\"\n");
+    EXPECT_EQ(open_to_the_end.installable_options.size(), 1u);
+    EXPECT_TRUE(open_to_the_end.input_slots.empty());
+}
+
+TEST(PPDReader, LinesEndAtEitherLineEndOrAfter1023Bytes) {
+    const std::string text = "*% Device Name: Press\n*PageSize A4/A4: \"a\"\n*DefaultPageSize: A4\n";
+    std::string cr = text, crlf;
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    for (const char c : text)
+        crlf += c == '\n' ? "\r\n"s : std::string(1, c);
+    const PPDData lf_data = parse_ppd(text);
+    EXPECT_EQ(lf_data.header.device_name, "Press");
+    EXPECT_EQ(parse_ppd(cr), lf_data);
+    EXPECT_EQ(parse_ppd(crlf), lf_data);
+
+    // 2000 bytes: a comment of 1023, then 977 that begin a page size.
+    const std::string tail = "*PageSize B5/B5: \"b\"";
+    const std::string line = "*%" + std::string(1021, 'x') + tail + std::string(977 - tail.size(), ' ') + "\n";
+    ASSERT_EQ(line.size(), 2001u);
+    const PPDData cut = parse_ppd(line);
+    ASSERT_EQ(cut.page_sizes.size(), 1u);
+    EXPECT_EQ(cut.page_sizes[0].name, "B5");
+
+    // A code longer than a line is read whole.
+    const std::string code(3000, 'c');
+    const PPDData long_code = parse_ppd("*PageSize Big/Big: \"" + code + "\"\n");
+    ASSERT_EQ(long_code.page_sizes.size(), 1u);
+    EXPECT_EQ(long_code.page_sizes[0].code, code);
+}
+
+TEST(PPDReader, TheFileEndsTheLastLine) {
+    EXPECT_EQ(parse_ppd("*InputSlot A/A: \"a\"").input_slots.size(), 1u) << "no line end after it";
+    const PPDData unclosed = parse_ppd("*InputSlot A/A: \"a\"\n*InputSlot B/B: \"<<never\n  closed\n");
+    ASSERT_EQ(unclosed.input_slots.size(), 1u) << "a string the file never closes drops its keyword";
+    EXPECT_EQ(unclosed.input_slots[0].name, "A");
+    EXPECT_TRUE(parse_ppd("*OpenGroup: InstallableOptions\n*OpenUI *A: Boolean\n*A On: \"x").installable_options.empty());
+    EXPECT_EQ(parse_ppd("").resolutions.size(), 1u);
+    EXPECT_EQ(parse_ppd("*PageSize A\0B/x: \"c\"\n"s).page_sizes.size(), 1u) << "a zero byte is a byte";
+}
+
+TEST(PPDReader, NumbersReadWithAPointInEveryLocale) {
+    LocaleGuard comma(LC_NUMERIC, "de_DE.UTF-8");
+    if (!comma.switched())
+        GTEST_SKIP() << "no German locale is installed";
+    const PPDData data = parse_ppd("*PageSize A4: \"\"\n*PaperDimension A4: \"595.5 842.25\"\n"
+                                   "*Resolution 1200.5x600dpi: \"\"\n");
+    EXPECT_EQ(data.page_sizes[0].width, 595.5);
+    EXPECT_EQ(data.page_sizes[0].height, 842.25);
+    EXPECT_EQ(data.resolutions[0].x, 1200.5);
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",") << "the thread's locale is back";
+}
+
+TEST(PPDReader, FilesAndTheirErrors) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
+    test_support::TempFolder folder;
+    const auto good = folder / "Press.ppd";
+    test_support::write_file(good, "*% Device Name: Press\n*InputSlot Tray1/Tray 1: \"t\"\n");
+    const PPDData data = read_ppd_file(good.wstring());
+    EXPECT_EQ(data.header.device_name, "Press");
+    EXPECT_EQ(data.input_slots.size(), 1u);
+
+    for (const auto& path : {folder / "Missing.ppd", folder.path()}) {
+        SCOPED_TRACE(path.string());
+        try {
+            read_ppd_file(path.wstring());
+            ADD_FAILURE() << "no error";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), L"The PPD file \"" + path.wstring() + L"\" could not be opened.");
+        }
+    }
+}
+
+} // namespace
