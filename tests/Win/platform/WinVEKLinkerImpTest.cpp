@@ -179,6 +179,17 @@ TEST_F(WinVEKLinkerImpTest, AStopBeforeTheFirstCallbackIsAnsweredOnce) {
     EXPECT_EQ(journal[3], "callback 3 3 111 -> 1");
 }
 
+// Another stage loading the engine while a device link is computed leaves
+// that computation's stop request where it is.
+TEST_F(WinVEKLinkerImpTest, AnEngineLoadedMeanwhileLeavesAPendingStopInPlace) {
+    Bound b(folder_);
+    const std::atomic<bool> stopping{true};
+    vek_cancel_flag = &stopping;
+    const WinVEKLinkerImp another;
+    EXPECT_EQ(vek_cancel_flag.load(), &stopping);
+    vek_cancel_flag = nullptr;
+}
+
 TEST_F(WinVEKLinkerImpTest, LinkProgressReachesTheStageAndConversionsLeaveItAlone) {
     Bound b(folder_);
     InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);

@@ -15,8 +15,9 @@ namespace {
 
 } // namespace
 
+// The cancel flag is left alone here: it belongs to the link creation under
+// way, which may be another stage's while this one loads the engine.
 WinVEKLinkerImp::WinVEKLinkerImp() {
-    vek_cancel_flag.store(nullptr);
     std::wstring path;
     get_program_relative_path(path, vek::engine_file);
     if (!module_.open(path))

@@ -18,8 +18,7 @@
 
 class WinVEKLinkerImp : public VEKLinkerImp {
 public:
-    // Clears vek_cancel_flag, loads and binds the engine and sets its
-    // defaults. Raises osl_runtime_error with catalogue text 185 when the
+    // Loads and binds the engine and sets its defaults. Raises osl_runtime_error with catalogue text 185 when the
     // library cannot be loaded or lacks an entry point.
     WinVEKLinkerImp();
     ~WinVEKLinkerImp() override;
