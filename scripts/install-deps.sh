@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev
+  zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev ghostscript
   qt6-base-dev libfmt-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # real printers' PPD files, read by the PPD reader's tests

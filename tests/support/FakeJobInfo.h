@@ -1,7 +1,7 @@
 #pragma once
 // A job information object for stage and input-type tests: the job id, the
-// spool file, document path and printer type name the test sets, neutral
-// answers for the rest. Create it as HvObject<FakeJobInfo>.
+// spool file, document path, display name and printer type name the test
+// sets, neutral answers for the rest. Create it as HvObject<FakeJobInfo>.
 
 #include "core/contract/IHvJobInfo.h"
 #include "foundation/HvObject.h"
@@ -16,6 +16,7 @@ public:
     int32_t job_id = 0;
     std::wstring spool_path;
     std::wstring document_path;
+    std::wstring job_name;
     std::wstring printer_type_name;
 
     void* find_interface(const char* const& name) {
@@ -26,7 +27,7 @@ public:
 
     int32_t GetJobId() override { return job_id; }
     void GetDocumentPath(wchar_t* buffer, int32_t length) override { copy(document_path, buffer, length); }
-    void GetJobName(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetJobName(wchar_t* buffer, int32_t length) override { copy(job_name, buffer, length); }
     void GetSpoolFilePath(wchar_t* buffer, int32_t length) override { copy(spool_path, buffer, length); }
     bool GetPageRangeFlag() override { return false; }
     bool IsManualFeed() override { return false; }

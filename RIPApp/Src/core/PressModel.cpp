@@ -37,6 +37,7 @@ const PressModel didav_dud_11x0{
     L"Didav 11x0",
     didav_media,
     &didav_sorter_stapler,
+    "CMYKColorControlScales/",
 };
 
 const PressModel reved_redorudar_12{
@@ -48,6 +49,7 @@ const PressModel reved_redorudar_12{
     L"Reved DA12",
     reved_media,
     nullptr,
+    "CMYKControlScales/",
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

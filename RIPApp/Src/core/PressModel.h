@@ -69,6 +69,9 @@ struct PressModel {
     std::span<const MediaDefaultsRow> media_defaults;
     // Null for a press without a sorter stapler.
     const SorterStapler* sorter_stapler;
+    // The interpreter's folder of the CMYK control scales printed on the
+    // plates of a separated job: "CMYKColorControlScales/".
+    const char* plate_control_scale_folder;
 };
 
 const PressModel& didav_dud_11x0_model();

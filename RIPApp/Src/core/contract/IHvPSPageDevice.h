@@ -20,7 +20,8 @@ public:
     virtual double GetPageHeight() = 0;           // points
     virtual double GetMediaWeight() = 0;
     virtual const char* GetMediaClass() = 0;
-    virtual const void* GetValue5() = 0;
+    // The /LeadingEdge of the page size: 1 or 3 feed the long edge first.
+    virtual int32_t GetLeadingEdge() = 0;
     virtual bool IsManualFeed() = 0;
     virtual bool IsNoInputSlot() = 0;
     virtual int32_t GetInputSlotIndex() = 0;
