@@ -1,6 +1,10 @@
 // The cost of the message framework on raster: the lines of a 600 dpi A3 CMYK
 // page through a chain of four stages joined by queues, against one thread
-// copying the same lines. Reports lines per second of each and their ratio.
+// copying the same page's lines. The page is in memory whole, as a raster
+// producer makes it, so each line is read from memory once, as in the chain;
+// the first baseline copies one cached line again and again, which no real
+// page is, and is kept to show what the caches hide. Reports lines per second
+// of each and its ratio to the page copy.
 //
 //   build/release/bench/foundation_bench   (or the ci build, with sanitizers)
 
@@ -30,19 +34,21 @@ constexpr size_t line_bytes = static_cast<size_t>(pixels_per_line) * 4;
 constexpr int stage_count = 4;
 constexpr int32_t queue_capacity = 40; // the default pipeline queue capacity
 
-const std::vector<uint8_t>& page_line() {
-    static const std::vector<uint8_t> line = [] {
-        std::vector<uint8_t> l(line_bytes);
-        for (size_t i = 0; i < l.size(); ++i)
-            l[i] = static_cast<uint8_t>(i * 31);
-        return l;
+// The whole page, every line different: about 196 MB.
+const std::vector<uint8_t>& page() {
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> b(line_bytes * page_lines);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] = static_cast<uint8_t>(i * 31 + i / line_bytes);
+        return b;
     }();
-    return line;
+    return bytes;
 }
 
-ImageData::Buffer copy_of_line() {
+// A new buffer holding line n of the page, as the producer hands it on.
+ImageData::Buffer copy_of_line(int32_t n) {
     ImageData::Buffer buffer(new uint8_t[line_bytes]);
-    std::memcpy(buffer.get(), page_line().data(), line_bytes);
+    std::memcpy(buffer.get(), page().data() + static_cast<size_t>(n) * line_bytes, line_bytes);
     return buffer;
 }
 
@@ -65,14 +71,25 @@ public:
 
 void report_lines(benchmark::State& state) {
     state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * page_lines,
-                           benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(state.iterations()) * page_lines, benchmark::Counter::kIsRate);
 }
 
-void SingleThreadCopy(benchmark::State& state) {
+void CachedLineCopy(benchmark::State& state) {
+    (void)page();
     for (auto _ : state) {
         for (int32_t i = 0; i < page_lines; ++i) {
-            ImageData::Buffer line = copy_of_line();
+            ImageData::Buffer line = copy_of_line(0);
+            benchmark::DoNotOptimize(line.get());
+        }
+    }
+    report_lines(state);
+}
+
+void PageCopy(benchmark::State& state) {
+    (void)page();
+    for (auto _ : state) {
+        for (int32_t i = 0; i < page_lines; ++i) {
+            ImageData::Buffer line = copy_of_line(i);
             benchmark::DoNotOptimize(line.get());
         }
     }
@@ -80,6 +97,7 @@ void SingleThreadCopy(benchmark::State& state) {
 }
 
 void FourStageChain(benchmark::State& state) {
+    (void)page();
     for (auto _ : state) {
         std::vector<InterfacePtr<MessageQueue>> queues;
         for (int i = 0; i <= stage_count; ++i)
@@ -88,14 +106,14 @@ void FourStageChain(benchmark::State& state) {
         for (int i = 0; i < stage_count; ++i) {
             stages.emplace_back(new HvObject<PassThroughStage>(), false);
             stages.back()->set_id(static_cast<uint32_t>(i + 1));
-            stages.back()->start(queues[static_cast<size_t>(i + 1)].get(),
-                                 queues[static_cast<size_t>(i)].get(), nullptr);
+            stages.back()->start(queues[static_cast<size_t>(i + 1)].get(), queues[static_cast<size_t>(i)].get(),
+                                 nullptr);
         }
 
         std::thread producer([&] {
             for (int32_t i = 0; i < page_lines; ++i) {
                 auto* line = new ImageLineMessage(pixels_per_line);
-                line->put_cmyk(copy_of_line());
+                line->put_cmyk(copy_of_line(i));
                 queues[0]->put(line);
             }
             queues[0]->put(new JobEndMessage(0, true));
@@ -115,11 +133,12 @@ void FourStageChain(benchmark::State& state) {
     report_lines(state);
 }
 
-BENCHMARK(SingleThreadCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CachedLineCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PageCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FourStageChain)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return bench_support::run_with_ratios(argc, argv, "lines_per_second", "SingleThreadCopy");
+    return bench_support::run_with_ratios(argc, argv, "lines_per_second", "PageCopy");
 }

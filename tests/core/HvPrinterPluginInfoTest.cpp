@@ -1,7 +1,7 @@
 // The printer information object: a copy of a printer type's PPD and the
 // names of one printer, read from the printer list.
 
-#include "FakePrinterList.h"
+#include "support/FakePrinterList.h"
 #include "ScopedSystemLog.h"
 
 #include "core/HvPrinterPluginInfo.h"

@@ -1,7 +1,7 @@
 // The system services of a plug-in's host object: job notes for the
 // Scheduler and the check of printer names.
 
-#include "FakePrinterList.h"
+#include "support/FakePrinterList.h"
 #include "HostFixture.h"
 #include "ScopedSystemLog.h"
 

@@ -1,7 +1,8 @@
-// The Scheduler as far as it is built: a job an input method streams is
-// queued, spooled whole into a file of its own inside the spool folder, given
-// up when the writer or the server cancels it, and refused at once when all
-// twelve job slots are busy.
+// The Scheduler: its register of pipelines and its stop, which waits for every
+// pipeline it halted while still answering tickles; the job statistics and
+// notes for jobs; and the streamed job's road: queued, spooled whole into a
+// file of its own inside the spool folder, given up when the writer or the
+// server cancels it, and refused at once when all twelve job slots are busy.
 
 #include "core/StreamQueue.h"
 #include "jobinput/SubmissionFixture.h"
@@ -14,8 +15,15 @@
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SchedulerMessages.h"
+#include "foundation/StageMessages.h"
+#include "foundation/TextCatalogue.h"
 #include "jobinput/HvJobSubmission.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "platform/Unicode.h"
+#include "support/CollectingSink.h"
+#include "support/CountedMessage.h"
+#include "support/FakePrinterList.h"
+#include "support/ScriptedStage.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +36,26 @@ namespace {
 
 using submission_test::SubmissionFixture;
 using test_support::StreamQueue;
+using test_support::CollectingSink;
+using test_support::Gate;
+using test_support::ScriptedStage;
 using test_support::send_text;
 
 constexpr int32_t input_id = 7;
+
+// The Scheduler with its own queue opened, to post as a pipeline would.
+class OpenScheduler : public Scheduler {
+public:
+    using SchedulerBase::own_queue;
+};
+
+InterfacePtr<HvObject<CollectingSink>> new_sink() {
+    return InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
+}
+
+InterfacePtr<IMessageDest> dest_of(const InterfacePtr<HvObject<CollectingSink>>& sink) {
+    return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(sink.get()));
+}
 
 
 class SchedulerTest : public SubmissionFixture {
@@ -41,8 +66,8 @@ protected:
         submission->set(settings, input_id);
         std::filesystem::create_directories(platform::to_utf8(prefs.get_saved_jobs_folder()));
         list.add_listener(changes.dest().get());
-        scheduler = new HvObject<Scheduler>();
-        scheduler->create_queue({});
+        scheduler = new HvObject<OpenScheduler>();
+        scheduler->create_queue(dest_of(ui));
         EXPECT_TRUE(scheduler->start().started);
     }
     ~SchedulerTest() override {
@@ -70,6 +95,32 @@ protected:
         const auto order = list.get_order();
         return std::find(order.begin(), order.end(), id) == order.end();
     }
+    // Posts a streamed job whose source stage is a scripted one.
+    void post_scripted_job(int32_t id, InterfacePtr<IPoG> source) {
+        JobSettings settings;
+        settings.delete_input = false;
+        auto job = std::make_unique<Job>(settings, input_id, Job::source_spooled, L"");
+        job->id = id;
+        post_to_scheduler(new NewSpooledJobMessage(0, std::move(job), std::move(source)));
+    }
+    bool in_state(int32_t id, JobState state) {
+        auto job = queued(id);
+        return job != nullptr && job->get_state() == state;
+    }
+    // Posts a tickle and waits for its answer; false when none comes.
+    bool tickle_answered() {
+        auto replies = new_sink();
+        post_to_scheduler(new TickleMessage(dest_of(replies)));
+        return replies->wait_for<TickleMessage>() != nullptr;
+    }
+    std::unique_ptr<SchedulerJobStatsMessage> job_stats() {
+        auto replies = new_sink();
+        post_to_scheduler(new GetSchedulerJobStatsMessage(dest_of(replies)));
+        if (replies->wait_for<SchedulerJobStatsMessage>() == nullptr)
+            return nullptr;
+        auto all = replies->take_all();
+        return std::unique_ptr<SchedulerJobStatsMessage>(dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
+    }
     std::filesystem::path saved_jobs() {
         std::string folder = platform::to_utf8(prefs.get_saved_jobs_folder());
         if (!folder.empty() && folder.back() == '/')
@@ -79,7 +130,8 @@ protected:
 
     InterfacePtr<HvJobSubmission> submission;
     StreamQueue changes;
-    HvObject<Scheduler>* scheduler = nullptr;
+    InterfacePtr<HvObject<CollectingSink>> ui = new_sink();
+    HvObject<OpenScheduler>* scheduler = nullptr;
     bool stopped = false; // by the test itself: a second stop would wait for nothing
 };
 
@@ -144,10 +196,26 @@ TEST_F(SchedulerTest, CancelledStreamLeavesNothing) {
     }
 }
 
+// Held while it spools: the stream still goes into the spool file whole, and
+// the job leaves its pipeline held rather than ready for the RIP.
+TEST_F(SchedulerTest, AHeldStreamIsSpooledWholeAndStaysHeld) {
+    int32_t id = 0;
+    InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"held", false), false);
+    ASSERT_EQ(send_text(*data.get(), "%!PS\n"), 0);
+    post_to_scheduler(new HoldJobMessage(id));
+    ASSERT_EQ(send_text(*data.get(), "showpage\n"), 0) << "the stream goes on";
+    data->EndData();
+    wait_until([&] {
+        auto job = queued(id);
+        return job != nullptr && job->get_state() == job_state::held;
+    });
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)), "%!PS\nshowpage\n");
+}
+
 TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
     std::vector<InterfacePtr<IHvSendData>> open;
     std::vector<int32_t> ids;
-    for (int32_t i = 0; i < Scheduler::job_slot_count; ++i) {
+    for (int32_t i = 0; i < Scheduler::max_spool_pipelines; ++i) {
         int32_t id = 0;
         open.emplace_back(submission->SubmitStream(&id, 0, L"busy", false), false);
         ids.push_back(id);
@@ -185,4 +253,136 @@ TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
 
     const std::string bytes = test_support::read_file(folders.program() / "jlist.txt");
     EXPECT_EQ(bytes.substr(0, 6), std::string("3\0" "1\0\t\0", 6)) << "the job's id, then a tab";
+}
+
+// The stop halts every pipeline as a cancel and ends the thread with the last
+// of their DoneMessages; until then tickles are answered.
+TEST_F(SchedulerTest, StopWaitsForEveryPipelineAndAnswersTicklesMeanwhile) {
+    Gate gates[2];
+    const int32_t ids[2] = {41, 42};
+    for (int i = 0; i < 2; ++i) {
+        post_scripted_job(ids[i], test_support::scripted_stage(test_support::scripts::block_until_released(gates[i])));
+        ASSERT_TRUE(gates[i].wait_entered());
+        wait_until([&] { return in_state(ids[i], job_state::spooling); });
+    }
+    post_to_scheduler(new StopMessage());
+    post_to_scheduler(new StopMessage()); // a second one changes nothing
+    EXPECT_TRUE(tickle_answered()) << "while both pipelines still run";
+
+    gates[0].release();
+    wait_until([&] { return gone(ids[0]); });
+    EXPECT_TRUE(tickle_answered()) << "one pipeline still runs";
+    EXPECT_FALSE(gone(ids[1]));
+
+    gates[1].release();
+    EXPECT_TRUE(scheduler->stop());
+    stopped = true;
+    EXPECT_TRUE(gone(ids[1])) << "halted as cancelled: the job left the queue";
+    EXPECT_FALSE(tickle_answered()) << "the thread has ended";
+}
+
+TEST_F(SchedulerTest, StrayAndUnknownMessagesAreDroppedAndTheSchedulerGoesOn) {
+    test_support::MessageCounter counter;
+    post_to_scheduler(new test_support::CountedMessage(counter, 1));
+    auto* stray = new DoneMessage(999, {}, nullptr);
+    scheduler->own_queue()->put(stray);
+    EXPECT_TRUE(tickle_answered());
+    EXPECT_EQ(counter.live(), 0) << "a class the Scheduler does not handle is deleted";
+    const auto lines = new_log_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), L"Scheduler: pipeline not found (999)\t1");
+}
+
+TEST_F(SchedulerTest, TwoInterleavedStreamsSpoolApart) {
+    int32_t ids[2] = {0, 0};
+    InterfacePtr<IHvSendData> streams[2];
+    for (int i = 0; i < 2; ++i)
+        streams[i] = InterfacePtr<IHvSendData>(submission->SubmitStream(&ids[i], 0, L"mixed", false), false);
+    for (int block = 0; block < 6; ++block)
+        ASSERT_EQ(send_text(*streams[block % 2].get(), std::string(1, char('a' + block))), 0);
+    for (auto& stream : streams)
+        stream->EndData();
+    // Spooled whole, each job leaves its pipeline ready for the RIP.
+    wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && in_state(ids[1], job_state::waiting_to_rip); });
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[0])->spool_path)), "ace");
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[1])->spool_path)), "bdf");
+}
+
+// A source stage whose thread cannot start: the job leaves its slot at once,
+// checked back in with the failure.
+TEST_F(SchedulerTest, ASourceThatCannotStartFreesItsSlotAtOnce) {
+    auto source = InterfacePtr<HvObject<ScriptedStage>>(new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);
+    source->refuse_start();
+    post_scripted_job(43, InterfacePtr<IPoG>(source.get()));
+    // The job takes its state as it leaves the pipeline, on the Scheduler's
+    // thread; the statistics answer comes after that.
+    wait_until([&] { return in_state(43, job_state::failed); });
+    const auto stats = job_stats();
+    ASSERT_NE(stats, nullptr);
+    Job* copy = list.checkout(43);
+    ASSERT_NE(copy, nullptr) << "checked back in";
+    EXPECT_EQ(copy->message, L"the stage's thread could not be started");
+    list.undo_checkout(43, copy);
+    EXPECT_TRUE(stats->entries().empty()) << "no pipeline is registered";
+}
+
+TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAreAsked) {
+    FakePrinterList printers;
+    InterfacePtr<test_support::FakePrinter> idle(new HvObject<test_support::FakePrinter>(), false);
+    InterfacePtr<test_support::FakePrinter> busy(new HvObject<test_support::FakePrinter>(), false);
+    printers.add(1, {L"Idle", L"", L"Test Press"}, idle);
+    printers.add(2, {L"Busy", L"", L"Test Press"}, busy);
+    printers.set_printing_job(2, 99);
+
+    auto none = job_stats();
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->entries().empty());
+    EXPECT_EQ(none->find_entry(1), nullptr);
+    EXPECT_EQ(idle->status_calls(), 1);
+    EXPECT_EQ(busy->status_calls(), 0) << "a printer printing a job is not asked";
+
+    int32_t id = 0;
+    InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"progress", false), false);
+    ASSERT_EQ(send_text(*data.get(), std::string(2000, 'x')), 0);
+    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 2000; });
+    const auto stats = job_stats();
+    ASSERT_NE(stats, nullptr);
+    const SchedulerJobStatsEntry* entry = stats->find_entry(id);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->spooling);
+    EXPECT_EQ(entry->spooled, 2000);
+    EXPECT_FALSE(entry->rip);
+    EXPECT_FALSE(entry->printing);
+
+    // The queue snapshot shows the same progress.
+    for (int i = 0; i < 5; ++i)
+        post_to_scheduler(new TickleMessage());
+    EXPECT_TRUE(tickle_answered());
+    const std::string bytes = test_support::read_file(folders.program() / "jlist.txt");
+    const std::wstring text = platform::from_utf16(platform::utf16_from_bytes(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), platform::ByteOrder::little_endian));
+    EXPECT_NE(text.find(L"\t" + format_text1(241, L" (" + queued(id)->get_size_text() + L")") + L"\t"),
+              std::wstring::npos);
+    data->EndData();
+    wait_until([&] { return spooled(id); });
+}
+
+TEST_F(SchedulerTest, NotesReachAQueuedJobOnceOrTheSystemLog) {
+    Job job(JobSettings(), 0, Job::source_other, L"/in/waiting.ps");
+    job.id = 32;
+    job.set_state(job_state::waiting_to_rip);
+    list.add_and_save(new Job(job));
+    post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));
+    post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));
+    post_to_scheduler(new AddJobErrorMessage(L"Paper jam", 32, 0));
+    post_to_scheduler(new AddJobWarningMessage(L"For nobody", 0, 0));
+    EXPECT_TRUE(tickle_answered());
+    EXPECT_EQ(queued(32)->notes, std::vector<std::wstring>{L"Low toner"});
+    EXPECT_EQ(queued(32)->message, L"Paper jam");
+    EXPECT_EQ(new_log_lines().back(), format_text2(880, L"0", L"For nobody") + L"\t1");
+}
+
+TEST_F(SchedulerTest, AFatalInterpreterErrorGoesToTheUserInterface) {
+    post_to_scheduler(new PSFatalMessage());
+    EXPECT_NE(ui->wait_for<PSFatalMessage>(), nullptr);
 }

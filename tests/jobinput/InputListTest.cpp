@@ -1,6 +1,6 @@
 #include "jobinput/InputList.h"
 
-#include "core/FakePrinterList.h"
+#include "support/FakePrinterList.h"
 #include "core/HalvionPrefs.h"
 #include "core/PrefsFixture.h"
 #include "core/ScopedSystemLog.h"

@@ -76,7 +76,7 @@ TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
     queue(ripping);
 
     auto* stats = new SchedulerJobStatsMessage();
-    stats->entries().push_back({2, 3, 0.456, 0, 0, 0});
+    stats->entries().push_back({.job_id = 2, .rip_page = 3, .rip_progress = 0.456});
     const auto lines = snapshot(stats);
 
     ASSERT_EQ(lines.size(), 2u);

@@ -29,6 +29,9 @@ public:
     // The printer's plug-in instance, with a reference; empty when no printer
     // has the id or it has none.
     virtual InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) { return {}; }
+    // The id of the job the printer prints; 0 while it is idle or when no
+    // printer has the id.
+    virtual int32_t get_printer_job_id(int32_t id) { return 0; }
 
 protected:
     ~IPrinterListAccess() = default;

@@ -1,8 +1,9 @@
 #include "engine/RawPostScriptWriter.h"
 
-#include "foundation/JobMessages.h"
-#include "foundation/RawDataMessage.h"
 #include "foundation/FileUtilities.h"
+#include "foundation/JobMessages.h"
+#include "foundation/JobReportMessages.h"
+#include "foundation/RawDataMessage.h"
 
 #include <memory>
 
@@ -20,6 +21,17 @@ void RawPostScriptWriter::discard() {
 }
 
 void RawPostScriptWriter::process() {
+    try {
+        write_job();
+    } catch (...) {
+        // Stopped or failed: the partial file goes before the stage reports.
+        if (!complete_)
+            discard();
+        throw;
+    }
+}
+
+void RawPostScriptWriter::write_job() {
     bool cancelled = false;
     for (;;) {
         std::unique_ptr<Message> message(next_message(source_.get()));
@@ -33,16 +45,19 @@ void RawPostScriptWriter::process() {
             if (created_ && !cancelled && raw->get_length() > 0) {
                 file_.write(raw->get_data(), static_cast<uint32_t>(raw->get_length()));
                 status_ += raw->get_length();
+                send(new JobDataSizeMessage(id_, status_));
             }
         } else if (dynamic_cast<CancelMessage*>(message.get()) != nullptr) {
             cancelled = true;
         } else if (dynamic_cast<JobEndMessage*>(message.get()) != nullptr) {
-            if (created_ && !cancelled) {
-                file_.close();
-                complete_ = true;
-            } else {
+            if (!created_ || cancelled) {
                 discard();
+                return;
             }
+            file_.close();
+            complete_ = true;
+            if (status_ > 0)
+                send(new JobDataAvailableMessage(id_, status_));
             return;
         } else {
             handle_message(message.release());

@@ -1,13 +1,16 @@
 #pragma once
-// RawPostScriptWriter: the last stage of a spool pipeline, made as
+// RawPostScriptWriter: the second stage of a spool pipeline, made as
 // HvObject<RawPostScriptWriter>. It writes the bytes of one job, from its
 // JobBeginMessage to its JobEndMessage, into a new spool file, which it
-// creates (never over an existing file) at the job's begin.
+// creates (never over an existing file) at the job's begin, and reports to
+// its pipeline: a JobDataSizeMessage after each block written, and one
+// JobDataAvailableMessage once the whole job is in the closed file (none for
+// an empty job).
 //
-// A job that is cancelled, or whose data ends without a begin, leaves no
-// file behind; a write failure ends the stage with the failure as every
-// stage's does, and removes the partial file too. The outcome is read by the
-// pipeline after the stage's DoneMessage has arrived.
+// A job that is cancelled or stopped, or whose data ends without a begin,
+// leaves no file behind; a write failure ends the stage with the failure as
+// every stage's does, and removes the partial file too. Its status is the
+// number of bytes written.
 
 #include "foundation/StdPoG.h"
 #include "foundation/SysFile.h"
@@ -30,6 +33,7 @@ protected:
     ~RawPostScriptWriter() override;
 
 private:
+    void write_job();
     void discard();
 
     const std::wstring path_;

@@ -1,177 +1,95 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "core/CoreObjects.h"
-#include "core/HvSendData.h"
 #include "core/SchedulerLink.h"
-#include "engine/PipelineReport.h"
-#include "engine/SpoolFileName.h"
-#include "engine/SpoolPipeLine.h"
+#include "jobinput/NewSpooledJobMessage.h"
+#include "engine/IRIPPipeLine.h"
+#include "engine/StdRIPPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/SchedulerMessages.h"
-#include "foundation/osl_exception.h"
-#include "jobinput/HvJobSubmission.h"
-#include "jobinput/NewSpooledJobMessage.h"
-#include "jobs/JobClock.h"
-#include "jobs/JobList.h"
-
-#include <fmt/format.h>
-#include <fmt/xchar.h>
-
-namespace {
-
-// Where a streamed job's spool file goes: as for the files input methods
-// spool themselves.
-std::wstring spool_folder_of(const Job& job) {
-    std::wstring folder = spool_folder_for(job.settings);
-    if (folder.empty())
-        throw osl_logic_error(L"Scheduler: no preferences for the spool folder.");
-    return folder;
-}
-
-} // namespace
+#include "foundation/StageMessages.h"
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() { stopped(); }
+Scheduler::~Scheduler() = default; // the maps release what is left
 
 bool Scheduler::handle(Message& message) {
-    if (!SchedulerBase::handle(message))
-        return false;
-    if (auto* spooled = dynamic_cast<NewSpooledJobMessage*>(&message))
-        start_spooling(*spooled);
-    else if (auto* report = dynamic_cast<PipelineReportMessage*>(&message))
-        take_report(*report);
-    else if (auto* cancel = dynamic_cast<CancelJobMessage*>(&message))
-        cancel_job(cancel->get_job_id());
-    else if (dynamic_cast<TickleMessage*>(&message) != nullptr)
-        handle_tickle_message();
+    if (message.get_sender_id() == scheduler_address)
+        return dispatch_message(message);
+    return take_pipeline_message(message);
+}
+
+bool Scheduler::dispatch_message(Message& message) {
+    if (auto* tickle = dynamic_cast<TickleMessage*>(&message))
+        handle_tickle_message(*tickle, -1, false);
+    else if (auto* stats = dynamic_cast<GetSchedulerJobStatsMessage*>(&message))
+        handle_get_scheduler_job_stats_message(*stats);
+    else if (const auto* cancel = dynamic_cast<CancelJobMessage*>(&message))
+        handle_cancel_job_message(cancel->get_job_id());
+    else if (const auto* hold = dynamic_cast<HoldJobMessage*>(&message))
+        handle_hold_job_message(hold->get_job_id());
+    else if (dynamic_cast<StopMessage*>(&message) != nullptr)
+        return handle_stop_message();
+    else if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(&message))
+        handle_job_note_message(*warning, false);
+    else if (const auto* error = dynamic_cast<AddJobErrorMessage*>(&message))
+        handle_job_note_message(*error, true);
+    else if (dynamic_cast<PSFatalMessage*>(&message) != nullptr)
+        handle_ps_fatal_message();
+    else if (auto* spooled = dynamic_cast<NewSpooledJobMessage*>(&message))
+        handle_new_spooled_job_message(*spooled);
     return true;
 }
 
-Scheduler::JobSlot* Scheduler::find_slot(int32_t job_id) {
-    for (JobSlot& slot : slots_)
-        if (slot.pipeline && slot.job_id == job_id)
-            return &slot;
-    return nullptr;
+bool Scheduler::take_pipeline_message(Message& message) {
+    const uint32_t id = message.get_sender_id();
+    PipelineMap* map = &processing_pipelines_;
+    auto found = map->find(id);
+    if (found == map->end()) {
+        map = &spool_pipelines_;
+        found = map->find(id);
+    }
+    if (found == map->end()) {
+        // A pipeline sends nothing after its DoneMessage: an internal error,
+        // which must not end the Scheduler.
+        log_error_line(L"Scheduler: pipeline not found (" + std::to_wstring(id) + L")");
+        return true;
+    }
+    if (dynamic_cast<DoneMessage*>(&message) == nullptr) {
+        dispatch_pipeline_request(message, found->second);
+        return true;
+    }
+    InterfacePtr<IPipeLine> ended = std::move(found->second);
+    map->erase(found);
+    // The job leaves its pipeline here rather than with the pipeline's last
+    // reference, which its own thread may drop after the Scheduler is gone.
+    if (auto* rip = dynamic_cast<StdRIPPipeLine*>(ended.get()))
+        rip->check_in_job();
+    ended.release();
+    if (stopping_ && --pending_done_ == 0)
+        return false;
+    return true;
 }
 
-Scheduler::JobSlot* Scheduler::free_slot() {
-    for (JobSlot& slot : slots_)
-        if (!slot.pipeline)
-            return &slot;
-    return nullptr;
-}
-
-void Scheduler::start_spooling(NewSpooledJobMessage& message) {
-    auto* stream = dynamic_cast<HvSendData*>(message.get_stage().get());
-    std::unique_ptr<Job> new_job = message.take_job();
-    const auto give_up = [&](const std::wstring& line) {
-        log_error_line(line);
-        if (stream != nullptr)
-            stream->wake();
-    };
-    if (!new_job || stream == nullptr) {
-        give_up(L"Spool pipeline start failed - no job or stream");
-        return;
-    }
-    const int32_t job_id = new_job->id;
-    JobList* list = get_the_job_list();
-    if (list == nullptr) {
-        log_missing_list(L"Job List");
-        give_up(fmt::format(L"Spool pipeline start for job {} failed - no job list", job_id));
-        return;
-    }
-    Job* job = new_job.release();
-    list->add_and_checkout(job);
-    if (job == nullptr) {
-        give_up(fmt::format(L"Spool pipeline start for job {} failed - the job is in use", job_id));
-        return;
-    }
-    JobSlot* slot = free_slot();
-    if (slot == nullptr) {
-        list->checkin(job);
-        give_up(fmt::format(L"Spool pipeline start for job {} failed - no available job slots", job_id));
-        return;
-    }
-    try {
-        job->set_spool_path(make_spool_file_path(spool_folder_of(*job), job->source_name, job_id));
-        job->spool_started = job_time_now();
-        slot->job_id = job_id;
-        slot->job = job;
-        slot->pipeline = std::make_unique<SpoolPipeLine>(
-            job_id, message.get_stage(), job->spool_path,
-            own_queue(), get_pipeline_queue_capacity());
-    } catch (const osl_exception& e) {
-        slot->pipeline.reset();
-        slot->job = nullptr;
-        job->set_spool_path(L"");
-        list->checkin(job);
-        give_up(fmt::format(L"Spool pipeline start for job {} failed - {}", job_id, e.what()));
-        return;
-    }
-    if (!slot->pipeline->start()) {
-        // The stages that did start end on their own and report; the slot
-        // stays taken until they have.
-        give_up(fmt::format(L"Spool pipeline start for job {} failed - a stage did not start", job_id));
-    }
-}
-
-void Scheduler::take_report(PipelineReportMessage& report) {
-    JobSlot* slot = find_slot(report.get_job_id());
-    if (slot == nullptr || report.get_report() == nullptr)
-        return;
-    if (slot->pipeline->take_report(*report.get_report()))
-        finish(*slot);
-}
-
-void Scheduler::cancel_job(int32_t job_id) {
-    if (JobSlot* slot = find_slot(job_id))
-        slot->pipeline->cancel();
-}
-
-void Scheduler::finish(JobSlot& slot) {
-    Job* job = slot.job;
-    const std::unique_ptr<SpoolPipeLine> pipeline = std::move(slot.pipeline);
-    slot = JobSlot{};
-    if (job == nullptr)
-        return;
-    if (pipeline->succeeded()) {
-        job->spool_ended = job_time_now();
-        job->spool_present = true;
-    } else {
-        job->set_spool_path(L"");
-        job->spool_present = false;
-        if (!pipeline->get_error().empty()) {
-            log_error_line(fmt::format(L"Spool pipeline error : job {} : {}", job->id, pipeline->get_error()));
-            job->add_note(pipeline->get_error());
-        } else {
-            // The writer gave the job up: nothing of it is left to print.
-            job->set_state(job_state::deleted);
+bool Scheduler::handle_stop_message() {
+    if (stopping_)
+        return true;
+    stopping_ = true;
+    pending_done_ = 0;
+    for (PipelineMap* map : {&processing_pipelines_, &spool_pipelines_}) {
+        for (auto& [id, pipeline] : *map) {
+            if (auto rip = pipeline.query<IRIPPipeLine>())
+                rip->halt(false);
+            ++pending_done_;
         }
     }
-    if (JobList* list = get_the_job_list())
-        list->checkin(job);
-    else
-        delete job;
+    return pending_done_ > 0;
 }
 
-void Scheduler::stopped() {
-    JobList* list = get_the_job_list();
-    for (JobSlot& slot : slots_) {
-        if (!slot.pipeline)
-            continue;
-        slot.pipeline.reset();
-        if (slot.job != nullptr) {
-            slot.job->set_spool_path(L"");
-            if (list != nullptr)
-                list->undo_checkout(slot.job_id, slot.job);
-            else
-                delete slot.job;
-        }
-        slot = JobSlot{};
-    }
+void Scheduler::handle_ps_fatal_message() {
+    if (const InterfacePtr<IMessageDest>& ui = ui_destination())
+        ui->put(new PSFatalMessage());
 }
 
 void install_engine_parts(CoreParts& parts) {

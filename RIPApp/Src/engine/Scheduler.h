@@ -1,67 +1,109 @@
 #pragma once
 // Scheduler: the server's one job scheduler, made as HvObject<Scheduler> by
 // start-up with one reference for its creator. It runs on its own thread
-// behind a queue of 20 and works in job slots, twelve of them, each holding
-// one job checked out of the job list with the pipeline that works on it.
+// behind a queue of 20 (SchedulerBase) and keeps the register of running
+// pipelines: the device-link, RIP and print pipelines (at most three) and the
+// spool pipelines (the twelve job slots), each under its id, the job's id +
+// 129, holding one reference.
 //
-// As far as it is built it takes the jobs input methods stream
-// (NewSpooledJobMessage): the job is added to the job list and checked out,
-// given a slot and a spool pipeline whose source is the job's stream; when
-// no slot is free, or the pipeline cannot be built, the failure is logged and
-// the stream woken, so that its writer gives up at once. When the pipeline's
-// stages are done the job is checked back in with its spool file, or with
-// the failure noted. CancelJobMessage gives up a job being spooled; a
-// StopMessage stops every pipeline and ends the thread.
+// The run loop: a message addressed to the Scheduler (0x80) goes to its
+// handlers; any other comes from a registered pipeline, found by its sender
+// id: its DoneMessage ends the registration (the job leaves the pipeline
+// then, on this thread), its requests go to their handlers. A message whose
+// pipeline is not registered is logged and dropped.
 //
-// Its handling runs on the Scheduler's thread (SchedulerBase); the slots are
-// its own and take no lock.
+// Stopping: the first StopMessage halts every registered pipeline as a
+// cancel and the thread ends with the last of their DoneMessages (at once
+// when none runs); so nothing a pipeline or its stages do happens after the
+// stop has returned in time. Meanwhile tickles are still answered and new
+// streamed jobs are refused; everything else is handled as usual.
+//
+// Everything here runs on the Scheduler's thread and takes no lock of its
+// own; the pipelines lock themselves.
+//
+// The files by concern: Scheduler.cpp (the loop, the register, stopping),
+// Scheduler_tickle.cpp, Scheduler_starts.cpp, Scheduler_commands.cpp,
+// Scheduler_stats.cpp.
 
 #include "core/SchedulerBase.h"
+#include "engine/IPipeLine.h"
+#include "jobs/JobState.h"
 
-#include <array>
 #include <cstdint>
-#include <memory>
+#include <map>
+#include <string>
 
+class GetSchedulerJobStatsMessage;
 class Job;
+class JobNoteMessage;
 class Message;
 class NewSpooledJobMessage;
-class PipelineReportMessage;
-class SpoolPipeLine;
+class SchedulerJobStatsMessage;
+class TickleMessage;
 
 class Scheduler : public SchedulerBase {
 public:
-    static constexpr int32_t job_slot_count = 12;
+    static constexpr int32_t max_processing_pipelines = 3;
+    static constexpr int32_t max_spool_pipelines = 12;
+    // A pipeline's id is its job's id plus this.
+    static constexpr uint32_t pipeline_id_offset = 129;
 
     Scheduler();
 
 protected:
     ~Scheduler();
 
-    // False for the stop message.
+    // The run loop's step for one message; false ends the thread.
     bool handle(Message& message) override;
-    // Stops every pipeline and gives back the jobs still checked out.
-    void stopped() override;
 
 private:
-    struct JobSlot {
-        int32_t job_id = 0;
-        Job* job = nullptr; // the checked-out copy
-        std::unique_ptr<SpoolPipeLine> pipeline;
-    };
+    using PipelineMap = std::map<uint32_t, InterfacePtr<IPipeLine>>;
 
-    // Every fifth tickle the queue snapshot for the web interface, every
-    // sixtieth the clean-up of old files (Scheduler_tickle.cpp).
-    void handle_tickle_message();
-    void write_web_snapshot();
-    void start_spooling(NewSpooledJobMessage& message);
-    void take_report(PipelineReportMessage& report);
-    void cancel_job(int32_t job_id);
-    // Checks the slot's job back in and frees the slot.
-    void finish(JobSlot& slot);
-    JobSlot* find_slot(int32_t job_id);
-    JobSlot* free_slot();
-    std::array<JobSlot, job_slot_count> slots_;
-    int32_t tickles_ = 0; // since the last clean-up
+    // A message to the Scheduler itself; false ends the thread.
+    bool dispatch_message(Message& message);
+    // A message from a registered pipeline; false ends the thread.
+    bool take_pipeline_message(Message& message);
+    bool handle_stop_message();
+    void handle_ps_fatal_message();
+
+    // The tickle pass (Scheduler_tickle.cpp): answers the tickle; an outer
+    // pass also counts, writes the statistics file every fifth time and
+    // cleans up every sixtieth.
+    void handle_tickle_message(TickleMessage& tickle, int32_t stop_at, bool inner);
+    // An inner pass over the jobs queued ahead of stop_at (-1: all).
+    void run_inner_tickle(int32_t stop_at);
+    void write_stats_file();
+
+    // Pipeline starts (Scheduler_starts.cpp): true when the pipeline runs
+    // and is registered; the job then belongs to it.
+    bool start_spool_pipeline(Job* job, InterfacePtr<IPoG> source);
+    // The error line, the job's message and its error state.
+    void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state);
+
+    // Commands and pipeline requests (Scheduler_commands.cpp).
+    void handle_new_spooled_job_message(NewSpooledJobMessage& message);
+    void handle_cancel_job_message(int32_t job_id);
+    void handle_hold_job_message(int32_t job_id);
+    // The job's pipeline holds or cancels it; without one, the printer does.
+    void halt_job(int32_t job_id, bool hold);
+    void stop_printing_job(int32_t job_id, bool hold);
+    void handle_job_note_message(const JobNoteMessage& note, bool is_error);
+    // The job's registered pipeline with a reference, or empty; in_spool
+    // tells which map held it.
+    InterfacePtr<IPipeLine> find_job_pipeline(int32_t job_id, bool* in_spool = nullptr);
+    void dispatch_pipeline_request(Message& message, InterfacePtr<IPipeLine> pipeline);
+    void handle_pipe_line_needs_rip(IPipeLine& pipeline);
+    void handle_pipe_line_needs_printer(IPipeLine& pipeline);
+
+    // Statistics (Scheduler_stats.cpp).
+    void handle_get_scheduler_job_stats_message(GetSchedulerJobStatsMessage& request);
+    void collect_job_stats(SchedulerJobStatsMessage& message);
+
+    bool stopping_ = false;
+    int32_t pending_done_ = 0;
+    PipelineMap processing_pipelines_;
+    PipelineMap spool_pipelines_;
+    int32_t tickle_count_ = 0;
 };
 
 // The parts of the engine start-up uses in place of their stand-ins.

@@ -1,4 +1,7 @@
-// What the Scheduler does on the user interface's engine timer.
+// The tickle pass, as far as it is built: the answer, and on the outer
+// passes the statistics file and the clean-up of old files. The walk over
+// the queue that moves idle jobs on and starts their pipelines is not built
+// yet; streamed jobs are taken into their spool pipelines as they come.
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
@@ -12,38 +15,52 @@
 
 namespace {
 
-constexpr int32_t snapshot_every = 5;
-constexpr int32_t clean_up_every = 60;
+constexpr int32_t stats_every = 5;
+constexpr int32_t purge_every = 60;
 
-} // namespace
-
-void Scheduler::handle_tickle_message() {
-    ++tickles_;
-    if (tickles_ % snapshot_every == 0)
-        write_web_snapshot();
-    if (tickles_ >= clean_up_every) {
-        tickles_ = 0;
-        purge_working_files();
+// Runs work; any failure becomes the error line.
+template <class Work>
+void logged(const wchar_t* line, Work work) {
+    try {
+        work();
+    } catch (const osl_exception&) {
+        log_error_line(line);
+    } catch (const std::exception&) {
+        log_error_line(line);
     }
 }
 
-void Scheduler::write_web_snapshot() {
-    JobList* list = get_the_job_list();
-    if (list == nullptr) {
-        log_missing_list(L"Job List");
+} // namespace
+
+void Scheduler::handle_tickle_message(TickleMessage& tickle, int32_t, bool inner) {
+    if (stopping_) {
+        tickle.reply();
         return;
     }
-    // Spool pipelines report no progress of their own yet: each job being
-    // worked on has its entry with nothing filled in.
-    auto stats = std::make_unique<SchedulerJobStatsMessage>();
-    for (const JobSlot& slot : slots_)
-        if (slot.pipeline)
-            stats->entries().push_back({slot.job_id, 0, 0, 0, 0, 0});
-    try {
-        list->write_stats_text(stats.release());
-    } catch (const osl_exception&) {
-        log_error_line(L"Unhandled exception when writing web interface data to disk");
-    } catch (const std::exception&) {
-        log_error_line(L"Unhandled exception when writing web interface data to disk");
+    if (get_the_job_list() == nullptr)
+        log_missing_list(L"Job List");
+    else if (!inner) {
+        ++tickle_count_;
+        if (tickle_count_ >= purge_every) {
+            tickle_count_ = 0;
+            logged(L"Unhandled exception when purging cached files", [] { purge_working_files(); });
+        }
+        if (tickle_count_ % stats_every == 0)
+            write_stats_file();
     }
+    tickle.reply();
+}
+
+void Scheduler::run_inner_tickle(int32_t stop_at) {
+    TickleMessage tickle;
+    handle_tickle_message(tickle, stop_at, true);
+}
+
+void Scheduler::write_stats_file() {
+    logged(L"Unhandled exception when writing web interface data to disk", [this] {
+        auto stats = std::make_unique<SchedulerJobStatsMessage>();
+        collect_job_stats(*stats);
+        if (JobList* list = get_the_job_list())
+            list->write_stats_text(stats.release());
+    });
 }

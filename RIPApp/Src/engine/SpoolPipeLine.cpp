@@ -1,77 +1,171 @@
 #include "engine/SpoolPipeLine.h"
 
-#include "engine/PipelineReport.h"
+#include "core/CoreLog.h"
+#include "core/CoreObjects.h"
+#include "core/HvSendData.h"
+#include "jobinput/HvJobSubmission.h"
+#include "engine/FixedText.h"
 #include "engine/RawPostScriptWriter.h"
+#include "engine/SpoolFileName.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
-#include "foundation/MessageQueue.h"
 #include "foundation/StageMessages.h"
+#include "foundation/osl_exception.h"
+#include "jobs/Job.h"
+#include "jobs/JobClock.h"
+#include "jobs/JobList.h"
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
 
 namespace {
 
-constexpr int32_t control_capacity = 4;
-
-InterfacePtr<IMessageDest> sending_end(MessageQueue* queue) {
-    return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(queue));
-}
-
-InterfacePtr<IMessageSource> receiving_end(MessageQueue* queue) {
-    return InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(queue));
-}
+constexpr size_t report_capacity = 1024;
 
 } // namespace
 
-SpoolPipeLine::SpoolPipeLine(int32_t job_id, InterfacePtr<IPoG> source, const std::wstring& spool_path,
-                             InterfacePtr<IMessageDest> scheduler, int32_t queue_capacity)
-    : spool_path_(spool_path), source_(std::move(source)),
-      writer_(new HvObject<RawPostScriptWriter>(spool_path)),
-      joint_(new HvObject<MessageQueue>(queue_capacity < 1 ? 1 : queue_capacity)),
-      control_(new HvObject<MessageQueue>(control_capacity)),
-      reports_(new HvObject<PipelineReportDest>(job_id, std::move(scheduler)), false) {
-    if (source_)
-        source_->set_id(1);
-    writer_->set_id(2);
+void wake_stream(const InterfacePtr<IPoG>& source) {
+    if (auto* stream = dynamic_cast<HvSendData*>(source.get()))
+        stream->wake();
 }
 
-SpoolPipeLine::~SpoolPipeLine() {
-    if (running_ > 0) {
-        // The stages hold their own references and end on these.
-        control_->put(new StopMessage());
-        joint_->put(new StopMessage());
-    }
-    writer_->Release();
-    joint_->Release();
-    control_->Release();
+template <class Report>
+void SpoolPipeLine::start_spool_failed(Job& job, Report report) {
+    error_prefix_ = L"Error starting spooler processing : job ";
+    job.set_state(job_state::error);
+    report();
 }
 
-bool SpoolPipeLine::start() {
-    if (!source_)
-        return false;
-    if (!writer_->start(reports_, receiving_end(joint_), {}).started)
-        return false;
-    ++running_;
-    if (!source_->start(reports_, receiving_end(control_), sending_end(joint_)).started) {
-        joint_->put(new StopMessage());
-        return false;
-    }
-    ++running_;
-    return true;
-}
-
-bool SpoolPipeLine::take_report(Message& report) {
-    if (const auto* failure = dynamic_cast<ExceptionMessage*>(&report)) {
-        if (error_.empty()) {
-            error_ = failure->get_text();
-            if (error_.empty())
-                error_ = L"unhandled exception : no error string";
+bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination,
+                                      InterfacePtr<IPoG> source) {
+    bool started = false;
+    {
+        MessageLock lock(*this);
+        set_job(job);
+        try {
+            job->message.clear();
+            job->message_flag = false;
+            job->notes.clear();
+            set_next_state(job_state::done);
+            add_stage(source);
+            writer_index_ = get_stage_count();
+            const std::wstring folder = spool_folder_for(job->settings);
+            if (folder.empty())
+                throw osl_logic_error(L"SpoolPipeLine: no preferences for the spool folder.");
+            job->set_spool_path(make_spool_file_path(folder, job->source_name, job->id));
+            add_stage(InterfacePtr<IPoG>(new HvObject<RawPostScriptWriter>(job->spool_path), false));
+            started = start(std::move(report_destination), input_capacity, get_pipeline_queue_capacity(), {}, true);
+        } catch (const osl_exception& e) {
+            start_spool_failed(*job, [&] { start_failed_osl(e); });
+        } catch (const std::exception& e) {
+            start_spool_failed(*job, [&] { start_failed_std(e); });
+        } catch (...) {
+            start_spool_failed(*job, [&] { start_failed_other(); });
         }
-        return false;
+        if (started) {
+            // The chain runs: what fails now is the job's record, not its spooling.
+            try {
+                job->set_state(job_state::spooling);
+                job->spool_started = job_time_now();
+                update_job(false);
+            } catch (const osl_exception& e) {
+                log_error_line(L"Error starting spooler processing : job " + std::to_wstring(job->id) + L" : " +
+                               e.what());
+            }
+            return true;
+        }
+        (void)release_job();
     }
-    if (dynamic_cast<DoneMessage*>(&report) == nullptr)
-        return false;
-    return running_ > 0 && --running_ == 0;
+    wake_stream(source);
+    job->set_spool_path(L"");
+    if (JobList* list = get_the_job_list()) {
+        try {
+            list->checkin(job);
+        } catch (const osl_exception& e) {
+            log_error_line(e.what());
+        }
+    } else {
+        log_missing_list(L"Job List");
+        delete job;
+    }
+    return false;
 }
 
-void SpoolPipeLine::cancel() { control_->put(new CancelMessage()); }
+bool SpoolPipeLine::finish_spooling(bool) {
+    MessageLock lock(*this);
+    error_prefix_ = L"Error finishing spool processing : ";
+    if (Job* spooled = job(); spooled != nullptr)
+        set_next_state(spooled->needs_device_link() ? job_state::waiting_for_link : job_state::waiting_to_rip);
+    rip_requested_ = false;
+    update_job(false);
+    wake_if_done();
+    return false;
+}
 
-bool SpoolPipeLine::succeeded() const { return error_.empty() && writer_->is_complete(); }
+void SpoolPipeLine::halt(bool hold) {
+    // A hold lets the source and the writer complete the spool file.
+    stop_stages(hold ? writer_index_ + 1 : 0, get_queue_count() - 1);
+    record_halt(hold);
+}
+
+JobState SpoolPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
+    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again)
+        return at_halt;
+    if (job == nullptr)
+        return hold ? job_state::held : job_state::deleted;
+    if (is_rip_phase_state(job->get_state()))
+        return hold ? job_state::held : job_state::deleted;
+    return job->done_state();
+}
+
+int32_t SpoolPipeLine::get_spool_status() {
+    if (writer_index_ < 0) {
+        log_error_line(L"Internal non-fatal error: attempt to get spool status on non-spooling pipeline");
+        return 0;
+    }
+    const InterfacePtr<IPoG> writer = get_stage(writer_index_);
+    return writer ? writer->get_status() : -1;
+}
+
+bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
+    const bool is_writer = index == writer_index_;
+    InterfacePtr<IPoG> writer = is_writer ? get_stage(index) : InterfacePtr<IPoG>();
+    const int32_t written = writer ? writer->get_status() : 0;
+    const auto* as_writer = dynamic_cast<const RawPostScriptWriter*>(writer.get());
+    const bool complete = as_writer != nullptr && as_writer->is_complete();
+    writer.release();
+    const bool all_done = StdRIPPipeLine::handle_stage_done(message, index);
+    Job* spooled = job();
+    if (is_writer && spooled != nullptr) {
+        spooled->spool_ended = job_time_now();
+        spooled->data_size = written;
+        spooled->spool_present = complete;
+        if (!complete) {
+            // Nothing of the job is left to print.
+            spooled->set_spool_path(L"");
+            if (next_state() != job_state::error)
+                set_next_state(job_state::deleted);
+        }
+        update_job(true);
+    }
+    return all_done;
+}
+
+bool SpoolPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) {
+    if (static_cast<int32_t>(sender_id) - 1 != writer_index_)
+        return StdRIPPipeLine::report_error(sender_id, stage_name, text);
+    report_spool_error(text);
+    return false;
+}
+
+void SpoolPipeLine::report_spool_error(const std::wstring& text) {
+    const std::wstring reported = text.empty() ? L"unhandled exception 5" : text;
+    Job* spooled = job();
+    const int32_t id = spooled != nullptr ? spooled->id : 0;
+    log_error_line(fit_to_buffer(fmt::sprintf(L"Spool pipeline error : job %d : %s", id, reported), report_capacity));
+    if (spooled != nullptr)
+        spooled->message = reported;
+    set_next_state(job_state::error);
+    put_later(get_queue(0), new CancelMessage(0, true));
+    update_job(false);
+}

@@ -1,53 +1,48 @@
 #pragma once
 // SpoolPipeLine: the pipeline that spools a streamed job: the job's stream
-// (the source stage, id 1) feeds a RawPostScriptWriter (id 2) through a
-// queue of the pipeline queue capacity. Both stages report to the Scheduler
-// through a PipelineReportDest; the pipeline is done when both stages' done
-// messages have come back. The Scheduler owns it and uses it on its own
-// thread only.
+// (the source stage, id 1) feeds a RawPostScriptWriter (id 2), which writes
+// the job's spool file and announces the data once it is all on disk. The
+// announcement goes to the Scheduler as PipeLineNeedsRIP; its answer,
+// finish_spooling, chooses the state the job leaves with: 5 when it needs a
+// device link first, else 22. An empty job is never announced and leaves as
+// finished (1); a job its writer gives up leaves as cancelled (3); a writer
+// failure flags it (2).
+//
+// Created as HvObject<SpoolPipeLine> by the Scheduler, which gives it the
+// id job id + 129 and calls build_spool_chain on its own thread.
 
-#include "foundation/IMessageDest.h"
-#include "foundation/IPoG.h"
-#include "foundation/InterfacePtr.h"
+#include "engine/StdRIPPipeLine.h"
 
-#include <cstdint>
-#include <string>
+// A stream's writer waiting to hand over its data goes on at once, because
+// no pipeline will take the stream; nothing for any other source.
+void wake_stream(const InterfacePtr<IPoG>& source);
 
-class Message;
-class MessageQueue;
-class RawPostScriptWriter;
-
-class SpoolPipeLine {
+class SpoolPipeLine : public StdRIPPipeLine {
 public:
-    SpoolPipeLine(int32_t job_id, InterfacePtr<IPoG> source, const std::wstring& spool_path,
-                  InterfacePtr<IMessageDest> scheduler, int32_t queue_capacity);
-    // Stops the stages that still run.
-    ~SpoolPipeLine();
-    SpoolPipeLine(const SpoolPipeLine&) = delete;
-    SpoolPipeLine& operator=(const SpoolPipeLine&) = delete;
+    // Builds and starts the chain; on false the job is already checked back
+    // in and the stream woken.
+    bool build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination, InterfacePtr<IPoG> source);
 
-    // Starts the writer, then the source; false when a thread did not start.
-    bool start();
-    // Takes one report of a stage; true when it was the last done message.
-    bool take_report(Message& report);
-    // Asks the source stage to give the job up.
-    void cancel();
+    bool finish_spooling(bool unused) override;
+    // Holding lets the source and the writer finish the spool file; a cancel
+    // stops them too. A halt chooses for good: 7 or 3 while spooling, the
+    // job's done state later; a failed RIP or print stays.
+    void halt(bool hold) override;
 
-    // After the pipeline is done: whether the spool file holds the whole job,
-    // and the first failure a stage reported.
-    bool succeeded() const;
-    const std::wstring& get_error() const { return error_; }
-    const std::wstring& get_spool_path() const { return spool_path_; }
+protected:
+    ~SpoolPipeLine() = default;
+
+    JobState halt_state(bool hold, JobState at_halt, const Job* job) override;
+
+    int32_t get_spool_status() override;
+    bool handle_stage_done(DoneMessage& message, int32_t index) override;
+    bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) override;
 
 private:
-    static constexpr int32_t stage_count = 2;
+    // The job's error state and the start-failure report.
+    template <class Report>
+    void start_spool_failed(Job& job, Report report);
+    void report_spool_error(const std::wstring& text);
 
-    const std::wstring spool_path_;
-    InterfacePtr<IPoG> source_;
-    RawPostScriptWriter* writer_ = nullptr; // one reference
-    MessageQueue* joint_ = nullptr;          // one reference
-    MessageQueue* control_ = nullptr;        // the source's own source; one reference
-    InterfacePtr<IMessageDest> reports_;
-    int32_t running_ = 0;
-    std::wstring error_;
+    int32_t writer_index_ = -1;
 };

@@ -22,6 +22,11 @@ public:
                                       InterfacePtr<IMessageDest> aux_destination) = 0;
     // Called by the pipeline before it stops the stage.
     virtual void on_stop() = 0;
+    // The ends the stage has, given before it was linked into a chain or by
+    // start; each with a reference added, null when it has none. A pipeline
+    // links such an end in place of a queue of its own.
+    virtual IMessageSource* get_source() = 0;
+    virtual IMessageDest* get_aux_destination() = 0;
     virtual int32_t get_progress_done() = 0;
     virtual int32_t get_progress_total() = 0;
     virtual int32_t get_status() = 0;

@@ -107,6 +107,21 @@ void MessageQueue::put(Message* message) {
     store(std::move(owned));
 }
 
+bool MessageQueue::try_put(std::unique_ptr<Message>& message) {
+    if (!message)
+        return true;
+    Slot discarded;
+    std::lock_guard lock(mutex_);
+    if (!open_) {
+        discarded = std::move(message); // destroyed after the unlock
+        return true;
+    }
+    if (count_ >= ring_.size())
+        return false;
+    store(std::move(message));
+    return true;
+}
+
 void MessageQueue::put_flush(Message* message) {
     Slot owned(message);
     if (!owned)

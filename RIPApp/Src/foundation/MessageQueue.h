@@ -48,6 +48,11 @@ public:
     // reader receives the new message.
     void put_flush(Message* message) override;
 
+    // Puts as put does when that would not wait: false, with the message
+    // still the caller's, while the queue is full. A closed queue destroys it
+    // and answers true, as put would.
+    bool try_put(std::unique_ptr<Message>& message);
+
     int32_t get_capacity() const { return capacity_; }
     // Threads blocked inside get and inside put at this moment; for tests
     // and diagnostics, as either may change at once.

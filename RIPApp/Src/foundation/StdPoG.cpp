@@ -28,6 +28,13 @@ Thread::StartResult StdPoG::start(InterfacePtr<IMessageDest> destination,
     return Thread::start(this);
 }
 
+IMessageSource* StdPoG::get_source() {
+    IMessageSource* source = source_.get();
+    if (source != nullptr)
+        source->AddRef();
+    return source;
+}
+
 IMessageDest* StdPoG::get_aux_destination() {
     IMessageDest* aux = aux_destination_.get();
     if (aux != nullptr)

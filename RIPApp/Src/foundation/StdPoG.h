@@ -71,7 +71,12 @@ public:
     void send_raw_data(IMessageDest* destination, RawDataMessage::Block data, int32_t length);
 
     // With a reference added; null when there is none.
-    IMessageDest* get_aux_destination();
+    IMessageSource* get_source() override;
+    IMessageDest* get_aux_destination() override;
+    // Before start, on the thread that builds the chain: an end the stage
+    // brings with it (start is then given the same one).
+    void set_source(InterfacePtr<IMessageSource> source) { source_ = std::move(source); }
+    void set_aux_destination(InterfacePtr<IMessageDest> destination) { aux_destination_ = std::move(destination); }
 
     // "IHvUnknown", "IPoG" and "IRunnable": the stage.
     void* find_interface(const char* const& name);

@@ -1,0 +1,50 @@
+// Starting a job's pipeline and registering it. Only the spool pipeline is
+// started yet; the device-link, RIP and print starts come with the tickle
+// pass's walk.
+#include "engine/Scheduler.h"
+
+#include "core/CoreLog.h"
+#include "engine/SpoolPipeLine.h"
+#include "foundation/HvObject.h"
+#include "foundation/StringConversion.h"
+#include "foundation/osl_exception.h"
+#include "jobs/Job.h"
+#include "jobs/JobList.h"
+
+#include <exception>
+
+void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state) {
+    log_error_line(prefix + std::to_wstring(job.id) + L" : " + text);
+    job.message = text;
+    job.set_state(state);
+}
+
+bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
+    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+    bool handed_over = false;
+    std::wstring failure;
+    try {
+        InterfacePtr<HvObject<SpoolPipeLine>> pipeline(new HvObject<SpoolPipeLine>(), false);
+        pipeline->set_id(id);
+        handed_over = true;
+        // On false the pipeline has checked the job back in.
+        if (!pipeline->build_spool_chain(job, own_queue(), std::move(source)))
+            return false;
+        spool_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        return true;
+    } catch (const osl_exception& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = widen(e.what());
+    } catch (...) {
+        failure = L"unhandled exception";
+    }
+    if (handed_over)
+        return false;
+    format_job_error(*job, L"Error starting spooler processing : job ", failure, job_state::error);
+    if (JobList* list = get_the_job_list())
+        list->checkin(job);
+    else
+        delete job;
+    return false;
+}

@@ -1,0 +1,272 @@
+// The job pipeline's life: its start, the Scheduler's operations, the job's
+// leaving, and the lock under which all of them work.
+#include "engine/StdRIPPipeLine.h"
+
+#include "core/CoreLog.h"
+#include "core/CoreObjects.h"
+#include "core/RIPType.h"
+#include "foundation/SchedulerMessages.h"
+#include "foundation/StageMessages.h"
+#include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
+#include "jobs/HvJobInfo.h"
+#include "jobs/JobClock.h"
+#include "jobs/JobList.h"
+
+#include <exception>
+
+namespace {
+
+// The text of the request to finish spooling sent to a pipeline that does
+// not spool.
+constexpr uint32_t not_spooling_text = 471;
+
+} // namespace
+
+StdRIPPipeLine::StdRIPPipeLine() = default;
+
+StdRIPPipeLine::~StdRIPPipeLine() {
+    check_in_job();
+    if (source_index_ >= 0) {
+        if (InterfacePtr<IPoG> source = get_stage(source_index_); source && input_type_ != nullptr) {
+            try {
+                input_type_->source_done(source);
+            } catch (...) {
+            }
+        }
+        StdPipeLine::release_stage(source_index_);
+        source_index_ = -1;
+    }
+}
+
+void* StdRIPPipeLine::find_interface(const char* const& name) {
+    if (is_unknown_interface(name) || names_interface(name, IRIPPipeLine::interface_name))
+        return static_cast<IRIPPipeLine*>(this);
+    if (names_interface(name, IRunnable::interface_name) || names_interface(name, IPipeLine::interface_name))
+        return static_cast<IPipeLine*>(this);
+    return nullptr;
+}
+
+StdRIPPipeLine::MessageLock::MessageLock(StdRIPPipeLine& pipeline)
+    : pipeline_(pipeline), outermost_(pipeline.message_lock_.enter() == 1) {}
+
+StdRIPPipeLine::MessageLock::~MessageLock() {
+    pipeline_.message_lock_.leave();
+    if (outermost_)
+        pipeline_.flush_deferred_puts();
+}
+
+void StdRIPPipeLine::put_later(InterfacePtr<IMessageDest> destination, Message* message) {
+    std::unique_ptr<Message> owned(message);
+    if (!destination)
+        return;
+    std::lock_guard lock(deferred_mutex_);
+    deferred_puts_.push_back({std::move(destination), std::move(owned)});
+}
+
+void StdRIPPipeLine::flush_deferred_puts() {
+    std::vector<DeferredPut> puts;
+    {
+        std::lock_guard lock(deferred_mutex_);
+        puts.swap(deferred_puts_);
+    }
+    for (DeferredPut& put : puts)
+        put.destination->put(put.message.release());
+}
+
+void StdRIPPipeLine::wake_if_done() {
+    if (any_stage_held() || keeps_open())
+        return;
+    put_later(get_control_queue(), new Message());
+}
+
+void StdRIPPipeLine::set_next_state(JobState state) {
+    std::lock_guard lock(state_mutex_);
+    if (!halted_)
+        next_state_ = state;
+}
+
+void StdRIPPipeLine::record_halt(bool hold) {
+    std::lock_guard lock(state_mutex_);
+    halted_ = true;
+    halt_hold_ = hold;
+    next_state_at_halt_ = next_state_;
+}
+
+JobState StdRIPPipeLine::next_state() {
+    bool halted = false;
+    bool hold = false;
+    JobState state = 0;
+    {
+        std::lock_guard lock(state_mutex_);
+        halted = halted_;
+        hold = halt_hold_;
+        state = halted ? next_state_at_halt_ : next_state_;
+    }
+    return halted ? halt_state(hold, state, job_) : state;
+}
+
+JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
+    if (!hold)
+        return job_state::deleted;
+    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again || at_halt == job_state::error)
+        return at_halt;
+    return job != nullptr ? job->done_state() : job_state::held;
+}
+
+JobState StdRIPPipeLine::get_next_state() {
+    MessageLock lock(*this);
+    return next_state();
+}
+
+Job* StdRIPPipeLine::release_job() { return std::exchange(job_, nullptr); }
+
+int32_t StdRIPPipeLine::get_job_id() {
+    MessageLock lock(*this);
+    return job_ != nullptr ? job_->id : 0;
+}
+
+void StdRIPPipeLine::update_job(bool save) {
+    if (job_ == nullptr)
+        return;
+    JobList* list = get_the_job_list();
+    if (list == nullptr) {
+        log_missing_list(L"Job List");
+        return;
+    }
+    list->update(job_->id, job_);
+    if (save)
+        list->save();
+}
+
+void StdRIPPipeLine::check_in_job() {
+    MessageLock lock(*this);
+    if (job_ == nullptr)
+        return;
+    JobState leaving = next_state();
+    Job* job = release_job();
+    if (leaving == job_state::waiting_to_print && job->pages_ripped == 0)
+        leaving = job_state::done;
+    try {
+        job->set_state(leaving);
+        JobList* list = get_the_job_list();
+        if (list == nullptr) {
+            log_missing_list(L"Job List");
+            delete job;
+            return;
+        }
+        list->checkin(job);
+    } catch (const osl_exception& e) {
+        log_error_line(L"Error checking in job : " + e.what());
+    } catch (const std::exception&) {
+        log_error_line(L"Error checking in job : unhandled exception");
+    }
+}
+
+void StdRIPPipeLine::post_control(Message* message) {
+    std::unique_ptr<Message> owned(message);
+    if (dynamic_cast<AddJobWarningMessage*>(owned.get()) != nullptr ||
+        dynamic_cast<AddJobErrorMessage*>(owned.get()) != nullptr) {
+        (void)handle_done_message(*owned);
+        return;
+    }
+    StdPipeLine::post_control(owned.release());
+}
+
+void StdRIPPipeLine::release_stage(int32_t index) {
+    if (index == source_index_ && input_type_ != nullptr) {
+        if (InterfacePtr<IPoG> source = get_stage(index))
+            input_type_->source_done(source);
+        source_index_ = -1;
+    }
+    StdPipeLine::release_stage(index);
+}
+
+template <class Report>
+void StdRIPPipeLine::start_rip_failed(Report report) {
+    if (job_ != nullptr)
+        job_->set_state(job_state::failed);
+    error_prefix_ = L"Error starting RIP processing : job ";
+    report();
+}
+
+bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
+    MessageLock lock(*this);
+    try {
+        job_ = job;
+        choose_input_slot(job_->settings.get_printer_type());
+        if (job_->has_no_keep_flags()) {
+            set_next_state(job_state::waiting_to_print);
+            job_->set_state(job_state::ripping_wants_printer);
+        } else {
+            set_next_state(job_->settings.hold_for_preview ? job_state::held_for_preview : job_state::done);
+            job_->set_state(job_state::ripping);
+        }
+        if (!start_job(std::move(output)))
+            return false;
+        job_->rip_started = job_time_now();
+        update_job(false);
+        return true;
+    } catch (const osl_exception& e) {
+        start_rip_failed([&] { start_failed_osl(e); });
+    } catch (const std::exception& e) {
+        start_rip_failed([&] { start_failed_std(e); });
+    } catch (...) {
+        start_rip_failed([&] { start_failed_other(); });
+    }
+    return false;
+}
+
+bool StdRIPPipeLine::start_job(InterfacePtr<IMessageDest> output) {
+    input_type_ = job_->get_rip_type();
+    if (input_type_ == nullptr)
+        throw osl_logic_error(L"StdRIPPipeLine::start_job: the job's input type is not installed.");
+    InterfacePtr<IHvJobInfo> info = HvJobInfo::create(*job_);
+    source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
+    add_stage(input_type_->create_pipeline(info, job_->rip_data));
+    back_end_started_ = true;
+    return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {}, job_->has_no_keep_flags());
+}
+
+bool StdRIPPipeLine::start_printing(bool) {
+    MessageLock lock(*this);
+    awaiting_printer_ = false;
+    start_final_processing();
+    wake_if_done();
+    return false;
+}
+
+void StdRIPPipeLine::start_final_processing() {
+    if (job_ == nullptr || is_stopping())
+        return;
+    using namespace job_state;
+    const JobState state = job_->get_state();
+    if (state != spooling_ripping_wants_printer && state != ripping_wants_printer && state != ripped_wants_printer)
+        return;
+    // No printer can be chosen yet: the job is RIP'ed to the end and waits
+    // for its print pipeline.
+    set_next_state(job_state::waiting_to_print);
+    if (state == spooling_ripping_wants_printer)
+        job_->set_state(spooling_ripping);
+    else if (state == ripping_wants_printer)
+        job_->set_state(ripping);
+    update_job(false);
+}
+
+bool StdRIPPipeLine::finish_spooling(bool) {
+    MessageLock lock(*this);
+    set_next_state(job_state::error);
+    RTLExceptionMessage failure({}, static_cast<IPipeLine*>(this), get_text(not_spooling_text));
+    handle_exception_message(failure, no_stage);
+    rip_requested_ = false;
+    update_job(false);
+    wake_if_done();
+    return false;
+}
+
+void StdRIPPipeLine::halt(bool hold) {
+    if (is_stopping())
+        return;
+    stop_stages(0, get_queue_count() - 1);
+    record_halt(hold);
+}

@@ -1,0 +1,229 @@
+#pragma once
+// StdRIPPipeLine: the pipeline of one checked-out job after submission, and
+// the base of every job pipeline (spool, RIP, print, device link). It owns
+// the job from its start until the job leaves, turns every report of its
+// stages into a change of the job record (written back to the job list),
+// decides the state the job leaves with (next_state), and answers the
+// Scheduler through IRIPPipeLine.
+//
+// The job leaves (check_in_job) when the Scheduler has the pipeline's
+// DoneMessage, or at the latest in the destructor: it takes next_state (23
+// with no page begun becomes 1) and is checked back in. A failed start lets
+// go of the job instead; it is the starter's again.
+//
+// next_state is chosen by the reports while the pipeline runs; a halt
+// (cancel, hold, the Scheduler's stop) chooses for good, so a report that
+// comes after the halt, say a stage's end racing a cancel, never overrides
+// the state the halt asked for. What a halt chooses that depends on the job
+// (its done state) is read when the job leaves, since the halt itself does
+// not touch the job. state_mutex_ guards next_state and the halt's choice.
+//
+// Threads and locks: the control messages are handled on the pipeline's
+// thread under message_lock_; the IRIPPipeLine operations run on the
+// Scheduler's thread under the same lock, but for cancel, hold and halt,
+// which only stop the stages and record the choice. Warnings and errors
+// posted to the pipeline are handled at once on the poster's thread, under
+// message_lock_ too, since they change the job. The lock nests. While it is held nothing
+// is put into another thread's queue: the requests to the Scheduler and the
+// cancel for the first stage wait in deferred_puts_ until the outermost
+// holder lets the lock go, so the pipeline never blocks on a full Scheduler
+// queue while the Scheduler waits for the lock.
+
+#include "engine/IRIPPipeLine.h"
+#include "engine/StdPipeLine.h"
+#include "foundation/CriticalSection.h"
+#include "jobs/JobState.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class DoneMessage;
+class ExceptionMessage;
+class IPrinterTypeAccess;
+class Job;
+class JobBeginMessage;
+class JobNoteMessage;
+class RIPType;
+
+class StdRIPPipeLine : public StdPipeLine, public IRIPPipeLine {
+public:
+    // The stage index of reports that come from no stage.
+    static constexpr int32_t no_stage = 0x7FFFFFFF;
+
+    StdRIPPipeLine();
+
+    // Declared again so that the two faces share one unambiguous set;
+    // HvObject supplies them.
+    void* QueryInterface(const char* const& name) override = 0;
+    void AddRef() override = 0;
+    void Release() override = 0;
+
+    // "IHvUnknown" and "IRIPPipeLine": the IRIPPipeLine face; "IRunnable" and
+    // "IPipeLine": the pipeline.
+    void* find_interface(const char* const& name);
+
+    // Warnings and errors are handled at once on the caller's thread; any
+    // other message goes to the control queue.
+    void post_control(Message* message) override;
+
+    // IRIPPipeLine, on the Scheduler's thread.
+    bool start_printing(bool unused) override;
+    bool finish_spooling(bool unused) override;
+    int32_t get_job_id() override;
+    void cancel() override { halt(false); }
+    void hold() override { halt(true); }
+    void get_status(SchedulerJobStatsEntry& entry) override;
+    void halt(bool hold) override;
+
+    // The Scheduler's entry after it gave the pipeline its id: the pipeline
+    // owns job (a checked-out copy) from here on, unless the result is false.
+    virtual bool start_rip(Job* job, InterfacePtr<IMessageDest> output);
+
+    // The job takes next_state and is checked back in; nothing once it has
+    // left. The Scheduler calls it when it has the pipeline's DoneMessage.
+    void check_in_job();
+
+    // The state the job will leave with.
+    JobState get_next_state();
+
+protected:
+    ~StdRIPPipeLine();
+
+    bool handle_done_message(Message& message) override;
+    void release_stage(int32_t index) override;
+    void extend_failed_std(const std::exception& e) override;
+    void extend_failed_osl(const osl_exception& e) override;
+    void extend_failed_other() override;
+    void run_failed_std(const std::exception& e) override;
+    void run_failed_osl(const osl_exception& e) override;
+    void run_failed_other() override;
+    void start_failed_std(const std::exception& e) override;
+    void start_failed_osl(const osl_exception& e) override;
+    void start_failed_other() override;
+
+    // Builds the first stages and starts the pipeline.
+    virtual bool start_job(InterfacePtr<IMessageDest> output);
+    virtual void build_filters() {}
+    virtual void choose_input_slot(IPrinterTypeAccess* type) {}
+    // A JobBeginMessage from the stage at index.
+    virtual void update_job_settings(JobBeginMessage& message, int32_t index);
+    // The stage at index is done; true ends the pipeline.
+    virtual bool handle_stage_done(DoneMessage& message, int32_t index);
+    virtual void job_finished(int32_t index);
+    // The end of printing and of every failure.
+    virtual void finish_printing();
+    // Bytes the spool writer has written: 0 without one, -1 once it is gone.
+    virtual int32_t get_spool_status() { return 0; }
+    virtual void get_postscript_status(SchedulerJobStatsEntry& entry) {}
+    // A failure report of a stage (or of the pipeline, sender = its id);
+    // answers the hold flag for the halt that follows.
+    virtual bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
+    virtual void report_rip_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
+    virtual void report_print_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
+    virtual bool skips_link(bool separations) { return !separations; }
+
+    // Writes the job back to the job list; with save, saves the list too.
+    void update_job(bool save);
+    void handle_exception_message(ExceptionMessage& message, int32_t index);
+    void rip_finished();
+    // The job's message := text; finish_printing; the pipeline lets go of
+    // the job.
+    void end_with_message(const std::wstring& text);
+    // The print side's answer to the printer request.
+    void start_final_processing();
+
+    // The job the pipeline owns, or null; under message_lock_.
+    Job* job() { return job_; }
+    void set_job(Job* job) { job_ = job; }
+    // Lets go of the job without checking it in; answers it.
+    Job* release_job();
+
+    // A report's choice; a halt has chosen for good.
+    void set_next_state(JobState state);
+    // The state the job leaves with: the reports' choice, or the halt's;
+    // under message_lock_, as it may read the job.
+    JobState next_state();
+    // Records a halt: hold or cancel, with next_state as it is now.
+    void record_halt(bool hold);
+    // What a halt leaves the job with, from the next_state it met and the job
+    // as it is when it leaves (null once the pipeline has let go of it).
+    virtual JobState halt_state(bool hold, JobState at_halt, const Job* job);
+
+    // Puts message on destination once message_lock_ is let go.
+    void put_later(InterfacePtr<IMessageDest> destination, Message* message);
+    // The control loop may be waiting for a message after the last stage
+    // ended while the pipeline was kept open: give it one, so it sees that
+    // nothing keeps it any more.
+    void wake_if_done();
+
+    // Holds message_lock_; when the outermost holder leaves, the deferred
+    // puts go out.
+    class MessageLock {
+    public:
+        explicit MessageLock(StdRIPPipeLine& pipeline);
+        ~MessageLock();
+        MessageLock(const MessageLock&) = delete;
+        MessageLock& operator=(const MessageLock&) = delete;
+
+    private:
+        StdRIPPipeLine& pipeline_;
+        bool outermost_;
+    };
+
+    // The fields, in the order the pipeline keeps them.
+    bool rip_requested_ = false;
+    bool awaiting_printer_ = false;
+    bool job_end_seen_ = false;
+    bool printing_seen_ = false;
+    bool raster_writer_added_ = false;
+    bool direct_ = false;
+    bool back_end_started_ = false;
+    int32_t status_index_ = -1;
+    int32_t source_index_ = -1;
+    int32_t rip_start_index_ = -1;
+    int32_t printer_request_index_ = -1;
+    int32_t rip_end_index_ = -1;
+    int32_t print_index_ = -1;
+    int32_t frame_index_ = -1;
+    RIPType* input_type_ = nullptr;
+    std::wstring error_prefix_;
+    CriticalSection message_lock_;
+    CriticalSection warning_lock_;
+    CriticalSection error_lock_;
+
+private:
+    struct DeferredPut {
+        InterfacePtr<IMessageDest> destination;
+        std::unique_ptr<Message> message;
+    };
+
+    // A message of the dispatch table, under message_lock_.
+    bool dispatch(Message& message, int32_t index);
+    // A warning or an error for a job.
+    void take_job_note(const JobNoteMessage& note, bool is_error);
+    void cancel_manual_feed();
+    // Both halt paths, under message_lock_.
+    bool keeps_open() const { return rip_requested_ || awaiting_printer_; }
+    void flush_deferred_puts();
+    // The failure reports: the log line, then the report of the exception
+    // through handle_exception_message.
+    void log_failure(const std::wstring& text);
+    void report_failure(Message* failure);
+    void start_failure(const std::wstring& text);
+    // The job's failed-RIP state and the start-failure report.
+    template <class Report>
+    void start_rip_failed(Report report);
+
+    std::mutex state_mutex_;
+    JobState next_state_ = 0;
+    bool halted_ = false;
+    bool halt_hold_ = false;
+    JobState next_state_at_halt_ = 0;
+    Job* job_ = nullptr; // the checked-out copy, owned
+
+    std::mutex deferred_mutex_;
+    std::vector<DeferredPut> deferred_puts_;
+};
