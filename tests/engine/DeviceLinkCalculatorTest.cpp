@@ -42,11 +42,10 @@ protected:
     }
 
     // A stage of the chain holding job 17's slot.
-    static InterfacePtr<DeviceLinkCalculator> calculator(const std::atomic<bool>* stop = nullptr) {
+    static InterfacePtr<DeviceLinkCalculator> calculator() {
         InterfacePtr<DeviceLinkCalculator> stage(new HvObject<DeviceLinkCalculator>(), false);
         stage->set_id(1);
         stage->set_profiles({L"Short Run Color", L"Bond Paper"}, 3);
-        stage->set_stop_flag(stop);
         stage->hold_device_link_slot(job_id);
         return stage;
     }
@@ -115,9 +114,10 @@ TEST_F(DeviceLinkCalculatorTest, TheStageEndsEachWayWithTheSlotFree) {
 TEST_F(DeviceLinkCalculatorTest, AStopOfThePipelineStopsTheEngineOnce) {
     FakeVekJournal journal(test_support::install_vek_engine(folder_.path(), VekEngine::fake));
     journal.script(false, 2);
-    const std::atomic<bool> stopping{true};
     rip_busy_flag = job_id;
-    EXPECT_EQ(run(*calculator(&stopping).get()), std::nullopt);
+    const auto stage = calculator();
+    stage->on_stop();
+    EXPECT_EQ(run(*stage.get()), std::nullopt);
     const std::string text = journal.text();
     EXPECT_NE(text.find("callback 2 1 111 -> 0\ncallback 2 2 111 -> 1\n"), std::string::npos) << text;
     EXPECT_EQ(rip_busy_flag.load(), 0);

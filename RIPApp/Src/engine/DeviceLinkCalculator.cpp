@@ -29,8 +29,6 @@ void DeviceLinkCalculator::set_profiles(std::vector<std::wstring> profiles, int3
     engine_.reset();
 }
 
-void DeviceLinkCalculator::set_stop_flag(const std::atomic<bool>* stop_flag) { stop_flag_ = stop_flag; }
-
 void DeviceLinkCalculator::hold_device_link_slot(int32_t job_id) { slot_holder_.store(job_id); }
 
 void DeviceLinkCalculator::free_slot() {
@@ -49,7 +47,7 @@ void DeviceLinkCalculator::process() {
     try {
         linker_ = std::make_unique<VEKLinker>();
         linker_->implementation = engine_.get();
-        linker_->create_link(profiles_, intent_, this, stop_flag_);
+        linker_->create_link(profiles_, intent_, this, &stopping_);
     } catch (...) {
         engine_failed();
     }

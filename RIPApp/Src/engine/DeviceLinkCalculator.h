@@ -3,7 +3,8 @@
 // thread it loads the colour engine and has it compute the link of the job's
 // profile chain, which the engine keeps in its link cache for the RIP's own
 // link creation of the same chain. The engine's progress becomes the
-// stage's progress, and the pipeline's stopping flag stops the engine.
+// stage's progress, and a stop of the pipeline (on_stop, which the pipeline
+// calls before it stops its stages) stops the engine.
 //
 // The device-link slot. The job came into computing_link holding the slot
 // (colour/DeviceLinkSlot.h); the stage takes it over with
@@ -35,8 +36,6 @@ public:
     // Raises osl_logic_error "DeviceLinkCalculator initialized with no
     // profiles" for an empty chain.
     void set_profiles(std::vector<std::wstring> profiles, int32_t intent);
-    // The pipeline's stopping flag; it must outlive the stage's body.
-    void set_stop_flag(const std::atomic<bool>* stop_flag);
     // The job whose device-link slot the stage now holds and frees.
     void hold_device_link_slot(int32_t job_id);
 
@@ -44,6 +43,8 @@ public:
     // link creation throws; a link the engine does not make is no failure
     // here (the RIP meets it when it asks for the link itself).
     void process() override;
+    // Any thread: the engine is told to stop at its next progress report.
+    void on_stop() override { stopping_.store(true); }
 
 protected:
     // Unloads the engine and frees a slot still held.
@@ -56,7 +57,7 @@ private:
     int32_t intent_ = 0;
     std::unique_ptr<VEKLinker> linker_;
     std::unique_ptr<VEKLinkerImp> engine_;
-    const std::atomic<bool>* stop_flag_ = nullptr;
+    std::atomic<bool> stopping_{false};
     // The job id the slot is held for; 0 when the stage holds none.
     std::atomic<int32_t> slot_holder_{0};
 };

@@ -8,6 +8,8 @@
 //   vekSavePreferences
 //   vekLinkCreate <names joined by |> count=<n> intents=<n> intent=<i> tag=<t>
 //   callback <total> <done> <tag> -> <answer>
+//   stopped                         a creation scripted to report until told to
+//                                   stop was told to stop
 //   made <id> | none                what the creation answered
 //   vekLinkDelete <id>
 //   vekLinkTransformColors <id> <source format> <destination format> <count> tag=<t>
@@ -15,6 +17,8 @@
 // Built without vekSavePreferences as the incomplete engine.
 #include "colour/VEKEngineApi.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 
@@ -31,9 +35,13 @@ std::string journal;
 std::string journal_copy;
 int links_made = 0;
 // What the next link creation does: make a link or not, and how many
-// progress callbacks it makes first.
+// progress callbacks it makes first; a negative count reports (unjournaled)
+// until the callback answers stop, and then makes no link.
 bool next_makes_link = true;
 int next_progress_calls = 0;
+// Set once a creation that reports until told to stop has begun.
+bool computing = false;
+std::condition_variable computing_changed;
 
 void note(const std::string& line) {
     std::lock_guard guard(lock);
@@ -60,6 +68,13 @@ FAKE_EXPORT void fakeVekClearJournal() {
     journal.clear();
 }
 
+// Waits until a creation that reports until told to stop has begun; 0 when
+// none began within the time.
+FAKE_EXPORT int fakeVekWaitUntilComputing(int limit_ms) {
+    std::unique_lock guard(lock);
+    return computing_changed.wait_for(guard, std::chrono::milliseconds(limit_ms), [] { return computing; }) ? 1 : 0;
+}
+
 FAKE_EXPORT void fakeVekScript(int makes_link, int progress_calls) {
     std::lock_guard guard(lock);
     next_makes_link = makes_link != 0;
@@ -79,6 +94,21 @@ FAKE_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int count, 
         std::lock_guard guard(lock);
         makes = next_makes_link;
         calls = next_progress_calls;
+    }
+    if (calls < 0) {
+        {
+            std::lock_guard guard(lock);
+            computing = true;
+        }
+        computing_changed.notify_all();
+        // Bounded, so that a stop that never comes fails the test, not the run.
+        for (int i = 1; i < 100000000; ++i)
+            if (callback(0, i, tag) == 0) {
+                note("stopped");
+                break;
+            }
+        note("none");
+        return nullptr;
     }
     for (int i = 1; i <= calls; ++i) {
         const int answer = callback(calls, i, tag);

@@ -33,4 +33,8 @@ void FakeVekJournal::script(bool makes_link, int progress_calls) {
     reinterpret_cast<void (*)(int, int)>(library_.symbol("fakeVekScript"))(makes_link ? 1 : 0, progress_calls);
 }
 
+bool FakeVekJournal::wait_until_computing(int limit_ms) {
+    return reinterpret_cast<int (*)(int)>(library_.symbol("fakeVekWaitUntilComputing"))(limit_ms) != 0;
+}
+
 } // namespace test_support

@@ -29,8 +29,12 @@ public:
 
     std::string text() const;
     void clear();
-    // What the next link creations do.
+    // What the next link creations do; progress_calls of -1: report until
+    // told to stop, then make no link.
     void script(bool makes_link, int progress_calls);
+    // Waits until a creation scripted with -1 has begun; false when none
+    // began within limit_ms.
+    bool wait_until_computing(int limit_ms = 10000);
 
 private:
     platform::DynamicLibrary library_;
