@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seed inputs of the profile description target into
-fuzz/corpus/profile_description/: whole profiles with a description tag, and
-damaged ones (tag table and tag beyond the data, wrong tag type). Run it again
-after changing a seed here."""
-from make_seeds import desc, header, u32, write
+"""Writes the seed inputs of the profile catalogue's target into
+fuzz/corpus/profile_entry/: whole profiles with a description tag or localized
+descriptions, and damaged ones (tag table and tag beyond the data, wrong tag
+type). Run it again after changing a seed here."""
+from make_seeds import desc, header, mluc, u32, write
 
 
 def profile(tags, count=None):
@@ -21,16 +21,18 @@ def profile(tags, count=None):
 
 
 def main():
-    write('profile_description', 'described', profile([(b'desc', desc(b'Bond 80 g\0'), None, None)]))
-    write('profile_description', 'two_tags', profile([(b'cprt', desc(b'(c)\0'), None, None),
+    write('profile_entry', 'described', profile([(b'desc', desc(b'Bond 80 g\0'), None, None)]))
+    write('profile_entry', 'two_tags', profile([(b'cprt', desc(b'(c)\0'), None, None),
                                                       (b'desc', desc(b'Paper\0'), None, None)]))
-    write('profile_description', 'no_description', profile([(b'cprt', desc(b'(c)\0'), None, None)]))
-    write('profile_description', 'damaged_tag_count_huge',
+    write('profile_entry', 'no_description', profile([(b'cprt', desc(b'(c)\0'), None, None)]))
+    write('profile_entry', 'damaged_tag_count_huge',
           profile([(b'desc', desc(), None, None)], count=0x10000000))
-    write('profile_description', 'damaged_tag_beyond_end', profile([(b'desc', desc(), 0x7FFFFFF0, None)]))
-    write('profile_description', 'damaged_tag_size_huge', profile([(b'desc', desc(), None, 0xFFFFFFFF)]))
-    write('profile_description', 'damaged_wrong_tag_type', profile([(b'desc', desc(kind=b'text'), None, None)]))
-    write('profile_description', 'damaged_header_only', header())
+    write('profile_entry', 'damaged_tag_beyond_end', profile([(b'desc', desc(), 0x7FFFFFF0, None)]))
+    write('profile_entry', 'damaged_tag_size_huge', profile([(b'desc', desc(), None, 0xFFFFFFFF)]))
+    write('profile_entry', 'damaged_wrong_tag_type', profile([(b'desc', desc(kind=b'text'), None, None)]))
+    write('profile_entry', 'damaged_header_only', header())
+    write('profile_entry', 'localized', profile([(b'oslU', mluc([(b'0101', 'Bond', None, None), (b'deDE', 'Papier', None, None)]),
+                                                  None, None), (b'desc', desc(b'Paper\0'), None, None)]))
 
 
 if __name__ == '__main__':

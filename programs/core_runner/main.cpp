@@ -6,6 +6,7 @@
 #include "ConsoleWindow.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/platform/WinVEKLinkerImp.h"
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     install_job_input_parts(core_parts());
     install_builtin_input_types(core_parts());
     install_printer_parts(core_parts());
+    install_vek_engine();
 
     const SystemLogPrinter printer(prefs.get_system_log_file());
     bool started = false;

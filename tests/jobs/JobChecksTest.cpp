@@ -20,15 +20,16 @@ namespace {
 
 class JobChecksTest : public JobFixture {
 protected:
-    // A destination profile whose header names the given CMM.
+    // A destination profile without tags whose header names the given CMM.
     void make_profile(const std::wstring& name, const char (&cmm)[5]) {
         iccHeader header(std::time_t(1700000000));
+        header.size = 132;
         header.cmm_type = icc_signature(cmm);
         header.set_device_class(icc_signature("prtr"));
         header.set_color_space(icc_signature("CMYK"));
         header.set_pcs(icc_signature("Lab "));
-        std::array<uint8_t, 128> bytes{};
-        iccEioBuffer buffer(bytes.data(), uint32_t(bytes.size()));
+        std::array<uint8_t, 132> bytes{}; // the header, then a tag count of 0
+        iccEioBuffer buffer(bytes.data(), 128);
         ASSERT_TRUE(header.write(&buffer));
         const std::filesystem::path folder = platform::to_utf8(RIPProfiles().destination_folder());
         std::filesystem::create_directories(folder);

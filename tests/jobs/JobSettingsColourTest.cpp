@@ -4,7 +4,6 @@
 #include "SettingsTestFolders.h"
 
 #include "colour/ColorTweakFolder.h"
-#include "colour/ProfileDescription.h"
 #include "colour/RIPProfiles.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobSettings.h"
@@ -177,35 +176,6 @@ TEST_F(JobSettingsColourTest, TweaksAreFoundOnlyInTheirFolder) {
     for (const auto& c : cases) {
         SCOPED_TRACE(platform::to_utf8(c.name));
         EXPECT_EQ(color_tweak_exists(c.name), c.exists);
-    }
-}
-
-TEST(ProfileDescriptionTest, DamagedProfilesHaveNone) {
-    const std::string good = make_profile("Good");
-    ASSERT_EQ(read_profile_description(std::span(reinterpret_cast<const uint8_t*>(good.data()), good.size())),
-              "Good");
-    auto damaged = [&](size_t at, uint8_t value) {
-        std::string bytes = good;
-        bytes[at] = char(value);
-        return bytes;
-    };
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"empty", ""},
-        {"header only", good.substr(0, 128)},
-        {"no file signature", damaged(36, 'x')},
-        {"huge tag count", damaged(128, 0xFF)},
-        {"tag beyond the end", damaged(128 + 4 + 4, 0x7F)},
-        {"tag longer than the file", damaged(128 + 4 + 8, 0x7F)},
-        {"cut inside the tag", good.substr(0, good.size() - 3)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(read_profile_description(
-                      std::span(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size())),
-                  std::nullopt);
     }
 }
 

@@ -3,12 +3,12 @@
 // device-link slot, and the slot taken from two threads at once.
 #include "JobFixture.h"
 
+#include "colour/DeviceLinkSlot.h"
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/DeviceLinkSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ using namespace job_state;
 
 class JobStatesTest : public JobFixture {
 protected:
-    JobStatesTest() { free_device_link_slot(); }
-    ~JobStatesTest() override { free_device_link_slot(); }
+    JobStatesTest() { rip_busy_flag = 0; }
+    ~JobStatesTest() override { rip_busy_flag = 0; }
 };
 
 TEST(JobStateClasses, EachClassifierAnswersItsStatesAndZeroOtherwise) {
@@ -200,7 +200,8 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rip_busy_flag = c.slot_before == taken_slot;
+        // Another job holds a taken slot.
+        rip_busy_flag = c.slot_before == taken_slot ? 99 : 0;
         Job job = new_job(c.from);
         job.settings.colour_mode = c.advanced_colour ? 3 : 2;
         job.settings.hold_for_preview = c.hold_for_preview;
@@ -210,7 +211,7 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         job.message_flag = true;
         EXPECT_EQ(c.hold ? job.hold() : job.release(), c.to);
         EXPECT_EQ(job.get_state(), c.to);
-        EXPECT_EQ(rip_busy_flag.load(), c.slot_after == taken_slot);
+        EXPECT_EQ(device_link_slot_taken(), c.slot_after == taken_slot);
         const bool message_cleared =
             !c.hold && (c.from == held || c.from == failed || c.from == failed_printable_again);
         EXPECT_EQ(job.message.empty(), message_cleared);
@@ -241,7 +242,7 @@ TEST_F(JobStatesTest, AnActiveJobIsHeldByTheScheduler) {
 // threads: exactly one takes the slot, every time.
 TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
     for (int round = 0; round < 200; ++round) {
-        free_device_link_slot();
+        rip_busy_flag = 0;
         Job first = new_job(held), second = new_job(held);
         first.settings.colour_mode = second.settings.colour_mode = 3;
         std::latch start(2);
@@ -255,7 +256,7 @@ TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
         std::vector<JobState> states{first.get_state(), second.get_state()};
         std::sort(states.begin(), states.end());
         ASSERT_EQ(states, (std::vector<JobState>{waiting_for_link, computing_link})) << "round " << round;
-        ASSERT_TRUE(rip_busy_flag.load());
+        ASSERT_TRUE(device_link_slot_taken());
     }
 }
 

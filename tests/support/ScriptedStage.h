@@ -52,10 +52,6 @@ public:
     void send_on(Message* message) { send(message); }
     // To the next stage, else the pipeline, as the default handling forwards.
     void send_down(Message* message) { forward(message); }
-    void set_progress(int32_t done, int32_t total) {
-        progress_done_ = done;
-        progress_total_ = total;
-    }
     void set_status(int32_t status) { status_ = status; }
 
     // The script that passes every message to the default handling.

@@ -38,6 +38,12 @@ public:
     int32_t get_progress_total() override { return progress_total_.load(std::memory_order_relaxed); }
     int32_t get_status() override { return status_.load(std::memory_order_relaxed); }
     int32_t get_pages_begun() override { return pages_begun_.load(std::memory_order_relaxed); }
+    // The work done and the total of the current page, for a helper that works
+    // for the stage on the stage's thread (the colour engine's progress).
+    void set_progress(int32_t done, int32_t total) {
+        progress_done_.store(done, std::memory_order_relaxed);
+        progress_total_.store(total, std::memory_order_relaxed);
+    }
 
     // The default handling of a message the stage leaves:
     //   StopMessage      destroyed; the thread ends

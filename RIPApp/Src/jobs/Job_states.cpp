@@ -36,15 +36,17 @@
 // job the reload moves into error is removed by the job list, which deletes
 // what removal asks for.
 //
-// The device-link slot is process-wide (DeviceLinkSlot.h); release takes it
-// with compare-and-exchange, as the engine does.
+// The device-link slot is process-wide (colour/DeviceLinkSlot.h); release
+// takes it in the job's name, and set_state frees it when the job leaves
+// computing_link, so a job cancelled or deleted there before its device link
+// was computed never keeps later jobs waiting in waiting_for_link.
 #include "jobs/Job.h"
 
+#include "colour/DeviceLinkSlot.h"
 #include "core/CoreLog.h"
 #include "core/SchedulerLink.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/DeviceLinkSlot.h"
 #include "platform/FileOps.h"
 
 namespace {
@@ -95,7 +97,7 @@ JobState Job::release() {
         message_flag = false;
         if (!needs_device_link())
             return set_state(waiting_to_rip);
-        return set_state(take_device_link_slot() ? computing_link : waiting_for_link);
+        return set_state(take_device_link_slot(id) ? computing_link : waiting_for_link);
     case printable_again:
         return set_state(waiting_to_print);
     case held_for_preview:
@@ -114,6 +116,8 @@ JobState Job::release() {
 }
 
 JobState Job::set_state(JobState new_state) {
+    if (state == computing_link && new_state != computing_link)
+        release_device_link_slot(id);
     state = new_state;
     delete_files_for(new_state);
     if (new_state == held || new_state == failed) {

@@ -21,12 +21,9 @@ using Lister = void (IOptionSources::*)(const std::wstring&, std::vector<std::ws
 
 // Appends what a source lists for the media.
 void add_listed(OptionList& list, Lister lister, const std::wstring& media_type) {
-    IOptionSources* sources = get_option_sources();
-    if (sources == nullptr)
-        return;
     std::vector<std::wstring> values;
     std::vector<std::wstring> texts;
-    (sources->*lister)(media_type, values, texts);
+    (get_option_sources()->*lister)(media_type, values, texts);
     texts.resize(values.size());
     for (size_t i = 0; i < values.size(); ++i)
         list.add(values[i], texts[i]);
@@ -45,12 +42,10 @@ void add_none_then(OptionList& list, const std::vector<std::wstring>& values,
 bool OptionModel::rebuild_rgb_sources() {
     const int32_t kind = setting_kind::rgb_source;
     OptionList& l = begin_rebuild(kind);
-    if (IOptionSources* sources = get_option_sources()) {
-        std::vector<std::wstring> names;
-        sources->list_rgb_spaces(names);
-        for (const std::wstring& name : names)
-            l.add(name, name);
-    }
+    std::vector<std::wstring> names;
+    get_option_sources()->list_rgb_spaces(names);
+    for (const std::wstring& name : names)
+        l.add(name, name);
     std::wstring value = settings_->rgb_source;
     if (!settle(kind, {1, NoneChoice::empty_value, settings_->rgb_source.c_str(), nullptr}, value))
         return false;
@@ -107,8 +102,7 @@ bool OptionModel::rebuild_gray_adjustments() {
     OptionList& l = begin_rebuild(kind);
     std::vector<std::wstring> values;
     std::vector<std::wstring> texts;
-    if (IOptionSources* sources = get_option_sources())
-        sources->list_gray_adjustments(values, texts);
+    get_option_sources()->list_gray_adjustments(values, texts);
     add_none_then(l, values, texts);
     std::wstring value = settings_->gray_adjustment;
     if (!settle(kind, {0, NoneChoice::no, settings_->gray_adjustment.c_str(), nullptr}, value))
@@ -121,8 +115,7 @@ bool OptionModel::rebuild_gray_adjustments() {
 bool OptionModel::rebuild_scales(int32_t kind, int32_t colour_type, std::wstring JobSettings::*field) {
     OptionList& l = begin_rebuild(kind);
     std::vector<std::wstring> names;
-    if (IOptionSources* sources = get_option_sources())
-        sources->list_control_scales(colour_type, names);
+    get_option_sources()->list_control_scales(colour_type, names);
     add_none_then(l, names, names);
     std::wstring value = settings_->*field;
     if (!settle(kind, {0, NoneChoice::no, (settings_->*field).c_str(), nullptr}, value))

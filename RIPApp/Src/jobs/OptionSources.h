@@ -4,7 +4,8 @@
 // tweaks for a media type, the grey adjustments, the control scales, and the
 // RGB colour spaces the PostScript interpreter defined. The colour library and
 // the interpreter host provide them; start-up makes the provider known with
-// set_option_sources. Until then every list is empty.
+// set_option_sources. Until then the colour library's own lists serve
+// (CatalogueOptionSources.h), and the interpreter's lists are empty.
 //
 // Profile values are the paths the settings store, texts their descriptions;
 // tweak values are file names, texts their names. Every operation clears its
@@ -41,5 +42,5 @@ protected:
 
 // Null clears it.
 void set_option_sources(IOptionSources* sources);
-// The provider, or null while none is set.
+// The provider set, else the colour library's.
 IOptionSources* get_option_sources();

@@ -1,0 +1,88 @@
+// profile_maker: makes the ICC profiles a fresh installation offers, for one
+// press model: sRGB and the CMYK source profiles in Profiles/Source of the
+// colour folder, the press's paper profiles in Profiles/Destination. The
+// names are the ones the server's media table asks for, from the compiled
+// catalogue and the press model's data. The server's colour folder is the
+// "Color" folder beside its program folder.
+//
+//   profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder>
+
+#include "Conditions.h"
+#include "ProfileWriter.h"
+
+#include "core/PressModel.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
+
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace profile_maker;
+
+// Beside the target first, so a broken run never leaves half a profile.
+void write_profile(const fs::path& folder, const std::wstring& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(folder);
+    const fs::path target = folder / platform::to_utf8(name);
+    fs::path temporary = target;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + temporary.string());
+    }
+    fs::rename(temporary, target);
+}
+
+const PressModel* model_named(const char* name) {
+    if (std::strcmp(name, "DUD11x0") == 0)
+        return &didav_dud_11x0_model();
+    if (std::strcmp(name, "RedoRudar12") == 0)
+        return &reved_redorudar_12_model();
+    return nullptr;
+}
+
+void make_profiles(const PressModel& model, const fs::path& colour) {
+    const fs::path sources = colour / "Profiles" / "Source";
+    const fs::path destinations = colour / "Profiles" / "Destination";
+    write_profile(sources, L"sRGB", make_srgb_profile({"sRGB", {}, {}}));
+
+    std::set<std::wstring> source_names;
+    for (const MediaDefaultsRow& row : model.media_defaults) {
+        source_names.insert(get_text(row.text_ids[3]));
+        const std::wstring paper = format_text1(row.text_ids[4], model.media_model_name);
+        write_profile(destinations, paper,
+                      make_output_profile(press_condition(row.media_type),
+                                          {platform::to_utf8(paper), row.media_type, in_every_language(paper)}));
+    }
+    for (const std::wstring& name : source_names)
+        write_profile(sources, name, make_output_profile(short_run_condition(), {platform::to_utf8(name), {}, {}}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const PressModel* model = argc == 4 ? model_named(argv[2]) : nullptr;
+    if (model == nullptr) {
+        std::cerr << "usage: profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder>\n";
+        return 2;
+    }
+    if (!open_text_catalogue(platform::from_utf8(argv[1]))) {
+        std::cerr << "profile_maker: cannot read the catalogue " << argv[1] << '\n';
+        return 1;
+    }
+    try {
+        make_profiles(*model, argv[3]);
+    } catch (const std::exception& e) {
+        std::cerr << "profile_maker: " << e.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
