@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # real printers' PPD files, read by the PPD reader's tests
   hp-ppd
+  # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests
+  libtk8.6
 )
 
 missing=()
