@@ -15,6 +15,8 @@ packages=(
   locales
   # real printers' PPD files, read by the PPD reader's tests
   hp-ppd
+  # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests
+  libtk8.6
 )
 # A locale with a decimal comma, for the tests of per-thread locale switches.
 test_locale="de_DE.UTF-8"
