@@ -124,8 +124,33 @@ void CHalvion6View::request_close() {
         close_main_window_();
 }
 
-bool CHalvion6View::start_columns() {
+namespace {
+
+// How a start-up stage ended, and the failure's own text.
+struct StageOutcome {
+    enum Kind { done, sys_error, osl_failure, std_failure, unknown } kind = done;
+    std::wstring text;
+};
+
+StageOutcome run_stage(const std::function<void()>& work) {
     try {
+        work();
+        return {};
+    } catch (const osl_sys_error& e) {
+        return {StageOutcome::sys_error, e.what()};
+    } catch (const osl_exception& e) {
+        return {StageOutcome::osl_failure, e.what()};
+    } catch (const std::exception& e) {
+        return {StageOutcome::std_failure, platform::from_utf8(e.what())};
+    } catch (...) {
+        return {StageOutcome::unknown, {}};
+    }
+}
+
+} // namespace
+
+bool CHalvion6View::start_columns() {
+    const StageOutcome outcome = run_stage([this] {
         std::array<int32_t, queue_column_count> stored{};
         for (int i = 0; i < queue_column_count; ++i)
             stored[i] = ui::get_profile_int(ui::settings_section, queue_column_entry(i), queue_columns[i].default_width);
@@ -136,80 +161,83 @@ bool CHalvion6View::start_columns() {
         for (int i = 0; i < queue_column_count; ++i)
             list_->insert_column(i, get_text(queue_columns[i].heading_text), queue_columns[i].align, chosen.widths[i]);
         update();
+    });
+    if (outcome.kind == StageOutcome::done)
         return true;
-    } catch (const std::exception& e) {
-        warn(app_text::initialization_failed + platform::from_utf8(e.what()));
-    } catch (...) {
+    if (outcome.kind == StageOutcome::std_failure)
+        warn(app_text::initialization_failed + outcome.text);
+    else
         unexpected_failure(__LINE__);
-    }
     request_close();
     return false;
 }
 
 bool CHalvion6View::start_core() {
-    try {
-        if (!ui_destination_) {
-            auto* destination = new HvObject<WinMessageQueueDest>();
-            destination->set_target(port_->handle(), ui::wm_server_message);
-            ui_destination_ = InterfacePtr<IMessageDest>(destination, false);
-            record_user_interface(ui_destination_, std::this_thread::get_id(), message_view_.get());
-            core_.start_up(ui_destination_);
-            if (IPrinterListAccess* printers = get_printer_list_access(true))
-                document_.SetPrinting(printers->get_printing_enabled() ? 1 : 0);
-            if (InputList* inputs = get_the_input_list())
-                document_.SetSpooling(inputs->is_running() ? 1 : 0);
-            else
-                log_missing_list(L"Input List");
-            document_.SetRipping(get_ripping_switch() ? 1 : 0);
-            document_.UpdateAllWindows(doc_hint::core_started);
-        }
+    if (ui_destination_)
         return true;
-    } catch (const osl_sys_error& e) {
-        warn(app_text::system_error_during_initialization + e.what());
-    } catch (const osl_exception& e) {
-        warn(app_text::initialization_failed + e.what());
-    } catch (const std::exception& e) {
-        warn(app_text::initialization_failed + platform::from_utf8(e.what()));
-    } catch (...) {
+    const StageOutcome outcome = run_stage([this] {
+        auto* destination = new HvObject<WinMessageQueueDest>();
+        destination->set_target(port_->handle(), ui::wm_server_message);
+        ui_destination_ = InterfacePtr<IMessageDest>(destination, false);
+        record_user_interface(ui_destination_, std::this_thread::get_id(), message_view_.get());
+        core_.start_up(ui_destination_);
+        if (IPrinterListAccess* printers = get_printer_list_access(true))
+            document_.SetPrinting(printers->get_printing_enabled() ? 1 : 0);
+        if (InputList* inputs = get_the_input_list())
+            document_.SetSpooling(inputs->is_running() ? 1 : 0);
+        else
+            log_missing_list(L"Input List");
+        document_.SetRipping(get_ripping_switch() ? 1 : 0);
+        document_.UpdateAllWindows(doc_hint::core_started);
+    });
+    switch (outcome.kind) {
+    case StageOutcome::done:
+        return true;
+    case StageOutcome::sys_error:
+        warn(app_text::system_error_during_initialization + outcome.text);
+        break;
+    case StageOutcome::unknown:
         unexpected_failure(__LINE__);
+        break;
+    default:
+        warn(app_text::initialization_failed + outcome.text);
+        break;
     }
     return false;
 }
 
 bool CHalvion6View::start_printer_types() {
-    try {
+    const StageOutcome outcome = run_stage([this] {
         printer_type_names_.clear();
         list_printer_type_names(printer_type_names_);
+    });
+    if (outcome.kind == StageOutcome::done)
         return true;
-    } catch (const osl_exception& e) {
-        warn(app_text::initialization_failed + e.what());
-    } catch (const std::exception& e) {
-        warn(app_text::initialization_failed + platform::from_utf8(e.what()));
-    } catch (...) {
+    if (outcome.kind == StageOutcome::unknown) {
         // Not fatal: the menus come next.
         unexpected_failure(__LINE__);
         return true;
     }
+    warn(app_text::initialization_failed + outcome.text);
     request_close();
     return false;
 }
 
 bool CHalvion6View::start_menus() {
-    try {
+    const StageOutcome outcome = run_stage([this] {
         input_method_type_names_ = get_input_method_type_names();
         if (fix_input_menu_)
             fix_input_menu_();
         if (fix_printer_menu_)
             fix_printer_menu_();
+    });
+    if (outcome.kind == StageOutcome::done)
         return true;
-    } catch (const osl_exception& e) {
-        warn(app_text::initialization_failed + e.what());
-    } catch (const std::exception& e) {
-        warn(app_text::initialization_failed + platform::from_utf8(e.what()));
-    } catch (...) {
-        return false;
+    // An unknown failure ends the start-up without a word and without timers.
+    if (outcome.kind != StageOutcome::unknown) {
+        warn(app_text::initialization_failed + outcome.text);
+        request_close();
     }
-    request_close();
     return false;
 }
 
