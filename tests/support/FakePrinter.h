@@ -68,8 +68,18 @@ public:
             *value = found->second.pages;
         return found->second.status;
     }
-    // The job printed already.
-    int32_t StopJob(int32_t, int32_t*) override { return 3; }
+    // StopJob's answer and the pages it reports; by default the job had
+    // printed already.
+    void set_stop_answer(JobAnswer answer) {
+        std::lock_guard lock(mutex_);
+        stop_answer_ = answer;
+    }
+    int32_t StopJob(int32_t, int32_t* pages) override {
+        std::lock_guard lock(mutex_);
+        if (pages != nullptr)
+            *pages = stop_answer_.pages;
+        return stop_answer_.status;
+    }
     void Reserved2() override {}
     void Reset() override {}
     void Stop(int32_t) override {}
@@ -94,6 +104,7 @@ private:
 
     std::mutex mutex_;
     std::map<int32_t, JobAnswer> jobs_;
+    JobAnswer stop_answer_{3, 0};
     std::map<int32_t, int32_t> features_;
     int32_t status_code_ = 0;
     std::wstring status_text_ = L"Ready";

@@ -35,6 +35,9 @@ public:
     // The id of the job the printer prints; 0 while it is idle or when no
     // printer has the id.
     virtual int32_t get_printer_job_id(int32_t id) { return 0; }
+    // Adds pages to the printer's page counter; nothing when no printer has
+    // the id.
+    virtual void add_printed_pages(int32_t /*id*/, int32_t /*pages*/) {}
 
 protected:
     ~IPrinterListAccess() = default;

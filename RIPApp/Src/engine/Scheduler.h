@@ -35,6 +35,7 @@
 
 class GetSchedulerJobStatsMessage;
 class Job;
+class JobList;
 class JobNoteMessage;
 class Message;
 class NewSpooledJobMessage;
@@ -73,10 +74,30 @@ private:
     // An inner pass over the jobs queued ahead of stop_at (-1: all).
     void run_inner_tickle(int32_t stop_at);
     void write_stats_file();
+    // What one pass may still start.
+    struct PassLimits {
+        int32_t starts_left = 0;
+        bool device_link_allowed = true;
+        bool rip_allowed = true;
+        bool print_allowed = true;
+    };
+    // The walk over the queue, up to stop_at: moves idle jobs on, polls the
+    // printers of printed jobs and starts pipelines within the limits.
+    void walk_queue(JobList& list, int32_t stop_at);
+    void visit_job(JobList& list, Job* job, PassLimits& limits);
+    // A new job's next state: straight to printing for an HVF page file, to
+    // the device-link slot when it needs a link, else held or ready for RIP.
+    void choose_next_state(JobList& list, Job& job);
+
+    // The printer plug-in's side of printed jobs (Scheduler_printers.cpp).
+    // Polls the printer of a job it has been handed; true when the job was
+    // checked in (it left the visit).
+    bool poll_printer(JobList& list, Job*& job);
 
     // Pipeline starts (Scheduler_starts.cpp): true when the pipeline runs
     // and is registered; the job then belongs to it.
     bool start_spool_pipeline(Job* job, InterfacePtr<IPoG> source);
+    bool start_device_link_pipeline(Job* job);
     // The error line, the job's message and its error state.
     void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state);
 

@@ -96,10 +96,6 @@ void Scheduler::halt_job(int32_t job_id, bool hold) {
     stop_printing_job(job_id, hold);
 }
 
-// A job the printer plug-in still prints after its pipeline ended: no print
-// pipeline runs yet, so no job is ever in that position.
-void Scheduler::stop_printing_job(int32_t, bool) {}
-
 void Scheduler::handle_job_note_message(const JobNoteMessage& note, bool is_error) {
     const int32_t job_id = note.get_job_id();
     if (job_id != 0) {

@@ -1,9 +1,9 @@
-// Starting a job's pipeline and registering it. Only the spool pipeline is
-// started yet; the device-link, RIP and print starts come with the tickle
-// pass's walk.
+// Starting a job's pipeline and registering it: the spool and device-link
+// pipelines so far; the RIP and print starts come with their pipelines.
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
+#include "engine/DeviceLinkPipeLine.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
@@ -46,5 +46,28 @@ bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
         list->checkin(job);
     else
         delete job;
+    return false;
+}
+
+bool Scheduler::start_device_link_pipeline(Job* job) {
+    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+    std::wstring failure;
+    try {
+        InterfacePtr<HvObject<DeviceLinkPipeLine>> pipeline(new HvObject<DeviceLinkPipeLine>(), false);
+        pipeline->set_id(id);
+        // On false the pipeline has given the job back, its error state set.
+        if (!pipeline->start(job, own_queue()))
+            return false;
+        processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        return true;
+    } catch (const osl_exception& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = widen(e.what());
+    } catch (...) {
+        failure = L"unhandled exception";
+    }
+    // The device-link pipeline's own error state holds over the start table's.
+    format_job_error(*job, L"Error starting device link calculation : job ", failure, job_state::failed);
     return false;
 }

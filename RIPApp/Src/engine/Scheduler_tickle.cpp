@@ -1,15 +1,23 @@
-// The tickle pass, as far as it is built: the answer, and on the outer
-// passes the statistics file and the clean-up of old files. The walk over
-// the queue that moves idle jobs on and starts their pipelines is not built
-// yet; streamed jobs are taken into their spool pipelines as they come.
+// The tickle pass: on the outer passes the statistics file and the clean-up
+// of old files; on every pass the walk over the queue, which moves new jobs
+// on, polls the printers of the jobs they were handed, and starts device-link
+// pipelines within the pass's limits; then the answer. The RIP and print
+// starts and the printer check of jobs ready for RIP come with the RIP and
+// print pipelines.
 #include "engine/Scheduler.h"
 
+#include "colour/DeviceLinkSlot.h"
 #include "core/CoreLog.h"
+#include "core/CoreObjects.h"
+#include "core/RIPType.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/PurgeWorkingFiles.h"
+#include "platform/Unicode.h"
+#include "jobs/Job.h"
 #include "jobs/JobList.h"
 
+#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -32,14 +40,18 @@ void logged(const wchar_t* line, Work work) {
 
 } // namespace
 
-void Scheduler::handle_tickle_message(TickleMessage& tickle, int32_t, bool inner) {
+void Scheduler::handle_tickle_message(TickleMessage& tickle, int32_t stop_at, bool inner) {
     if (stopping_) {
         tickle.reply();
         return;
     }
-    if (get_the_job_list() == nullptr)
+    JobList* list = get_the_job_list();
+    if (list == nullptr) {
         log_missing_list(L"Job List");
-    else if (!inner) {
+        tickle.reply();
+        return;
+    }
+    if (!inner) {
         ++tickle_count_;
         if (tickle_count_ >= purge_every) {
             tickle_count_ = 0;
@@ -48,7 +60,80 @@ void Scheduler::handle_tickle_message(TickleMessage& tickle, int32_t, bool inner
         if (tickle_count_ % stats_every == 0)
             write_stats_file();
     }
+    walk_queue(*list, stop_at);
     tickle.reply();
+}
+
+void Scheduler::walk_queue(JobList& list, int32_t stop_at) {
+    PassLimits limits;
+    limits.starts_left = max_processing_pipelines - static_cast<int32_t>(processing_pipelines_.size());
+    for (const int32_t id : list.get_order()) {
+        // An inner pass looks only at the jobs queued ahead of the one asking.
+        if (id == stop_at)
+            break;
+        Job* job = nullptr;
+        try {
+            job = list.checkout(id);
+        } catch (const osl_exception&) {
+            wchar_t line[512];
+            std::swprintf(line, 512, L"exception caught when trying to check out job %d in handle_tickle_message", id);
+            log_error_line(line);
+            continue;
+        }
+        // Somebody else has it: not this pass's business.
+        if (job != nullptr)
+            visit_job(list, job, limits);
+    }
+}
+
+void Scheduler::choose_next_state(JobList& list, Job& job) {
+    if (job.get_rip_type() != nullptr && job.get_rip_type() == get_hvf_type()) {
+        job.set_state(job_state::waiting_to_print);
+    } else if (job.needs_device_link()) {
+        if (take_device_link_slot(job.id)) {
+            job.set_state(job_state::computing_link);
+            // Written back at once, so the slot's holder is on the list.
+            list.update(job.id, &job);
+        } else {
+            job.set_state(job_state::waiting_for_link);
+        }
+    } else {
+        job.set_state(job.settings.hold_for_preview ? job_state::held : job_state::waiting_to_rip);
+    }
+}
+
+void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
+    bool changed = false;
+    bool started = false;
+    try {
+        const JobState state = job->get_state();
+        if (state == job_state::new_job || state == job_state::waiting_for_link) {
+            choose_next_state(list, *job);
+            changed = true;
+        } else if (state == job_state::sent_to_printer || state == job_state::printer_printing) {
+            if (poll_printer(list, job))
+                return;
+            changed = true;
+        }
+        if (limits.starts_left > 0 && job->get_state() == job_state::computing_link && limits.device_link_allowed) {
+            started = start_device_link_pipeline(job);
+            limits.device_link_allowed = started;
+            changed = true;
+        }
+    } catch (const osl_exception& e) {
+        log_error_line(e.what());
+    } catch (const std::exception& e) {
+        log_error_line(platform::from_utf8(e.what()));
+    }
+    if (started) {
+        // The copy is the pipeline's now; it checks the job in when it ends.
+        --limits.starts_left;
+        return;
+    }
+    if (changed)
+        list.checkin(job);
+    else
+        list.undo_checkout(job->id, job);
 }
 
 void Scheduler::run_inner_tickle(int32_t stop_at) {
