@@ -11,13 +11,13 @@
 // Created as HvObject<SpoolPipeLine> by the Scheduler, which gives it the
 // id job id + 129 and calls build_spool_chain on its own thread.
 
-#include "engine/StdRIPPipeLine.h"
+#include "engine/PSPipeLine.h"
 
 // A stream's writer waiting to hand over its data goes on at once, because
 // no pipeline will take the stream; nothing for any other source.
 void wake_stream(const InterfacePtr<IPoG>& source);
 
-class SpoolPipeLine : public StdRIPPipeLine {
+class SpoolPipeLine : public PSPipeLine {
 public:
     // Builds and starts the chain; on false the job is already checked back
     // in and the stream woken.

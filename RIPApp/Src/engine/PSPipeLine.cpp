@@ -1,0 +1,3 @@
+#include "engine/PSPipeLine.h"
+
+void PSPipeLine::choose_input_slot(IPrinterTypeAccess*) {}
