@@ -33,6 +33,16 @@ protected:
         core_parts() = stand_in_core_parts();
     }
 
+    // A first start: no list finds its file yet, the printer list first.
+    void expect_first_start_with_printers() {
+        const std::wstring job_log = prefs.get_job_log_file();
+        const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
+        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
+                            format_text2(0x70001, job_log_data, L"2"),
+                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
+                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+    }
+
     std::vector<std::wstring> type_names() {
         std::vector<std::wstring> names;
         list_printer_type_names(names);
@@ -54,7 +64,7 @@ TEST_F(PrinterStartUpTest, EachBuildLoadsItsPressModelsTypeFromTheVirtualPress) 
         core_parts().printer_model = c.build.printer_model;
         ASSERT_EQ(start(), L"");
         if (&c == &cases[0])
-            expect_first_start_errors(); // the second start finds the lists the first saved
+            expect_first_start_with_printers(); // the second start finds the lists the first saved
         EXPECT_EQ(type_names(), std::vector<std::wstring>{c.device_name});
         PrinterType* type = find_printer_type(c.device_name);
         ASSERT_NE(type, nullptr);
@@ -77,7 +87,7 @@ TEST_F(PrinterStartUpTest, TheOptionModelCascadesOverARealType) {
     const ScopedPressModel build(didav_dud_11x0_model());
     core_parts().printer_model = "DUD11x0";
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_with_printers();
     prefs.set_display_units(1);
 
     JobSettings settings;
