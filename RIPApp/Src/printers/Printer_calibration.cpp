@@ -14,7 +14,9 @@
 namespace {
 
 constexpr long double never_calibrated_days = 99999;
-constexpr long double days_per_second = 0.000011574074074074073L;
+// A day's share of a second, taken in double precision: whole days come out
+// whole, so a profile exactly one interval old is due.
+constexpr double days_per_second = 0.000011574074074074073;
 constexpr int32_t unlisted_media_interval = 99;
 
 // Runs look on the media's profile once it has been read; false when there
@@ -49,7 +51,7 @@ long double Printer::days_since_calibration(const std::wstring& media_type) cons
     const std::time_t t = get_calibration_time(media_type);
     if (t == 0)
         return never_calibrated_days;
-    return static_cast<long double>(std::difftime(std::time(nullptr), t)) * days_per_second;
+    return static_cast<long double>(std::difftime(std::time(nullptr), t) * days_per_second);
 }
 
 int32_t Printer::get_calibration_interval(const std::wstring& media_type) const {
