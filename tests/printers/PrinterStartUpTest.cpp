@@ -10,6 +10,7 @@
 #include "jobinput/JobInputParts.h"
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
+#include "printers/PrinterList.h"
 #include "printers/PrinterParts.h"
 #include "printers/PrinterTypes.h"
 
@@ -33,6 +34,16 @@ protected:
         core_parts() = stand_in_core_parts();
     }
 
+    // A first start: no list finds its file yet, the printer list first.
+    void expect_first_start_with_printers() {
+        const std::wstring job_log = prefs.get_job_log_file();
+        const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
+        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
+                            format_text2(0x70001, job_log_data, L"2"),
+                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
+                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+    }
+
     std::vector<std::wstring> type_names() {
         std::vector<std::wstring> names;
         list_printer_type_names(names);
@@ -54,7 +65,7 @@ TEST_F(PrinterStartUpTest, EachBuildLoadsItsPressModelsTypeFromTheVirtualPress) 
         core_parts().printer_model = c.build.printer_model;
         ASSERT_EQ(start(), L"");
         if (&c == &cases[0])
-            expect_first_start_errors(); // the second start finds the lists the first saved
+            expect_first_start_with_printers(); // the second start finds the lists the first saved
         EXPECT_EQ(type_names(), std::vector<std::wstring>{c.device_name});
         PrinterType* type = find_printer_type(c.device_name);
         ASSERT_NE(type, nullptr);
@@ -77,7 +88,7 @@ TEST_F(PrinterStartUpTest, TheOptionModelCascadesOverARealType) {
     const ScopedPressModel build(didav_dud_11x0_model());
     core_parts().printer_model = "DUD11x0";
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_with_printers();
     prefs.set_display_units(1);
 
     JobSettings settings;
@@ -111,6 +122,41 @@ TEST_F(PrinterStartUpTest, TheOptionModelCascadesOverARealType) {
     EXPECT_EQ(std::count(media.begin(), media.end(), L"DUDCover"), 0);
     EXPECT_EQ(media.size(), 7u);
     EXPECT_FALSE(model.changes().entries().empty()) << "the replaced media is reported";
+}
+
+// The printers made in one run are there at the next start, each with a
+// virtual press of its own behind it, and so is the printing switch.
+TEST_F(PrinterStartUpTest, PrintersMadeInOneRunAreThereAtTheNext) {
+    const ScopedPressModel build(didav_dud_11x0_model());
+    core_parts().printer_model = "DUD11x0";
+    ASSERT_EQ(start(), L"");
+    expect_first_start_with_printers();
+    PrinterList* list = get_the_printer_list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->get_printer_ids().empty());
+    auto* printer = new Printer(*find_printer_type(L"Didav DUD 11x0"));
+    printer->set_name(L"Proof Press");
+    const int32_t id = printer->get_id();
+    list->add(id, printer);
+    list->set_printing_enabled(false);
+    core_shut_down();
+    EXPECT_EQ(get_the_printer_list(), nullptr);
+
+    ASSERT_EQ(start(), L"");
+    expect_error_lines({});
+    list = get_the_printer_list();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->get_printer_ids(), std::vector<int32_t>{id});
+    EXPECT_FALSE(list->get_printing_enabled());
+    PrinterNames names;
+    ASSERT_TRUE(list->get_printer_names(id, names));
+    EXPECT_EQ(names.name, L"Proof Press");
+    EXPECT_EQ(names.type_name, L"Didav DUD 11x0");
+    std::unique_ptr<Printer> copy(list->get_copy(id));
+    EXPECT_TRUE(copy->is_active()) << "the virtual press is configured";
+    EXPECT_EQ(copy->get_slot_count(), find_printer_type(L"Didav DUD 11x0")->get_ppd_info()->GetInputSlotCount());
+    EXPECT_TRUE(copy->get_page_output()) << "the press takes pages";
+    EXPECT_GT(prefs.get_print_list_key(), id) << "new printers never take a stored id";
 }
 
 } // namespace

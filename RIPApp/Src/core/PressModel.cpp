@@ -39,6 +39,8 @@ const PressModel didav_dud_11x0{
     &didav_sorter_stapler,
     "CMYKColorControlScales/",
     "*OQCLC",
+    L"DUD11x0",
+    L"Didav11x0Data",
 };
 
 const PressModel reved_redorudar_12{
@@ -52,6 +54,8 @@ const PressModel reved_redorudar_12{
     nullptr,
     "CMYKControlScales/",
     nullptr,
+    L"DA12",
+    L"RedoRudar12Data",
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

@@ -76,6 +76,11 @@ struct PressModel {
     // forbid page sizes ("*OQCLC <description>" against "*PageSize <size>");
     // null for a press whose PPD restricts no sizes by type.
     const char* page_size_restriction;
+    // The code the file names of the calibration profiles take ("DUD11x0"),
+    // and the model data folder below the program's "Plugins" folder that
+    // holds them ("Didav11x0Data").
+    const wchar_t* model_code;
+    const wchar_t* model_data_folder;
 };
 
 const PressModel& didav_dud_11x0_model();

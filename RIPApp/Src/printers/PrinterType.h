@@ -137,6 +137,12 @@ public:
     // The PPD's "*% PPD Version:" contains "expanded".
     bool is_expanded();
 
+    // Where the calibration program leaves the baseline linearisation of a
+    // paper type: "Plugins/<model data folder>/<file>" in the program
+    // folder, the file named by the paper type's catalogue text with the
+    // model code. False for a media type that is no paper type (exact names).
+    bool get_calibration_profile_path(const std::wstring& paper_type, std::wstring& path);
+
 private:
     IHvPPDInfo& ppd() const;
     // Every resolution of the PPD, x and y, in PPD order.
