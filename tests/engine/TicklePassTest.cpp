@@ -98,9 +98,13 @@ TEST_F(TicklePassTest, AJobThatNeedsALinkWaitsWhileTheSlotIsTakenAndGoesOnWhenIt
 
     ASSERT_TRUE(release_device_link_slot(other_holder));
     tickle();
-    // Its link is computed by a pipeline of its own now (or that failed).
-    EXPECT_NE(state_of(1), waiting_for_link);
-    EXPECT_NE(state_of(1), new_job);
+    // Its link is computed by a pipeline of its own now; the tests have no
+    // colour engine, so the pipeline fails it.
+    for (int i = 0; i < 500 && state_of(1) != failed; ++i)
+        tickle();
+    EXPECT_EQ(state_of(1), failed);
+    log.expect_error_line(L"RIP pipeline error : job 1 : in DeviceLinkCalculator : The colour engine could not be "
+                          L"loaded: its library is missing from the VEK folder or incomplete.");
 }
 
 TEST_F(TicklePassTest, ThePrinterOfAHandedOverJobIsPolledUntilItIsDone) {
