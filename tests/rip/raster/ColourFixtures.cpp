@@ -18,6 +18,81 @@ namespace colour_stage_test {
 
 using namespace colour_test;
 
+Image test_image(int32_t width, int32_t lines, int channels) {
+    Image image(static_cast<size_t>(lines));
+    for (int32_t y = 0; y < lines; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const bool flat = x >= width / 2 && x < width / 2 + 6;
+                image[size_t(y)].push_back(
+                    uint8_t(flat ? 90 + 40 * c : (x * 255 / std::max(width - 1, 1) + y * 31 + c * 67 + (x * x) % 13) % 256));
+            }
+    return image;
+}
+
+std::vector<uint8_t> joined(const Image& image) {
+    std::vector<uint8_t> all;
+    for (const auto& row : image)
+        all.insert(all.end(), row.begin(), row.end());
+    return all;
+}
+
+Image split(const std::vector<uint8_t>& samples, size_t row_bytes) {
+    Image image;
+    for (size_t at = 0; at + row_bytes <= samples.size(); at += row_bytes)
+        image.emplace_back(samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(at + row_bytes));
+    return image;
+}
+
+std::unique_ptr<FrameFixture> frame_of(const Image& image, int channels, bool interleaved) {
+    auto frame = std::make_unique<FrameFixture>();
+    const auto lines = int32_t(image.size());
+    const auto width = int32_t(image.empty() ? 0 : image[0].size() / size_t(channels));
+    const int32_t row = interleaved ? width * channels : width;
+    const int32_t stride = row + 3;
+    const int32_t plane_count = interleaved ? 1 : channels;
+    frame->layout = {width, stride, lines, channels == 1 ? 1 : 4, interleaved};
+    frame->bytes.assign(size_t(stride) * size_t(lines) * size_t(plane_count), 0xEE);
+    for (int32_t p = 0; p < plane_count; ++p) {
+        uint8_t* plane = frame->bytes.data() + size_t(p) * size_t(stride) * size_t(lines);
+        frame->planes[size_t(p)] = plane;
+        for (int32_t y = 0; y < lines; ++y)
+            for (int32_t x = 0; x < row; ++x)
+                plane[size_t(y) * size_t(stride) + size_t(x)] =
+                    interleaved ? image[size_t(y)][size_t(x)] : image[size_t(y)][size_t(x * channels + p)];
+    }
+    return frame;
+}
+
+Image plane_rows(const FrameFixture& frame, int32_t p, int32_t row_bytes) {
+    Image rows;
+    for (int32_t y = 0; y < frame.layout.lines; ++y) {
+        const uint8_t* row = frame.planes[size_t(p)] + size_t(y) * size_t(frame.layout.line_stride);
+        rows.emplace_back(row, row + row_bytes);
+        for (int32_t g = row_bytes; g < frame.layout.line_stride; ++g)
+            EXPECT_EQ(row[g], 0xEE) << "the gap after row " << y << " of plane " << p << " is untouched";
+    }
+    return rows;
+}
+
+Image frame_rows(const ImageFrameMessage& frame, int32_t p, int32_t row_bytes) {
+    Image rows;
+    for (int32_t y = 0; y < frame.get_layout().lines; ++y) {
+        const uint8_t* row = frame.get_plane(p) + size_t(y) * size_t(frame.get_layout().line_stride);
+        rows.emplace_back(row, row + row_bytes);
+    }
+    return rows;
+}
+
+Image interleave_planes(const std::vector<Image>& planes) {
+    Image image(planes[0].size());
+    for (size_t y = 0; y < image.size(); ++y)
+        for (size_t x = 0; x < planes[0][y].size(); ++x)
+            for (const auto& plane : planes)
+                image[y].push_back(plane[y][x]);
+    return image;
+}
+
 void write_device_link(const std::filesystem::path& path, int inputs, int grid_points, int outputs) {
     iccDescription description;
     description.set_ascii("Test link");

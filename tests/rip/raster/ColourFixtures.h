@@ -4,15 +4,47 @@
 // installed as the server's engine factory, and the colour library's own
 // evaluation of a link, pixel by pixel, as the reference.
 
+#include "RasterStageRun.h"
 #include "colour/VEKLinkerImp.h"
+#include "foundation/EventGroup.h"
 #include "support/ProgramFolder.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace colour_stage_test {
+
+using raster_test::Image;
+
+// A varied image of rows of width pixels of channels samples each: ramps,
+// texture and a flat run, every row different.
+Image test_image(int32_t width, int32_t lines, int channels);
+// All rows of an image end to end.
+std::vector<uint8_t> joined(const Image& image);
+// The rows again from samples end to end.
+Image split(const std::vector<uint8_t>& samples, size_t row_bytes);
+
+// A frame of an image (rows of channels samples a pixel): one interleaved
+// plane or one plane per channel, each row followed by a gap of 3 bytes of
+// 0xEE that no stage may touch.
+struct FrameFixture {
+    ImageFrameMessage::Layout layout;
+    std::vector<uint8_t> bytes;
+    std::array<uint8_t*, 4> planes{};
+    EventGroup released{1};
+
+    ImageFrameMessage* message() { return new ImageFrameMessage(0, layout, &released, 0, planes); }
+};
+std::unique_ptr<FrameFixture> frame_of(const Image& image, int channels, bool interleaved);
+// Plane p's rows of row_bytes bytes, each checked for an untouched gap.
+Image plane_rows(const FrameFixture& frame, int32_t p, int32_t row_bytes);
+// Plane p's rows of a frame a stage made.
+Image frame_rows(const ImageFrameMessage& frame, int32_t p, int32_t row_bytes);
+// Interleaves planar rows: one image per channel.
+Image interleave_planes(const std::vector<Image>& planes);
 
 // A device link of curved tables and a wavy grid of grid_points a channel,
 // inputs channels in and CMYK out, written to path; outputs other than 4 make
