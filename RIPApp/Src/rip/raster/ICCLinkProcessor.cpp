@@ -1,5 +1,6 @@
 #include "rip/raster/ICCLinkProcessor.h"
 
+#include "rip/raster/CMYKLink8.h"
 #include "rip/raster/DeviceLinkFile.h"
 #include "rip/raster/FrameBuffer.h"
 #include "rip/raster/FrameRows.h"
@@ -47,6 +48,7 @@ ICCLinkProcessor::ICCLinkProcessor() {
 ICCLinkProcessor::~ICCLinkProcessor() {
     engine_binding_.reset();
     engine_front_.reset();
+    cmyk_link_.reset();
     device_link_.reset();
 }
 
@@ -59,6 +61,7 @@ void ICCLinkProcessor::init(std::vector<std::wstring> profiles, int32_t intent, 
     grey_page_ = false;
     engine_binding_.reset();
     engine_front_.reset();
+    cmyk_link_.reset();
     device_link_.reset();
     link_ready_ = true;
 
@@ -75,6 +78,8 @@ void ICCLinkProcessor::configure_transform(std::vector<std::wstring> profiles, i
     try {
         if (profiles.size() == 1) {
             device_link_ = read_device_link(profiles.front(), rgb_input_ ? rgb_channels : cmyk_channels);
+            if (!rgb_input_)
+                cmyk_link_ = CMYKLink8::make(*device_link_->transform());
         } else if (profiles.size() >= 2) {
             engine_binding_ = make_vek_engine();
             engine_front_ = std::make_unique<VEKLinker>();
@@ -127,7 +132,9 @@ void ICCLinkProcessor::convert_pixels(const uint8_t* in, uint8_t* out, int32_t c
     if (count <= 0)
         return;
     bool converted = true;
-    if (device_link_) {
+    if (cmyk_link_) {
+        cmyk_link_->transform(in, out, count);
+    } else if (device_link_) {
         converted = device_link_->transform()->transform_8_pixels(in, out, count, input_channels_, output_channels_);
     } else if (engine_front_) {
         converted = engine_front_->transform_colors_8(in, out, count, input_channels_, output_channels_);

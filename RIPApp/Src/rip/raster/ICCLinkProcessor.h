@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+class CMYKLink8;
 class ImageFrameMessage;
 class ImageLineMessage;
 class VEKLinker;
@@ -89,6 +90,8 @@ private:
     bool rgb_input_ = false;
     bool grey_page_ = false;
     std::unique_ptr<iccDeviceLink> device_link_;
+    // The device link's 8-bit CMYK path, when its transform has one.
+    std::unique_ptr<CMYKLink8> cmyk_link_;
     std::vector<std::wstring> profile_chain_;
     int32_t rendering_intent_ = 0;
     bool link_ready_ = true;
