@@ -1,7 +1,8 @@
 // The ICC link stage on a page Ghostscript renders (600 dpi A4, 8-bit CMYK)
 // through a CMYK-to-CMYK device link, against LittleCMS's optimised
-// cmsDoTransform of the same link on the same pixels, one thread each; and,
-// for scale, the colour library's general pixel path through that link. A
+// cmsDoTransform of the same link on the same pixels, one thread each, in
+// processor time; and, for scale, the colour library's general pixel path
+// through that link. A
 // textured page of our own, with no flat areas for the last-pixel caches,
 // follows as the hard case. Before timing, the stage's pixels are checked
 // against the colour library's own single-pixel evaluation of the link: a
@@ -322,7 +323,9 @@ const Page& rendered() {
     return page ? *page : empty_page;
 }
 
-#define LINK_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
+// The processor time of the whole process, the stage's thread included: the
+// machine may be shared, and the time each one computes is what compares.
+#define LINK_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1.0)
 
 LINK_BENCH(LittleCMS<rendered>);
 LINK_BENCH(Stage<rendered>);

@@ -47,14 +47,15 @@ std::unique_ptr<CMYKLink8> CMYKLink8::make(const vcIccLutType& transform) {
                 q = last_index;
                 f = 0;
             }
-            link->offsets_[size_t(k)][b] = int32_t(q) * link->strides_[size_t(k)];
-            link->weights_[size_t(k)][b] = f;
+            link->cells_[size_t(k)][b] = {int32_t(q) * link->strides_[size_t(k)], f};
         }
         const Lirp16& out_curve = lut->output_table(k)->lirp();
         link->output_bytes_[size_t(k)].resize(65536);
         for (uint32_t v = 0; v < 65536; ++v)
             link->output_bytes_[size_t(k)][v] = out_curve.evaluate_to8(uint16_t(v));
     }
+    link->cached_in_ = 0;
+    link->cached_out_ = link->evaluate(0);
     return link;
 }
 
@@ -63,17 +64,19 @@ uint32_t CMYKLink8::evaluate(uint32_t packed_in) const {
     int32_t base = 0;
     for (int k = 0; k < channels; ++k) {
         const uint8_t b = uint8_t(packed_in >> (8 * k));
-        base += offsets_[size_t(k)][b];
-        weight[k] = weights_[size_t(k)][b];
+        const Cell& cell = cells_[size_t(k)][b];
+        base += cell.offset;
+        weight[k] = cell.weight;
     }
     // Inputs by decreasing weight, a tie keeping the lower-numbered input
-    // first: the simplex the grid itself walks.
+    // first: the simplex the grid itself walks. Each input's rank is counted
+    // without branches, since the weights change from pixel to pixel.
     int order[channels];
     for (int k = 0; k < channels; ++k) {
-        int j = k;
-        for (; j > 0 && weight[order[j - 1]] < weight[k]; --j)
-            order[j] = order[j - 1];
-        order[j] = k;
+        int rank = 0;
+        for (int j = 0; j < channels; ++j)
+            rank += int(weight[j] > weight[k]) + int(j < k && weight[j] == weight[k]);
+        order[rank] = k;
     }
     const uint16_t* v0 = nodes_.data() + base;
     uint16_t values[channels];
@@ -110,10 +113,9 @@ void CMYKLink8::transform(const uint8_t* in, uint8_t* out, int32_t count) {
     for (int32_t p = 0; p < count; ++p, in += channels, out += channels) {
         const uint32_t packed_in =
             uint32_t(in[0]) | uint32_t(in[1]) << 8 | uint32_t(in[2]) << 16 | uint32_t(in[3]) << 24;
-        if (!cached_ || packed_in != cached_in_) {
+        if (packed_in != cached_in_) {
             cached_out_ = evaluate(packed_in);
             cached_in_ = packed_in;
-            cached_ = true;
         }
         for (int c = 0; c < channels; ++c)
             out[c] = uint8_t(cached_out_ >> (8 * c));

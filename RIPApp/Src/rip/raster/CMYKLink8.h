@@ -37,13 +37,18 @@ private:
 
     std::vector<uint16_t> nodes_;
     std::array<int32_t, channels> strides_{};
-    std::array<std::array<int32_t, 256>, channels> offsets_{};
-    std::array<std::array<uint32_t, 256>, channels> weights_{};
+    // Where a byte of an input channel falls: the offset of its cell's first
+    // node in the table and its weight within the cell.
+    struct Cell {
+        int32_t offset = 0;
+        uint32_t weight = 0;
+    };
+    std::array<std::array<Cell, 256>, channels> cells_{};
     std::array<std::vector<uint8_t>, channels> output_bytes_;
     uint32_t step_ = 1;
     int shift_ = 0;
     bool step_is_power_of_two_ = false;
-    bool cached_ = false;
+    // The last pixel and its result; made with the tables.
     uint32_t cached_in_ = 0;
     uint32_t cached_out_ = 0;
 };
