@@ -17,6 +17,8 @@ packages=(
   hp-ppd
   # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests
   libtk8.6
+  # Ghostscript's manual, whose page of colour figures the ICC link benchmark renders
+  ghostscript-doc
 )
 # A locale with a decimal comma, for the tests of per-thread locale switches.
 test_locale="de_DE.UTF-8"

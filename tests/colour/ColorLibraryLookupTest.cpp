@@ -208,8 +208,8 @@ TEST_F(ColorLibraryLookupTest, AFailingTransformThrowsAfterHandingOverTheColour)
         ColorLibrary::LoadCustomColor(L"Known", L"", &failing, color, table);
         FAIL() << "no exception";
     } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), L"ColorLibrary::LoadCustomColor failed: the spot colour could not be converted to the "
-                            L"separation's colours.");
+        EXPECT_EQ(e.what(), L"ColorLibrary::LoadCustomColor failed: the colours could not be converted through the "
+                            L"colour profile.");
     }
     EXPECT_TRUE(color && table) << "the caller owns what was handed over";
 }

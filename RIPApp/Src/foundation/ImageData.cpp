@@ -95,6 +95,8 @@ ImageData::Buffer ImageData::take_gray() {
     return std::move(gray_);
 }
 
+void ImageData::put_rgb(Buffer buffer) { rgb_ = std::move(buffer); }
+
 ImageData::Buffer ImageData::take_rgb() {
     format_ = format_empty;
     return std::move(rgb_);

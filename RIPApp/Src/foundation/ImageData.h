@@ -52,6 +52,9 @@ public:
     // Adopts the grey buffer (1 byte a pixel).
     void put_gray(Buffer buffer);
     Buffer take_gray();
+    // Adopts the RGB buffer (3 bytes a pixel, R, G, B); the format stays, as
+    // it tells only the buffers the other stages read.
+    void put_rgb(Buffer buffer);
     Buffer take_rgb();
 
     // True when some plane 4 to 15 is set.

@@ -15,6 +15,8 @@ ImageData::Buffer detach(ImageLineMessage& line, RowForm form) {
         return line.take_gray();
     case RowForm::plate:
         return line.get_separation(plate_plane);
+    case RowForm::rgb:
+        return line.take_rgb();
     }
     return {};
 }
@@ -52,6 +54,9 @@ void put_row(ImageLineMessage& line, RowForm form, ImageData::Buffer row) {
         break;
     case RowForm::plate:
         line.put_separation(plate_plane, std::move(row));
+        break;
+    case RowForm::rgb:
+        line.put_rgb(std::move(row));
         break;
     }
 }

@@ -17,10 +17,11 @@ enum class RowForm {
     cmyk,   // the interleaved CMYK buffer, 4 bytes a pixel (built from the planes when needed)
     single, // the single-channel (grey) buffer, 1 byte a pixel
     plate,  // separation plane 4, 1 byte a pixel: one plate of a separated page
+    rgb,    // the RGB buffer, 3 bytes a pixel, which the colour-conversion stages take
 };
 
 constexpr int32_t bytes_per_pixel(RowForm form) {
-    return form == RowForm::cmyk ? 4 : 1;
+    return form == RowForm::cmyk ? 4 : form == RowForm::rgb ? 3 : 1;
 }
 
 // Bytes of a row of pixels in the form; 0 for a negative count.

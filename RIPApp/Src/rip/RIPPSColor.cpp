@@ -1,0 +1,156 @@
+#include "rip/RIPPSColor.h"
+
+#include "rip/raster/ColorProcessor.h"
+
+#include "core/contract/IHvPSPageDevice.h"
+#include "foundation/HvObject.h"
+#include "foundation/StringConversion.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t convert_mode = 4;
+constexpr int32_t eight_bit_maximum = 255;
+constexpr int cmyk_channels = 4;
+
+std::string text_of(const char* text) { return text != nullptr ? text : ""; }
+
+uint16_t widened(uint16_t v) { return uint16_t(std::min<uint16_t>(v, 255) * 257); }
+uint16_t narrowed(uint16_t v) { return uint16_t(v / 257); }
+
+} // namespace
+
+int32_t rendering_intent_of(const std::string& text) {
+    if (text == "AbsoluteColorimetric")
+        return 3;
+    if (text == "RelativeColorimetric")
+        return 1;
+    if (text == "Saturation")
+        return 2;
+    return 0;
+}
+
+RIPPSColor::RIPPSColor() { grey_adjustment_.reset(); }
+
+RIPPSColor::~RIPPSColor() = default;
+
+void* RIPPSColor::find_interface(const char* const& name) {
+    if (is_unknown_interface(name) || names_interface(name, IHvPSColor::interface_name))
+        return static_cast<IHvPSColor*>(this);
+    return nullptr;
+}
+
+bool RIPPSColor::SetUp(IHvPSPageDevice* page_device) {
+    processor_.reset();
+    grey_adjustment_on_ = false;
+    if (page_device == nullptr || page_device->IsPreSeparated() || page_device->GetValue20())
+        return false;
+    process_colour_model_ = text_of(page_device->GetProcessColorModel());
+    if (process_colour_model_ == "DeviceCMYK")
+        return set_up_cmyk(*page_device);
+    if (process_colour_model_ == "DeviceGray")
+        return set_up_grey(*page_device);
+    return false;
+}
+
+bool RIPPSColor::set_up_cmyk(IHvPSPageDevice& page_device) {
+    const std::string link = text_of(page_device.GetCMYKSourceProfile());
+    if (!link.empty()) {
+        processor_ = std::make_unique<ColorProcessor>(widen(link), convert_mode);
+        return true;
+    }
+    const std::wstring target = widen(text_of(page_device.GetTargetProfile()));
+    const std::wstring paper = widen(text_of(page_device.GetPaperProfile()));
+    if (target.empty() || paper.empty())
+        return false;
+    const int32_t intent = rendering_intent_of(text_of(page_device.GetRenderingIntent()));
+    processor_ = std::make_unique<ColorProcessor>(std::vector<std::wstring>{target, paper}, intent, convert_mode);
+    return true;
+}
+
+bool RIPPSColor::set_up_grey(IHvPSPageDevice& page_device) {
+    const std::string name = text_of(page_device.GetColorTargetAdjustment2());
+    if (name.empty())
+        return false;
+    // A missing file leaves the curves the tweak holds.
+    grey_adjustment_.load(widen(name));
+    grey_adjustment_.build_tables();
+    grey_adjustment_on_ = true;
+    return true;
+}
+
+bool RIPPSColor::curves_grey() const { return process_colour_model_ == "DeviceGray" && grey_adjustment_on_; }
+
+void RIPPSColor::ConvertInterleaved8(int32_t count, int32_t, uint8_t* pixels) {
+    if (count <= 0 || pixels == nullptr)
+        return;
+    if (processor_)
+        processor_->transform_8(count, pixels);
+    else if (curves_grey())
+        grey_adjustment_.apply_black_8(pixels, pixels, count);
+}
+
+void RIPPSColor::ConvertInterleaved16(int32_t count, int32_t, int32_t maximum, uint16_t* pixels) {
+    if (count <= 0 || pixels == nullptr)
+        return;
+    const size_t samples = size_t(count) * (processor_ ? cmyk_channels : 1);
+    if (!processor_ && !curves_grey())
+        return;
+    const bool eight_bit = maximum == eight_bit_maximum;
+    if (eight_bit)
+        std::transform(pixels, pixels + samples, pixels, widened);
+    if (processor_)
+        processor_->transform_16(count, pixels);
+    else
+        grey_adjustment_.apply_black_16(pixels, pixels, count);
+    if (eight_bit)
+        std::transform(pixels, pixels + samples, pixels, narrowed);
+}
+
+void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* magenta, uint8_t* yellow,
+                                uint8_t* black) {
+    if (count <= 0 || !cyan || !magenta || !yellow || !black)
+        return;
+    if (!processor_) {
+        if (curves_grey())
+            grey_adjustment_.apply_black_8(black, black, count);
+        return;
+    }
+    uint8_t* planes[cmyk_channels] = {cyan, magenta, yellow, black};
+    std::vector<uint8_t> pixels(size_t(count) * cmyk_channels);
+    for (size_t i = 0; i < size_t(count); ++i)
+        for (size_t c = 0; c < cmyk_channels; ++c)
+            pixels[i * cmyk_channels + c] = planes[c][i];
+    processor_->transform_8(count, pixels.data());
+    for (size_t i = 0; i < size_t(count); ++i)
+        for (size_t c = 0; c < cmyk_channels; ++c)
+            planes[c][i] = pixels[i * cmyk_channels + c];
+}
+
+void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan, uint16_t* magenta,
+                                 uint16_t* yellow, uint16_t* black) {
+    if (count <= 0 || !cyan || !magenta || !yellow || !black)
+        return;
+    if (!processor_ && !curves_grey())
+        return;
+    const bool eight_bit = maximum == eight_bit_maximum;
+    if (!processor_) {
+        if (eight_bit)
+            std::transform(black, black + count, black, widened);
+        grey_adjustment_.apply_black_16(black, black, count);
+        if (eight_bit)
+            std::transform(black, black + count, black, narrowed);
+        return;
+    }
+    uint16_t* planes[cmyk_channels] = {cyan, magenta, yellow, black};
+    std::vector<uint16_t> pixels(size_t(count) * cmyk_channels);
+    for (size_t i = 0; i < size_t(count); ++i)
+        for (size_t c = 0; c < cmyk_channels; ++c)
+            pixels[i * cmyk_channels + c] = eight_bit ? widened(planes[c][i]) : planes[c][i];
+    processor_->transform_16(count, pixels.data());
+    for (size_t i = 0; i < size_t(count); ++i)
+        for (size_t c = 0; c < cmyk_channels; ++c)
+            planes[c][i] = eight_bit ? narrowed(pixels[i * cmyk_channels + c]) : pixels[i * cmyk_channels + c];
+}
