@@ -42,6 +42,7 @@ GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker)
     setup_.readable = {psfs + "/*", "CMYKControlScales/*", "CMYKColorControlScales/*",
                        "GrayscaleControlScales/*"};
     setup_.writable = {psfs + "/fonts/*", "fonts/*"};
+    setup_.display_format = display_format(RasterLayout{});
 }
 
 GhostscriptRIP::~GhostscriptRIP() = default;
@@ -128,6 +129,14 @@ bool GhostscriptRIP::StartJob(IHvUnknown* first, int32_t, IHvUnknown* second, IH
     if (!prologue) {
         forget_job();
         return false;
+    }
+    if (display_format(layout) != setup_.display_format) {
+        setup_.display_format = display_format(layout);
+        if (!start_worker()) {
+            fatal_ = true;
+            forget_job();
+            throw PSFatalError("The PostScript interpreter could not be restarted.");
+        }
     }
     convert_colour_ = colour_ && !grey_ && colour_->SetUp(page_device_.get());
     if (printers_) {
@@ -302,7 +311,8 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
     if (!output_ || host_failure_ || payload.size() != sizeof page)
         return;
     std::memcpy(&page, payload.data(), sizeof page);
-    if (page.width <= 0 || page.height <= 0 || page.stride < page.width * page.channels)
+    const int32_t row_bytes = page.planar ? page.width : page.width * page.channels;
+    if (page.width <= 0 || page.height <= 0 || page.stride < row_bytes)
         return;
     const size_t bytes = size_t(page.plane_bytes) * size_t(page.planar ? page.channels : 1);
     unsigned char* raster = worker_.raster(page, bytes);
@@ -315,7 +325,7 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
                 raster[i] = uint8_t(255 - raster[i]);
         }
         const int32_t colour_model = grey_ ? 1 : 0;
-        const int32_t arrangement = page.planar ? 0 : 1;
+        const int32_t arrangement = frame_mode_ ? 0 : 1;
         output_->BeginPage(page_device_.get(), 0, colour_model, frame_mode_, arrangement, page.width,
                            page.stride, page.height);
         if (frame_mode_)

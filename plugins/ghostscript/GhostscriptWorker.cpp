@@ -5,6 +5,7 @@
 // fault of the interpreter out of the server.
 //
 // Usage: PostScriptWorker <socket fd> <raster fd> <marks file>
+//                         -f<display format>
 //                         [-r<path readable> | -w<path writable>]...
 // The raster of each page is drawn into the raster file, which the plug-in
 // maps too; the page-marks PostScript of each page goes through the marks
@@ -243,7 +244,7 @@ int serve(void* instance) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4)
+    if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
     channel = std::atoi(argv[1]);
     raster_file = std::atoi(argv[2]);
@@ -255,11 +256,9 @@ int main(int argc, char** argv) {
         return 2;
     gsapi_set_stdio(instance, no_input, on_stdout, on_stderr);
     gsapi_register_callout(instance, on_callout, nullptr);
-    const std::string format = "-dDisplayFormat=" + std::to_string(
-        unsigned(DISPLAY_COLORS_CMYK) | unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
-        unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16));
+    const std::string format = "-dDisplayFormat=" + std::string(argv[4] + 2);
     std::vector<const char*> args = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-dNOPROMPT",
-                                     "-sDEVICE=display", format.c_str(), "-r72"};
+                                     "-sDEVICE=display", format.c_str()};
     int code = gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data()));
     if (code >= 0) {
         // SAFER's own lists let a job read and write the temporary folder;
@@ -268,7 +267,7 @@ int main(int argc, char** argv) {
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_WRITING);
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_CONTROL);
         gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, marks_file.c_str());
-        for (int i = 4; i < argc; ++i) {
+        for (int i = 5; i < argc; ++i) {
             const std::string permit = argv[i];
             if (permit.rfind("-r", 0) == 0)
                 gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, permit.c_str() + 2);

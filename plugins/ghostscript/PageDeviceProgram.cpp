@@ -20,6 +20,8 @@ constexpr double largest_page_bytes = 8.0 * 1024 * 1024 * 1024;
 
 bool usable(double value, double largest) { return std::isfinite(value) && value > 0 && value <= largest; }
 
+} // namespace
+
 unsigned display_format(const RasterLayout& layout) {
     unsigned format = unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
                       unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16);
@@ -28,6 +30,8 @@ unsigned display_format(const RasterLayout& layout) {
         format |= unsigned(DISPLAY_PLANAR);
     return format;
 }
+
+namespace {
 
 const char* ps_bool(bool value) { return value ? "true" : "false"; }
 
@@ -51,10 +55,10 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
     if (bytes > largest_page_bytes)
         return std::nullopt;
     return fmt::format("save /Tz_JobSave exch def\n"
-                       "<< /PageSize [{} {}] /HWResolution [{} {}] /DisplayFormat {}"
+                       "<< /PageSize [{} {}] /HWResolution [{} {}]"
                        " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n"
                        "Tz_RunJob\n",
-                       width, height, x_dpi, y_dpi, display_format(layout), ps_bool(page_device.IsDuplex()),
+                       width, height, x_dpi, y_dpi, ps_bool(page_device.IsDuplex()),
                        ps_bool(page_device.IsTumble()));
 }
 

@@ -18,6 +18,10 @@ struct RasterLayout {
 // The raster layout the page device asks for.
 RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode);
 
+// The display device's format for the layout. The device takes a new format
+// only when it starts.
+unsigned display_format(const RasterLayout& layout);
+
 // Nothing when the page device's size or resolution is unusable (not
 // positive, or a page too large to render).
 std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const RasterLayout& layout);

@@ -34,7 +34,8 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     const std::string marks_file = marks_folder_ + "/marks.ps";
 
     std::vector<std::string> args = {setup.program, std::to_string(pair[1]),
-                                     std::to_string(raster_file_), marks_file};
+                                     std::to_string(raster_file_), marks_file,
+                                     "-f" + std::to_string(setup.display_format)};
     for (const auto& path : setup.readable)
         args.push_back("-r" + path);
     for (const auto& path : setup.writable)

@@ -20,6 +20,7 @@ struct WorkerSetup {
     std::string folder;               // its working folder: the jobs' relative paths
     std::vector<std::string> readable; // paths a job may read
     std::vector<std::string> writable; // paths a job may write
+    unsigned display_format = 0;       // the raster layout of its pages
 };
 
 class WorkerProcess {
