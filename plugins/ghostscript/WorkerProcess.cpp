@@ -50,7 +50,8 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     // Duplicating a descriptor onto itself keeps it open across exec.
     posix_spawn_file_actions_adddup2(&actions, pair[1], pair[1]);
     posix_spawn_file_actions_adddup2(&actions, raster_file_, raster_file_);
-    if (!setup.folder.empty())
+    std::error_code no_folder;
+    if (!setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder))
         posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, setup.program.c_str(), &actions, nullptr, argv.data(), environ);
