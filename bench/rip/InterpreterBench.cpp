@@ -82,6 +82,7 @@ public:
             read_all(data + size_t(line) * stride_, size_t(width_) * 4);
     }
     void EndPage() override { ++pages; }
+    int32_t width() const { return width_; }
     int pages = 0;
 
 private:
@@ -131,7 +132,7 @@ void ThroughThePlugin(benchmark::State& state) {
             rip->Execute(job.data() + at, int32_t(std::min<size_t>(4096, job.size() - at)));
         rip->EndJob();
     }
-    if (output.pages != int(state.iterations()) * pages_per_document)
+    if (output.pages != int(state.iterations()) * pages_per_document || output.width() != 2550)
         state.SkipWithError("pages went missing");
     report_pages(state);
     page_device->Release();
@@ -146,17 +147,19 @@ void ThroughThePlugin(benchmark::State& state) {
 struct Display {
     int width = 0, height = 0, raster = 0;
     unsigned char* image = nullptr;
+    int pages = 0;
 } display;
 
 int on_nothing(void*, void*) { return 0; }
 int on_presize(void*, void*, int, int, int, unsigned) { return 0; }
 int on_size(void*, void*, int width, int height, int raster, unsigned, unsigned char* image) {
-    display = {width, height, raster, image};
+    display = {width, height, raster, image, display.pages};
     return 0;
 }
 int on_page(void*, void*, int, int) {
     for (int y = 0; y < display.height; ++y)
         read_all(display.image + size_t(y) * display.raster, size_t(display.width) * 4);
+    ++display.pages;
     return 0;
 }
 int on_update(void*, void*, int, int, int, int) { return 0; }
@@ -172,6 +175,7 @@ int on_callout(void*, void*, const char* device, int id, int, void* data) {
 int quiet(void*, const char*, int length) { return length; }
 
 void GhostscriptAlone(benchmark::State& state) {
+    display.pages = 0;
     void* instance = nullptr;
     if (gsapi_new_instance(&instance, nullptr) < 0) {
         state.SkipWithError("no Ghostscript instance");
@@ -185,7 +189,10 @@ void GhostscriptAlone(benchmark::State& state) {
     const std::string dpi = "-r" + std::to_string(resolution);
     const char* args[] = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-sDEVICE=display", format.c_str(),
                           dpi.c_str(), "-sPAPERSIZE=letter"};
-    gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args));
+    if (gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args)) < 0) {
+        state.SkipWithError("Ghostscript does not start");
+        return;
+    }
     const std::string job = document();
     for (auto _ : state) {
         int exit_code = 0;
@@ -195,6 +202,8 @@ void GhostscriptAlone(benchmark::State& state) {
                                       &exit_code);
         gsapi_run_string_end(instance, 0, &exit_code);
     }
+    if (display.pages != int(state.iterations()) * pages_per_document || display.width != 2550)
+        state.SkipWithError("Ghostscript did not render the pages");
     report_pages(state);
     gsapi_exit(instance);
     gsapi_delete_instance(instance);

@@ -89,14 +89,18 @@ unsigned char* WorkerProcess::raster(const PageNotice& notice, size_t bytes) {
     if (::fstat(raster_file_, &info) != 0 || notice.offset > uint64_t(info.st_size) ||
         bytes > uint64_t(info.st_size) - notice.offset)
         return nullptr;
-    unmap();
     const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const uint64_t start = notice.offset / page * page;
     const size_t lead = size_t(notice.offset - start);
+    // Pages of one size lie at one place: the mapping of the last page serves.
+    if (mapped_ != nullptr && mapped_start_ == start && mapped_size_ == bytes + lead)
+        return static_cast<unsigned char*>(mapped_) + lead;
+    unmap();
     void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED, raster_file_, off_t(start));
     if (address == MAP_FAILED)
         return nullptr;
     mapped_ = address;
+    mapped_start_ = start;
     mapped_size_ = bytes + lead;
     return static_cast<unsigned char*>(address) + lead;
 }

@@ -38,7 +38,7 @@ public:
     bool send(Kind kind, std::string_view payload = {});
     std::optional<Message> receive();
 
-    // The raster of a page notice, mapped until the next call or stop;
+    // The raster of a page notice, mapped until a later call or stop;
     // null when it lies outside the raster file.
     unsigned char* raster(const PageNotice& notice, size_t bytes);
 
@@ -58,6 +58,7 @@ private:
     pid_t pid_ = 0;
     bool halted_ = false;
     void* mapped_ = nullptr;
+    uint64_t mapped_start_ = 0;
     size_t mapped_size_ = 0;
 };
 
