@@ -1,0 +1,45 @@
+// The PostScript interpreter plug-in: one "PostScriptRIPType" registration
+// whose object is the interpreter over Ghostscript. Its worker program lies
+// beside the plug-in in the "Plugins" folder.
+
+#include "GhostscriptRIP.h"
+
+#include "PluginKit.h"
+#include "platform/Unicode.h"
+
+#include <dlfcn.h>
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t interpreter_type = 1;
+std::string program_folder;
+
+std::string worker_program() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&HvCreateObject), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    return (std::filesystem::path(info.dli_fname).parent_path() / "PostScriptWorker").string();
+}
+
+} // namespace
+
+bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
+    IHvRegister* reg = plugin_kit::ask_host<IHvRegister>(host, "IHvRegister");
+    if (reg == nullptr) {
+        plugin_kit::copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+        return false;
+    }
+    program_folder = platform::to_utf8(plugin_kit::program_folder(host));
+    reg->Register(interpreter_type, HvPostScriptRIPTypeName);
+    reg->Release();
+    return true;
+}
+
+IHvUnknown* HvCreateObject(HvRegistration* registration) {
+    if (registration == nullptr || registration->value != interpreter_type)
+        return nullptr;
+    return static_cast<IHvPostScriptRIP*>(new gs_rip::GhostscriptRIP(program_folder, worker_program()));
+}
+
+void HvUnload() {}

@@ -1,0 +1,366 @@
+#include "GhostscriptRIP.h"
+
+#include "InterpreterPageDevice.h"
+#include "PageDeviceProgram.h"
+#include "PluginKit.h"
+
+#include "core/contract/PSFatalError.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace gs_rip {
+
+using gs_worker::Kind;
+using gs_worker::PageNotice;
+
+namespace {
+
+// Lines handed to the band output at a time.
+constexpr int32_t band_lines = 256;
+
+template <class I>
+InterfacePtr<I> find_face(std::initializer_list<IHvUnknown*> objects) {
+    for (IHvUnknown* object : objects) {
+        if (object == nullptr)
+            continue;
+        if (void* face = object->QueryInterface(I::interface_name))
+            return InterfacePtr<I>(static_cast<I*>(face), false);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker)
+    : program_folder_(std::move(program_folder)) {
+    setup_.program = std::move(worker);
+    // The interpreter's file system: jobs and the host's marks reach the
+    // control scales by paths relative to it; fonts may be stored in it.
+    const std::string psfs = program_folder_ + "/psfs";
+    setup_.folder = psfs;
+    setup_.readable = {psfs + "/*", "CMYKControlScales/*", "CMYKColorControlScales/*",
+                       "GrayscaleControlScales/*"};
+    setup_.writable = {psfs + "/fonts/*", "fonts/*"};
+    setup_.display_format = display_format(RasterLayout{});
+}
+
+GhostscriptRIP::~GhostscriptRIP() = default;
+
+void* GhostscriptRIP::QueryInterface(const char* const& name) {
+    using plugin_kit::same_name;
+    void* face = nullptr;
+    if (same_name(name, "IHvUnknown") || same_name(name, IHvPostScriptRIP::interface_name_text))
+        face = static_cast<IHvPostScriptRIP*>(this);
+    else if (same_name(name, IHvPostScriptRIPType::interface_name_text))
+        face = static_cast<IHvPostScriptRIPType*>(this);
+    if (face != nullptr)
+        AddRef();
+    return face;
+}
+
+void GhostscriptRIP::Release() {
+    if (count_.fetch_sub(1) == 1)
+        delete this;
+}
+
+bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* printers,
+                                IHvPSTextOut* text_out, IHvPSCommand* command) {
+    memory_ = memory;
+    printers_ = printers;
+    text_out_ = text_out;
+    command_ = command;
+    startup_file_.clear();
+    if (command_) {
+        char* result = nullptr;
+        if (command_->Execute("Tz_Startup", &result, 0) && result != nullptr) {
+            startup_file_ = result;
+            if (!startup_file_.empty() && startup_file_.front() != '/')
+                startup_file_ = program_folder_ + "/" + startup_file_;
+        }
+        if (result != nullptr)
+            command_->FreeResult(result);
+    }
+    if (!startup_file_.empty())
+        setup_.readable.push_back(startup_file_);
+    if (!start_worker())
+        return false;
+    InterfacePtr<IHvPSPageDevice> defaults(GetPageDevice(), false);
+    ask_raster_buffer(*defaults.get());
+    return true;
+}
+
+bool GhostscriptRIP::start_worker() {
+    if (!worker_.start(setup_))
+        return false;
+    if (startup_file_.empty())
+        return true;
+    std::string run = "(";
+    for (char c : startup_file_) {
+        if (c == '(' || c == ')' || c == '\\')
+            run += '\\';
+        run += c;
+    }
+    run += ") run\n";
+    return exchange(Kind::run, run) >= 0;
+}
+
+IHvPSPageDevice* GhostscriptRIP::GetPageDevice() { return new InterpreterPageDevice(); }
+
+bool GhostscriptRIP::StartJob(IHvUnknown* first, int32_t, IHvUnknown* second, IHvUnknown* third,
+                              IHvPSColor* colour, IHvUnknown*) {
+    if (fatal_)
+        throw PSFatalError("The PostScript interpreter could not be restarted.");
+    if (in_job_)
+        EndJob();
+    page_device_ = find_face<IHvPSPageDevice>({first, second, third});
+    output_ = find_face<IHvPSImageOutput>({second, third, first});
+    page_setup_ = find_face<IHvPSPageSetup>({third, second, first});
+    colour_ = colour;
+    if (!page_device_) {
+        forget_job();
+        return false;
+    }
+    // The host chose its output from the same two facts.
+    frame_mode_ = frame_memory_ && page_device_->GetAntiAliasingLevel() == 0;
+    const RasterLayout layout = raster_layout(*page_device_.get(), frame_mode_);
+    grey_ = layout.grey;
+    const std::optional<std::string> prologue = job_prologue(*page_device_.get(), layout);
+    if (!prologue) {
+        forget_job();
+        return false;
+    }
+    if (display_format(layout) != setup_.display_format) {
+        setup_.display_format = display_format(layout);
+        if (!start_worker()) {
+            fatal_ = true;
+            forget_job();
+            throw PSFatalError("The PostScript interpreter could not be restarted.");
+        }
+    }
+    convert_colour_ = colour_ && !grey_ && colour_->SetUp(page_device_.get());
+    if (printers_) {
+        const char* device = page_device_->GetDeviceName();
+        for (int32_t i = 0, n = printers_->GetPrinterTypeCount(); i < n && !type_info_; ++i) {
+            InterfacePtr<IHvPSPrinterTypeInfo> type = printers_->GetPrinterType(i);
+            if (type && device != nullptr && std::strcmp(type->GetDeviceName(), device) == 0)
+                type_info_ = type;
+        }
+    }
+    if (page_setup_)
+        page_setup_->AddPageMarks(page_device_.get(), type_info_.get(), 0, true, true,
+                                  static_cast<IHvPostScriptRIP*>(this));
+    in_job_ = true;
+    input_lost_ = false;
+    const int code = exchange(Kind::begin_job, *prologue);
+    if (code == worker_gone) {
+        input_lost_ = true;
+        return true;
+    }
+    return code >= 0;
+}
+
+bool GhostscriptRIP::Execute(const char* text, int32_t length) {
+    if (length < 0 || (text == nullptr && length > 0))
+        return false;
+    const std::string_view input(text == nullptr ? "" : text, size_t(length));
+    if (collecting_marks_) {
+        marks_.append(input);
+        return true;
+    }
+    if (fatal_)
+        throw PSFatalError("The PostScript interpreter could not be restarted.");
+    // Input without a job, such as the host's queries, is a job of its own
+    // until EndJob.
+    if (!in_job_) {
+        forget_job();
+        in_job_ = true;
+        input_lost_ = false;
+        if (exchange(Kind::begin_job, bare_job_prologue()) == worker_gone)
+            input_lost_ = true;
+    }
+    if (input_lost_)
+        return true;
+    const int code = exchange(Kind::job_data, input);
+    if (code == worker_gone)
+        input_lost_ = true;
+    if (host_failure_)
+        std::rethrow_exception(std::exchange(host_failure_, nullptr));
+    return true;
+}
+
+void GhostscriptRIP::Interrupt() {
+    if (in_job_)
+        worker_.halt();
+}
+
+bool GhostscriptRIP::EndJob() {
+    if (in_job_ && !input_lost_ && exchange(Kind::end_job, {}) == worker_gone)
+        input_lost_ = true;
+    const bool restart = input_lost_ || !worker_.running();
+    if (page_device_)
+        ask_raster_buffer(*page_device_.get());
+    forget_job();
+    if (restart && !start_worker()) {
+        fatal_ = true;
+        throw PSFatalError("The PostScript interpreter could not be restarted.");
+    }
+    if (host_failure_)
+        std::rethrow_exception(std::exchange(host_failure_, nullptr));
+    return true;
+}
+
+void GhostscriptRIP::Shutdown() {
+    forget_job();
+    worker_.stop();
+    memory_ = nullptr;
+    printers_ = nullptr;
+    text_out_ = nullptr;
+    command_ = nullptr;
+}
+
+void GhostscriptRIP::forget_job() {
+    in_job_ = false;
+    page_device_ = nullptr;
+    output_ = nullptr;
+    page_setup_ = nullptr;
+    type_info_ = nullptr;
+    colour_ = nullptr;
+    convert_colour_ = false;
+}
+
+void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
+    if (!memory_)
+        return;
+    const double width = page_device.GetPageWidth() / 72 * page_device.GetResolutionX();
+    const double height = page_device.GetPageHeight() / 72 * page_device.GetResolutionY();
+    const double line_bytes = width * (raster_layout(page_device, false).grey ? 1 : 4);
+    const double frame_bytes = line_bytes * height;
+    if (!(line_bytes > 0 && line_bytes < 1e9 && frame_bytes > 0 && frame_bytes < 4e9))
+        return;
+    frame_memory_ = memory_->AllocateRasterBuffer(int32_t(line_bytes), band_lines, uint32_t(frame_bytes));
+}
+
+int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
+    if (!worker_.send(kind, payload)) {
+        worker_.stop();
+        return worker_gone;
+    }
+    for (;;) {
+        std::optional<gs_worker::Message> message = worker_.receive();
+        if (!message) {
+            // Halted by Interrupt, or the interpreter itself failed.
+            write_text(worker_.halted() ? "%%[ Error: interrupt; OffendingCommand: interrupt ]%%\n"
+                                        : "%%[ Error: the interpreter stopped; OffendingCommand: none ]%%\n");
+            worker_.stop();
+            return worker_gone;
+        }
+        switch (message->kind) {
+        case Kind::text:
+            write_text(message->payload);
+            break;
+        case Kind::log:
+            if (text_out_)
+                text_out_->WriteLog(message->payload.data(), int32_t(message->payload.size()));
+            break;
+        case Kind::page:
+            deliver_page(message->payload);
+            worker_.send(Kind::page_taken);
+            break;
+        case Kind::marks_wanted:
+            worker_.send(Kind::marks, collect_marks());
+            break;
+        case Kind::done: {
+            const int code = gs_worker::decode_int(message->payload);
+            // Quit or a fatal error: the worker has left.
+            if (code <= -100) {
+                worker_.stop();
+                return worker_gone;
+            }
+            return code;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void GhostscriptRIP::write_text(std::string_view text) {
+    if (text_out_ && !text.empty())
+        text_out_->WriteText(text.data(), int32_t(text.size()));
+}
+
+std::string GhostscriptRIP::collect_marks() {
+    marks_.clear();
+    if (!page_setup_ || !page_device_)
+        return {};
+    collecting_marks_ = true;
+    try {
+        page_setup_->AddPageMarks(page_device_.get(), type_info_.get(), 0, false, true,
+                                  static_cast<IHvPostScriptRIP*>(this));
+    } catch (...) {
+        if (!host_failure_)
+            host_failure_ = std::current_exception();
+    }
+    collecting_marks_ = false;
+    return std::exchange(marks_, {});
+}
+
+void GhostscriptRIP::deliver_page(const std::string& payload) {
+    PageNotice page;
+    if (!output_ || host_failure_ || payload.size() != sizeof page)
+        return;
+    std::memcpy(&page, payload.data(), sizeof page);
+    const int32_t row_bytes = page.planar ? page.width : page.width * page.channels;
+    if (page.width <= 0 || page.height <= 0 || page.stride < row_bytes)
+        return;
+    const size_t bytes = size_t(page.plane_bytes) * size_t(page.planar ? page.channels : 1);
+    unsigned char* raster = worker_.raster(page, bytes);
+    if (raster == nullptr)
+        return;
+    try {
+        if (grey_) {
+            // Ghostscript's grey is light; the host's single channel is ink.
+            for (size_t i = 0; i < bytes; ++i)
+                raster[i] = uint8_t(255 - raster[i]);
+        }
+        const int32_t colour_model = grey_ ? 1 : 0;
+        const int32_t arrangement = frame_mode_ ? 0 : 1;
+        output_->BeginPage(page_device_.get(), 0, colour_model, frame_mode_, arrangement, page.width,
+                           page.stride, page.height);
+        if (frame_mode_)
+            deliver_planes(raster, page);
+        else
+            deliver_bands(raster, page);
+        output_->EndPage();
+    } catch (...) {
+        host_failure_ = std::current_exception();
+    }
+}
+
+void GhostscriptRIP::deliver_bands(unsigned char* raster, const PageNotice& page) {
+    for (int32_t first = 0; first < page.height; first += band_lines) {
+        const int32_t count = std::min(band_lines, page.height - first);
+        unsigned char* band = raster + size_t(first) * size_t(page.stride);
+        if (convert_colour_) {
+            for (int32_t line = 0; line < count; ++line)
+                colour_->ConvertInterleaved8(page.width, 0, band + size_t(line) * size_t(page.stride));
+        }
+        output_->OutputData(0, 0, first, count, band);
+    }
+}
+
+void GhostscriptRIP::deliver_planes(unsigned char* raster, const PageNotice& page) {
+    const int32_t planes = page.planar ? page.channels : 1;
+    if (convert_colour_ && planes == 4) {
+        for (int32_t row = 0; row < page.height; ++row) {
+            unsigned char* at = raster + size_t(row) * size_t(page.stride);
+            colour_->ConvertPlanar8(page.width, 0, at, at + page.plane_bytes, at + 2 * page.plane_bytes,
+                                    at + 3 * page.plane_bytes);
+        }
+    }
+    for (int32_t plane = 0; plane < planes; ++plane)
+        output_->OutputData(0, plane, 0, page.height, raster + size_t(plane) * page.plane_bytes);
+}
+
+} // namespace gs_rip

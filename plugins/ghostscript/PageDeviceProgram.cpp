@@ -1,0 +1,67 @@
+#include "PageDeviceProgram.h"
+
+#include "core/contract/IHvPSPageDevice.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <fmt/format.h>
+#include <ghostscript/gdevdsp.h>
+
+namespace gs_rip {
+
+namespace {
+
+// Larger pages than 200 inches a side or 10 000 dpi are refused: a broken
+// page device must not make the worker try to allocate terabytes.
+constexpr double largest_side_points = 200 * 72.0;
+constexpr double largest_resolution = 10000;
+constexpr double largest_page_bytes = 8.0 * 1024 * 1024 * 1024;
+
+bool usable(double value, double largest) { return std::isfinite(value) && value > 0 && value <= largest; }
+
+} // namespace
+
+unsigned display_format(const RasterLayout& layout) {
+    unsigned format = unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
+                      unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16);
+    format |= layout.grey ? unsigned(DISPLAY_COLORS_GRAY) : unsigned(DISPLAY_COLORS_CMYK);
+    if (layout.planar)
+        format |= unsigned(DISPLAY_PLANAR);
+    return format;
+}
+
+namespace {
+
+const char* ps_bool(bool value) { return value ? "true" : "false"; }
+
+} // namespace
+
+RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode) {
+    RasterLayout layout;
+    const char* model = page_device.GetProcessColorModel();
+    layout.grey = model != nullptr && std::strcmp(model, "DeviceGray") == 0;
+    layout.planar = frame_mode && !layout.grey;
+    return layout;
+}
+
+std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const RasterLayout& layout) {
+    const double width = page_device.GetPageWidth(), height = page_device.GetPageHeight();
+    const double x_dpi = page_device.GetResolutionX(), y_dpi = page_device.GetResolutionY();
+    if (!usable(width, largest_side_points) || !usable(height, largest_side_points) ||
+        !usable(x_dpi, largest_resolution) || !usable(y_dpi, largest_resolution))
+        return std::nullopt;
+    const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) * (layout.grey ? 1 : 4);
+    if (bytes > largest_page_bytes)
+        return std::nullopt;
+    return fmt::format("save /Tz_JobSave exch def\n"
+                       "<< /PageSize [{} {}] /HWResolution [{} {}]"
+                       " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n"
+                       "Tz_RunJob\n",
+                       width, height, x_dpi, y_dpi, ps_bool(page_device.IsDuplex()),
+                       ps_bool(page_device.IsTumble()));
+}
+
+std::string bare_job_prologue() { return "save /Tz_JobSave exch def\nTz_RunJob\n"; }
+
+} // namespace gs_rip

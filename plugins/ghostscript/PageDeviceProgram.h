@@ -1,0 +1,32 @@
+#pragma once
+// The PostScript that opens a job on the worker: the job's save level, the
+// page device the host asked for, and the job's stream run inside the
+// interpreter's error handling.
+
+#include <optional>
+#include <string>
+
+class IHvPSPageDevice;
+
+namespace gs_rip {
+
+struct RasterLayout {
+    bool grey = false;   // one channel of ink, else CMYK
+    bool planar = false; // whole planes one after another, else interleaved
+};
+
+// The raster layout the page device asks for.
+RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode);
+
+// The display device's format for the layout. The device takes a new format
+// only when it starts.
+unsigned display_format(const RasterLayout& layout);
+
+// Nothing when the page device's size or resolution is unusable (not
+// positive, or a page too large to render).
+std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const RasterLayout& layout);
+
+// The prologue of input the host sends without starting a job.
+std::string bare_job_prologue();
+
+} // namespace gs_rip

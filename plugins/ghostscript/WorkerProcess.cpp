@@ -1,0 +1,156 @@
+#include "WorkerProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace gs_worker {
+
+WorkerProcess::~WorkerProcess() { stop(); }
+
+bool WorkerProcess::start(const WorkerSetup& setup) {
+    stop();
+    halted_ = false;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
+        return false;
+    raster_file_ = ::memfd_create("page raster", MFD_CLOEXEC);
+    char folder[] = "/tmp/varonyx-ps-XXXXXX";
+    if (raster_file_ < 0 || ::mkdtemp(folder) == nullptr) {
+        ::close(pair[0]);
+        ::close(pair[1]);
+        return false;
+    }
+    marks_folder_ = folder;
+    const std::string marks_file = marks_folder_ + "/marks.ps";
+
+    std::vector<std::string> args = {setup.program, std::to_string(pair[1]),
+                                     std::to_string(raster_file_), marks_file,
+                                     "-f" + std::to_string(setup.display_format)};
+    for (const auto& path : setup.readable)
+        args.push_back("-r" + path);
+    for (const auto& path : setup.writable)
+        args.push_back("-w" + path);
+    std::vector<char*> argv;
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // Duplicating a descriptor onto itself keeps it open across exec.
+    posix_spawn_file_actions_adddup2(&actions, pair[1], pair[1]);
+    posix_spawn_file_actions_adddup2(&actions, raster_file_, raster_file_);
+    std::error_code no_folder;
+    if (!setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder))
+        posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
+    pid_t pid = 0;
+    const int failed = posix_spawn(&pid, setup.program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pair[1]);
+    channel_ = pair[0];
+    if (failed != 0) {
+        stop();
+        return false;
+    }
+    {
+        std::lock_guard lock(pid_lock_);
+        pid_ = pid;
+    }
+    const std::optional<Message> ready = receive();
+    if (!ready || ready->kind != Kind::done || decode_int(ready->payload) < 0) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+bool WorkerProcess::send(Kind kind, std::string_view payload) {
+    return channel_ >= 0 && send_message(channel_, kind, payload);
+}
+
+std::optional<Message> WorkerProcess::receive() {
+    if (channel_ < 0)
+        return std::nullopt;
+    return receive_message(channel_);
+}
+
+unsigned char* WorkerProcess::raster(const PageNotice& notice, size_t bytes) {
+    struct stat info {};
+    if (::fstat(raster_file_, &info) != 0 || notice.offset > uint64_t(info.st_size) ||
+        bytes > uint64_t(info.st_size) - notice.offset)
+        return nullptr;
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const uint64_t start = notice.offset / page * page;
+    const size_t lead = size_t(notice.offset - start);
+    // Pages of one size lie at one place: the mapping of the last page serves.
+    if (mapped_ != nullptr && mapped_start_ == start && mapped_size_ == bytes + lead)
+        return static_cast<unsigned char*>(mapped_) + lead;
+    unmap();
+    void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED, raster_file_, off_t(start));
+    if (address == MAP_FAILED)
+        return nullptr;
+    mapped_ = address;
+    mapped_start_ = start;
+    mapped_size_ = bytes + lead;
+    return static_cast<unsigned char*>(address) + lead;
+}
+
+void WorkerProcess::unmap() {
+    if (mapped_ != nullptr)
+        ::munmap(mapped_, mapped_size_);
+    mapped_ = nullptr;
+    mapped_size_ = 0;
+}
+
+void WorkerProcess::halt() {
+    std::lock_guard lock(pid_lock_);
+    if (pid_ > 0) {
+        halted_ = true;
+        ::kill(pid_, SIGKILL);
+    }
+}
+
+void WorkerProcess::stop() {
+    unmap();
+    if (channel_ >= 0) {
+        // Closing the socket ends a waiting worker; one that is busy is ended.
+        ::shutdown(channel_, SHUT_RDWR);
+        ::close(channel_);
+        channel_ = -1;
+    }
+    pid_t pid;
+    {
+        std::lock_guard lock(pid_lock_);
+        pid = pid_;
+        if (pid > 0) {
+            int status = 0;
+            // A worker that does not leave at once is ended.
+            for (int tries = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+                if (tries == 200)
+                    ::kill(pid, SIGKILL);
+                ::usleep(tries < 200 ? 5000 : 1000);
+            }
+        }
+        pid_ = 0;
+    }
+    if (raster_file_ >= 0)
+        ::close(raster_file_);
+    raster_file_ = -1;
+    if (!marks_folder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(marks_folder_, ignored);
+        marks_folder_.clear();
+    }
+}
+
+} // namespace gs_worker

@@ -1,0 +1,65 @@
+#pragma once
+// The plug-in's end of one Ghostscript worker process: starts it, exchanges
+// messages with it, maps the raster it draws and ends it.
+//
+// One thread drives the worker (start, send, receive, raster, stop); halt
+// may be called from any other thread at any time and only ends the
+// process, after which the driving thread's receive answers nothing.
+
+#include "WorkerProtocol.h"
+
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace gs_worker {
+
+struct WorkerSetup {
+    std::string program;              // the worker executable
+    std::string folder;               // its working folder: the jobs' relative paths
+    std::vector<std::string> readable; // paths a job may read
+    std::vector<std::string> writable; // paths a job may write
+    unsigned display_format = 0;       // the raster layout of its pages
+};
+
+class WorkerProcess {
+public:
+    WorkerProcess() = default;
+    ~WorkerProcess();
+    WorkerProcess(const WorkerProcess&) = delete;
+    WorkerProcess& operator=(const WorkerProcess&) = delete;
+
+    // Starts the worker and waits until its interpreter is ready; false when
+    // it could not be started or its interpreter did not start.
+    bool start(const WorkerSetup& setup);
+    bool running() const { return channel_ >= 0; }
+
+    bool send(Kind kind, std::string_view payload = {});
+    std::optional<Message> receive();
+
+    // The raster of a page notice, mapped until a later call or stop;
+    // null when it lies outside the raster file.
+    unsigned char* raster(const PageNotice& notice, size_t bytes);
+
+    // Ends the process and waits for it.
+    void stop();
+    // Ends the process from any thread; the driving thread sees it gone.
+    void halt();
+    bool halted() const { return halted_; }
+
+private:
+    void unmap();
+
+    int channel_ = -1;
+    int raster_file_ = -1;
+    std::string marks_folder_;
+    mutable std::mutex pid_lock_; // guards pid_ against reaping while halting
+    pid_t pid_ = 0;
+    bool halted_ = false;
+    void* mapped_ = nullptr;
+    uint64_t mapped_start_ = 0;
+    size_t mapped_size_ = 0;
+};
+
+} // namespace gs_worker

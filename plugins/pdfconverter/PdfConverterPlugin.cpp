@@ -1,0 +1,147 @@
+// The PDF converter plug-in: one file-to-PostScript type, "PDF", whose
+// converters turn a PDF job into PostScript with Ghostscript, so that PDF
+// files dropped into a hot folder are RIP'ed like PostScript ones. It keeps
+// no settings of its own: the archive holds a version number only.
+
+#include "GhostscriptConversion.h"
+
+#include "PluginKit.h"
+#include "foundation/IHvArchive.h"
+#include "platform/Unicode.h"
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using plugin_kit::same_name;
+
+constexpr int32_t pdf_type = 1;
+constexpr int32_t settings_version = 1;
+constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
+// Converter values the host asks for: the kind of data (4 PostScript) and
+// the page facts it cannot know before the conversion.
+constexpr int32_t data_kind = 1, resolution_unknown = 3;
+
+template <class Face>
+class Counted : public Face {
+public:
+    void* QueryInterface(const char* const& name) override {
+        if (!same_name(name, "IHvUnknown") && !same_name(name, Face::interface_name_text))
+            return nullptr;
+        AddRef();
+        return static_cast<Face*>(this);
+    }
+    void AddRef() override { count_.fetch_add(1); }
+    void Release() override {
+        if (count_.fetch_sub(1) == 1)
+            delete this;
+    }
+
+protected:
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<int> count_{1};
+};
+
+bool send(IHvSendData* data, std::string_view text) {
+    void* block = nullptr;
+    if (text.size() > 65536 || data->AllocateBuffer(&block, int32_t(text.size())) != 0 || block == nullptr)
+        return false;
+    std::memcpy(block, text.data(), text.size());
+    if (data->SendBuffer(block, int32_t(text.size())) != 0) {
+        data->FreeBuffer(block);
+        return false;
+    }
+    return true;
+}
+
+class PdfConverter final : public Counted<IHvFileToPS> {
+public:
+    void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
+        wchar_t spool[4096] = {};
+        job->GetSpoolFilePath(spool, 4096);
+        const std::string path = platform::to_utf8(spool);
+        std::error_code error;
+        data_size_ = int64_t(std::filesystem::file_size(path, error));
+        if (error) {
+            data->Abort(L"The PDF file cannot be read.");
+            return;
+        }
+        const auto result = pdf_converter::convert_pdf("gs", path, [&](std::string_view piece) { return send(data, piece); });
+        if (result.converted) {
+            data->EndData();
+            return;
+        }
+        std::wstring reason = L"The PDF file could not be converted to PostScript";
+        if (!result.error.empty())
+            reason += L": " + platform::from_utf8(result.error.substr(0, 200));
+        data->Abort(reason.c_str());
+    }
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void SaveSettings(IHvArchive& archive) override { archive.Write(&settings_version, sizeof settings_version); }
+    int32_t GetIntValue(int32_t id) override {
+        if (id == data_kind)
+            return 4;
+        return id == resolution_unknown ? 1 : 0;
+    }
+    const wchar_t* GetStringValue(int32_t) override { return nullptr; }
+    void Reserved3() override {}
+    int64_t GetDataSize() override { return data_size_; }
+    void GetCustomPageSize(double* width, double* height) override {
+        *width = 0;
+        *height = 0;
+    }
+    void GetPixelSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+    }
+
+private:
+    int64_t data_size_ = 0;
+};
+
+class PdfConverterType final : public Counted<IHvFileToPSType> {
+public:
+    const wchar_t* GetName() override { return L"PDF"; }
+    void Reserved1() override {}
+    bool Supports(int32_t) override { return false; }
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
+        // The header may follow a few bytes of rubbish, as readers allow.
+        const std::string_view text(reinterpret_cast<const char*>(header), header == nullptr ? 0 : size_t(std::max(length, 0)));
+        const size_t at = text.substr(0, 1024).find("%PDF-");
+        if (at == std::string_view::npos)
+            return 0;
+        settings.Write(&settings_version, sizeof settings_version);
+        return at == 0 ? 3 : 2;
+    }
+    IHvUnknown* CreateConverter(IHvArchive&) override { return static_cast<IHvFileToPS*>(new PdfConverter()); }
+    int32_t GetExtensionCount() override { return 1; }
+    const wchar_t* GetExtension(int32_t) override { return L"pdf"; }
+    int32_t GetFileTypeCount() override { return 1; }
+    int32_t GetFileType(int32_t) override { return pdf_file_type; }
+};
+
+} // namespace
+
+bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
+    IHvRegister* reg = plugin_kit::ask_host<IHvRegister>(host, "IHvRegister");
+    if (reg == nullptr) {
+        plugin_kit::copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+        return false;
+    }
+    reg->Register(pdf_type, HvFileToPSTypeName);
+    reg->Release();
+    return true;
+}
+
+IHvUnknown* HvCreateObject(HvRegistration* registration) {
+    if (registration == nullptr || registration->value != pdf_type)
+        return nullptr;
+    return static_cast<IHvFileToPSType*>(new PdfConverterType());
+}
+
+void HvUnload() {}

@@ -1,0 +1,316 @@
+// The PostScript interpreter plug-in over Ghostscript, loaded through the
+// real loader from a test's "Plugins" folder and driven with host objects of
+// the test's own: pages in band and frame form, grey and CMYK, page marks,
+// the host's colour set-up, PostScript errors, a job that never ends, and
+// jobs that reach for files they must not touch.
+
+#include "InterpreterFakes.h"
+
+#include "core/AppObjConstructor.h"
+#include "core/PluginRegistry.h"
+#include "core/contract/HvPluginContract.h"
+#include "core/contract/PSFatalError.h"
+#include "support/FileContents.h"
+#include "support/ProgramFolder.h"
+#include "support/plugins/TestPlugins.h"
+
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace interpreter_test;
+
+template <class T>
+InterfacePtr<HvObject<T>> make() {
+    return InterfacePtr<HvObject<T>>(new HvObject<T>(), false);
+}
+
+class GhostscriptRIPTest : public ::testing::Test {
+protected:
+    GhostscriptRIPTest() {
+        EXPECT_TRUE(test_support::open_english_catalogue());
+        fs::create_directories(program / "Plugins");
+        fs::create_directories(program / "psfs");
+        for (const char* file : {"PostScript.hvp", "PostScriptWorker"})
+            fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / file, program / "Plugins" / file);
+        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "stdcmd.ps", program / "stdcmd.ps");
+        std::vector<std::wstring> errors;
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        std::vector<HvRegistration> found;
+        PluginRegistry::instance().find_type(HvPostScriptRIPTypeName, found);
+        EXPECT_EQ(found.size(), 1u);
+        if (!found.empty())
+            rip = create_plugin_object<IHvPostScriptRIP>(found.front());
+    }
+    ~GhostscriptRIPTest() override {
+        if (rip)
+            rip->Shutdown();
+        rip = nullptr;
+        PluginRegistry::instance().unload_all();
+    }
+
+    bool initialize() {
+        return rip && rip->Initialize(1, memory.get(), nullptr, text.get(), command.get());
+    }
+    bool start_job() {
+        return rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr);
+    }
+    // One whole job: started, fed, ended.
+    void run_job(const std::string& postscript) {
+        ASSERT_TRUE(start_job());
+        EXPECT_TRUE(rip->Execute(postscript.data(), int32_t(postscript.size())));
+        EXPECT_TRUE(rip->EndJob());
+    }
+
+    test_support::ScopedProgramFolder program;
+    InterfacePtr<IHvPostScriptRIP> rip;
+    InterfacePtr<HvObject<FakeMemory>> memory = make<FakeMemory>();
+    InterfacePtr<HvObject<CollectingTextOut>> text = make<CollectingTextOut>();
+    InterfacePtr<HvObject<StartupCommand>> command = make<StartupCommand>();
+    InterfacePtr<HvObject<JobPageDevice>> page_device = make<JobPageDevice>();
+    InterfacePtr<HvObject<RecordingOutput>> output = make<RecordingOutput>();
+    InterfacePtr<HvObject<CountingPageSetup>> page_setup = make<CountingPageSetup>();
+    InterfacePtr<HvObject<InvertingColour>> colour = make<InvertingColour>();
+};
+
+// Cyan on the left half, black on the right, of a 100 by 50 point page.
+constexpr char two_halves[] = "0 1 0 0 setcmykcolor 0 0 50 50 rectfill\n"
+                              "0 0 0 1 setcmykcolor 50 0 50 50 rectfill showpage\n";
+
+struct LayoutCase {
+    const char* name;
+    const char* colour_model;
+    bool frame_memory;
+    int32_t anti_aliasing;
+    int32_t expected_model;
+    bool expected_frame;
+    int32_t expected_arrangement;
+};
+
+class GhostscriptLayoutTest : public GhostscriptRIPTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(GhostscriptLayoutTest, PageArrivesInTheLayoutTheHostChoseWithItsColours) {
+    const LayoutCase& c = GetParam();
+    memory->frame_answer = c.frame_memory;
+    ASSERT_TRUE(initialize());
+    page_device->width = 100;
+    page_device->height = 50;
+    page_device->resolution = 144;
+    page_device->anti_aliasing = c.anti_aliasing;
+    page_device->colour_model = c.colour_model;
+    run_job(two_halves);
+
+    ASSERT_EQ(output->pages.size(), 1u);
+    const ReceivedPage& page = output->pages[0];
+    EXPECT_EQ(page.colour_model, c.expected_model);
+    EXPECT_EQ(page.frame_mode, c.expected_frame);
+    EXPECT_EQ(page.arrangement, c.expected_arrangement);
+    ASSERT_EQ(page.width, 200);
+    ASSERT_EQ(page.height, 100);
+    EXPECT_GE(page.stride, page.width * (page.frame_mode ? 1 : page.channels())) << "a frame's stride is a plane's";
+    EXPECT_EQ(output->ended, 1);
+    const uint8_t* left = page.at(20, 50);
+    const uint8_t* right = page.at(180, 50);
+    if (c.expected_model == 0) {
+        EXPECT_EQ(std::vector<uint8_t>(left, left + 4), (std::vector<uint8_t>{0, 255, 0, 0}));
+        EXPECT_EQ(std::vector<uint8_t>(right, right + 4), (std::vector<uint8_t>{0, 0, 0, 255}));
+    } else {
+        // Grey is ink: magenta is lighter than black, and both are ink.
+        EXPECT_GT(*right, 200);
+        EXPECT_GT(*left, 0);
+        EXPECT_LT(*left, *right);
+    }
+    EXPECT_EQ(text->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GhostscriptLayoutTest,
+    ::testing::Values(LayoutCase{"cmyk_bands", "DeviceCMYK", false, 0, 0, false, 1},
+                      LayoutCase{"cmyk_frame", "DeviceCMYK", true, 0, 0, true, 0},
+                      LayoutCase{"cmyk_anti_aliased_gets_bands", "DeviceCMYK", true, 2, 0, false, 1},
+                      LayoutCase{"grey_bands", "DeviceGray", false, 0, 1, false, 1},
+                      LayoutCase{"grey_frame", "DeviceGray", true, 0, 1, true, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GhostscriptRIPTest, LetterAtTheJobsResolutionInBands) {
+    ASSERT_TRUE(initialize());
+    page_device->resolution = 150;
+    run_job("0 0 0 1 setcmykcolor 0 0 612 792 rectfill showpage\n");
+    ASSERT_EQ(output->pages.size(), 1u);
+    const ReceivedPage& page = output->pages[0];
+    ASSERT_EQ(page.width, 1275);
+    ASSERT_EQ(page.height, 1650);
+    EXPECT_GT(page.calls, 1) << "a tall page comes in several bands";
+    EXPECT_EQ(page.at(1274, 1649)[3], 255);
+}
+
+TEST_F(GhostscriptRIPTest, EveryPageIsMarkedOnceByTheHostsPageSetup) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 100;
+    page_device->height = 100;
+    page_setup->marks = "0 0 0 1 setcmykcolor 0 0 10 10 rectfill\n";
+    run_job("showpage showpage 1 0 0 0 setcmykcolor 50 50 10 10 rectfill showpage\n");
+
+    ASSERT_EQ(output->pages.size(), 3u);
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(page_setup->resets, 1);
+    EXPECT_EQ(page_setup->pages, 3);
+    for (const ReceivedPage& page : output->pages)
+        EXPECT_EQ(page.at(2, 97)[3], 255) << "the mark at the bottom left is on every page";
+    EXPECT_EQ(output->pages[2].at(55, 45)[0], 255);
+    EXPECT_EQ(output->pages[0].at(55, 45)[0], 0);
+}
+
+TEST_F(GhostscriptRIPTest, HostColourSetUpConvertsEveryPixelWhenItSaysSo) {
+    colour->changes = true;
+    for (bool frame : {false, true}) {
+        SCOPED_TRACE(frame ? "frame" : "bands");
+        memory->frame_answer = frame;
+        ASSERT_TRUE(initialize());
+        page_device->width = 10;
+        page_device->height = 10;
+        output->pages.clear();
+        colour->pixels = 0;
+        run_job("showpage\n");
+        ASSERT_EQ(output->pages.size(), 1u);
+        EXPECT_EQ(colour->pixels, 100);
+        EXPECT_EQ(output->pages[0].at(5, 5)[3], 255) << "white became black";
+        rip->Shutdown();
+    }
+    colour->changes = false;
+    ASSERT_TRUE(initialize());
+    output->pages.clear();
+    colour->pixels = 0;
+    run_job("showpage\n");
+    EXPECT_EQ(colour->pixels, 0);
+    EXPECT_TRUE(output->pages.at(0).blank());
+}
+
+TEST_F(GhostscriptRIPTest, StartUpFileDefinesTheProceduresOfThePlacedMarks) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    run_job("Tz_BeginEPSF 1 0 0 0 Tzsetcmykcolor 0 0 20 20 rectfill showpage Tz_EndEPSF\n"
+            "(after) print flush showpage\n");
+    EXPECT_EQ(text->text(), "after");
+    ASSERT_EQ(output->pages.size(), 1u) << "the placed file's showpage does nothing";
+    EXPECT_EQ(output->pages[0].at(10, 10)[0], 255);
+}
+
+TEST_F(GhostscriptRIPTest, PostScriptErrorIsReportedAndTheRestOfTheJobFlushed) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    run_job("(before) print flush\nnosuchoperator\n(after) print flush showpage\n");
+    EXPECT_EQ(text->text(), "before%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n");
+    EXPECT_TRUE(output->pages.empty());
+
+    text->clear();
+    run_job("(next job) print flush showpage\n");
+    EXPECT_EQ(text->text(), "next job");
+    EXPECT_EQ(output->pages.size(), 1u);
+}
+
+TEST_F(GhostscriptRIPTest, JobThatNeverEndsIsHaltedAndTheNextJobRuns) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    ASSERT_TRUE(start_job());
+    auto running = std::async(std::launch::async, [&] {
+        const std::string forever = "{} loop\n";
+        return rip->Execute(forever.data(), int32_t(forever.size()));
+    });
+    EXPECT_EQ(running.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    rip->Interrupt();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(1)), std::future_status::ready);
+    EXPECT_TRUE(running.get());
+    EXPECT_TRUE(rip->EndJob());
+    EXPECT_NE(text->text().find("%%[ Error: interrupt"), std::string::npos) << text->text();
+
+    text->clear();
+    run_job("(next job) print flush showpage\n");
+    EXPECT_EQ(text->text(), "next job");
+    EXPECT_EQ(output->pages.size(), 1u);
+}
+
+TEST_F(GhostscriptRIPTest, JobThatQuitsLeavesTheInterpreterForTheNextJob) {
+    ASSERT_TRUE(initialize());
+    run_job("quit\n");
+    text->clear();
+    run_job("(next job) print flush\n");
+    EXPECT_EQ(text->text(), "next job");
+}
+
+TEST_F(GhostscriptRIPTest, JobCannotTouchFilesOutsideTheFontFolders) {
+    ASSERT_TRUE(initialize());
+    const fs::path own = program / "settings.txt";
+    test_support::write_file(own, "the server's own");
+    const fs::path outside = program / "outside.txt";
+    const fs::path fonts = program / "psfs" / "fonts";
+    fs::create_directories(fonts);
+    struct Case {
+        const char* name;
+        std::string postscript;
+        bool allowed;
+    } cases[] = {
+        {"read the server's file", "(" + own.string() + ") (r) file 100 string readstring pop print", false},
+        {"write outside", "(" + outside.string() + ") (w) file (x) writestring", false},
+        {"delete the server's file", "(" + own.string() + ") deletefile", false},
+        {"rename the server's file", "(" + own.string() + ") (" + outside.string() + ") renamefile", false},
+        {"write into the font folder", "(" + (fonts / "f.pfa").string() + ") (w) file dup (x) writestring closefile",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->clear();
+        run_job(c.postscript + "\n(done) print flush\n");
+        const std::string said = text->text();
+        if (c.allowed)
+            EXPECT_EQ(said, "done");
+        else
+            EXPECT_EQ(said.rfind("%%[ Error: ", 0), 0u) << said;
+    }
+    EXPECT_EQ(test_support::read_file(own), "the server's own");
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(fonts / "f.pfa"));
+}
+
+TEST_F(GhostscriptRIPTest, InputWithoutAJobIsRunAndAnswersOnTheTextOutput) {
+    ASSERT_TRUE(initialize());
+    const std::string query = "(language level ) print languagelevel = flush ";
+    EXPECT_TRUE(rip->Execute(query.data(), int32_t(query.size())));
+    EXPECT_TRUE(rip->EndJob());
+    EXPECT_EQ(text->text(), "language level 3\n");
+}
+
+TEST_F(GhostscriptRIPTest, UnusablePageDeviceRefusesTheJob) {
+    ASSERT_TRUE(initialize());
+    struct Case {
+        const char* name;
+        double width, height, resolution;
+    } cases[] = {{"no width", 0, 792, 300}, {"negative height", 612, -1, 300},
+                 {"no resolution", 612, 792, 0}, {"a page of terabytes", 14000, 14000, 9000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_device->width = c.width;
+        page_device->height = c.height;
+        page_device->resolution = c.resolution;
+        EXPECT_FALSE(start_job());
+    }
+    page_device->width = 20;
+    page_device->height = 20;
+    page_device->resolution = 72;
+    run_job("showpage\n");
+    EXPECT_EQ(output->pages.size(), 1u);
+}
+
+TEST_F(GhostscriptRIPTest, MissingWorkerFailsInitialisation) {
+    fs::remove(program / "Plugins" / "PostScriptWorker");
+    EXPECT_FALSE(initialize());
+}
+
+} // namespace
