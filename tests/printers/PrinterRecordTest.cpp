@@ -185,6 +185,9 @@ TEST_F(PrinterRecordTest, DamagedRecordsAreRefused) {
         {"version 8", i32(8) + text(L"T"), bad_version},
         {"a negative slot count", ok_head + i32(-1), bad_count},
         {"a negative media count", ok_head + i32(1) + i32(-2), bad_count},
+        // Version 2 holds no alignments that would bound the slot count.
+        {"a slot count beyond its lists",
+         i32(2) + text(L"T") + i32(5) + i32(0) + text(L"P") + i32(0x7FFFFFFF) + i32(1) + text(L"M") + i32(0), bad_count},
         // A size that claims 2 GB in a short file runs out of data; it is
         // never allocated.
         {"a settings size beyond the data",

@@ -102,6 +102,10 @@ void PrinterRecord::read(IHvArchive& archive) {
     slot_count = read_count(archive);
     slot_media_types = read_texts(archive);
     slot_page_sizes = read_texts(archive);
+    // Every slot has its media and page size: a larger count is damage, and
+    // older records hold nothing else that would bound it.
+    if (size_t(slot_count) > std::max(slot_media_types.size(), slot_page_sizes.size()))
+        unreadable(damaged_count_text);
     archive >> spare_number >> spare_text >> active >> print_count;
     if (version <= 2) {
         int32_t dropped[2] = {};

@@ -62,7 +62,8 @@ struct PrinterRecord {
     void write(IHvArchive& archive) const;
     // Reads a record of version 1 to 7. A version outside that raises
     // osl_runtime_error with catalogue text 487 (argument text 488); a
-    // negative count or size raises 487 with argument text 0x70032; a short
+    // negative count or size, or a slot count beyond the media types and page
+    // sizes the record holds, raises 487 with argument text 0x70032; a short
     // archive raises its own error.
     void read(IHvArchive& archive);
 };
