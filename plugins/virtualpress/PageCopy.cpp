@@ -1,6 +1,7 @@
 #include "PageCopy.h"
 
 #include "core/contract/IHvPage.h"
+#include "core/contract/IHvPagePlates.h"
 #include "core/contract/IHvProgress.h"
 
 #include <stdexcept>
@@ -8,7 +9,26 @@
 
 namespace virtual_press {
 
+namespace {
+
+// The number of separation plates of the page; 0 for a composite page, and
+// for a page that cannot tell.
+int32_t plates_of(IHvPage& page) {
+    auto* plates = static_cast<IHvPagePlates*>(page.QueryInterface(IHvPagePlates::interface_name));
+    if (plates == nullptr)
+        return 0;
+    const int32_t count = plates->GetPlateCount();
+    plates->Release();
+    return count;
+}
+
+} // namespace
+
 PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& path) {
+    // Four plates answer the colour mode of CMYK; they would print as noise.
+    if (const int32_t plates = plates_of(page); plates > 0)
+        throw std::runtime_error("The page is made of " + std::to_string(plates) +
+                                 " separation plates, which the press prints only as one composite page");
     PageFormat format;
     page.GetSize(&format.width, &format.height);
     if (!page.GetResolution(&format.x_dpi, &format.y_dpi))

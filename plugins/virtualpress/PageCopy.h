@@ -14,7 +14,8 @@ namespace virtual_press {
 
 // Writes the page to path and answers its format. Throws std::runtime_error
 // with the reason when the page cannot be read or the file not written; a
-// strip that claims more rows than the page has is such a failure.
+// strip that claims more rows than the page has is such a failure, and so
+// is a page of separation plates.
 PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& path);
 
 } // namespace virtual_press

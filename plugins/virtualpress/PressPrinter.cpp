@@ -1,6 +1,7 @@
 #include "PressPrinter.h"
 
 #include "PageCopy.h"
+#include "PageFiling.h"
 #include "PluginKit.h"
 #include "PressJournal.h"
 
@@ -23,27 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using plugin_kit::copy_text;
 using plugin_kit::same_name;
-
-// Win32's "file exists", which a move onto a taken name answers.
-constexpr uint32_t name_taken = 183;
-// Copies of one page get " (2)", " (3)", ... up to this many.
-constexpr int max_copies_of_a_name = 9999;
-
-// Moves the finished page file to the first free name of the job's page.
-std::wstring file_page(const std::wstring& temporary, const std::wstring& folder, int32_t job_id,
-                       int32_t page_number) {
-    const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}", folder, job_id, page_number);
-    for (int copy = 1; copy <= max_copies_of_a_name; ++copy) {
-        const std::wstring name = copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);
-        const uint32_t error = platform::move_file(temporary, name);
-        if (error == 0)
-            return name;
-        if (error != name_taken)
-            throw std::runtime_error("The page file could not be put in the output folder (error " +
-                                     std::to_string(error) + ")");
-    }
-    throw std::runtime_error("The output folder holds too many copies of the page");
-}
 
 const char* colour_of(int32_t samples) { return samples == 1 ? "grey" : samples == 3 ? "RGB" : "CMYK"; }
 
@@ -80,6 +60,7 @@ void PressPrinter::note(const std::string& call) { journal(folder_utf8(), call);
 
 // Called with the lock held.
 void PressPrinter::abandon_open_job(const char* why) {
+    drop_streamed_page(why);
     if (!open_)
         return;
     note(fmt::format("{}: job {} abandoned after {} pages", why, open_->id, open_->pages));
@@ -268,7 +249,7 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
     }
     // The file is written without the lock, so that the status can be asked
     // meanwhile; a dot name keeps it out of the way until it is whole.
-    const std::wstring temporary = fmt::format(L"{}/.Job {:08d} page {:03d}.tif.tmp", folder, job_id, page_number);
+    const std::wstring temporary = temporary_page_path(folder, job_id, page_number);
     std::wstring filed;
     PageFormat format;
     std::string failure;
@@ -282,32 +263,30 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
     if (!failure.empty()) {
         std::error_code ignored;
         fs::remove(platform::to_utf8(temporary), ignored);
-        error_ = L"Page " + std::to_wstring(page_number) + L" of job " + std::to_wstring(job_id) +
-                 L" could not be printed: " + platform::from_utf8(failure);
-        note(fmt::format("OutputPage job {} page {}: {}", job_id, page_number, failure));
+        fail_page("OutputPage", job_id, page_number, failure);
         return output_error;
     }
-    (format.samples == 1 ? settings_.gray_pages : settings_.cmyk_pages) += 1;
-    const std::string name = fs::path(platform::to_utf8(filed)).filename().string();
-    note(fmt::format("OutputPage job {} page {}: {} ({} {} x {}, {} x {} dpi)", job_id, page_number, name,
-                     colour_of(format.samples), format.width, format.height, format.x_dpi, format.y_dpi));
-    if (open_ && open_->id == job_id)
-        *printed = ++open_->pages;
+    record_page("OutputPage", job_id, page_number, format, filed, printed);
     return output_done;
 }
 
-int32_t PressPrinter::BeginPage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                                int32_t) {
-    return output_unsupported;
+// Called with the lock held.
+void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number, const PageFormat& format,
+                               const std::wstring& filed, int32_t* printed) {
+    (format.samples == 1 ? settings_.gray_pages : settings_.cmyk_pages) += 1;
+    const std::string name = fs::path(platform::to_utf8(filed)).filename().string();
+    note(fmt::format("{} job {} page {}: {} ({} {} x {}, {} x {} dpi)", call, job_id, page_number, name,
+                     colour_of(format.samples), format.width, format.height, format.x_dpi, format.y_dpi));
+    if (open_ && open_->id == job_id)
+        *printed = ++open_->pages;
 }
-int32_t PressPrinter::EndPage(int32_t*) { return output_unsupported; }
-int32_t PressPrinter::OutputFrame(int32_t, int32_t, int32_t, int32_t, const uint8_t*, const uint8_t*,
-                                  const uint8_t*) {
-    return output_unsupported;
+
+// Called with the lock held.
+void PressPrinter::fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure) {
+    error_ = L"Page " + std::to_wstring(page_number) + L" of job " + std::to_wstring(job_id) +
+             L" could not be printed: " + platform::from_utf8(failure);
+    note(fmt::format("{} job {} page {}: {}", call, job_id, page_number, failure));
 }
-int32_t PressPrinter::OutputLine(int32_t, int32_t, const uint8_t*) { return output_unsupported; }
-int32_t PressPrinter::SetPageData(int32_t, const uint8_t*) { return output_unsupported; }
-int32_t PressPrinter::OutputBand(int32_t, const uint8_t*, int32_t) { return output_unsupported; }
 
 int32_t PressPrinter::EndJob(int32_t* printed) {
     std::lock_guard lock(mutex_);
@@ -315,6 +294,7 @@ int32_t PressPrinter::EndJob(int32_t* printed) {
         *printed = 0;
         return output_done;
     }
+    drop_streamed_page("EndJob");
     const OpenJob job = *open_;
     open_.reset();
     *printed = job.pages;

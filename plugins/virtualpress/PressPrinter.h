@@ -10,15 +10,19 @@
 // status polls (GetJobStatus answers 5), then reports it printed (3) with its
 // page count, or failed (1) in the job failure mode. StopJob takes a job off
 // the press; the page output's Stop and the printer's Stop and Reset abandon
-// the open job. Only whole pages are taken (HvRequiresHvPage); the line,
-// band and frame calls answer 0, not supported.
+// the open job. Pages come whole (OutputPage), or piece by piece: BeginPage,
+// its lines or its frame, EndPage (PressPrinter_stream.cpp). The press has
+// no strip coding of its own, so bands and page data answer 0, not
+// supported; a page of separation plates is refused with a printer error.
 //
 // The server calls the page output on its print stage's thread and asks the
 // status from the Scheduler's and the user interface's: one lock guards the
-// state, and is not held while a page file is written.
+// state, and is not held while a whole page is written (a streamed page's
+// rows are written under it, one call at a time).
 
 #include "PressModels.h"
 #include "PressSettings.h"
+#include "TiffPage.h"
 
 #include "core/contract/IHvPageOutput.h"
 #include "core/contract/IHvPrinter.h"
@@ -27,6 +31,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -102,10 +107,26 @@ private:
         int32_t pages = 0;
         int32_t polls_left = 0;
     };
+    // A page coming piece by piece, from BeginPage to EndPage.
+    struct StreamedPage {
+        std::unique_ptr<TiffPageWriter> writer;
+        std::wstring temporary;
+        std::wstring folder;
+        int32_t job_id = 0;
+        int32_t page_number = 0;
+        PageFormat format;
+    };
 
     ~PressPrinter() = default;
     void note(const std::string& call);
     void abandon_open_job(const char* why);
+    void record_page(const char* call, int32_t job_id, int32_t page_number, const PageFormat& format,
+                     const std::wstring& filed, int32_t* printed);
+    void fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure);
+    // Drops an unfinished streamed page and its file.
+    void drop_streamed_page(const char* why);
+    // A streamed page's failure: the page is dropped, the error kept.
+    int32_t fail_streamed_page(const char* call, const std::string& failure);
     std::string folder_utf8() const;
 
     std::atomic<int> count_{1};
@@ -115,6 +136,7 @@ private:
     int32_t timeout_ = 120;
     std::optional<OpenJob> open_;
     std::map<int32_t, PrintingJob> printing_;
+    std::unique_ptr<StreamedPage> streamed_;
     // The last page-output failure, until the next job begins.
     std::wstring error_;
 };
