@@ -39,6 +39,7 @@ const PressModel didav_dud_11x0{
     &didav_sorter_stapler,
     "CMYKColorControlScales/",
     "*OQCLC",
+    "TR-482-016",
 };
 
 const PressModel reved_redorudar_12{
@@ -52,6 +53,7 @@ const PressModel reved_redorudar_12{
     nullptr,
     "CMYKControlScales/",
     nullptr,
+    "TR-482-015",
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

@@ -76,6 +76,8 @@ struct PressModel {
     // forbid page sizes ("*OQCLC <description>" against "*PageSize <size>");
     // null for a press whose PPD restricts no sizes by type.
     const char* page_size_restriction;
+    // The product tag the interpreter is told for every printer type.
+    const char* product_tag;
 };
 
 const PressModel& didav_dud_11x0_model();
