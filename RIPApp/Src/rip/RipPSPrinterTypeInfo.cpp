@@ -1,5 +1,6 @@
 #include "rip/RipPSPrinterTypeInfo.h"
 
+#include "core/PPDData.h"
 #include "core/PressModel.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr double points_per_inch = 72.0;
-constexpr int32_t cmyk_colour_model = 2;
-constexpr int32_t grey_colour_model = 4;
 
 template <class T>
 void put(T* output, T value) {
@@ -145,11 +144,11 @@ const char* RipPSPrinterTypeInfo::GetMediaClass(int32_t index) {
 }
 
 bool RipPSPrinterTypeInfo::HasCMYK() {
-    return ppd_ && ppd_->FindColorModel(cmyk_colour_model) != -1;
+    return ppd_ && ppd_->FindColorModel(ppd_color_cmyk) != -1;
 }
 
 bool RipPSPrinterTypeInfo::HasGray() {
-    return ppd_ && ppd_->FindColorModel(grey_colour_model) != -1;
+    return ppd_ && ppd_->FindColorModel(ppd_color_gray) != -1;
 }
 
 bool RipPSPrinterTypeInfo::Reserved1() {
