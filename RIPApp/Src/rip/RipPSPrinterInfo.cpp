@@ -5,7 +5,8 @@
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PrinterTypeAccess.h"
-#include "rip/PSMediaCode_private.h"
+#include "printers/PPDOptionCode.h"
+#include "rip/PSCopyText_private.h"
 #include "rip/RipPSPrinterTypeInfo.h"
 
 RipPSPrinterInfo::RipPSPrinterInfo(PSPrinterCopy printer) : printer_(std::move(printer)) {}
@@ -51,11 +52,10 @@ bool RipPSPrinterInfo::GetMediaInfo(int32_t slot, int32_t* page_size_index, bool
     if (b != nullptr)
         *b = false;
 
-    const int32_t media_index = ppd_->FindMediaType(narrow(media_type).c_str());
-    const char* code = media_index >= 0 ? ppd_->GetMediaTypeCode(media_index) : nullptr;
+    const std::string media = narrow(media_type);
     if (media_weight != nullptr)
-        *media_weight = read_media_weight(code);
-    copy_cut(read_media_class(code), media_class, class_length);
+        *media_weight = get_media_weight(*ppd_.get(), media);
+    copy_cut(get_media_class(*ppd_.get(), media), media_class, class_length);
     if (c != nullptr)
         *c = 1;
     if (d != nullptr)

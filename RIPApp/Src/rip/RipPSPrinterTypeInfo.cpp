@@ -4,7 +4,7 @@
 #include "core/PressModel.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
-#include "rip/PSMediaCode_private.h"
+#include "printers/PPDOptionCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,7 +125,8 @@ void RipPSPrinterTypeInfo::build_media_classes() {
         return;
     const int32_t count = ppd_->GetMediaTypeCount();
     for (int32_t i = 0; i < count; ++i) {
-        std::string media_class = read_media_class(ppd_->GetMediaTypeCode(i));
+        const char* media_type = ppd_->GetMediaTypeName(i);
+        std::string media_class = media_type != nullptr ? get_media_class(*ppd_.get(), media_type) : std::string();
         if (std::find(media_classes_.begin(), media_classes_.end(), media_class) == media_classes_.end())
             media_classes_.push_back(std::move(media_class));
     }
