@@ -30,7 +30,7 @@ std::unique_ptr<FileRef> open_log(const FolderSpec& folder, const std::wstring& 
         auto file = folder.open_file(name, open_always, text_file_type, false, true, false);
         if (file && file->is_open())
             return file;
-    } catch (const std::exception&) {
+    } catch (...) {
     }
     return nullptr;
 }
@@ -91,7 +91,7 @@ bool create_ps_environment(const PSEnvironmentSources& sources) {
         delete g_ps_environment;
         g_ps_environment = new PSEnvironment(memory, printer_list, text_out, command);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
         release(command);
         release(text_out);
         release(printer_list);

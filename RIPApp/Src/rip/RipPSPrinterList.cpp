@@ -54,7 +54,7 @@ int32_t RipPSPrinterList::GetPrinterCount() {
     try {
         if (!printers_ || !printers_->get_printer_ids(ids))
             return 0;
-    } catch (const std::exception&) {
+    } catch (...) {
         return 0;
     }
     return static_cast<int32_t>(ids.size());
@@ -70,7 +70,7 @@ InterfacePtr<IHvPSPrinterInfo> RipPSPrinterList::GetPrinter(int32_t index) {
         if (!printers_->copy_printer(ids[static_cast<size_t>(index)], printer))
             return {};
         return InterfacePtr<IHvPSPrinterInfo>(new HvObject<RipPSPrinterInfo>(std::move(printer)), false);
-    } catch (const std::exception&) {
+    } catch (...) {
         return {};
     }
 }

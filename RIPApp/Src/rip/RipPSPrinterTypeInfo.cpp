@@ -5,9 +5,9 @@
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
 #include "printers/PPDOptionCode.h"
+#include "rip/marks/PrintableArea.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -23,8 +23,7 @@ const char* text_or_empty(const char* text) {
     return text != nullptr ? text : "";
 }
 
-// /LeadingEdge 1 and 3 feed the long edge first; 2 and 3 feed it reversed.
-bool is_long_edge(int32_t edge) { return edge == 1 || edge == 3; }
+// /LeadingEdge 2 and 3 feed the sheet reversed.
 bool is_reversed(int32_t edge) { return edge == 2 || edge == 3; }
 
 } // namespace
@@ -97,7 +96,7 @@ void RipPSPrinterTypeInfo::GetPageSizeInfo(int32_t index, double* width, double*
     put(top_margin, (h - ury) / points_per_inch);
     const char* name = ppd_->GetPageSizeName(index);
     const int32_t edge = name != nullptr ? type_.get_leading_edge(widen(name)) : 0;
-    put(long_edge_feed, is_long_edge(edge));
+    put(long_edge_feed, is_long_edge_feed(edge));
     put(reversed_feed, is_reversed(edge));
 }
 
@@ -116,7 +115,7 @@ void RipPSPrinterTypeInfo::GetCustomPageSizeInfo(double width, double height, in
     put(imageable_height, height - bottom - top);
     put(left_margin, left);
     put(top_margin, top);
-    put(long_edge_feed, is_long_edge(leading_edge));
+    put(long_edge_feed, is_long_edge_feed(leading_edge));
     put(reversed_feed, is_reversed(leading_edge));
 }
 
@@ -166,20 +165,4 @@ int32_t RipPSPrinterTypeInfo::GetOutputBinCount() {
 
 bool RipPSPrinterTypeInfo::Negate(bool value) {
     return !value;
-}
-
-int32_t find_page_size_index(IHvPSPrinterTypeInfo& type, double width, double height, bool long_edge) {
-    int32_t other_orientation = -1;
-    const int32_t count = type.GetPageSizeCount();
-    for (int32_t i = 0; i < count; ++i) {
-        double w = 0, h = 0;
-        bool fed_long_edge = false;
-        type.GetPageSizeInfo(i, &w, &h, nullptr, nullptr, nullptr, nullptr, &fed_long_edge, nullptr, nullptr);
-        if (std::fabs(w * points_per_inch - width) > 1 || std::fabs(h * points_per_inch - height) > 1)
-            continue;
-        if (fed_long_edge == long_edge)
-            return i;
-        other_orientation = i;
-    }
-    return other_orientation;
 }

@@ -51,7 +51,3 @@ private:
     InterfacePtr<IHvPPDInfo> ppd_;
     std::vector<std::string> media_classes_;
 };
-
-// The index of the type's page size that matches width × height points
-// within 1 point, preferring one fed as long_edge asks; -1 when none matches.
-int32_t find_page_size_index(IHvPSPrinterTypeInfo& type, double width, double height, bool long_edge);

@@ -32,7 +32,7 @@ void write_out(FileRef* log, const std::string& bytes) {
         try {
             if (log->write(bytes.data(), static_cast<uint32_t>(bytes.size())))
                 return;
-        } catch (const std::exception&) {
+        } catch (...) {
             // A log that cannot take the text hands it to standard output.
         }
     }

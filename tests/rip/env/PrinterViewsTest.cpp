@@ -13,6 +13,7 @@
 #include "rip/RipPSPrinterInfo.h"
 #include "rip/RipPSPrinterList.h"
 #include "rip/RipPSPrinterTypeInfo.h"
+#include "rip/marks/PrintableArea.h"
 #include "support/FakePrinterList.h"
 #include "support/FakePrinterType.h"
 
