@@ -7,7 +7,9 @@
 #include "core/contract/IHvPSPageDevice.h"
 #include "core/contract/IHvPostScriptRIP.h"
 #include "foundation/HvObject.h"
+#include "core/CoreParts.h"
 #include "rip/PSEnvironment.h"
+#include "rip/PSEnvironmentParts.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
@@ -111,6 +113,19 @@ TEST_F(EnvironmentFixture, AttachHandsTheFourObjectsAndDropsTheInterpreter) {
     destroy_ps_environment();
     EXPECT_EQ(g_ps_environment, nullptr);
     EXPECT_EQ(interpreter->command->Execute("Tz_Startup", nullptr, 0), true);
+    interpreter->Release();
+}
+
+TEST_F(EnvironmentFixture, TheCoresStartUpReachesTheEnvironment) {
+    CoreParts parts;
+    install_ps_environment_parts(parts);
+    auto* interpreter = new HvObject<RecordingInterpreter>();
+    EXPECT_FALSE(parts.attach_ps_environment(InterfacePtr<IHvPostScriptRIP>(interpreter)));
+    ASSERT_TRUE(parts.create_ps_environment());
+    EXPECT_TRUE(parts.attach_ps_environment(InterfacePtr<IHvPostScriptRIP>(interpreter)));
+    EXPECT_EQ(interpreter->memory.get(), &g_ps_environment->memory());
+    parts.destroy_ps_environment();
+    EXPECT_EQ(g_ps_environment, nullptr);
     interpreter->Release();
 }
 
