@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset, lays out a program
-# folder and starts the server in it. Until the server's window exists this
-# starts the core and keeps it running until Ctrl-C; ./run.sh --once starts
-# and stops it at once. Either way the run's system log lines are printed.
+# Installs what is missing, builds the release preset, lays out the program
+# folder and starts the server in it: its job-queue window on the display, or,
+# on a machine without one, the same server unseen on Qt's offscreen
+# platform. The server stops when its window closes, or on Ctrl-C; the run's
+# system log lines are printed then.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -11,7 +12,8 @@ cmake --build --preset release
 program="$PWD/build/release/program"
 mkdir -p "$program/Plugins"
 export VARONYX_HOME="$program"
-if [[ "${1:-}" == "--once" ]]; then
-  exec "$program/core_runner"
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
+  echo "No display: the server runs without its window (Ctrl-C stops it)."
+  export QT_QPA_PLATFORM=offscreen
 fi
-exec "$program/core_runner" --wait
+exec "$program/VaronyxProfessionalServer" "$@"

@@ -11,6 +11,7 @@
 #include "support/EngineTestBed.h"
 #include "support/ScriptedStage.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -213,7 +214,8 @@ TEST(StdPipeLineTest, ThePipelineReportsItsEndAfterItsLastStageWithItsOwnId) {
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->get_sender_id(), 0x81u + 12);
     EXPECT_EQ(done->get_stage(), static_cast<IRunnable*>(pipeline.get()));
-    EXPECT_EQ(pipeline->handled(), (std::vector<std::string>{".1", ".2"}));
+    // Each stage reports from its own thread, so their order is free.
+    EXPECT_THAT(pipeline->handled(), ::testing::UnorderedElementsAre(".1", ".2"));
 }
 
 // A stage whose thread does not start is counted done at once, after an

@@ -5,8 +5,7 @@
 // and refuse to start while the roles record is damaged. end undoes it after
 // the core's shut-down.
 //
-// The main window's application object will make these calls; until it
-// exists, the core runner program does.
+// The window program's application object makes these calls.
 //
 // Runs on the user-interface thread, before any other thread of the server.
 

@@ -1,0 +1,87 @@
+#include "Win/views/CHalvion6App.h"
+
+#include "Win/layer/MessageBox.h"
+#include "Win/views/AppStrings.h"
+#include "Win/views/CHalvion6Doc.h"
+#include "Win/views/CHalvion6View.h"
+#include "Win/views/CMainFrame.h"
+#include "Win/views/CommandRights.h"
+#include "core/CRoles.h"
+#include "foundation/osl_exception.h"
+
+#include <QApplication>
+#include <QWidget>
+
+CHalvion6App::CHalvion6App(LanguageUi& language_ui) : instance_(L"TheHalvionApp"), start_(language_ui) {}
+
+CHalvion6App::~CHalvion6App() { ExitInstance(); }
+
+bool CHalvion6App::raise_main_window() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->windowTitle() != QString::fromWCharArray(app_text::queue_window_title) || !window->isVisible())
+            continue;
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+        return true;
+    }
+    return false;
+}
+
+bool CHalvion6App::InitInstance(const QStringList& arguments) {
+    switch (instance_.claim([this] { return raise_main_window(); })) {
+    case ui::SingleInstance::Outcome::first:
+        break;
+    case ui::SingleInstance::Outcome::window_raised:
+        return false;
+    case ui::SingleInstance::Outcome::no_window:
+        ui::message_box(nullptr, app_text::already_running, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        return false;
+    }
+    try {
+        start_.begin();
+        started_ = true;
+    } catch (const osl_exception& e) {
+        ui::message_box(nullptr, e.what(), L"", {ui::Buttons::ok, ui::Icon::error, 0});
+        return false;
+    }
+    for (const QString& argument : arguments)
+        if (argument.compare(QStringLiteral("/Embedding"), Qt::CaseInsensitive) == 0 ||
+            argument.compare(QStringLiteral("/Automation"), Qt::CaseInsensitive) == 0)
+            return false;
+
+    document_ = std::make_unique<CHalvion6Doc>();
+    document_->OnNewDocument();
+    frame_ = std::make_unique<CMainFrame>(*document_);
+    frame_->commands().add_target(this);
+    frame_->show();
+    frame_->view().OnInitialUpdate();
+    return true;
+}
+
+void CHalvion6App::ExitInstance() {
+    if (frame_) {
+        frame_->commands().remove_target(this);
+        frame_->view().OnDestroy();
+        frame_.reset();
+    }
+    document_.reset();
+    if (started_)
+        start_.end();
+    started_ = false;
+}
+
+// The application runs none of these commands itself; it only says which
+// the current role may run.
+bool CHalvion6App::has_command(uint32_t) const { return false; }
+
+void CHalvion6App::on_command(uint32_t) {
+    // The commands themselves belong to the windows that show them.
+}
+
+bool CHalvion6App::on_update_command(ui::CommandUi& ui) {
+    if (!command_right(ui.id()))
+        return false;
+    ui.enable(command_allowed(ui.id(), get_roles().get_current_role()));
+    return true;
+}
