@@ -129,14 +129,16 @@ bool StdPSMemory::AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines, u
                                   allocation_size_));
         frame_mode_ = false;
         allocation_size_ = 0;
+        raster_buffer_failed_ = true;
         return false;
     }
+    raster_buffer_failed_ = false;
     frame_area_ = frame_mode_ ? buffer_ + band_area : nullptr;
     return frame_mode_;
 }
 
 int32_t StdPSMemory::GetBandAreaSize(int32_t, int32_t, int32_t, int32_t) {
-    return static_cast<int32_t>(band_area_size_);
+    return raster_buffer_failed_ ? 0 : static_cast<int32_t>(band_area_size_);
 }
 
 int32_t StdPSMemory::Reserved1(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {

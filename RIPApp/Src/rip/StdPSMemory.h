@@ -58,6 +58,9 @@ public:
     uint8_t* get_frame_area() const { return frame_area_; }
     // The start of the whole buffer (the band area); null when none could be had.
     uint8_t* get_buffer() const { return buffer_; }
+    // The last raster-buffer request got no memory: the job cannot be
+    // rendered, and the band area is answered as 0 until a request succeeds.
+    bool has_raster_buffer_failed() const { return raster_buffer_failed_; }
 
     // Raised by the pipeline that takes the frame area and cleared when it is
     // done with it; the scheduler starts no RIP pipeline while it is set.
@@ -78,5 +81,6 @@ private:
     uint8_t* frame_area_ = nullptr;
     uint8_t* buffer_ = nullptr;
     uint64_t allocation_size_ = 0;
+    bool raster_buffer_failed_ = false;
     std::atomic<bool> frame_area_busy_{false};
 };

@@ -136,7 +136,15 @@ TEST_F(MemoryFixture, NoMemoryAtAllIsAFailureNotANullFrame) {
     EXPECT_FALSE(memory->is_frame_mode());
     EXPECT_EQ(memory->GetRasterBuffer(0), nullptr);
     EXPECT_EQ(memory->get_frame_area(), nullptr);
+    EXPECT_TRUE(memory->has_raster_buffer_failed());
+    EXPECT_EQ(memory->GetBandAreaSize(0, 0, 0, 0), 0);
     log.expect_error_line(L"The interpreter's raster buffer of 8192 bytes could not be had.");
+
+    // Memory again: the next request is served.
+    system->refuse_pages = false;
+    EXPECT_TRUE(memory->AllocateRasterBuffer(16, 1, 4096));
+    EXPECT_FALSE(memory->has_raster_buffer_failed());
+    EXPECT_EQ(memory->GetBandAreaSize(0, 0, 0, 0), 16);
 }
 
 TEST_F(MemoryFixture, DestructionGivesTheManagerItsBlockBack) {
