@@ -13,6 +13,7 @@
 #include "jobinput/FileToPSType.h"
 #include "jobinput/JobInputParts.h"
 #include "printers/PrinterParts.h"
+#include "rip/PSEnvironmentParts.h"
 #include "rip/hvf/BuiltinInputTypes.h"
 #include "engine/Scheduler.h"
 
@@ -36,6 +37,7 @@ void install_server_parts() {
     install_job_input_parts(core_parts());
     install_builtin_input_types(core_parts());
     install_printer_parts(core_parts());
+    install_ps_environment_parts(core_parts());
     install_vek_engine();
 }
 

@@ -41,6 +41,7 @@ const PressModel didav_dud_11x0{
     "*OQCLC",
     L"DUD11x0",
     L"Didav11x0Data",
+    "TR-482-016",
 };
 
 const PressModel reved_redorudar_12{
@@ -56,6 +57,7 @@ const PressModel reved_redorudar_12{
     nullptr,
     L"DA12",
     L"RedoRudar12Data",
+    "TR-482-015",
 };
 
 // VARONYX_PRESS_MODEL_REDORUDAR12 is defined for the Reved RedoRudar 12 build.

@@ -81,6 +81,8 @@ struct PressModel {
     // holds them ("Didav11x0Data").
     const wchar_t* model_code;
     const wchar_t* model_data_folder;
+    // The product tag the interpreter is told for every printer type.
+    const char* product_tag;
 };
 
 const PressModel& didav_dud_11x0_model();
