@@ -8,17 +8,17 @@
 //
 // Called on the processor's stage thread; one job at a time.
 
+#include "core/contract/IHvPSColor.h"
+#include "core/contract/IHvPSPageDevice.h"
 #include "foundation/IMessageDest.h"
+#include "rip/marks/SeparationsQueue.h"
 #include "foundation/InterfacePtr.h"
 
 #include <cstdint>
 
 class IHvJobInfo;
-class IHvPSColor;
-class IHvPSPageDevice;
 class IHvPostScriptRIP;
 class IHvUnknown;
-class ISeparationsQueue;
 
 // Interpreter errors reported on the shared text output while a job runs.
 class IPSErrorHandler {

@@ -32,6 +32,8 @@ public:
     std::string colour_path;
     std::string colour_adjustment;
     bool recombine = false;
+    bool pre_separated = false;
+    int32_t anti_alias_level = 0;
     std::string cmyk_scale;
     std::string grey_scale;
     bool print_slug = false;
@@ -85,11 +87,11 @@ public:
     const char* GetRGBSpaceKey() override { return ""; }
     bool GetValue35() override { return false; }
     const char* GetRenderingIntent() override { return ""; }
-    bool IsPreSeparated() override { return false; }
+    bool IsPreSeparated() override { return pre_separated; }
     bool GetValue38() override { return false; }
     bool GetValue39() override { return false; }
     bool GetValue40() override { return false; }
-    int32_t GetAntiAliasingLevel() override { return 0; }
+    int32_t GetAntiAliasingLevel() override { return anti_alias_level; }
     int32_t GetValue42() override { return 0; }
     bool GetValue43() override { return false; }
     bool GetValue44() override { return false; }
