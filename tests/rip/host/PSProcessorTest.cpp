@@ -168,7 +168,8 @@ protected:
 
     // Runs the job's text through a new processor to its DoneMessage: the
     // text of its exception message, empty when none came.
-    std::wstring run(const std::string& text) {
+    // With stop set, a StopMessage follows the job's first block.
+    std::wstring run(const std::string& text, bool stop = false) {
         InterfacePtr<MessageQueue> source(new HvObject<MessageQueue>(8), false);
         InterfacePtr<MessageQueue> out(new HvObject<MessageQueue>(64), false);
         InterfacePtr<HvObject<PSProcessor>> processor(new HvObject<PSProcessor>(), false);
@@ -176,8 +177,11 @@ protected:
         processor->init(interpreter.get(), job.get());
         EXPECT_TRUE(processor->start(out.get(), source.get(), reports.get()).started);
         source->put(new JobBeginMessage(0, job_id, L"/spool/job.ps"));
-        for (size_t at = 0; at < text.size(); at += 100)
+        for (size_t at = 0; at < text.size(); at += 100) {
             source->put(raw_data(text.substr(at, 100)));
+            if (stop && at == 0)
+                source->put(new StopMessage());
+        }
         source->put(new JobEndMessage());
         std::wstring error;
         job_ends = 0;
@@ -298,18 +302,22 @@ TEST_F(PSProcessorTest, FailuresByStep) {
         std::wstring error;
         int32_t interrupts, ends;
         bool fatal;
+        std::wstring document_path = L"/jobs/job.ps";
     };
     const Case cases[] = {
         {"StartJob refused", "x\n", false, true, L"PostScript RIP error: StartJob error", 0, 0, false},
         {"EndJob refused", "x\n", true, false, L"PostScript RIP error: EndJob error", 0, 1, false},
         {"an interpreter error", "%%%error\nmore\n", true, true, format_text1(644, L"undefined in foo"), 0, 1, false},
         {"a fatal error while scanning", "%%%fatal\n", true, true, L"Fatal PostScript error - 3", 0, 0, true},
+        {"a fatal error in the job echo", "x\n", true, true, L"Fatal PostScript error - 2", 0, 0, true,
+         L"/jobs/%%%fatal.ps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         interpreter->start_result = c.start_result;
         interpreter->end_result = c.end_result;
         interpreter->interrupts = interpreter->ends = 0;
+        job->document_path = c.document_path;
         EXPECT_EQ(run(c.text), c.error);
         EXPECT_EQ(interpreter->interrupts, c.interrupts);
         EXPECT_EQ(interpreter->ends, c.ends);
@@ -318,6 +326,17 @@ TEST_F(PSProcessorTest, FailuresByStep) {
         if (c.fatal)
             log.expect_error_line(L"Initializer Error: \"Scheduler\" pointer is NULL.");
     }
+}
+
+// A stop while the job is fed interrupts the interpreter and ends the job as
+// usual, with a job end of its own.
+TEST_F(PSProcessorTest, AStopWhileFeedingEndsTheJobNormally) {
+    const std::string text = "%!PS\n" + std::string(300, 'x') + "\nshowpage\n";
+    EXPECT_EQ(run(text, true), L"");
+    EXPECT_EQ(interpreter->interrupts, 1);
+    EXPECT_EQ(interpreter->ends, 1);
+    EXPECT_EQ(job_ends, 1);
+    EXPECT_LT(bytes_passed, int32_t(text.size()));
 }
 
 } // namespace
