@@ -80,7 +80,7 @@ std::string PSProcessor::job_echo(int32_t job_id, const std::string& path) {
             literal += '\\';
         literal += c;
     }
-    return fmt::format("(%%%%[ {} {} ]%%%%\\r\\n) print flush ", job_id, literal);
+    return fmt::format("(%%[ {} {} ]%%\\r\\n) print flush ", job_id, literal);
 }
 
 int32_t PSProcessor::job_mode(IHvJobInfo& job, bool use_best_media) {

@@ -215,7 +215,8 @@ TEST_F(PSProcessorTest, AJobReachesTheInterpreterBehindItsEcho) {
                              "%%BeginFeature: *Duplex True\nduplex code\n%%EndFeature\n"
                              "%%BeginData: 4 Binary Bytes\nabcd\n%%%page\nshowpage\n";
     EXPECT_EQ(run(text), L"");
-    const std::string echo = "(%%%%[ 12 /jobs/a \\(b\\)\\\\c.ps ]%%%%\\r\\n) print flush ";
+    // Prints "%%[ 12 path ]%%" and CR LF; the path as a string literal.
+    const std::string echo = "(%%[ 12 /jobs/a \\(b\\)\\\\c.ps ]%%\\r\\n) print flush ";
     EXPECT_EQ(PSProcessor::job_echo(job_id, "/jobs/a (b)\\c.ps"), echo);
     EXPECT_EQ(interpreter->given, echo + "%!PS\n%%EndFeature\n%%BeginFeature: *Duplex True\nduplex code\n"
                                          "%%EndFeature\n%%BeginData: 4 Binary Bytes\nabcd\n%%%page\nshowpage\n");
