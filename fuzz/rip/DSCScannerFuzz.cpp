@@ -1,13 +1,15 @@
 // PostScript text over arbitrary bytes: the DSC scanner, fed in blocks whose
 // sizes the first byte chooses, hands on every byte exactly once, never a line
 // longer than its buffer, and values without surrounding blanks; comment
-// values unescape without reading past their end; and the EPS scanner reads
+// values unescape without reading past their end and the processor's comment
+// handling takes any of them; and the EPS scanner reads
 // the same bytes from a file, DOS EPS header and all, within its limit.
 #include "foundation/FolderSpec.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 #include "rip/DSCScanner.h"
 #include "rip/EPSScanner.h"
+#include "rip/PSJobComments.h"
 #include "rip/PSString.h"
 #include "support/ScratchFolder.h"
 
@@ -48,7 +50,7 @@ public:
             __builtin_trap();
         if (unescape_ps_string(value).size() > value.size())
             __builtin_trap();
-        (void)keyword;
+        comments_.on_comment(keyword, value);
     }
     void on_bytes(const uint8_t* bytes, int32_t length) override {
         if (length < 1 || bytes == nullptr)
@@ -69,6 +71,7 @@ private:
     size_t position_ = 0;
     size_t handed_ = 0;
     int calls_ = 0;
+    PSJobComments comments_;
 };
 
 void scan_text(const uint8_t* data, size_t size) {

@@ -37,6 +37,8 @@ public:
     int32_t find_input_slot(const std::wstring&) override { return -1; }
     int32_t find_page_size(const std::wstring&) override { return -1; }
     int32_t find_media_type(const std::wstring&) override { return -1; }
+    bool find_input_slot_for(std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    std::wstring find_page_size_by_dimensions(double, double, bool) override { return {}; }
     void get_media_types(std::vector<std::wstring>& media) override { media.clear(); }
     void get_media_types_for_slot(const std::wstring&, std::vector<std::wstring>& media) override { media.clear(); }
     std::wstring get_default_media_type() override { return {}; }

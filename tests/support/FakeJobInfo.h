@@ -18,6 +18,9 @@ public:
     std::wstring document_path;
     std::wstring job_name;
     std::wstring printer_type_name;
+    std::wstring input_slot;
+    bool hold_for_preview = false;
+    bool rip_only = false;
 
     void* find_interface(const char* const& name) {
         if (is_unknown_interface(name) || names_interface(name, IHvJobInfo::interface_name))
@@ -53,7 +56,7 @@ public:
     bool GetCollate() override { return false; }
     bool GetReverseOrder() override { return false; }
     int32_t GetPageCount() override { return 0; }
-    bool GetHoldForPreview() override { return false; }
+    bool GetHoldForPreview() override { return hold_for_preview; }
     void GetMediaClass(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     double GetMediaWeight() override { return 0.0; }
     int32_t GetFileDataSize(int32_t) override { return 0; }
@@ -76,7 +79,7 @@ public:
     void GetDestinationProfile(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     int32_t GetRenderingIntent() override { return 0; }
     IHvPPDInfo* GetPPDInfo() override { return nullptr; }
-    const wchar_t* GetInputSlot() override { return L""; }
+    const wchar_t* GetInputSlot() override { return input_slot.c_str(); }
     const wchar_t* GetPageSize() override { return L""; }
     bool GetRecombineSeparations() override { return false; }
     bool GetConverterFlag() override { return false; }
@@ -90,7 +93,7 @@ public:
     double GetResolutionY() override { return 0.0; }
     bool GetNoInputSlot() override { return false; }
     int32_t GetStapling() override { return 0; }
-    bool GetRIPOnly() override { return false; }
+    bool GetRIPOnly() override { return rip_only; }
 
 private:
     static void copy(const std::wstring& text, wchar_t* buffer, int32_t length) {

@@ -4,7 +4,9 @@
 #include "jobs/PPDNames.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace test_support {
 
@@ -107,6 +109,42 @@ void FakePrinterType::get_media_types(std::vector<std::wstring>& media) {
 
 void FakePrinterType::get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media) {
     media = allowed("MediaType", "InputSlot", slot);
+}
+
+bool FakePrinterType::find_input_slot_for(std::wstring& slot, const std::wstring& page_size,
+                                          const std::wstring& media_type) {
+    const auto allows_both = [&](const std::string& s) {
+        return !ppd_.forbids("InputSlot", s, "PageSize", ascii(page_size)) &&
+               !ppd_.forbids("InputSlot", s, "MediaType", ascii(media_type));
+    };
+    if (!slot.empty() && allows_both(ascii(slot)))
+        return false;
+    bool changed = !slot.empty();
+    slot.clear();
+    std::vector<std::string> allowed_slots;
+    for (const PPDOption& o : ppd_.group("InputSlot").options)
+        if (allows_both(o.keyword))
+            allowed_slots.push_back(o.keyword);
+    if (allowed_slots.size() == 1) {
+        slot = wide(allowed_slots.front());
+        changed = true;
+    }
+    return changed;
+}
+
+std::wstring FakePrinterType::find_page_size_by_dimensions(double width, double height, bool transverse) {
+    for (const PPDOption& o : ppd_.group("PageSize").options) {
+        const auto it = ppd_.paper_dimensions.find(o.keyword);
+        if (it == ppd_.paper_dimensions.end())
+            continue;
+        const bool is_transverse = o.keyword.ends_with(".Transverse");
+        const auto [w, h] = it->second;
+        if (std::abs(width * 72 - w) < 1.0 && std::abs(height * 72 - h) < 1.0 && is_transverse == transverse)
+            return wide(o.keyword);
+    }
+    wchar_t name[64];
+    std::swprintf(name, std::size(name), L"Custom%.2fx%.2f%ls", width, height, transverse ? L".Transverse" : L"");
+    return name;
 }
 
 std::wstring FakePrinterType::get_default_media_type() { return wide(ppd_.group("MediaType").default_option); }

@@ -39,6 +39,11 @@ public:
     int32_t find_input_slot(const std::wstring& slot) override;
     int32_t find_page_size(const std::wstring& page_size) override;
     int32_t find_media_type(const std::wstring& media_type) override;
+    // The PPD's constraints, as the printer side's type applies them.
+    bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size,
+                             const std::wstring& media_type) override;
+    // Within one point of a PPD size; else "Custom<w>x<h>" in inches.
+    std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) override;
     void get_media_types(std::vector<std::wstring>& media_types) override;
     void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) override;
     std::wstring get_default_media_type() override;

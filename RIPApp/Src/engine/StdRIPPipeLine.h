@@ -46,6 +46,7 @@ class IPrinterTypeAccess;
 class Job;
 class JobBeginMessage;
 class JobNoteMessage;
+class JobPSFeatureMessage;
 class RIPType;
 
 class StdRIPPipeLine : public StdPipeLine, public IRIPPipeLine {
@@ -107,7 +108,13 @@ protected:
     // Builds the first stages and starts the pipeline.
     virtual bool start_job(InterfacePtr<IMessageDest> output);
     virtual void build_filters() {}
-    virtual void choose_input_slot(IPrinterTypeAccess* type) {}
+    // Re-checks the input slot against the PPD's constraints for the page
+    // size and the media, with a job warning when it changes. The caller
+    // writes the job back.
+    virtual void choose_input_slot(IPrinterTypeAccess* type);
+    // A PPD feature the document carries, taken into the job's settings when
+    // its printer type offers it (StdRIPPipeLine_features.cpp).
+    void apply_ppd_features(const JobPSFeatureMessage& message, int32_t index);
     // A JobBeginMessage from the stage at index.
     virtual void update_job_settings(JobBeginMessage& message, int32_t index);
     // The stage at index is done; true ends the pipeline.

@@ -124,6 +124,8 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         if (job.get_state() != job_state::printer_started)
             job.set_source_path(get_file_name(name->get_text()), name->get_flag());
         update_job(false);
+    } else if (const auto* feature = dynamic_cast<JobPSFeatureMessage*>(&message)) {
+        apply_ppd_features(*feature, index);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
         if (starts_with_any(job.get_display_name(true), L"[<") || job.get_display_name(true).empty()) {
             job.set_name(user->get_user());
@@ -190,7 +192,6 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         update_job(true);
     }
     // JobIsSeparatedMessage: the job record keeps no separated flag.
-    // JobPSFeatureMessage: the PPD features are not taken yet.
     // PageBeginMessage, PageEndMessage and any other class: nothing.
     return false;
 }

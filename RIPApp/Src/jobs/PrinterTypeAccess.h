@@ -51,6 +51,14 @@ public:
     virtual int32_t find_input_slot(const std::wstring& slot) = 0;
     virtual int32_t find_page_size(const std::wstring& page_size) = 0;
     virtual int32_t find_media_type(const std::wstring& media_type) = 0;
+    // Keeps a slot the page size and the media allow (false); otherwise the
+    // slot becomes the only one allowed with both, or empty when none or
+    // several are (true when it changed).
+    virtual bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size,
+                                     const std::wstring& media_type) = 0;
+    // The PPD page size of those dimensions in inches (either order) whose
+    // transverse suffix matches transverse; else a custom size's name.
+    virtual std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) = 0;
 
     virtual void get_media_types(std::vector<std::wstring>& media_types) = 0;
     virtual void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) = 0;

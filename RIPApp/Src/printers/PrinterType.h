@@ -78,7 +78,7 @@ public:
     // The first PPD size within 1/72 inch of the smaller and the larger
     // dimension whose transverse suffix matches transverse; otherwise the
     // custom name of width and height in the order given.
-    std::wstring find_page_size_by_dimensions(double width, double height, bool transverse);
+    std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) override;
     int32_t get_leading_edge(const std::wstring& page_size) override;
     std::wstring get_page_size_info(const std::wstring& page_size, const std::wstring& key) override;
 
@@ -92,7 +92,7 @@ public:
     // Keeps a slot the page size and the media allow (false); otherwise the
     // slot becomes the only one allowed with both, or empty when none or
     // several are (true when it changed).
-    bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size, const std::wstring& media_type);
+    bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size, const std::wstring& media_type) override;
 
     // Media types.
     void get_media_types(std::vector<std::wstring>& media_types) override;

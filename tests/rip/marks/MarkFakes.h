@@ -32,6 +32,16 @@ public:
     std::string colour_path;
     std::string colour_adjustment;
     bool recombine = false;
+    bool pre_separated = false;
+    int32_t anti_alias_level = 0;
+    double resolution_x = 600;
+    double resolution_y = 600;
+    bool duplex = false;
+    bool tumble = false;
+    std::string output_bin;
+    int32_t copies = 1;
+    int32_t staple = 0;
+    std::string staple_position;
     std::string cmyk_scale;
     std::string grey_scale;
     bool print_slug = false;
@@ -58,13 +68,13 @@ public:
     bool IsNoInputSlot() override { return false; }
     int32_t GetInputSlotIndex() override { return -1; }
     int32_t GetValue9() override { return 0; }
-    double GetResolutionX() override { return 600; }
-    double GetResolutionY() override { return 600; }
-    bool IsDuplex() override { return false; }
-    bool IsTumble() override { return false; }
+    double GetResolutionX() override { return resolution_x; }
+    double GetResolutionY() override { return resolution_y; }
+    bool IsDuplex() override { return duplex; }
+    bool IsTumble() override { return tumble; }
     const char* GetDeviceName() override { return device_name.c_str(); }
-    const char* GetOutputBin() override { return ""; }
-    int32_t GetCopies() override { return 1; }
+    const char* GetOutputBin() override { return output_bin.c_str(); }
+    int32_t GetCopies() override { return copies; }
     bool GetCollate() override { return false; }
     bool GetReverseOrder() override { return false; }
     const char* GetProcessColorModel() override { return colour_model.c_str(); }
@@ -85,11 +95,11 @@ public:
     const char* GetRGBSpaceKey() override { return ""; }
     bool GetValue35() override { return false; }
     const char* GetRenderingIntent() override { return ""; }
-    bool IsPreSeparated() override { return false; }
+    bool IsPreSeparated() override { return pre_separated; }
     bool GetValue38() override { return false; }
     bool GetValue39() override { return false; }
     bool GetValue40() override { return false; }
-    int32_t GetAntiAliasingLevel() override { return 0; }
+    int32_t GetAntiAliasingLevel() override { return anti_alias_level; }
     int32_t GetValue42() override { return 0; }
     bool GetValue43() override { return false; }
     bool GetValue44() override { return false; }
@@ -109,8 +119,8 @@ public:
     int32_t GetMarkPosition() override { return mark_position; }
     bool GetValue55() override { return false; }
     bool GetValue56() override { return false; }
-    int32_t GetStaple() override { return 0; }
-    const char* GetStaplePosition() override { return ""; }
+    int32_t GetStaple() override { return staple; }
+    const char* GetStaplePosition() override { return staple_position.c_str(); }
     int32_t GetValue59() override { return 0; }
     int32_t GetValue60() override { return 0; }
 };
