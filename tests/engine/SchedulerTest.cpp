@@ -174,7 +174,7 @@ TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {
     wait_until([&] { return spooled(id); });
     const std::filesystem::path spool = platform::to_utf8(queued(id)->spool_path);
     EXPECT_EQ(spool.parent_path(), saved_jobs());
-    EXPECT_EQ(spool.filename().string().rfind("evil.ps - ", 0), 0u);
+    EXPECT_EQ(spool.filename(), "evil.ps");
     EXPECT_TRUE(std::filesystem::exists(spool));
 }
 
@@ -348,14 +348,15 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
 
     int32_t id = 0;
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"progress", false), false);
-    ASSERT_EQ(send_text(*data.get(), std::string(2000, 'x')), 0);
-    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 2000; });
+    // The writer writes in blocks of 16384 bytes: one is on disk.
+    ASSERT_EQ(send_text(*data.get(), std::string(24000, 'x')), 0);
+    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 16384; });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
     const SchedulerJobStatsEntry* entry = stats->find_entry(id);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->spooling);
-    EXPECT_EQ(entry->spooled, 2000);
+    EXPECT_EQ(entry->spooled, 16384);
     EXPECT_FALSE(entry->rip);
     EXPECT_FALSE(entry->printing);
 
