@@ -165,6 +165,38 @@ TEST_F(SchedulerTest, StreamedBlocksArriveWholeAndInOrder) {
     EXPECT_EQ(test_support::read_file(spool), "%!PS-Adobe-3.0\n(one) show\n(two) show\nshowpage\n");
 }
 
+// Streamed in through the input plug-in, a job ends spooled and ready for the
+// RIP with the facts its comments give: its title, its owner, its pages and
+// its size.
+TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
+    std::vector<HvRegistration> found;
+    PluginRegistry::instance().find_type(HvInputMethodTypeName, found);
+    ASSERT_EQ(found.size(), 1u);
+    auto type = create_plugin_object<IHvInputMethodType>(found[0]);
+    MemArchive no_settings;
+    InterfacePtr<IHvInputMethod> method(type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
+    ASSERT_TRUE(method);
+    const std::string bytes = "%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n%%For: (Ann)\n%%Pages: 2\n"
+                              "(one) show showpage\n(two) show showpage\n";
+    method->SetName(L"stream Net Job|%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n|%%For: (Ann)\n%%Pages: 2\n|"
+                    L"(one) show showpage\n|(two) show showpage\n");
+    ASSERT_EQ(method->Start(), 0);
+    method->Stop();
+    const std::wstring report = method->GetDescription();
+    ASSERT_NE(report.find(L"results=0000 "), std::wstring::npos) << platform::to_utf8(report);
+    const int32_t id = std::stoi(report.substr(3));
+    wait_until([&] { return in_state(id, job_state::waiting_to_rip) && spooled(id); });
+    auto job = queued(id);
+    const std::filesystem::path spool = platform::to_utf8(job->spool_path);
+    EXPECT_EQ(spool.filename(), "Quarterly Report.ps");
+    EXPECT_EQ(spool.parent_path(), saved_jobs());
+    EXPECT_EQ(job->document_path, L"Quarterly Report.ps");
+    EXPECT_EQ(job->job_name, L"Net Job") << "the owner names only a job without a name";
+    EXPECT_EQ(job->page_count, 2);
+    EXPECT_EQ(job->data_size, int64_t(bytes.size()));
+    EXPECT_EQ(test_support::read_file(spool), bytes);
+}
+
 TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {
     int32_t id = 0;
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"../../outside/evil.ps", false), false);
