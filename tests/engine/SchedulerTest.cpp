@@ -165,6 +165,38 @@ TEST_F(SchedulerTest, StreamedBlocksArriveWholeAndInOrder) {
     EXPECT_EQ(test_support::read_file(spool), "%!PS-Adobe-3.0\n(one) show\n(two) show\nshowpage\n");
 }
 
+// Streamed in through the input plug-in, a job ends spooled and ready for the
+// RIP with the facts its comments give: its title, its owner, its pages and
+// its size.
+TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
+    std::vector<HvRegistration> found;
+    PluginRegistry::instance().find_type(HvInputMethodTypeName, found);
+    ASSERT_EQ(found.size(), 1u);
+    auto type = create_plugin_object<IHvInputMethodType>(found[0]);
+    MemArchive no_settings;
+    InterfacePtr<IHvInputMethod> method(type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
+    ASSERT_TRUE(method);
+    const std::string bytes = "%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n%%For: (Ann)\n%%Pages: 2\n"
+                              "(one) show showpage\n(two) show showpage\n";
+    method->SetName(L"stream Net Job|%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n|%%For: (Ann)\n%%Pages: 2\n|"
+                    L"(one) show showpage\n|(two) show showpage\n");
+    ASSERT_EQ(method->Start(), 0);
+    method->Stop();
+    const std::wstring report = method->GetDescription();
+    ASSERT_NE(report.find(L"results=0000 "), std::wstring::npos) << platform::to_utf8(report);
+    const int32_t id = std::stoi(report.substr(3));
+    wait_until([&] { return in_state(id, job_state::waiting_to_rip) && spooled(id); });
+    auto job = queued(id);
+    const std::filesystem::path spool = platform::to_utf8(job->spool_path);
+    EXPECT_EQ(spool.filename(), "Quarterly Report.ps");
+    EXPECT_EQ(spool.parent_path(), saved_jobs());
+    EXPECT_EQ(job->document_path, L"Quarterly Report.ps");
+    EXPECT_EQ(job->job_name, L"Net Job") << "the owner names only a job without a name";
+    EXPECT_EQ(job->page_count, 2);
+    EXPECT_EQ(job->data_size, int64_t(bytes.size()));
+    EXPECT_EQ(test_support::read_file(spool), bytes);
+}
+
 TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {
     int32_t id = 0;
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"../../outside/evil.ps", false), false);
@@ -174,7 +206,7 @@ TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {
     wait_until([&] { return spooled(id); });
     const std::filesystem::path spool = platform::to_utf8(queued(id)->spool_path);
     EXPECT_EQ(spool.parent_path(), saved_jobs());
-    EXPECT_EQ(spool.filename().string().rfind("evil.ps - ", 0), 0u);
+    EXPECT_EQ(spool.filename(), "evil.ps");
     EXPECT_TRUE(std::filesystem::exists(spool));
 }
 
@@ -348,14 +380,15 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
 
     int32_t id = 0;
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"progress", false), false);
-    ASSERT_EQ(send_text(*data.get(), std::string(2000, 'x')), 0);
-    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 2000; });
+    // The writer writes in blocks of 16384 bytes: one is on disk.
+    ASSERT_EQ(send_text(*data.get(), std::string(24000, 'x')), 0);
+    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 16384; });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
     const SchedulerJobStatsEntry* entry = stats->find_entry(id);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->spooling);
-    EXPECT_EQ(entry->spooled, 2000);
+    EXPECT_EQ(entry->spooled, 16384);
     EXPECT_FALSE(entry->rip);
     EXPECT_FALSE(entry->printing);
 

@@ -4,6 +4,7 @@
 #include "core/SchedulerLink.h"
 #include "jobinput/NewSpooledJobMessage.h"
 #include "engine/IRIPPipeLine.h"
+#include "engine/RawPostScriptReader.h"
 #include "engine/StdRIPPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
@@ -94,4 +95,5 @@ void Scheduler::handle_ps_fatal_message() {
 
 void install_engine_parts(CoreParts& parts) {
     parts.make_scheduler = []() -> ICoreScheduler* { return new HvObject<Scheduler>(); };
+    install_spool_file_reader(parts);
 }

@@ -6,7 +6,7 @@
 #include "jobinput/HvJobSubmission.h"
 #include "engine/FixedText.h"
 #include "engine/RawPostScriptWriter.h"
-#include "engine/SpoolFileName.h"
+#include "rip/raster/NullFilter.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/StageMessages.h"
@@ -14,6 +14,10 @@
 #include "jobs/Job.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobList.h"
+
+#include "foundation/StringConversion.h"
+
+#include <memory>
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -52,8 +56,10 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
             const std::wstring folder = spool_folder_for(job->settings);
             if (folder.empty())
                 throw osl_logic_error(L"SpoolPipeLine: no preferences for the spool folder.");
-            job->set_spool_path(make_spool_file_path(folder, job->source_name, job->id));
-            add_stage(InterfacePtr<IPoG>(new HvObject<RawPostScriptWriter>(job->spool_path), false));
+            auto* writer = new HvObject<RawPostScriptWriter>();
+            InterfacePtr<IPoG> writer_stage(static_cast<IPoG*>(writer), false);
+            writer->init(job->id, RawPostScriptWriter::spool_threshold, folder, L".ps");
+            add_stage(std::move(writer_stage));
             started = start(std::move(report_destination), input_capacity, get_pipeline_queue_capacity(), {}, true);
         } catch (const osl_exception& e) {
             start_spool_failed(*job, [&] { start_failed_osl(e); });
@@ -77,7 +83,6 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
         (void)release_job();
     }
     wake_stream(source);
-    job->set_spool_path(L"");
     if (JobList* list = get_the_job_list()) {
         try {
             list->checkin(job);
@@ -94,17 +99,47 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
 bool SpoolPipeLine::finish_spooling(bool) {
     MessageLock lock(*this);
     error_prefix_ = L"Error finishing spool processing : ";
-    if (Job* spooled = job(); spooled != nullptr)
-        set_next_state(spooled->needs_device_link() ? job_state::waiting_for_link : job_state::waiting_to_rip);
+    try {
+        // After a halt the writer's output is closed, or drained already by
+        // the NullFilter a hold left running; the halt has chosen the state.
+        if (!halted_) {
+            add_stage(InterfacePtr<IPoG>(static_cast<IPoG*>(new HvObject<NullFilter>()), false));
+            (void)start_pending_stages(false);
+            if (Job* spooled = job(); spooled != nullptr)
+                set_next_state(spooled->needs_device_link() ? job_state::waiting_for_link : job_state::waiting_to_rip);
+        }
+    } catch (const osl_exception& e) {
+        finish_failed(e.what(), std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), e));
+    } catch (const std::exception& e) {
+        const std::wstring text = widen(e.what());
+        finish_failed(text, std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), text));
+    } catch (...) {
+        finish_failed(L"unhandled exception 4", std::make_unique<ExceptionMessage>(Thread::StartResult{}, self()));
+    }
     rip_requested_ = false;
     update_job(false);
     wake_if_done();
     return false;
 }
 
+void SpoolPipeLine::finish_failed(const std::wstring& text, std::unique_ptr<ExceptionMessage> failure) {
+    log_error_line(error_prefix_ + text);
+    handle_exception_message(*failure, no_stage);
+}
+
 void SpoolPipeLine::halt(bool hold) {
-    // A hold lets the source and the writer complete the spool file.
-    stop_stages(hold ? writer_index_ + 1 : 0, get_queue_count() - 1);
+    halted_ = true;
+    if (!hold) {
+        stop_stages(0, get_queue_count() - 1);
+    } else if (get_stage_count() == writer_index_ + 1) {
+        // The source and the writer finish the spool file; the writer's
+        // output, which nothing reads yet, is closed so that it never waits
+        // on it.
+        stop_stages(writer_index_ + 1, get_queue_count() - 1);
+    } else {
+        // The NullFilter goes on draining the writer's output to the job's end.
+        stop_stages(writer_index_ + 1, writer_index_);
+    }
     record_halt(hold);
 }
 
@@ -156,6 +191,13 @@ bool SpoolPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_n
         return StdRIPPipeLine::report_error(sender_id, stage_name, text);
     report_spool_error(text);
     return false;
+}
+
+void SpoolPipeLine::update_job_settings(JobBeginMessage& message, int32_t index) {
+    if (Job* spooled = job(); spooled != nullptr && spooled->get_state() == job_state::spooling &&
+                              spooled->spool_path.empty())
+        spooled->set_spool_path(message.get_path());
+    StdRIPPipeLine::update_job_settings(message, index);
 }
 
 void SpoolPipeLine::report_spool_error(const std::wstring& text) {

@@ -120,7 +120,8 @@ IHvSendData* HvJobSubmission::SubmitStream(int32_t* job_id, int32_t, const wchar
         if (!job)
             return nullptr;
         name_job(*job, text_of(document_name), keep_job_name);
-        stream->set_job(job->id, input_id_, job->spool_path);
+        // The stream carries the document's name, which its spool file is named after.
+        stream->set_job(job->id, input_id_, job->source_name);
         if (!post_to_scheduler(new NewSpooledJobMessage(static_cast<uint32_t>(input_id_), std::move(job), stage)))
             log_missing_list(L"Scheduler");
         IHvSendData* face = stream->send_face();
