@@ -13,6 +13,23 @@
 
 #include <exception>
 
+namespace {
+
+// The text a failed start reports for the exception being handled.
+std::wstring current_failure_text() {
+    try {
+        throw;
+    } catch (const osl_exception& e) {
+        return e.what();
+    } catch (const std::exception& e) {
+        return widen(e.what());
+    } catch (...) {
+        return L"unhandled exception";
+    }
+}
+
+} // namespace
+
 void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state) {
     log_error_line(prefix + std::to_wstring(job.id) + L" : " + text);
     job.message = text;
@@ -32,12 +49,8 @@ bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
             return false;
         spool_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
         return true;
-    } catch (const osl_exception& e) {
-        failure = e.what();
-    } catch (const std::exception& e) {
-        failure = widen(e.what());
     } catch (...) {
-        failure = L"unhandled exception";
+        failure = current_failure_text();
     }
     if (handed_over)
         return false;
@@ -60,12 +73,8 @@ bool Scheduler::start_device_link_pipeline(Job* job) {
             return false;
         processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
         return true;
-    } catch (const osl_exception& e) {
-        failure = e.what();
-    } catch (const std::exception& e) {
-        failure = widen(e.what());
     } catch (...) {
-        failure = L"unhandled exception";
+        failure = current_failure_text();
     }
     // The device-link pipeline's own error state holds over the start table's.
     format_job_error(*job, L"Error starting device link calculation : job ", failure, job_state::failed);
