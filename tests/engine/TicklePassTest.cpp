@@ -90,7 +90,7 @@ TEST_F(TicklePassTest, ANewJobIsHeldOrMadeReadyForRIP) {
 
 TEST_F(TicklePassTest, AJobThatNeedsALinkWaitsWhileTheSlotIsTakenAndGoesOnWhenItIsFree) {
     ASSERT_TRUE(take_device_link_slot(other_holder));
-    queue(1, new_job, [](Job& job) { job.settings.colour_mode = 3; /* advanced: a device link */ });
+    queue(1, new_job, [](Job& job) { job.settings.colour_mode = advanced_colour_mode; });
     tickle();
     EXPECT_EQ(state_of(1), waiting_for_link);
     tickle();

@@ -30,6 +30,11 @@ enum class SettingsForm {
     portable, // version 10, the password as typed
 };
 
+// The two values of JobSettings::colour_mode: a basic colour path, or an
+// advanced one whose device link is computed for the job.
+inline constexpr int32_t basic_colour_mode = 2;
+inline constexpr int32_t advanced_colour_mode = 3;
+
 class JobSettings {
 public:
     // The defaults of a bare record; the destination profile is the plain paper

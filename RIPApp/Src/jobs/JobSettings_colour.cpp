@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t advanced_colour_mode = 3;
-
 // A colour tweak stands for itself; a profile shows its own description.
 std::wstring description_of(const std::wstring& name) {
     if (name.empty())

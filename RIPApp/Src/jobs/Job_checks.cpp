@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int32_t basic_colour_mode = 2;
-constexpr int32_t advanced_colour_mode = 3;
-
 bool is_proof_mark_media(const std::wstring& media) {
     const auto& list = press_model().proof_mark_media;
     return std::find(list.begin(), list.end(), media) != list.end();

@@ -147,27 +147,13 @@ void PSProcessor::process() {
         send_fatal_message();
         throw osl_runtime_error(fmt::format(L"Fatal PostScript error - {}", step));
     } catch (const osl_exception&) {
-        page_device = {};
-        output = {};
-        job_ = {};
-        if (step >= started && step <= scanning) {
-            interpreter_->Interrupt();
-            interpreter_->EndJob();
-        }
-        release_job_objects();
+        abandon_job(step, page_device, output);
         throw;
     } catch (const Thread::ExitThread&) {
         release_job_objects();
         throw;
     } catch (...) {
-        page_device = {};
-        output = {};
-        job_ = {};
-        if (step >= started && step <= scanning) {
-            interpreter_->Interrupt();
-            interpreter_->EndJob();
-        }
-        release_job_objects();
+        abandon_job(step, page_device, output);
         log_error_line(fmt::format(L"PSProcessor::process() unhandled exception - {}", step));
         if (step == ending)
             send_fatal_message();
@@ -210,6 +196,17 @@ void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_dev
     JobEndMessage* end = job_end_ ? job_end_.release() : new JobEndMessage(get_id(), true);
     end->set_sender_id(get_id());
     send(end);
+}
+
+void PSProcessor::abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output) {
+    page_device = {};
+    output = {};
+    job_ = {};
+    if (step >= started && step <= scanning) {
+        interpreter_->Interrupt();
+        interpreter_->EndJob();
+    }
+    release_job_objects();
 }
 
 void PSProcessor::release_job_objects() {

@@ -128,6 +128,9 @@ private:
     void begin_page(int32_t total);
     void run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output);
     void release_job_objects();
+    // After a failure of the job at step: the job's objects go, and an
+    // interpreter already running the job is interrupted and ends it.
+    void abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output);
     void send_fatal_message();
     void report(Message* message);
 
