@@ -41,6 +41,9 @@
 #include <vector>
 
 class DoneMessage;
+class FrameBuffer;
+class HVFWriter;
+class JobSettings;
 class ExceptionMessage;
 class IPrinterTypeAccess;
 class Job;
@@ -131,6 +134,38 @@ protected:
     virtual void report_rip_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
     virtual void report_print_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
     virtual bool skips_link(bool separations) { return !separations; }
+
+    // The raster stages after the source (StdRIPPipeLine_chain.cpp): chosen
+    // by the job's settings and its printer type's features.
+    // frame_buffer: the interpreter's whole-page frame area when the
+    // pipeline took it, else null.
+    void build_rip_chain(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> frame_buffer);
+    // The colour link of the separation and frame paths; unused is not read.
+    virtual void add_link_stage(int32_t unused, bool last);
+    // The link's profiles, intent, colour target adjustment path and whether
+    // it is an RGB conversion file; false: no link for this job.
+    bool get_link_profiles(std::vector<std::wstring>& profiles, int32_t& option, std::wstring& adjustment_path,
+                           bool& rgb);
+    // The conversion file for the job's media and printer type; throws when
+    // there is none.
+    void check_conversion_file(std::wstring& name);
+    // A separated document separated page by page through files.
+    void build_separations_chain(const std::wstring& conversion_file);
+    // True when the pages are written as HVF files; false when they go to the
+    // printer as the RIP makes them.
+    bool needs_raster_stage(bool direct);
+    // The job's settings and texts stored with its pages.
+    void describe_job_for_hvf(HVFWriter& writer, const JobSettings& settings);
+
+    // Closing the RIP chain and the print stages (StdRIPPipeLine_print.cpp).
+    // asks_printer: the writer's first page asks the Scheduler for a printer.
+    void add_hvf_writer(bool asks_printer);
+    void add_job_archive_writer();
+    // The page writer when printing cannot start yet, else the chain's end.
+    void finish_rip_chain();
+    // The print stages for the chosen printer; media_position -1 is the
+    // manual feed.
+    void build_print_chain(int32_t media_position);
 
     // Writes the job back to the job list; with save, saves the list too.
     void update_job(bool save);
