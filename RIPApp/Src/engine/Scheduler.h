@@ -39,6 +39,7 @@ class JobList;
 class JobNoteMessage;
 class Message;
 class NewSpooledJobMessage;
+class Printer;
 class SchedulerJobStatsMessage;
 class TickleMessage;
 
@@ -88,16 +89,30 @@ private:
     // A new job's next state: straight to printing for an HVF page file, to
     // the device-link slot when it needs a link, else held or ready for RIP.
     void choose_next_state(JobList& list, Job& job);
+    // The pass's starts for the job's state, while the limits allow.
+    void start_within_limits(Job& job, PassLimits& limits, bool& changed, bool& started);
 
     // The printer plug-in's side of printed jobs (Scheduler_printers.cpp).
     // Polls the printer of a job it has been handed; true when the job was
     // checked in (it left the visit).
     bool poll_printer(JobList& list, Job*& job);
 
+    // The input slot and printer check of a job ready for RIP or waiting for
+    // a printer that can take its paper (Scheduler_slots.cpp).
+    void check_printers_for_job(Job& job, bool& changed);
+    JobState check_input_slot(Job& job);
+    bool printer_can_take_job(Job& job, Printer& printer, bool exact);
+
     // Pipeline starts (Scheduler_starts.cpp): true when the pipeline runs
     // and is registered; the job then belongs to it.
     bool start_spool_pipeline(Job* job, InterfacePtr<IPoG> source);
     bool start_device_link_pipeline(Job* job);
+    // A RIP pipeline for a job ready for RIP: the PostScript pipeline when
+    // its input type goes through the interpreter.
+    bool start_rip_pipeline(Job* job);
+    // A print pipeline on a free printer; false, creating nothing, when none
+    // is free. Sets changed when the job's message or error state changed.
+    bool start_print_pipeline(Job* job, bool& changed);
     // The error line, the job's message and its error state.
     void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state);
 

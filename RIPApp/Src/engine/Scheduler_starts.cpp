@@ -80,3 +80,7 @@ bool Scheduler::start_device_link_pipeline(Job* job) {
     format_job_error(*job, L"Error starting device link calculation : job ", failure, job_state::failed);
     return false;
 }
+
+bool Scheduler::start_rip_pipeline(Job*) { return false; }
+
+bool Scheduler::start_print_pipeline(Job*, bool&) { return false; }

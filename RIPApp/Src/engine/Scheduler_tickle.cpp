@@ -1,14 +1,14 @@
 // The tickle pass: on the outer passes the statistics file and the clean-up
 // of old files; on every pass the walk over the queue, which moves new jobs
-// on, polls the printers of the jobs they were handed, and starts device-link
-// pipelines within the pass's limits; then the answer. The RIP and print
-// starts and the printer check of jobs ready for RIP come with the RIP and
-// print pipelines.
+// on, polls the printers of the jobs they were handed, checks that a printer
+// can take the paper of jobs ready for RIP, and starts device-link, RIP and
+// print pipelines within the pass's limits; then the answer.
 #include "engine/Scheduler.h"
 
 #include "colour/DeviceLinkSlot.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
+#include "core/PrinterListAccess.h"
 #include "core/RIPType.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
@@ -16,6 +16,7 @@
 #include "platform/Unicode.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "rip/PSEnvironment.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,6 +37,20 @@ void logged(const wchar_t* line, Work work) {
     } catch (const std::exception&) {
         log_error_line(line);
     }
+}
+
+// The interpreter's one frame area is lent to a RIP pipeline: no other may
+// start until it is given back.
+bool frame_area_busy() { return g_ps_environment != nullptr && g_ps_environment->memory().is_frame_area_busy(); }
+
+bool rips_after_spool(Job& job) {
+    RIPType* type = job.get_rip_type();
+    return type != nullptr && type->can_rip_now();
+}
+
+bool printing_enabled() {
+    IPrinterListAccess* printers = get_printer_list_access(true);
+    return printers != nullptr && printers->get_printing_enabled();
 }
 
 } // namespace
@@ -115,11 +130,10 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
                 return;
             changed = true;
         }
-        if (limits.starts_left > 0 && job->get_state() == job_state::computing_link && limits.device_link_allowed) {
-            started = start_device_link_pipeline(job);
-            limits.device_link_allowed = started;
-            changed = true;
-        }
+        const JobState now = job->get_state();
+        if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
+            check_printers_for_job(*job, changed);
+        start_within_limits(*job, limits, changed, started);
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {
@@ -134,6 +148,25 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
         list.checkin(job);
     else
         list.undo_checkout(job->id, job);
+}
+
+void Scheduler::start_within_limits(Job& job, PassLimits& limits, bool& changed, bool& started) {
+    if (limits.starts_left <= 0)
+        return;
+    const JobState state = job.get_state();
+    if (state == job_state::computing_link && limits.device_link_allowed) {
+        started = start_device_link_pipeline(&job);
+        limits.device_link_allowed = started;
+        changed = true;
+    } else if (state == job_state::waiting_to_rip && limits.rip_allowed && !frame_area_busy() &&
+               get_ripping_switch() && rips_after_spool(job)) {
+        started = start_rip_pipeline(&job);
+        limits.rip_allowed = started;
+        changed = true;
+    } else if (state == job_state::waiting_to_print && limits.print_allowed && printing_enabled()) {
+        started = start_print_pipeline(&job, changed);
+        limits.print_allowed = started;
+    }
 }
 
 void Scheduler::run_inner_tickle(int32_t stop_at) {
