@@ -21,6 +21,8 @@ namespace {
 // How long a stopped page output gets before the stages are stopped.
 constexpr auto page_output_stop_pause = std::chrono::milliseconds(2000);
 
+constexpr const wchar_t* no_page_output_text = L"The printer's plug-in takes no pages.";
+
 } // namespace
 
 std::vector<std::wstring> PrintPipeLine::page_files() const {
@@ -57,6 +59,9 @@ bool PrintPipeLine::build_and_start(Printer& printer, int32_t media_position, In
     InterfacePtr<IHvJobInfo> info = HvJobInfo::create(job);
     InterfacePtr<IHvPageOrder> order = printer.get_page_order();
     InterfacePtr<IHvPageOutput> output = printer.get_page_output();
+    // The printer stage has nothing to print through without it.
+    if (!output)
+        throw osl_runtime_error(no_page_output_text);
     print_index_ = get_stage_count();
     const std::wstring output_name = print_output_name(job, media_position);
     InterfacePtr<HvObject<HVFToPrinter>> pages(new HvObject<HVFToPrinter>(), false);

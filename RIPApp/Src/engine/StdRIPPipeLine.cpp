@@ -248,9 +248,12 @@ void StdRIPPipeLine::start_final_processing() {
     if (state != spooling_ripping_wants_printer && state != ripping_wants_printer && state != ripped_wants_printer)
         return;
     try {
+        // Stages added after the chain's last stage has ended would wait for
+        // input for ever: the job then waits for a print pipeline as it is.
+        const bool chain_open = static_cast<bool>(get_stage(get_stage_count() - 1));
         // The job's own media position stays as the document set it.
         int32_t media_position = job_->output_index;
-        if (media_position != no_tray_position(*job_)) {
+        if (chain_open && media_position != no_tray_position(*job_)) {
             bool message_changed = false;
             printer_ = select_printer(*job_, &media_position, &message_changed);
         }
@@ -264,7 +267,8 @@ void StdRIPPipeLine::start_final_processing() {
         } else {
             // The job is RIP'ed to the end and waits for its print pipeline.
             set_next_state(waiting_to_print);
-            finish_rip_chain();
+            if (chain_open)
+                finish_rip_chain();
             if (state == spooling_ripping_wants_printer)
                 job_->set_state(spooling_ripping);
             else if (state == ripping_wants_printer)

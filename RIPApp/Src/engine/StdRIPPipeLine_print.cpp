@@ -74,6 +74,9 @@ void StdRIPPipeLine::build_print_chain(int32_t media_position) {
     InterfacePtr<IHvJobInfo> info = HvJobInfo::create(*job_);
     InterfacePtr<IHvPageOrder> order = printer_->get_page_order();
     InterfacePtr<IHvPageOutput> output = printer_->get_page_output();
+    // The print stages have nothing to print through without it.
+    if (!output)
+        throw osl_runtime_error(L"The printer's plug-in takes no pages.");
     const std::wstring output_name = print_output_name(*job_, media_position);
     const auto add_stream_stage = [&] {
         print_index_ = get_stage_count();
