@@ -19,6 +19,7 @@
 #include "engine/Scheduler.h"
 #include "engine/SelectPrinter.h"
 #include "foundation/SchedulerMessages.h"
+#include "foundation/JobMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/CJobArchive.h"
@@ -26,6 +27,8 @@
 #include "jobs/JobList.h"
 #include "printers/PrinterList.h"
 #include "support/CollectingSink.h"
+#include "support/EngineTestBed.h"
+#include "support/ScriptedStage.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>
@@ -191,9 +194,11 @@ protected:
         }
         return choice;
     }
-    std::wstring page_file(int32_t n) {
-        const std::filesystem::path file = program.path() / ("page " + std::to_string(n) + ".hvf");
-        std::filesystem::remove(file);
+    // Page n of the job, a file of its own: a finished job's files are
+    // deleted when it leaves.
+    std::wstring page_file(int32_t job_id, int32_t n) {
+        const std::filesystem::path file =
+            program.path() / ("job " + std::to_string(job_id) + " page " + std::to_string(n) + ".hvf");
         print_test::write_page_file(test_support::wide(file), print_test::PageSpec{}, n);
         return test_support::wide(file);
     }
@@ -371,6 +376,56 @@ TEST_F(PrintSideTest, AnOutOfDateCalibrationStopsTheSearchEvenWhenAnotherPrinter
     jobs.checkin(job);
 }
 
+// Printing while the job is RIP'ed: the answer to the printer request appends
+// the print stage when the document named its tray, else the job is RIP'ed to
+// the end and waits for a print pipeline.
+TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
+    struct Case {
+        const char* name;
+        int32_t media_position;
+        JobState while_ripped;
+        JobState next_state;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"its tray is known", 2, ripping_printing, done, {"BeginJob Tray2", "EndJob"}},
+        {"no tray chosen yet", no_tray, ripping, waiting_to_print, {}},
+    };
+    const int32_t press = install_press();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::Gate gate;
+        test_support::ScriptedRIPType source_type{L"Scripted Input", [&] {
+            return test_support::scripted_stage([&](test_support::ScriptedStage& stage) {
+                gate.pass();
+                stage.send_down(new JobBeginMessage(stage.get_id(), last_id, L"/proofs/job.ps"));
+                stage.send_down(new JobEndMessage(stage.get_id(), true));
+            });
+        }};
+        Job* job = job_in(waiting_to_rip, [&](Job& j) {
+            j.rip_type_name = L"Scripted Input";
+            j.output_index = c.media_position;
+        });
+        const int32_t id = job->id;
+        auto reports = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
+        auto pipeline = InterfacePtr<HvObject<StdRIPPipeLine>>(new HvObject<StdRIPPipeLine>(), false);
+        ASSERT_TRUE(pipeline->start_rip(job, InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(reports.get()))));
+        ASSERT_TRUE(gate.wait_entered());
+        pipeline->start_printing(true);
+        EXPECT_EQ(std::unique_ptr<Job>(jobs.get(id))->get_state(), c.while_ripped);
+        EXPECT_EQ(is_free(press), c.calls.empty());
+        gate.release();
+        ASSERT_NE(reports->wait_for<DoneMessage>(), nullptr);
+        EXPECT_EQ(pipeline->get_next_state(), c.next_state);
+        EXPECT_TRUE(is_free(press)) << "given back when printing ended";
+        pipeline->check_in_job();
+        pipeline = {};
+        std::vector<std::string> calls = page_type->made.back()->calls;
+        EXPECT_EQ(calls, c.calls);
+        page_type->made.back()->calls.clear();
+    }
+}
+
 TEST(PrintArchiveName, IsTheDocumentsFileNameAndTheJobIdInTheArchiveFolder) {
     struct Case {
         const char* name;
@@ -421,7 +476,7 @@ protected:
     }
     Job* printable_job(const std::function<void(Job&)>& set_up = {}) {
         return job_in(waiting_to_print, [&](Job& j) {
-            j.add_file(page_file(1), {});
+            j.add_file(page_file(j.id, 1), {});
             j.page_count = 1;
             if (set_up)
                 set_up(j);
@@ -460,7 +515,7 @@ TEST_F(PrintPipeLineTest, AnUnsupportedTypeJobPrintsItsSpoolFileAndArchivesItAsT
     ASSERT_EQ(find_rip_type(UnsupportedRipType::type_name), &unsupported);
     const std::filesystem::path archives = program.path() / "archives";
     std::filesystem::create_directories(archives);
-    const std::wstring spool = page_file(7);
+    const std::wstring spool = page_file(42, 7);
     Job* job = printable_job([&](Job& j) {
         j.files.clear();
         j.set_rip_data(unsupported.create_rip_data());
@@ -532,7 +587,7 @@ protected:
     }
     int32_t queue_printable(const std::function<void(Job&)>& set_up = {}) {
         Job* job = job_in(waiting_to_print, [&](Job& j) {
-            j.add_file(page_file(1), {});
+            j.add_file(page_file(j.id, 1), {});
             j.page_count = 1;
             if (set_up)
                 set_up(j);
