@@ -14,7 +14,10 @@
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "rip/PSEnvironment.h"
 #include "rip/PostScriptPageDeviceMessage.h"
+#include "rip/env/FakeMemorySystem.h"
+#include "rip/raster/FrameBuffer.h"
 #include "rip/marks/MarkFakes.h"
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterList.h"
@@ -70,6 +73,8 @@ public:
     std::wstring back_end_failure;
     // Signalled when the processor has been released.
     EventGroup processor_released{1};
+    // The frame area the back end was given, held as a chain stage would.
+    std::shared_ptr<FrameBuffer> kept_buffer;
 
     std::vector<BackEndCall> back_ends() {
         MessageLock lock(*this);
@@ -93,6 +98,7 @@ protected:
     }
     void add_back_end_stages(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> buffer) override {
         back_ends_.push_back({separations, frame_output, buffer != nullptr});
+        kept_buffer = buffer;
         add_stage(scripted_stage(ScriptedStage::pass_everything));
         if (!back_end_failure.empty())
             throw osl_runtime_error(back_end_failure);
@@ -110,10 +116,11 @@ private:
 
 // The processor's part: reports the page device reports times, then passes
 // the job on.
-ScriptedStage::Script reporting(InterfacePtr<IHvPSPageDevice> device, int32_t reports = 1) {
-    return [device, reports](ScriptedStage& stage) {
+ScriptedStage::Script reporting(InterfacePtr<IHvPSPageDevice> device, int32_t reports = 1,
+                                bool frame_output = false) {
+    return [device, reports, frame_output](ScriptedStage& stage) {
         for (int32_t i = 0; i < reports; ++i)
-            stage.send_on(new PostScriptPageDeviceMessage(stage.get_id(), device.get(), false, true));
+            stage.send_on(new PostScriptPageDeviceMessage(stage.get_id(), device.get(), frame_output, true));
         ScriptedStage::pass_everything(stage);
     };
 }
@@ -389,6 +396,40 @@ TEST_F(PSPipeLineTest, TheStatusFollowsTheProcessorAndIsCompleteOnceItIsReleased
     EXPECT_EQ(none.postscript_page, 0);
     EXPECT_DOUBLE_EQ(none.postscript_progress, 0.0);
     log.expect_error_line(L"Internal non-fatal error: attempt to get PostScript status on non-RIP'ing pipeline");
+}
+
+TEST_F(PSPipeLineTest, TheInterpretersFrameAreaIsBusyUntilItsLastHolderLetsGo) {
+    auto system = std::make_shared<env_test::FakeMemorySystem>();
+    system->offered = 100ull << 20;
+    PSEnvironmentSources sources;
+    sources.memory_system = system;
+    ASSERT_TRUE(create_ps_environment(sources));
+    StdPSMemory& memory = g_ps_environment->memory();
+    ASSERT_TRUE(memory.AllocateRasterBuffer(16, 1, 4096)) << "the whole page fits: frame mode";
+
+    Job* job = ready_job(1);
+    auto pipeline = new_pipeline(1);
+    pipeline->processor = reporting(InterfacePtr<IHvPSPageDevice>(device.get()), 1, true);
+    run_to_end(*pipeline.get(), job);
+
+    const std::vector<BackEndCall> back_ends = pipeline->back_ends();
+    ASSERT_EQ(back_ends.size(), 1u);
+    EXPECT_TRUE(back_ends[0].frame_output);
+    EXPECT_TRUE(back_ends[0].buffer);
+    std::shared_ptr<FrameBuffer> area = std::exchange(pipeline->kept_buffer, nullptr);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->data(), memory.get_frame_area()) << "the interpreter's own memory, not a copy";
+    EXPECT_EQ(area->size(), 4096u);
+
+    // The processor is done and the pipeline let go; a stage still reading a
+    // frame of it keeps the area busy, so no next job renders into it.
+    pipeline->check_in_job();
+    auto loan = std::make_unique<FrameLoan>(area);
+    area.reset();
+    EXPECT_TRUE(memory.is_frame_area_busy());
+    loan.reset();
+    EXPECT_FALSE(memory.is_frame_area_busy());
+    destroy_ps_environment();
 }
 
 // The Scheduler's RIP start, reached through the tickle pass for a job ready

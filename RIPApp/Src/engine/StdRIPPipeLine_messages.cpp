@@ -275,7 +275,9 @@ bool StdRIPPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
         rip_finished();
     else if (index == print_index_)
         job_finished(index);
-    else if (index == frame_index_) {
+    // The frame stage may also be the one that ends the RIP: its end frees
+    // the frame area all the same.
+    if (index == frame_index_) {
         frame_index_ = -1;
         frame_area_.reset();
     }
