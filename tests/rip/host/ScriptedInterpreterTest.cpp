@@ -260,17 +260,32 @@ TEST_F(ScriptedInterpreterTest, AFailureAtPageTwoFailsTheJobAfterPageOne) {
 // The pipeline interrupts the interpreter from its own thread while the
 // processor's thread is inside the interpreter.
 TEST_F(ScriptedInterpreterTest, AnInterruptStopsASlowPage) {
-    job->anti_aliasing = 2;
-    auto ran = std::async(std::launch::async,
-                          [&] { return run("%scripted slow 2\n%scripted pages 3\nshowpage\n"); });
-    ASSERT_TRUE(reports->wait_for_count<NewPageMessage>(2));
-    interpreter->Interrupt();
-    EXPECT_EQ(ran.get(), L"");
-    // Page 2 stops after its first band; the rest of the job is ignored, and
-    // the job ends as usual.
-    EXPECT_EQ(words, "P1/4 L16 L17 L18 L19 E P2/4 L32 L33 J");
-    EXPECT_EQ(pages, 2);
-    EXPECT_NE(output_log().find("%%[ Error: interrupt"), std::string::npos);
+    struct Case {
+        const char* name;
+        int32_t anti_aliasing;
+        std::string words;
+    };
+    // Page 2 stops where it waits (after its first band, or before its
+    // frame); the rest of the job is ignored, and the job ends as usual.
+    const Case cases[] = {
+        {"bands", 2, "P1/4 L16 L17 L18 L19 E P2/4 L32 L33 J"},
+        {"frames", 0, "P1/4 F4:16 E P2/4 J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        job->anti_aliasing = c.anti_aliasing;
+        reports->take_all();
+        auto ran = std::async(std::launch::async, [&] {
+            return run("%scripted slow 2\n%scripted pages 3\nshowpage\n");
+        });
+        EXPECT_TRUE(reports->wait_for_count<NewPageMessage>(2));
+        interpreter->Interrupt();
+        EXPECT_EQ(ran.get(), L"");
+        EXPECT_EQ(words, c.words);
+        EXPECT_EQ(pages, 2);
+    }
+    EXPECT_NE(output_log().find("%%[ Error: interrupt; OffendingCommand: interrupt ]%%\r\n"),
+              std::string::npos);
 }
 
 } // namespace
