@@ -110,7 +110,8 @@ void PSProcessor::process() {
     proof_mark_setup_ = InterfacePtr<HvObject<ProofMarkPageSetup>>(new HvObject<ProofMarkPageSetup>(), false);
     control_scale_setup_->set_report_destination(aux_destination_.get());
     control_scale_setup_->set_job_id(job_id_);
-    InterfacePtr<IHvPSPageDevice> page_device = host->make_page_device(*interpreter_.get(), *job_.get());
+    InterfacePtr<IHvPSPageDevice> page_device =
+        host->make_page_device(*interpreter_.get(), *job_.get(), control_scale_setup_.get());
     const bool frame = host->whole_page_fits() && page_device->GetAntiAliasingLevel() == 0;
     PSJobHost::Output output =
         host->make_output(frame, *page_device.get(), get_id(), destination_, aux_destination_,

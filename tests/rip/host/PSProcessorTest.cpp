@@ -50,7 +50,7 @@ public:
     FakeHost() { set_ps_job_host(this); }
     ~FakeHost() { set_ps_job_host(nullptr); }
 
-    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&) override {
+    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&, ControlScalePageSetup*) override {
         return InterfacePtr<IHvPSPageDevice>(page_device.get());
     }
     bool whole_page_fits() override { return frame_fits; }
