@@ -292,7 +292,11 @@ void CHalvion6View::OnWinMessageQueue(std::unique_ptr<Message> message) {
         document_.OnJobsReordered(*reordered);
     } else if (dynamic_cast<const TickleMessage*>(&m) != nullptr) {
         document_.update_all_views(nullptr, doc_hint::tickle_answered);
+        CheckDiskSpace(low_disk_threshold_mb, true);
         timers_.set_timer(tickle_timer, next_tickle_ms);
+    } else if (dynamic_cast<const PSFatalMessage*>(&m) != nullptr) {
+        message.reset();
+        OnFatalPostScriptError();
     } else if (dynamic_cast<const SchedulerJobStatsMessage*>(&m) != nullptr) {
         document_.SetJobStats(std::unique_ptr<SchedulerJobStatsMessage>(
             static_cast<SchedulerJobStatsMessage*>(message.release())));
