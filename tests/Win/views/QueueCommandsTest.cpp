@@ -10,6 +10,8 @@
 #include "Win/layer/JobClipboard.h"
 #include "Win/layer/Profile.h"
 #include "Win/layer/SingleInstance.h"
+#include "Win/layer/WindowMessages.h"
+#include "platform/UiPost.h"
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CItemStatusView.h"
@@ -304,6 +306,102 @@ TEST_F(QueueCommandsTest, AFatalInterpreterErrorHasTheRelauncherStartANewServerO
     for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
         std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+class MainFrameTest : public QueueCommandsTest {
+protected:
+    CMainFrame& start_frame() {
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->show();
+        frame->view().OnInitialUpdate();
+        widget_test::process_events();
+        EXPECT_TRUE(frame->view().is_started());
+        expect_first_start_errors();
+        return *frame;
+    }
+    ~MainFrameTest() override {
+        if (frame)
+            frame->CloseMainFrame(true);
+        frame.reset();
+    }
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, TheFrameOpensWhereItWasLeftShowsTheRoleAndTheStripAboveTheQueue) {
+    ui::write_window_placement(L"Queue", ui::Rect::from_size(-20, -5, 800, 300));
+    CMainFrame& f = start_frame();
+    EXPECT_EQ(f.placement().left, 0);
+    EXPECT_EQ(f.placement().top, 0);
+    EXPECT_EQ(f.width(), 800);
+    EXPECT_EQ(f.status_panes().pane_count(), 5);
+    EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(0));
+    EXPECT_EQ(f.menus().popup_count(), 6);
+    // Without the preference the CID font item is gone from the File menu.
+    EXPECT_EQ(f.menus().popup(queue_cmd::file_popup).item_id(3), 0u);
+
+    // The strip's switch column and its "no job" text are drawn.
+    const QImage image = widget_test::render(f, "main_frame");
+    const QPoint strip = f.status_view().mapTo(&f, QPoint(0, 0));
+    const StripColumns& columns = f.status_view().columns();
+    int inked = 0;
+    for (int y = 0; y < columns.content_height; ++y)
+        for (int x = columns.col1 + 2; x < columns.col2 - 2; ++x)
+            inked += qGray(image.pixel(strip.x() + x, strip.y() + y)) < 100 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "no text in the job column";
+
+    // Moved, it is found there next time.
+    f.move(40, 30);
+    ASSERT_TRUE(f.CloseMainFrame(false));
+    EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"QueueLeft", -1), 40);
+}
+
+TEST_F(MainFrameTest, ClosingWhileAJobIsActiveAsksButAForcedCloseDoesNot) {
+    CMainFrame& f = start_frame();
+    queue(1, ripping);
+    for (int i = 0; i < 100 && !doc.AnyRowActive(); ++i)
+        widget_test::process_events();
+    ASSERT_TRUE(doc.AnyRowActive());
+    int boxes = 0;
+    {
+        auto watch = widget_test::when_modal_opens([&](QWidget* box) {
+            ++boxes;
+            widget_test::click_button(box, L"No");
+        });
+        f.close();
+        widget_test::process_events();
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(f.isVisible());
+
+    // WM_USER+3 closes at once.
+    platform::post_ui_message(f.handle(), ui::wm_forced_close, 0, 0);
+    widget_test::process_events();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
+    CMainFrame& f = start_frame();
+    ui::CommandUi off(queue_cmd::role_guest);
+    f.commands().update(off);
+    EXPECT_FALSE(off.enabled()); // role passwords off: no switching
+
+    get_roles().set_passwords_enabled(true);
+    get_roles().set_password(0, L"secret");
+    int prompts = 0;
+    f.SwitchRole(2); // from Administrator down: no prompt
+    EXPECT_EQ(get_roles().get_current_role(), 2);
+    EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(2));
+    EXPECT_EQ(f.view().accepts_files(), has_permission(0, 2));
+    {
+        auto watch = widget_test::when_modal_opens([&](QWidget* prompt) {
+            ++prompts;
+            widget_test::click_button(prompt, L"Cancel");
+        });
+        f.SwitchRole(0);
+    }
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(get_roles().get_current_role(), 2);
 }
 
 class TimedBoxTest : public widget_test::WidgetTest {};
