@@ -3,6 +3,7 @@
 // layout, the barber pole's frames and the low-disk guard.
 
 #include "Win/views/CBarberPole.h"
+#include "Win/views/CDIB.h"
 #include "Win/views/DiskSpaceGuard.h"
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueCommandState.h"
@@ -277,6 +278,50 @@ TEST(DiskSpaceGuardTest, TheCheckRunsAtOnceThenOncePerTwoMinutesPastAnyTickWrap)
     EXPECT_FALSE(timer.due());
     now += milliseconds(1);
     EXPECT_TRUE(timer.due());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CDIBTest, RowsArePaddedToFourBytesAndRowZeroIsTheTopStoredLast) {
+    CDIB dib;
+    ASSERT_TRUE(dib.Create(10, 3, 8));
+    EXPECT_EQ(dib.row_length(), 12);
+    EXPECT_EQ(dib.palette_entries(), 256);
+    EXPECT_EQ(dib.block().size(), 40u + 1024u + 36u);
+    // The last stored row is the top of the picture.
+    EXPECT_EQ(dib.GetRow(0), dib.block().data() + 40 + 1024 + 24);
+    EXPECT_EQ(dib.GetRow(3), nullptr);
+    ASSERT_TRUE(dib.Create(33, 2, 1));
+    EXPECT_EQ(dib.row_length(), 8);
+    EXPECT_EQ(dib.palette_entries(), 2);
+
+    const uint8_t triples[6] = {10, 20, 30, 40, 50, 60};
+    dib.SetPalette(triples);
+    EXPECT_EQ(dib.block()[40], 30); // blue first
+    EXPECT_EQ(dib.block()[46], 40);
+}
+
+TEST(CDIBTest, OnlyWholeUncompressedBitmapsOfUsableDepthsLoad) {
+    CDIB made;
+    ASSERT_TRUE(made.Create(4, 2, 24));
+    made.GetRow(0)[0] = 7;
+    std::vector<uint8_t> packed = made.block();
+    CDIB loaded(&packed);
+    ASSERT_FALSE(loaded.is_empty());
+    EXPECT_EQ(loaded.GetRow(0)[0], 7);
+
+    std::vector<uint8_t> sixteen = packed;
+    sixteen[14] = 16;
+    std::vector<uint8_t> compressed = packed;
+    compressed[16] = 1;
+    std::vector<uint8_t> short_one(packed.begin(), packed.end() - 1);
+    for (const auto* bad : {&sixteen, &compressed, &short_one}) {
+        CDIB dib;
+        EXPECT_FALSE(dib.Load(*bad));
+        EXPECT_TRUE(dib.is_empty());
+    }
 }
 
 } // namespace
