@@ -16,6 +16,7 @@
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CItemStatusView.h"
 #include "Win/views/CMainFrame.h"
+#include "Win/views/CBarberPole.h"
 #include "Win/views/CTimedMessageBox.h"
 #include "Win/views/JobStatusView.h"
 #include "Win/views/QueueCommandIds.h"
@@ -28,12 +29,14 @@
 #include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "platform/FileHold.h"
+#include "support/LogFixture.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
 
 #include "WidgetTests.h"
 
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QMimeData>
 #include <QUrl>
 
@@ -402,6 +405,69 @@ TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
     }
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(get_roles().get_current_role(), 2);
+}
+
+class JobPanelTest : public widget_test::WidgetTest {
+protected:
+    JobPanelTest() {
+        EXPECT_TRUE(test_support::open_english_catalogue());
+        owner.resize(600, 100);
+        panel.Init(&owner, 300, 6, 17, 10, 1, 5, false, L"/proofs/a.ps", L"", 0, 0);
+        panel.CreateControls();
+        row.job_id = 5;
+        row.state_text = L"RIP'ing";
+    }
+    void stats(bool rip, double page, bool link, double linking) {
+        SchedulerJobStatsMessage message;
+        SchedulerJobStatsEntry entry;
+        entry.job_id = 5;
+        entry.rip = rip;
+        entry.rip_progress = page;
+        entry.linking = link;
+        entry.link_progress = linking;
+        message.entries().push_back(entry);
+        panel.SetStats(message, &row);
+    }
+    QWidget owner;
+    JobStatusView panel;
+    JobRow row;
+};
+
+TEST_F(JobPanelTest, ThePoleTurnsUntilAFractionIsKnownAndTheLinkAlwaysShowsABar) {
+    EXPECT_FALSE(panel.shows_progress()); // no statistics entry yet
+    stats(true, 0, false, 0);
+    EXPECT_TRUE(panel.shows_progress());
+    EXPECT_FALSE(panel.determinate());
+    EXPECT_TRUE(panel.barber_pole()->is_running());
+    stats(true, 0.4, false, 0);
+    EXPECT_TRUE(panel.determinate());
+    EXPECT_FALSE(panel.barber_pole()->is_running());
+    EXPECT_EQ(panel.progress_bar()->value(), 40);
+    stats(true, 1.5, false, 0);
+    EXPECT_EQ(panel.progress_bar()->value(), 100);
+    stats(false, 0, true, 0);
+    EXPECT_TRUE(panel.determinate());
+    EXPECT_EQ(panel.progress_bar()->value(), 0);
+    EXPECT_EQ(panel.status_text(), L"RIP'ing");
+
+    // The job leaving the statistics hides both.
+    panel.SetStats(SchedulerJobStatsMessage(), &row);
+    EXPECT_FALSE(panel.shows_progress());
+    EXPECT_EQ(panel.entry().job_id, 0);
+}
+
+TEST_F(JobPanelTest, AStoppedBarberPoleThatIsPaintedMovesAgain) {
+    CBarberPole pole;
+    pole.resize(50, 12);
+    pole.Run(false);
+    EXPECT_FALSE(pole.is_running());
+    (void)pole.grab(); // painting it
+    EXPECT_TRUE(pole.is_running());
+    pole.step();
+    EXPECT_EQ(pole.frame(), 1);
+    const QImage first = CBarberPole::pattern(0, pole.palette());
+    EXPECT_EQ(first.pixel(0, 0), pole.palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(first.pixel(5, 0), pole.palette().color(QPalette::Button).rgb());
 }
 
 class TimedBoxTest : public widget_test::WidgetTest {};
