@@ -68,6 +68,12 @@ bool CidFontClient::send_frame(uint8_t kind, std::string_view data, uint16_t fla
     for (int shift = 24; shift >= 0; shift -= 8)
         frame += static_cast<char>((length >> shift) & 0xFF);
     frame += data;
+    return send_raw(frame);
+}
+
+bool CidFontClient::send_raw(std::string_view frame) {
+    if (socket_ < 0)
+        return false;
     size_t sent = 0;
     while (sent < frame.size()) {
         const ssize_t result = ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);

@@ -29,6 +29,8 @@ public:
     // loopback address, such as 127.0.0.2, stands for a remote peer).
     bool connect(uint16_t port, const std::string& from = {});
     bool send_piece(std::string_view data, bool last);
+    // Bytes as they stand, for a damaged stream.
+    bool send_raw(std::string_view bytes);
     // The server's reply, its pieces joined, once its empty end came; none
     // when the connection ended or the limit ran out first.
     std::optional<std::string> read_reply(std::chrono::milliseconds limit = std::chrono::seconds(20));

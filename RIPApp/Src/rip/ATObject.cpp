@@ -76,6 +76,9 @@ void* ATObject::find_interface(const char* const& name) {
 // Start and stop.
 
 Thread::StartResult ATObject::start(IHvPostScriptRIP* interpreter) {
+    // One start per receiver: its thread may still use the server it made.
+    if (listener_)
+        return {0, false};
     connection_broken_ = false;
     interpreter_ = InterfacePtr<IHvPostScriptRIP>(interpreter);
     logging_ = false;

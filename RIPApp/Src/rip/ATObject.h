@@ -64,7 +64,8 @@ public:
 
     // Opens the log, makes the server socket (where the settings say,
     // pap/PapServerSettings.h) and starts the thread. {0, false} when the
-    // server socket cannot be made, named or listened on.
+    // server socket cannot be made, named or listened on, and on a second
+    // start.
     Thread::StartResult start(IHvPostScriptRIP* interpreter);
     // Ends the server; see the threads note above. Any number of times.
     void stop();

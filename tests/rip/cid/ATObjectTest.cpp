@@ -6,6 +6,7 @@
 #include "core/ScopedSystemLog.h"
 #include "core/WinPrefImp.h"
 #include "core/contract/IHvPSTextOut.h"
+#include "core/contract/PSFatalError.h"
 #include "foundation/CKey.h"
 #include "foundation/HvObject.h"
 #include "rip/PSInterpreterLock.h"
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -59,6 +62,12 @@ public:
         record("Execute " + piece);
         if (piece.find("%%reply") != std::string::npos && text_out_ != nullptr)
             text_out_->WriteText("font stored\n", 12);
+        if (piece.find("%%fatal") != std::string::npos) {
+            // A dead interpreter keeps nothing of its job.
+            text_out_->Release();
+            text_out_ = nullptr;
+            throw PSFatalError("the interpreter died");
+        }
         return true;
     }
     void EndInput() override { record("EndInput"); }
@@ -84,11 +93,11 @@ public:
         std::lock_guard guard(lock_);
         return calls_;
     }
-    // Whether line is among the calls within the limit.
-    bool wait_for(const std::string& line, std::chrono::milliseconds limit = 20s) {
+    // Whether line is among the calls times times within the limit.
+    bool wait_for(const std::string& line, std::ptrdiff_t times = 1, std::chrono::milliseconds limit = 20s) {
         std::unique_lock guard(lock_);
         return changed_.wait_for(guard, limit,
-                                 [&] { return std::find(calls_.begin(), calls_.end(), line) != calls_.end(); });
+                                 [&] { return std::count(calls_.begin(), calls_.end(), line) >= times; });
     }
 
 private:
@@ -174,6 +183,81 @@ TEST_F(ATObjectTest, AFontInThreePiecesReachesTheInterpreterAndTheLog) {
     EXPECT_EQ(log_text(), expected);
 }
 
+TEST_F(ATObjectTest, PiecesComeInReadsOf4096BytesAndAnEmptyPieceEndsTheMessage) {
+    auto receiver = start();
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    EXPECT_EQ(client.download({std::string(10000, 'x')}), "");
+    EXPECT_EQ(client.download({"abc", ""}), "");
+    client.close();
+    ASSERT_TRUE(interpreter->wait_for("EndJob"));
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                        "Execute " + std::string(4096, 'x'), "Execute " + std::string(4096, 'x'),
+                                        "Execute " + std::string(1808, 'x'), "EndInput", "Execute abc", "EndInput",
+                                        "EndJob"}));
+    receiver->stop();
+    EXPECT_TRUE(receiver->wait_until_ended(20s));
+}
+
+TEST_F(ATObjectTest, ADamagedStreamEndsTheConnectionAndTheReceiverServesOn) {
+    auto receiver = start();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } const cases[] = {
+        {"an unknown kind", std::string("\x09\0\0\0\0\0\0\0", 8)},
+        {"a piece over 16 MiB", std::string("\x01\0\0\0\x01\0\0\x01", 8)},
+        {"a status request with data", std::string("\x02\0\0\0\0\0\0\x01x", 9)},
+    };
+    std::ptrdiff_t connections = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CidFontClient client;
+        ASSERT_TRUE(client.connect(receiver->port()));
+        ASSERT_TRUE(client.send_raw(c.bytes));
+        EXPECT_TRUE(client.wait_for_close());
+        EXPECT_TRUE(interpreter->wait_for("EndJob", ++connections));
+    }
+    const std::vector<std::string> calls = interpreter->calls();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "EndJob"), 3);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "StartJob 3 to the receiver"), 3);
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    EXPECT_EQ(client.download({"font"}), "");
+    client.close();
+    EXPECT_TRUE(interpreter->wait_for("EndJob", 4));
+    EXPECT_EQ(interpreter->calls().back(), "EndJob");
+    receiver->stop();
+    EXPECT_TRUE(receiver->wait_until_ended(20s));
+}
+
+TEST_F(ATObjectTest, AFailedInterpreterIsCalledNoMoreAndTheReceiverEnds) {
+    auto receiver = start();
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    ASSERT_TRUE(client.send_piece("%%fatal", true));
+    EXPECT_TRUE(client.wait_for_close());
+    ASSERT_TRUE(receiver->wait_until_ended(20s));
+    system_log.expect_error_line(L"CID font download: the PostScript interpreter failed: the interpreter died");
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver", "Execute %%fatal"}));
+    EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
+}
+
+TEST_F(ATObjectTest, WithoutItsLogFolderTheReceiverServesUnlogged) {
+    std::ofstream(program / "CID Logs") << "a file where the folder would be";
+    auto receiver = start();
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    EXPECT_EQ(client.download({"font %%reply"}), "font stored\n");
+    client.close();
+    EXPECT_TRUE(interpreter->wait_for("EndJob"));
+    receiver->stop();
+    EXPECT_TRUE(receiver->wait_until_ended(20s));
+    EXPECT_TRUE(std::filesystem::is_regular_file(program / "CID Logs"));
+}
+
 TEST_F(ATObjectTest, PeersTheSettingDoesNotNameAreRefused) {
     // Another loopback address than 127.0.0.1 stands for a remote peer.
     struct Case {
@@ -235,6 +319,7 @@ TEST_F(ATObjectTest, AStopWhileIdleEndsTheServerAtOnce) {
     CidFontClient client;
     EXPECT_FALSE(client.connect(port));
     receiver->stop(); // the dialog's second call finds nothing left
+    EXPECT_FALSE(receiver->start(interpreter.get()).started);
     EXPECT_TRUE(interpreter->calls().empty());
 }
 
@@ -243,8 +328,10 @@ TEST_F(ATObjectTest, AStopDuringATransferLetsThePieceInHandFinishWithoutBlocking
     CidFontClient client;
     ASSERT_TRUE(client.connect(receiver->port()));
     ASSERT_TRUE(client.send_piece("first ", false));
-    ASSERT_TRUE(interpreter->wait_for("Execute first "));
-    // Returns while the client is still connected: the rest is sent after it.
+    // Answered while the receiver waits for the next piece.
+    EXPECT_EQ(client.status(), "status: waiting");
+    // Returns while the client is still connected: the rest is sent after it,
+    // and the receiver ends the connection once it has handled that piece.
     receiver->stop();
     CidFontClient newcomer;
     EXPECT_FALSE(newcomer.connect(receiver->port()));
