@@ -4,9 +4,11 @@
 
 PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock) : lock_(lock) {
     std::unique_lock guard(lock_.mutex_);
+    ++lock_.jobs_waiting_;
     lock_.changed_.wait(guard, [this] {
         return !lock_.job_running_ && lock_.receivers_waiting_ == 0 && !lock_.receiver_holds_;
     });
+    --lock_.jobs_waiting_;
     lock_.job_running_ = true;
 }
 
@@ -56,6 +58,11 @@ bool PSInterpreterLock::is_ripping_paused() const {
 bool PSInterpreterLock::is_job_running() const {
     std::lock_guard guard(mutex_);
     return job_running_;
+}
+
+int PSInterpreterLock::jobs_waiting() const {
+    std::lock_guard guard(mutex_);
+    return jobs_waiting_;
 }
 
 void PSInterpreterLock::wake() {

@@ -48,6 +48,8 @@ public:
     bool is_ripping_paused() const;
     // Whether a job holds the interpreter.
     bool is_job_running() const;
+    // How many jobs wait for it.
+    int jobs_waiting() const;
     // Waiters look at their cancel flag again.
     void wake();
 
@@ -55,6 +57,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool job_running_ = false;
+    int jobs_waiting_ = 0;
     int receivers_waiting_ = 0;
     bool receiver_holds_ = false;
 };
