@@ -15,6 +15,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/Thread.h"
 #include "foundation/osl_exception.h"
+#include "rip/PSInterpreterLock.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/ControlScalePageSetup.h"
 #include "rip/marks/ProofMarkPageSetup.h"
@@ -137,6 +138,9 @@ void PSProcessor::process() {
     // The job begins: what comes before its JobBeginMessage is handled on the way.
     handle_message(next_of<JobBeginMessage>().release());
 
+    // The interpreter is this job's until process returns; a CID-font
+    // download that is under way ends first.
+    PSInterpreterLock::JobHold interpreter_hold(ps_interpreter_lock());
     int32_t step = starting;
     try {
         run_job(step, page_device, output);
