@@ -1,11 +1,12 @@
 #pragma once
-// What our plug-ins share: interface names compared by their text, the
-// host's faces asked for by this module's own copies of their names, texts
-// copied into the host's buffers, and the program folder found from the
-// plug-in's data folder. Plain functions; any thread.
+// What our plug-ins share: interface names compared by their text, a
+// reference-counted object of one face, the host's faces asked for by this
+// module's own copies of their names, texts copied into the host's buffers,
+// and the program folder found from the plug-in's data folder. Any thread.
 
 #include "core/contract/HvPluginContract.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,6 +22,30 @@ template <class I>
 I* ask_host(IHvUnknown* host, const char* const& name) {
     return static_cast<I*>(host->QueryInterface(name));
 }
+
+// A plug-in object with one face, reference counted, made with one
+// reference for its creator; it answers "IHvUnknown" and its face's name.
+template <class Face>
+class Counted : public Face {
+public:
+    void* QueryInterface(const char* const& name) override {
+        if (!same_name(name, "IHvUnknown") && !same_name(name, Face::interface_name_text))
+            return nullptr;
+        AddRef();
+        return static_cast<Face*>(this);
+    }
+    void AddRef() override { count_.fetch_add(1); }
+    void Release() override {
+        if (count_.fetch_sub(1) == 1)
+            delete this;
+    }
+
+protected:
+    virtual ~Counted() = default;
+
+private:
+    std::atomic<int> count_{1};
+};
 
 // Copies text into a buffer of capacity characters, cut to capacity - 1 and
 // terminated; nothing for a null buffer or no capacity.

@@ -9,13 +9,12 @@
 #include "foundation/IHvArchive.h"
 #include "platform/Unicode.h"
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 
 namespace {
 
-using plugin_kit::same_name;
+using plugin_kit::Counted;
 
 constexpr int32_t pdf_type = 1;
 constexpr int32_t settings_version = 1;
@@ -23,28 +22,6 @@ constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
 // Converter values the host asks for: the kind of data (4 PostScript) and
 // the page facts it cannot know before the conversion.
 constexpr int32_t data_kind = 1, resolution_unknown = 3;
-
-template <class Face>
-class Counted : public Face {
-public:
-    void* QueryInterface(const char* const& name) override {
-        if (!same_name(name, "IHvUnknown") && !same_name(name, Face::interface_name_text))
-            return nullptr;
-        AddRef();
-        return static_cast<Face*>(this);
-    }
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override {
-        if (count_.fetch_sub(1) == 1)
-            delete this;
-    }
-
-protected:
-    virtual ~Counted() = default;
-
-private:
-    std::atomic<int> count_{1};
-};
 
 bool send(IHvSendData* data, std::string_view text) {
     void* block = nullptr;

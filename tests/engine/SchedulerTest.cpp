@@ -248,6 +248,19 @@ TEST_F(SchedulerTest, AHeldStreamIsSpooledWholeAndStaysHeld) {
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)), "%!PS\nshowpage\n");
 }
 
+TEST_F(SchedulerTest, AStreamWhoseSettingsHoldItEndsSpooledAndHeld) {
+    JobSettings settings;
+    settings.delete_input = false;
+    settings.hold_for_preview = true;
+    submission->set(settings, input_id);
+    int32_t id = 0;
+    InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"kept", false), false);
+    ASSERT_EQ(send_text(*data.get(), "%!PS\nshowpage\n"), 0);
+    data->EndData();
+    wait_until([&] { return in_state(id, job_state::held) && spooled(id); });
+    EXPECT_TRUE(in_state(id, job_state::held));
+}
+
 TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
     std::vector<InterfacePtr<IHvSendData>> open;
     std::vector<int32_t> ids;

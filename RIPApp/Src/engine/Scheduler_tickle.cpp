@@ -131,7 +131,7 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
             changed = true;
         }
         const JobState now = job->get_state();
-        if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
+            if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
             check_printers_for_job(*job, changed);
         start_within_limits(*job, limits, changed, started);
     } catch (const osl_exception& e) {
