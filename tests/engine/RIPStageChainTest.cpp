@@ -208,6 +208,28 @@ TEST_F(RIPStageChainTest, StagesFollowTheSettingsAndThePressFeatures) {
     }
 }
 
+// A job that no interpreter renders gets the line chain right after its
+// source when its pipeline starts.
+TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource) {
+    test_support::Gate gate;
+    const test_support::ScriptedRIPType input{
+        L"Scripted Input", [&gate] { return test_support::scripted_stage(test_support::scripts::block_until_released(gate)); }};
+    Job* job = chain_job();
+    job->rip_type_name = L"Scripted Input";
+    job->set_state(job_state::waiting_to_rip);
+    job->settings.sharpness = 2;
+    job->settings.create_preview = true;
+    Pipeline pipeline(new HvObject<ChainPipeLine>(), false);
+    test_support::PipelineRun run;
+    ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
+    ASSERT_TRUE(gate.wait_entered());
+    EXPECT_EQ(pipeline->stage_classes(),
+              (std::vector<std::string>{"test_support::ScriptedStage", "MediumSharpener", "ImagePyramidWriter"}));
+    pipeline->cancel();
+    gate.release();
+    ASSERT_TRUE(run.wait_for_end());
+}
+
 // An RGB job of the basic colour path without an RGB source goes through the
 // press's conversion file: an RGB conversion among the separation stages, a
 // link taking RGB in the frame path; without the file the chain fails with

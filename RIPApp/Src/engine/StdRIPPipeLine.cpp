@@ -229,6 +229,8 @@ bool StdRIPPipeLine::start_job(InterfacePtr<IMessageDest> output) {
     source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
     add_stage(input_type_->create_pipeline(info, job_->rip_data));
     back_end_started_ = true;
+    // Input that no interpreter renders arrives as lines, composite.
+    build_rip_chain(false, false, nullptr);
     return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {}, job_->has_no_keep_flags());
 }
 
