@@ -119,6 +119,9 @@ bool PrintPipeLine::start_print_processing(Job* job, Printer* printer, int32_t m
 }
 
 void PrintPipeLine::halt(bool hold) {
+    // A second halt changes nothing, so it does not stop the printer again.
+    if (is_stopping())
+        return;
     InterfacePtr<IHvPageOutput> output;
     {
         // The printer goes back on the pipeline's thread; the pause is
