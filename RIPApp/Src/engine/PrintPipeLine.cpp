@@ -23,21 +23,24 @@ constexpr auto page_output_stop_pause = std::chrono::milliseconds(2000);
 
 constexpr const wchar_t* no_page_output_text = L"The printer's plug-in takes no pages.";
 
-} // namespace
+bool is_unsupported_type(const Job& job) { return job.rip_type_name == UnsupportedRipType::type_name; }
 
-std::vector<std::wstring> PrintPipeLine::page_files() const {
-    const Job& job = *const_cast<PrintPipeLine*>(this)->job();
-    if (job.rip_type_name == UnsupportedRipType::type_name)
+// The pages to print: an unsupported-type job's spool file goes to the
+// printer as it is; every other job prints its HVF pages.
+std::vector<std::wstring> page_files(const Job& job) {
+    if (is_unsupported_type(job))
         return {job.spool_path};
     std::vector<std::wstring> files;
     job.get_file_names(files);
     return files;
 }
 
+} // namespace
+
 void PrintPipeLine::attach_archive_writer(const std::vector<std::wstring>& files) {
     Job& job = *this->job();
     // An unsupported-type job's spool file is its original document.
-    const bool unsupported = job.rip_type_name == UnsupportedRipType::type_name;
+    const bool unsupported = is_unsupported_type(job);
     const bool original = unsupported || job.settings.archive_input;
     const bool intermediate = !unsupported && job.settings.archive_ripped;
     InterfacePtr<HvObject<CJobArchiveWriter>> writer(new HvObject<CJobArchiveWriter>(), false);
@@ -51,7 +54,7 @@ bool PrintPipeLine::build_and_start(Printer& printer, int32_t media_position, In
     job.message.clear();
     job.message_flag = false;
     set_next_state(job_state::done);
-    const std::vector<std::wstring> files = page_files();
+    const std::vector<std::wstring> files = page_files(job);
     if (job.settings.create_archive)
         attach_archive_writer(files);
     const bool archive_in_front = rip_end_index_ >= 0;
@@ -116,6 +119,9 @@ bool PrintPipeLine::start_print_processing(Job* job, Printer* printer, int32_t m
 }
 
 void PrintPipeLine::halt(bool hold) {
+    // A second halt changes nothing, so it does not stop the printer again.
+    if (is_stopping())
+        return;
     InterfacePtr<IHvPageOutput> output;
     {
         // The printer goes back on the pipeline's thread; the pause is

@@ -36,8 +36,5 @@ protected:
     ~PrintPipeLine() = default;
 
 private:
-    // The page files: the spool file of an unsupported-type job, else the
-    // job's HVF pages.
-    std::vector<std::wstring> page_files() const;
     bool build_and_start(Printer& printer, int32_t media_position, InterfacePtr<IMessageDest> scheduler);
 };
