@@ -344,8 +344,8 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorRuns) {
         pipeline->check_in_job();
     }
 
-    // The processor is done, the back end still works: the interpreter may
-    // run another job by now and is not interrupted.
+    // The processor is done: the interpreter may run another job by now and
+    // is not interrupted.
     {
         test_support::PipelineRun own_run;
         Job* job = ready_job(2);
