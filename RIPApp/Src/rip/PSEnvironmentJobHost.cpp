@@ -74,8 +74,7 @@ InterfacePtr<IHvPSColor> PSEnvironmentJobHost::make_colour(IHvJobInfo&, IHvPSPag
 }
 
 void PSEnvironmentJobHost::attach_job(IPSErrorHandler* handler, int32_t job_id) {
-    relay_.job_ = handler;
-    environment_.text_out().set_error_handler(handler != nullptr ? &relay_ : nullptr);
+    environment_.text_out().set_error_handler(handler);
     if (handler != nullptr)
         environment_.command().set_job_id(job_id);
 }

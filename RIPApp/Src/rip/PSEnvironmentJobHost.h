@@ -9,7 +9,6 @@
 // at a time.
 
 #include "rip/PSJobHost.h"
-#include "rip/StdPSTextOut.h"
 
 class PSEnvironment;
 
@@ -32,15 +31,5 @@ public:
     void attach_job(IPSErrorHandler* handler, int32_t job_id) override;
 
 private:
-    // The text output's listener, passing the job's errors on.
-    class ErrorRelay final : public StdPSTextOut::IPSErrorHandler {
-    public:
-        void OnError(const std::string& text) override { job_->OnError(text.c_str()); }
-        void OnInterrupt() override { job_->OnInterrupt(); }
-
-        ::IPSErrorHandler* job_ = nullptr;
-    };
-
     PSEnvironment& environment_;
-    ErrorRelay relay_;
 };

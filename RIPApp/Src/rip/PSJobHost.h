@@ -11,6 +11,7 @@
 #include "core/contract/IHvPSColor.h"
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/IMessageDest.h"
+#include "rip/StdPSTextOut.h"
 #include "rip/marks/SeparationsQueue.h"
 #include "foundation/InterfacePtr.h"
 
@@ -22,15 +23,7 @@ class IHvPostScriptRIP;
 class IHvUnknown;
 
 // Interpreter errors reported on the shared text output while a job runs.
-class IPSErrorHandler {
-public:
-    // The interpreter's error text, without its "%%[ Error:" frame.
-    virtual void OnError(const char* text) = 0;
-    virtual void OnInterrupt() = 0;
-
-protected:
-    ~IPSErrorHandler() = default;
-};
+using IPSErrorHandler = StdPSTextOut::IPSErrorHandler;
 
 class PSJobHost {
 public:

@@ -300,6 +300,6 @@ void PSProcessor::SetProgress(int32_t done) { progress_done_ = done; }
 void PSProcessor::BeginPage(int32_t) { begin_page(1); }
 void PSProcessor::EndPage() { progress_done_ = 1; }
 
-void PSProcessor::OnError(const char* text) {
-    error_text_ = format_text_a1(interpreter_error_text, text != nullptr ? text : "");
+void PSProcessor::OnError(const std::string& text) {
+    error_text_ = format_text_a1(interpreter_error_text, text);
 }

@@ -109,7 +109,7 @@ public:
     void EndPage() override;
 
     // IPSErrorHandler.
-    void OnError(const char* text) override;
+    void OnError(const std::string& text) override;
     void OnInterrupt() override {}
 
     // The job echo: PostScript that prints "%%[ id path ]%%" on the
