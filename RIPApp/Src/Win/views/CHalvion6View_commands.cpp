@@ -37,6 +37,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -577,6 +578,19 @@ void CHalvion6View::OnContextMenu(int x, int y) {
     ui::CommandRouter router;
     router.add_target(&target);
     ui::track_popup_menu(items, router, x, y);
+}
+
+bool CHalvion6View::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+        return QWidget::eventFilter(watched, event);
+    const int mark = list_->selection_mark();
+    if (mark >= 0) {
+        const ui::Rect item = list_->item_rect(mark, ui::ItemPart::bounds);
+        const QPoint at = list_->viewport()->mapToGlobal(QPoint(item.left, item.bottom));
+        OnContextMenu(at.x(), at.y());
+    }
+    return true;
 }
 
 void CHalvion6View::contextMenuEvent(QContextMenuEvent* event) {
