@@ -430,8 +430,7 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
         // The operator's own file: never deleted with the spooled data.
         settings.delete_input = false;
         job->set_settings(settings);
-        std::wstring owner = get_file_owner(path);
-        job->set_name(!owner.empty() ? owner : HalvionPrefs::get_user_name());
+        // The job record has no field for the submitting user; its name stays the file's.
     }
     if (!dialogs_.job_sheet(this, *job, true, true))
         return;
