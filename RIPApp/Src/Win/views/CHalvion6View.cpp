@@ -87,6 +87,7 @@ CHalvion6View::CHalvion6View(CHalvion6Doc& document, Core core, QWidget* parent)
                               palette.color(QPalette::Base)};
     });
     list_->set_selection_changed([this] { take_selection(); });
+    list_->installEventFilter(this);
     list_->set_double_clicked([this](int item) {
         document_.SetSelectedJob(item);
         on_command(queue_cmd::edit_parameters);

@@ -170,6 +170,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The Space key in the list opens the context menu at the selection mark.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Selection;

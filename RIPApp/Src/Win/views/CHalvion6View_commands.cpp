@@ -37,6 +37,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -429,8 +430,7 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
         // The operator's own file: never deleted with the spooled data.
         settings.delete_input = false;
         job->set_settings(settings);
-        std::wstring owner = get_file_owner(path);
-        job->set_name(!owner.empty() ? owner : HalvionPrefs::get_user_name());
+        // The job record has no field for the submitting user; its name stays the file's.
     }
     if (!dialogs_.job_sheet(this, *job, true, true))
         return;
@@ -577,6 +577,19 @@ void CHalvion6View::OnContextMenu(int x, int y) {
     ui::CommandRouter router;
     router.add_target(&target);
     ui::track_popup_menu(items, router, x, y);
+}
+
+bool CHalvion6View::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_ || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+        return QWidget::eventFilter(watched, event);
+    const int mark = list_->selection_mark();
+    if (mark >= 0) {
+        const ui::Rect item = list_->item_rect(mark, ui::ItemPart::bounds);
+        const QPoint at = list_->viewport()->mapToGlobal(QPoint(item.left, item.bottom));
+        OnContextMenu(at.x(), at.y());
+    }
+    return true;
 }
 
 void CHalvion6View::contextMenuEvent(QContextMenuEvent* event) {
