@@ -9,6 +9,7 @@
 // never writes into a deleted log: lines go through a CountedLink, and taking
 // the log back waits for the lines being written.
 
+#include <functional>
 #include <string>
 
 class SystemLog;
@@ -18,6 +19,10 @@ class SystemLog;
 void set_system_log(SystemLog* log);
 // Whether a system log is known now.
 bool has_system_log();
+
+// Runs work on the system log while it stays known (the clear and export
+// commands); false, without running it, when there is none.
+bool use_system_log(const std::function<void(SystemLog&)>& work);
 
 void log_error_line(const std::wstring& text);
 void log_info_line(const std::wstring& text);
