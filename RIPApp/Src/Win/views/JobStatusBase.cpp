@@ -68,6 +68,9 @@ void JobStatusBase::draw_times(PanelDrawing& out, const PanelLayout& layout, int
         start = remembered_start_;
     else
         remembered_start_ = start;
+    // With no start seen yet there is nothing to measure from.
+    if (start == 0)
+        return;
     out.texts.push_back({layout.start, panel_start_text(start), false, false});
     out.texts.push_back({layout.elapsed, panel_elapsed_text(static_cast<long long>(clock()() - start)), true, false});
 }

@@ -85,7 +85,8 @@ public:
 
 protected:
     // The page cell, and with with_times the start and elapsed cells of a
-    // running job: the row's start time, else the one this panel saw last.
+    // running job: the row's start time, else the one this panel saw last;
+    // none while neither is known.
     void draw_times(PanelDrawing& out, const PanelLayout& layout, int32_t page, std::time_t row_start,
                     bool with_times);
 

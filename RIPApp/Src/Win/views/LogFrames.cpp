@@ -223,7 +223,8 @@ void CJobLogView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CJobLogView::has_command(uint32_t id) const {
-    return id >= job_log_command::view_parameters && id <= job_log_command::reload || id == job_log_command::context_menu;
+    return (id >= job_log_command::view_parameters && id <= job_log_command::reload) ||
+           id == job_log_command::context_menu;
 }
 
 bool CJobLogView::on_update_command(ui::CommandUi& ui) {

@@ -10,6 +10,7 @@
 // a frame clears it when it goes. User-interface thread only.
 
 #include "Win/layer/FrameWindow.h"
+#include "Win/views/CHalvion6Doc.h"
 #include "Win/views/IDocumentWindow.h"
 #include "Win/views/StatusPanelStack.h"
 
@@ -19,7 +20,6 @@
 #include <string>
 #include <vector>
 
-class CHalvion6Doc;
 class QProgressBar;
 class QScrollArea;
 
