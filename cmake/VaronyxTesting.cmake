@@ -1,12 +1,16 @@
 include_guard(GLOBAL)
 include(GoogleTest)
 
-# varonyx_add_test(<name> LABEL <subsystem> SOURCES ... LIBS ... [OFFSCREEN])
+# varonyx_add_test(<name> LABEL <subsystem> SOURCES ... LIBS ... [OFFSCREEN] [TIMEOUT <s>])
 # One test program per subsystem area; every GoogleTest case becomes its own CTest
 # test carrying the subsystem's label, so `ctest -L foundation` runs one subsystem.
-# OFFSCREEN: the tests make windows, on Qt's offscreen platform.
+# OFFSCREEN: the tests make windows, on Qt's offscreen platform. TIMEOUT: the seconds
+# each case may take (120 unless given), for the tests that run the whole server.
 function(varonyx_add_test name)
-  cmake_parse_arguments(T "OFFSCREEN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "OFFSCREEN" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
   set(extra_properties "")
   if(T_OFFSCREEN)
     set(extra_properties ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:offscreen")
@@ -16,7 +20,7 @@ function(varonyx_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT 120
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VARONYX_PROGRAM_DIR=${VARONYX_PROGRAM_DIR}"
     ${extra_properties})
 endfunction()

@@ -16,6 +16,7 @@ namespace job_test {
 class PrinterTypeStub : public IPrinterTypeAccess {
 public:
     std::wstring get_device_name() override { return L"Test Press"; }
+    std::wstring get_name() const override { return L"TestPress"; }
     std::wstring get_media_type_text(const std::wstring&) override { return {}; }
     std::wstring get_page_size_text(const std::wstring&) override { return {}; }
     std::wstring get_input_slot_text(const std::wstring&) override { return {}; }

@@ -29,7 +29,7 @@ bool parse_resolution(const std::string& keyword, double& x, double& y) {
 } // namespace
 
 FakePrinterType::FakePrinterType(TestPPD ppd, std::map<int32_t, int32_t> features)
-    : ppd_(std::move(ppd)), features_(std::move(features)) {}
+    : ppd_(std::move(ppd)), name_(wide(ppd_.device_name)), features_(std::move(features)) {}
 
 std::wstring FakePrinterType::get_device_name() { return wide(ppd_.device_name); }
 
@@ -245,16 +245,20 @@ int32_t FakePrinterType::get_leading_edge(const std::wstring& p) {
 }
 
 std::unique_ptr<FakePrinterType> make_proof_press() {
-    return std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("ProofPress.ppd")),
-                                             std::map<int32_t, int32_t>{{HvHasCalibration, 1},
-                                                                        {HvDoesDuplexing, 1},
-                                                                        {HvHasStapler, 1},
-                                                                        {HvHasSorterStapler, 1},
-                                                                        {HvDefaultSharpening, 2}});
+    auto type = std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("ProofPress.ppd")),
+                                                  std::map<int32_t, int32_t>{{HvHasCalibration, 1},
+                                                                             {HvDoesDuplexing, 1},
+                                                                             {HvHasStapler, 1},
+                                                                             {HvHasSorterStapler, 1},
+                                                                             {HvDefaultSharpening, 2}});
+    type->set_name(L"ProofPress");
+    return type;
 }
 
 std::unique_ptr<FakePrinterType> make_simple_press() {
-    return std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("SimplePress.ppd")));
+    auto type = std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("SimplePress.ppd")));
+    type->set_name(L"SimplePress");
+    return type;
 }
 
 FakePrinterTypes::FakePrinterTypes() { set_printer_type_registry(this); }

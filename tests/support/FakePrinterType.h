@@ -4,6 +4,7 @@
 // features the test sets; and a registry of such types that is the process's
 // printer-type registry while it lives.
 //
+// The plug-in names them after their PPD files: "ProofPress", "SimplePress".
 // Page-size choices read "Letter (8.50 x 11.00 in, 5100 x 6600 dots)" at
 // 600 dpi. Proof Press 1 (ProofPress.ppd) has calibration, duplexing, a stapler, a
 // sorter stapler and sharpness 2; Simple Press (SimplePress.ppd) has none of
@@ -24,9 +25,12 @@ public:
     virtual ~FakePrinterType() = default;
 
     void set_feature(int32_t id, int32_t value) { features_[id] = value; }
+    // The plug-in's name of the type; the device name until a test sets it.
+    void set_name(const std::wstring& name) { name_ = name; }
     const TestPPD& ppd() const { return ppd_; }
 
     std::wstring get_device_name() override;
+    std::wstring get_name() const override { return name_; }
     int32_t get_feature(int32_t id) override;
     std::wstring get_media_type_text(const std::wstring& media_type) override;
     std::wstring get_page_size_text(const std::wstring& page_size) override;
@@ -78,6 +82,7 @@ private:
     std::vector<std::wstring> allowed(const char* group, const char* keyword, const std::wstring& option) const;
 
     TestPPD ppd_;
+    std::wstring name_;
     std::map<int32_t, int32_t> features_;
 };
 

@@ -10,6 +10,15 @@ void get_color_tweak_folder(std::wstring& path) {
     get_program_relative_path(path, L"::Color:ColorTargetAdjustments");
 }
 
+std::wstring color_tweak_path(const std::wstring& name) {
+    if (has_backslash(name.c_str()))
+        return name;
+    std::wstring path;
+    get_color_tweak_folder(path);
+    append_to_path(path, name);
+    return path;
+}
+
 bool color_tweak_exists(const std::wstring& name) {
     if (name.empty())
         return false;

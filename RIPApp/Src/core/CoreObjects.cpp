@@ -14,6 +14,7 @@ bool use_input_list(const std::function<void(ICoreInputList&)>& use) {
 }
 RIPType* get_postscript_type() { return core_state().postscript_type; }
 RIPType* get_hvf_type() { return core_state().hvf_type; }
+IHvPostScriptRIP* get_postscript_rip() { return core_state().interpreter; }
 
 ICorePrinterList* get_printer_list(bool report) {
     ICorePrinterList* list = core_state().printer_list;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+class IHvPostScriptRIP;
 class RIPType;
 
 // The system log: get_system_log (CoreLog.h).
@@ -32,6 +33,9 @@ ICorePrinterList* get_printer_list(bool report);
 RIPType* get_postscript_type();
 // The intermediate-file input type.
 RIPType* get_hvf_type();
+// The interpreter plug-in's object made at start-up, or null; a caller that
+// keeps it takes a reference of its own.
+IHvPostScriptRIP* get_postscript_rip();
 
 // The capacity of the queues between pipeline stages: 50 until start-up sets
 // it from QueueItems.

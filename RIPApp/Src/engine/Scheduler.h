@@ -110,6 +110,8 @@ private:
     // A RIP pipeline for a job ready for RIP: the PostScript pipeline when
     // its input type goes through the interpreter.
     bool start_rip_pipeline(Job* job);
+    // Whether the job's input type goes through the interpreter.
+    static bool uses_ps_pipeline(const Job& job);
     // A print pipeline on a free printer; false, creating nothing, when none
     // is free. Sets changed when the job's message or error state changed.
     bool start_print_pipeline(Job* job, bool& changed);

@@ -1,9 +1,11 @@
-// Starting a job's pipeline and registering it: the spool and device-link
-// pipelines so far; the RIP and print starts come with their pipelines.
+// Starting a job's pipeline and registering it: the spool, device-link and
+// RIP pipelines; the print start comes with its pipeline.
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
+#include "core/RIPType.h"
 #include "engine/DeviceLinkPipeLine.h"
+#include "engine/PSPipeLine.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
@@ -81,6 +83,29 @@ bool Scheduler::start_device_link_pipeline(Job* job) {
     return false;
 }
 
-bool Scheduler::start_rip_pipeline(Job*) { return false; }
+bool Scheduler::uses_ps_pipeline(const Job& job) {
+    RIPType* type = job.get_rip_type();
+    return type != nullptr && type->uses_ps_pipeline();
+}
+
+bool Scheduler::start_rip_pipeline(Job* job) {
+    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+    std::wstring failure;
+    try {
+        StdRIPPipeLine* made = uses_ps_pipeline(*job) ? static_cast<StdRIPPipeLine*>(new HvObject<PSPipeLine>())
+                                                      : new HvObject<StdRIPPipeLine>();
+        InterfacePtr<StdRIPPipeLine> pipeline(made, false);
+        pipeline->set_id(id);
+        // On false the pipeline has given the job back, its error state set.
+        if (!pipeline->start_rip(job, own_queue()))
+            return false;
+        processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        return true;
+    } catch (...) {
+        failure = current_failure_text();
+    }
+    format_job_error(*job, L"Error starting RIP processing : job ", failure, job_state::failed);
+    return false;
+}
 
 bool Scheduler::start_print_pipeline(Job*, bool&) { return false; }

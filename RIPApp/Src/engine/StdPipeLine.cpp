@@ -4,6 +4,9 @@
 #include "foundation/Message.h"
 #include "foundation/osl_exception.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint32_t last_counter_id = 0x7FFFFF;
@@ -55,6 +58,18 @@ int32_t StdPipeLine::add_stage(InterfacePtr<IPoG> stage) {
     stages_[static_cast<size_t>(stage_count_)] = std::move(stage);
     ++stage_count_;
     return id;
+}
+
+void StdPipeLine::remove_unstarted_stages(int32_t first) {
+    std::vector<InterfacePtr<IPoG>> removed;
+    {
+        std::lock_guard lock(stages_mutex_);
+        first = std::max(first, started_count_);
+        for (int32_t i = first; i < stage_count_; ++i)
+            removed.push_back(std::move(stages_[static_cast<size_t>(i)]));
+        stage_count_ = std::min(stage_count_, first);
+    }
+    // Their destructors run here, outside the lock.
 }
 
 StdPipeLine::QueueEnds StdPipeLine::get_message_queue(IPoG* upstream, IPoG* downstream, int32_t capacity,

@@ -112,6 +112,11 @@ protected:
     // for any other index the queue there is closed.
     void stop_stages(int32_t first, int32_t last);
 
+    // Takes out the stages added from first on that have not been started,
+    // as if they had never been added: a chain whose building failed leaves
+    // nothing behind. Started stages stay.
+    void remove_unstarted_stages(int32_t first);
+
     int32_t get_stage_count();
     int32_t get_queue_count();
     // With a reference; empty for an index without a stage.

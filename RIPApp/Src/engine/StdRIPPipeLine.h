@@ -230,6 +230,9 @@ protected:
     int32_t rip_end_index_ = -1;
     int32_t print_index_ = -1;
     int32_t frame_index_ = -1;
+    // The pipeline's hold on the interpreter's frame area while the stage at
+    // frame_index_ runs; the area is free once every holder let go.
+    std::shared_ptr<FrameBuffer> frame_area_;
     RIPType* input_type_ = nullptr;
     std::wstring error_prefix_;
     CriticalSection message_lock_;

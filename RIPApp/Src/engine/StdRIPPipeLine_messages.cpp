@@ -275,8 +275,12 @@ bool StdRIPPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
         rip_finished();
     else if (index == print_index_)
         job_finished(index);
-    else if (index == frame_index_)
+    // The frame stage may also be the one that ends the RIP: its end frees
+    // the frame area all the same.
+    if (index == frame_index_) {
         frame_index_ = -1;
+        frame_area_.reset();
+    }
     if (all_done && rip_start_index_ >= 0 && !back_end_started_) {
         if (next_state() == job_state::held_for_preview)
             set_next_state(job_state::done);

@@ -20,15 +20,6 @@ bool is_proof_mark_media(const std::wstring& media) {
     return std::find(list.begin(), list.end(), media) != list.end();
 }
 
-std::wstring tweak_path(const std::wstring& name) {
-    if (has_backslash(name.c_str()))
-        return name;
-    std::wstring path;
-    get_color_tweak_folder(path);
-    append_to_path(path, name);
-    return path;
-}
-
 } // namespace
 
 bool Job::needs_device_link() const { return rip_kind != 1 && settings.colour_mode == advanced_colour_mode; }
@@ -66,7 +57,7 @@ void Job::get_colour_chain(std::vector<std::wstring>& list, int32_t& intent, std
     if (color_tweak_exists(settings.destination_profile)) {
         // The chain ends in the profile the tweak was made for.
         const ColorTweak loaded(settings.destination_profile);
-        tweak = tweak_path(settings.destination_profile);
+        tweak = color_tweak_path(settings.destination_profile);
         list.push_back(loaded.profile_name);
     } else {
         list.push_back(settings.destination_profile);

@@ -27,8 +27,15 @@ class IPrinterTypeAccess {
 public:
     // The PPD's device name: the registry key, stored as printer_type_name.
     virtual std::wstring get_device_name() = 0;
+    // The plug-in's own name of the type, which names its PPD and its colour
+    // conversion files.
+    virtual std::wstring get_name() const = 0;
     // The type object's answer for a feature id.
     virtual int32_t get_feature(int32_t id) = 0;
+    // The filter algorithm (0 none, 1 to 6) of a sharpening level 1..3: the
+    // type's own with HvDefaultSharpening, else 4 and 5 for levels 2 and 3;
+    // 0 for any other level.
+    int32_t get_sharpen_algorithm(int32_t level);
 
     // Each the PPD's display text for the keyword; empty for an unknown one.
     // An empty slot name is the automatic tray (catalogue text 496).

@@ -133,17 +133,6 @@ bool PrinterType::get_resolution(int32_t index, double& x, double& y) {
     return true;
 }
 
-int32_t PrinterType::get_sharpen_algorithm(int32_t level) {
-    if (get_feature(HvDefaultSharpening) == 0)
-        return level == 2 ? 4 : level == 3 ? 5 : 0;
-    switch (level) {
-    case 1: return get_feature(HvLowSharpenAlgorithm);
-    case 2: return get_feature(HvMediumSharpenAlgorithm);
-    case 3: return get_feature(HvHighSharpenAlgorithm);
-    default: return 0;
-    }
-}
-
 bool PrinterType::is_expanded() {
     const char* version = ppd().GetPPDVersion();
     return version != nullptr && std::string(version).find("expanded") != std::string::npos;

@@ -45,7 +45,7 @@ public:
 
     // The type object's name (at most 31 characters), which names its PPD,
     // and its description, the option the model restriction tests.
-    std::wstring get_name() const;
+    std::wstring get_name() const override;
     std::wstring get_description() const;
     // The PPD's "*% Device Name:", the registry key.
     std::wstring get_device_name() override;
@@ -131,9 +131,6 @@ public:
     void get_resolution_list(std::vector<std::wstring>& texts) override { get_resolution_texts(texts); }
     bool get_resolution(int32_t index, double& x, double& y) override;
 
-    // The algorithm of a sharpening level 1..3: the type's own with
-    // HvDefaultSharpening, else 4 and 5 for levels 2 and 3; 0 otherwise.
-    int32_t get_sharpen_algorithm(int32_t level);
     // The PPD's "*% PPD Version:" contains "expanded".
     bool is_expanded();
 

@@ -43,13 +43,7 @@ ColorProcessor::ColorProcessor(const std::wstring& name, int32_t mode) : mode_(m
             ColorTweak tweak;
             tweak.reset();
             tweak.load(name);
-            // The file color_tweak_exists found: a bare name lies in the tweak folder.
-            if (has_backslash(name.c_str())) {
-                adjustment_path = name;
-            } else {
-                get_color_tweak_folder(adjustment_path);
-                append_to_path(adjustment_path, name);
-            }
+            adjustment_path = color_tweak_path(name);
             link = tweak.profile_name;
         }
         use_device_link(link, adjustment_path);

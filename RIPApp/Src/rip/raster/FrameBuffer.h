@@ -16,24 +16,36 @@
 // event the release signals and keeps the buffer's memory alive, so a reader
 // may outlive the stage, the pipeline and the environment's own hold.
 //
+// A buffer may also stand for memory it does not own, such as the
+// interpreter's whole-page frame area: its owner keeps that memory as it is
+// until the buffer is destroyed, which tells it so through its returned
+// call. As every stage, frame and pipeline that uses the buffer holds it
+// through a shared_ptr, that is when the last of them has let go.
+//
 // Threads: is_lent from any thread; data and lend from the one thread that
-// fills the buffer; a loan's event is signalled from the reader's thread.
+// fills the buffer; a loan's event is signalled from the reader's thread;
+// returned runs on the thread of the last holder.
 
 #include "foundation/EventGroup.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class FrameBuffer {
 public:
     // size bytes, zeroed.
     explicit FrameBuffer(size_t size);
+    // The size bytes at memory, which stay their owner's; returned (which
+    // must not throw) is called once when the buffer is destroyed.
+    FrameBuffer(uint8_t* memory, size_t size, std::function<void()> returned);
+    ~FrameBuffer();
     FrameBuffer(const FrameBuffer&) = delete;
     FrameBuffer& operator=(const FrameBuffer&) = delete;
 
-    uint8_t* data() { return bytes_.get(); }
+    uint8_t* data() { return data_; }
     size_t size() const { return size_; }
 
     // True while some frame lent from the buffer may still be read.
@@ -42,8 +54,10 @@ public:
 private:
     friend class FrameLoan;
 
-    std::unique_ptr<uint8_t[]> bytes_;
+    std::unique_ptr<uint8_t[]> owned_;
+    uint8_t* data_;
     size_t size_;
+    std::function<void()> returned_;
     std::atomic<int32_t> loans_{0};
 };
 

@@ -1,0 +1,101 @@
+#pragma once
+// The server's core started as the server program starts it, with the
+// product's plug-ins in a program folder laid out as the build lays it out:
+// hot folder, PostScript input, Ghostscript, the virtual press, the colour
+// engine and folders. The queue view's timer is the test's tickle.
+
+#include "core/StartUpFixture.h"
+#include "Win/platform/WinVEKLinkerImp.h"
+#include "core/SchedulerLink.h"
+#include "engine/Scheduler.h"
+#include "foundation/SchedulerMessages.h"
+#include "foundation/TextCatalogue.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/InputMethodType.h"
+#include "jobinput/JobInputParts.h"
+#include "jobs/JobList.h"
+#include "printers/Printer.h"
+#include "printers/PrinterList.h"
+#include "printers/PrinterParts.h"
+#include "printers/PrinterTypes.h"
+#include "rip/PSEnvironmentParts.h"
+#include "rip/hvf/BuiltinInputTypes.h"
+#include "support/CollectingSink.h"
+#include "support/FileContents.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace road_test {
+
+namespace fs = std::filesystem;
+
+class RoadFixture : public test_support::StartUpFixture {
+protected:
+    RoadFixture() {
+        install_converter_parts(core_parts());
+        install_engine_parts(core_parts());
+        install_job_input_parts(core_parts());
+        install_builtin_input_types(core_parts());
+        install_printer_parts(core_parts());
+        install_ps_environment_parts(core_parts());
+        install_vek_engine();
+        // The program folder as the build lays it out.
+        const fs::path built(VARONYX_PROGRAM_DIR);
+        fs::copy(built / "Plugins", program / "Plugins", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(built / "psfs", program / "psfs", fs::copy_options::recursive);
+        fs::copy(built / "VEK", program / "VEK", fs::copy_options::recursive);
+        fs::copy_file(built / "stdcmd.ps", program / "stdcmd.ps");
+        fs::copy(built.parent_path() / "Color", program.path().parent_path() / "Color", fs::copy_options::recursive);
+    }
+    ~RoadFixture() override {
+        core_shut_down();
+        core_parts() = stand_in_core_parts();
+    }
+
+    // What the queue view's timer does: a tickle, answered once the pass ran.
+    void tickle() {
+        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
+        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
+        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
+    }
+    // A first start: no list finds its file yet.
+    void expect_first_start_lines() {
+        const std::wstring job_log = prefs.get_job_log_file();
+        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
+                            format_text2(0x70001, job_log.substr(0, job_log.size() - 3) + L"dat", L"2"),
+                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
+                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+    }
+    // What an operator sets up on a new server: a hot folder and a press.
+    void add_hot_folder_and_press(const wchar_t* press_type_name) {
+        InputList* inputs = get_the_input_list();
+        ASSERT_NE(inputs, nullptr);
+        inputs->add_input_method(find_input_method_type(L"Hot Folder")->create_input_method());
+        inputs->set_running(true);
+        inputs->save();
+        PrinterType* press_type = find_printer_type(press_type_name);
+        ASSERT_NE(press_type, nullptr);
+        auto* press = new Printer(*press_type);
+        get_the_printer_list()->add(press->get_id(), press);
+        get_the_printer_list()->save();
+    }
+    // Drops a file into the hot folder whole, as a copy that is renamed in.
+    void drop(const std::string& name, const std::string& contents) {
+        test_support::write_file(program / (name + ".part"), contents);
+        fs::rename(program / (name + ".part"), program / "Hot Folder" / name);
+    }
+    fs::path hot_folder() const { return program / "Hot Folder"; }
+    std::vector<fs::path> pages_in(const fs::path& folder) {
+        std::vector<fs::path> pages;
+        if (fs::exists(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() == ".tif")
+                    pages.push_back(entry.path());
+        return pages;
+    }
+};
+
+} // namespace road_test
