@@ -19,15 +19,12 @@ namespace {
 // Lines handed to the band output at a time.
 constexpr int32_t band_lines = 256;
 
+// The object's face I, asked by name as across any plug-in boundary.
 template <class I>
-InterfacePtr<I> find_face(std::initializer_list<IHvUnknown*> objects) {
-    for (IHvUnknown* object : objects) {
-        if (object == nullptr)
-            continue;
-        if (void* face = object->QueryInterface(I::interface_name))
-            return InterfacePtr<I>(static_cast<I*>(face), false);
-    }
-    return nullptr;
+InterfacePtr<I> face_of(IHvUnknown* object) {
+    if (object == nullptr)
+        return nullptr;
+    return InterfacePtr<I>(static_cast<I*>(object->QueryInterface(I::interface_name)), false);
 }
 
 } // namespace
@@ -107,15 +104,15 @@ bool GhostscriptRIP::start_worker() {
 
 IHvPSPageDevice* GhostscriptRIP::GetPageDevice() { return new InterpreterPageDevice(); }
 
-bool GhostscriptRIP::StartJob(IHvUnknown* first, int32_t, IHvUnknown* second, IHvUnknown* third,
+bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* output, IHvUnknown* page_setup,
                               IHvPSColor* colour, IHvUnknown*) {
     if (fatal_)
         throw PSFatalError("The PostScript interpreter could not be restarted.");
     if (in_job_)
         EndJob();
-    page_device_ = find_face<IHvPSPageDevice>({first, second, third});
-    output_ = find_face<IHvPSImageOutput>({second, third, first});
-    page_setup_ = find_face<IHvPSPageSetup>({third, second, first});
+    page_device_ = face_of<IHvPSPageDevice>(page_device);
+    output_ = face_of<IHvPSImageOutput>(output);
+    page_setup_ = face_of<IHvPSPageSetup>(page_setup);
     colour_ = colour;
     if (!page_device_) {
         forget_job();

@@ -290,7 +290,9 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
 TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
     Job job(JobSettings(), 0, Job::source_other, L"/in/queued.ps");
     job.id = 31;
-    job.set_state(job_state::waiting_to_print);
+    // Held: the pass leaves it queued (a job waiting to print would look for
+    // a printer on the printer list, which this test has none of).
+    job.set_state(job_state::held);
     list.add_and_save(new Job(job));
 
     for (int i = 0; i < 5; ++i)

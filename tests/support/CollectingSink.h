@@ -41,10 +41,12 @@ public:
     template <class M>
     int32_t count() {
         std::lock_guard lock(mutex_);
-        int32_t n = 0;
-        for (const auto& message : messages_)
-            n += dynamic_cast<M*>(message.get()) != nullptr ? 1 : 0;
-        return n;
+        return count_kept<M>();
+    }
+    // Waits until n messages of class M are kept; false after limit_ms.
+    template <class M>
+    bool wait_for_count(int32_t n, uint32_t limit_ms = default_limit_ms) {
+        return wait_until([&] { return count_kept<M>() >= n; }, limit_ms);
     }
     // While blocked, every put waits until the test unblocks the sink, as a
     // full queue would keep its writer; wait_for_blocked_put tells that a
@@ -63,6 +65,13 @@ protected:
 
 private:
     // Under mutex_.
+    template <class M>
+    int32_t count_kept() {
+        int32_t n = 0;
+        for (const auto& message : messages_)
+            n += dynamic_cast<M*>(message.get()) != nullptr ? 1 : 0;
+        return n;
+    }
     template <class M>
     M* first() {
         for (const auto& message : messages_)

@@ -21,6 +21,8 @@ public:
     std::wstring input_slot;
     bool hold_for_preview = false;
     bool rip_only = false;
+    int32_t anti_aliasing = 0; // the option, 1-based; 0 unset
+    bool recombine_separations = false;
 
     void* find_interface(const char* const& name) {
         if (is_unknown_interface(name) || names_interface(name, IHvJobInfo::interface_name))
@@ -81,12 +83,12 @@ public:
     IHvPPDInfo* GetPPDInfo() override { return nullptr; }
     const wchar_t* GetInputSlot() override { return input_slot.c_str(); }
     const wchar_t* GetPageSize() override { return L""; }
-    bool GetRecombineSeparations() override { return false; }
+    bool GetRecombineSeparations() override { return recombine_separations; }
     bool GetConverterFlag() override { return false; }
     bool GetScaleToFit() override { return false; }
     double GetScale() override { return 0.0; }
     int32_t GetRotation() override { return 0; }
-    int32_t GetAntiAliasing() override { return 0; }
+    int32_t GetAntiAliasing() override { return anti_aliasing; }
     int32_t GetSharpness() override { return 0; }
     int32_t GetOutputIndex() override { return 0; }
     double GetResolutionX() override { return 0.0; }

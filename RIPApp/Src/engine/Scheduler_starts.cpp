@@ -6,12 +6,18 @@
 #include "core/RIPType.h"
 #include "engine/DeviceLinkPipeLine.h"
 #include "engine/PSPipeLine.h"
+#include "engine/PrintPipeLine.h"
+#include "engine/SelectPrinter.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "jobs/PPDNames.h"
+#include "jobs/PrinterTypeAccess.h"
+#include "printers/Printer.h"
+#include "printers/PrinterList.h"
 
 #include <exception>
 
@@ -28,6 +34,22 @@ std::wstring current_failure_text() {
     } catch (...) {
         return L"unhandled exception";
     }
+}
+
+// The PPD input slot the job prints from: -1 for a manual feed, the index of
+// the slot its settings name, else the PPD's slot count (no tray chosen yet:
+// the printer choice looks for one holding the job's paper).
+int32_t print_media_position(const Job& job) {
+    const std::wstring& slot = job.settings.input_slot;
+    if (is_manual_slot(slot))
+        return -1;
+    const int32_t no_tray = no_tray_position(job);
+    if (slot.empty())
+        return no_tray;
+    // The slot's PPD index: the print stage names the slot by it.
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
+    const int32_t index = type != nullptr ? type->find_input_slot(slot) : -1;
+    return index >= 0 ? index : no_tray;
 }
 
 } // namespace
@@ -108,4 +130,41 @@ bool Scheduler::start_rip_pipeline(Job* job) {
     return false;
 }
 
-bool Scheduler::start_print_pipeline(Job*, bool&) { return false; }
+bool Scheduler::start_print_pipeline(Job* job, bool& changed) {
+    int32_t media_position = print_media_position(*job);
+    Printer* printer = select_printer(*job, &media_position, &changed);
+    if (printer == nullptr)
+        return false;
+    job->output_index = media_position;
+    const int32_t printer_id = printer->get_id();
+    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+    bool started = false;
+    try {
+        InterfacePtr<HvObject<PrintPipeLine>> pipeline(new HvObject<PrintPipeLine>(), false);
+        pipeline->set_id(id);
+        // On false the pipeline holds neither the job nor the printer.
+        started = pipeline->start_print_processing(job, printer, media_position, own_queue());
+        if (started)
+            processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+    } catch (...) {
+        // Once started, the pipeline holds the job and the printer whatever
+        // its registration does.
+        if (!started)
+            format_job_error(*job, L"Error starting print processing : job ", current_failure_text(),
+                             job_state::failed_printable_again);
+    }
+    if (started)
+        return true;
+    // The error state and message the failed start left go back with the job.
+    changed = true;
+    if (PrinterList* printers = get_the_printer_list()) {
+        try {
+            printers->undo_checkout(printer_id, printer);
+        } catch (const osl_exception& e) {
+            log_error_line(e.what());
+        }
+    } else {
+        log_missing_list(L"Printer List");
+    }
+    return false;
+}

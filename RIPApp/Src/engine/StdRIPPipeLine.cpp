@@ -5,6 +5,7 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/RIPType.h"
+#include "engine/SelectPrinter.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
@@ -26,6 +27,9 @@ constexpr uint32_t not_spooling_text = 471;
 StdRIPPipeLine::StdRIPPipeLine() = default;
 
 StdRIPPipeLine::~StdRIPPipeLine() {
+    // A printer still held (a pipeline that ended without its print stage's
+    // end) goes back, so that it is not out of the search for good.
+    give_printer_back();
     check_in_job();
     if (source_index_ >= 0) {
         if (InterfacePtr<IPoG> source = get_stage(source_index_); source && input_type_ != nullptr) {
@@ -243,13 +247,45 @@ void StdRIPPipeLine::start_final_processing() {
     const JobState state = job_->get_state();
     if (state != spooling_ripping_wants_printer && state != ripping_wants_printer && state != ripped_wants_printer)
         return;
-    // No printer can be chosen yet: the job is RIP'ed to the end and waits
-    // for its print pipeline.
-    set_next_state(job_state::waiting_to_print);
-    if (state == spooling_ripping_wants_printer)
-        job_->set_state(spooling_ripping);
-    else if (state == ripping_wants_printer)
-        job_->set_state(ripping);
+    try {
+        // Stages added after the chain's last stage has ended would wait for
+        // input for ever: the job then waits for a print pipeline as it is.
+        const bool chain_open = static_cast<bool>(get_stage(get_stage_count() - 1));
+        // The job's own media position stays as the document set it.
+        int32_t media_position = job_->output_index;
+        if (chain_open && media_position != no_tray_position(*job_)) {
+            bool message_changed = false;
+            printer_ = select_printer(*job_, &media_position, &message_changed);
+        }
+        if (printer_ != nullptr) {
+            set_next_state(done);
+            build_print_chain(media_position);
+            publish_printer(*printer_);
+            job_->set_state(state == spooling_ripping_wants_printer ? spooling_ripping_printing
+                            : state == ripping_wants_printer        ? ripping_printing
+                                                                    : printing);
+        } else {
+            // The job is RIP'ed to the end and waits for its print pipeline.
+            set_next_state(waiting_to_print);
+            if (chain_open)
+                finish_rip_chain();
+            if (state == spooling_ripping_wants_printer)
+                job_->set_state(spooling_ripping);
+            else if (state == ripping_wants_printer)
+                job_->set_state(ripping);
+        }
+        update_job(false);
+        return;
+    } catch (const osl_exception& e) {
+        error_prefix_ = L"Error starting final processing : job ";
+        extend_failed_osl(e);
+    } catch (const std::exception& e) {
+        error_prefix_ = L"Error starting final processing : job ";
+        extend_failed_std(e);
+    } catch (...) {
+        error_prefix_ = L"Error starting final processing : job ";
+        extend_failed_other();
+    }
     update_job(false);
 }
 

@@ -50,6 +50,7 @@ class Job;
 class JobBeginMessage;
 class JobNoteMessage;
 class JobPSFeatureMessage;
+class Printer;
 class RIPType;
 
 class StdRIPPipeLine : public StdPipeLine, public IRIPPipeLine {
@@ -176,6 +177,14 @@ protected:
     void end_with_message(const std::wstring& text);
     // The print side's answer to the printer request.
     void start_final_processing();
+    // The chosen printer's fields and the job's go to their lists: the
+    // printer's item becomes a copy of printer, which stays checked out.
+    void publish_printer(Printer& printer);
+    // The pages begun by the print stage and its progress, for the status.
+    void get_printer_status(int32_t& pages, double& progress);
+    // Checks the printer back in with the job's printed pages added to its
+    // counter; nothing without one.
+    void give_printer_back();
 
     // The job the pipeline owns, or null; under message_lock_.
     Job* job() { return job_; }
@@ -234,6 +243,8 @@ protected:
     // frame_index_ runs; the area is free once every holder let go.
     std::shared_ptr<FrameBuffer> frame_area_;
     RIPType* input_type_ = nullptr;
+    // The checked-out printer the job prints on, owned until it goes back.
+    Printer* printer_ = nullptr;
     std::wstring error_prefix_;
     CriticalSection message_lock_;
     CriticalSection warning_lock_;

@@ -9,6 +9,7 @@
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
 #include "jobs/Job.h"
+#include "printers/Printer.h"
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -38,6 +39,14 @@ StageProgress progress_of(const InterfacePtr<IPoG>& stage, int32_t index) {
         return {-1, 1.0};
     const int32_t total = stage->get_progress_total();
     return {stage->get_pages_begun(), total != 0 ? static_cast<double>(stage->get_progress_done()) / total : 0.0};
+}
+
+// The states in which the job's pages go to a printer.
+bool is_printing_state(JobState state) {
+    using namespace job_state;
+    return state == spooling_ripping_printing || state == spooling_ripping_printer_started ||
+           state == ripping_printing || state == ripping_printer_started || state == printing ||
+           state == printer_started;
 }
 
 int32_t low_32_bits(int64_t value) { return static_cast<int32_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu); }
@@ -113,11 +122,12 @@ void StdRIPPipeLine::end_with_message(const std::wstring& text) {
 }
 
 void StdRIPPipeLine::finish_printing() {
-    if (job_ == nullptr)
-        return;
-    if (!printing_seen_)
-        job_->printer_id = 0;
-    update_job(false);
+    if (job_ != nullptr) {
+        if (!printing_seen_)
+            job_->printer_id = 0;
+        update_job(false);
+    }
+    give_printer_back();
 }
 
 bool StdRIPPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) {
@@ -156,6 +166,14 @@ void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name
         set_next_state(is_rip_running_state(job_->get_state()) ? job_state::failed : job_state::failed_printable_again);
 }
 
+void StdRIPPipeLine::get_printer_status(int32_t& pages, double& progress) {
+    if (print_index_ < 0)
+        log_error_line(L"Internal non-fatal error: attempt to get printer status on non-printing pipeline");
+    const StageProgress print = progress_of(get_stage(print_index_), print_index_);
+    pages = print.pages;
+    progress = print.progress;
+}
+
 void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
     MessageLock lock(*this);
     if (job_ == nullptr)
@@ -185,6 +203,17 @@ void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
         const StageProgress rip = progress_of(get_stage(rip_end_index_), rip_end_index_);
         entry.rip_page = rip.pages == -1 ? job.page_count : rip.pages;
         entry.rip_progress = rip.progress;
+    }
+    if (is_printing_state(state) && printer_ != nullptr) {
+        entry.printing = true;
+        entry.printer_id = printer_->get_id();
+        entry.page_count = job.page_count * job.settings.copies;
+        get_printer_status(entry.print_page, entry.print_progress);
+        if (entry.print_page == -1)
+            entry.print_page = entry.page_count;
+        std::wstring status;
+        (void)printer_->get_status(status);
+        entry.printer_status = status;
     }
     if (state == job_state::computing_link) {
         entry.linking = true;

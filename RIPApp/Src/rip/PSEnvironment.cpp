@@ -49,6 +49,8 @@ PSEnvironment::PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinte
     : memory_(memory), printer_list_(printer_list), text_out_(text_out), command_(command) {}
 
 PSEnvironment::~PSEnvironment() {
+    if (get_ps_job_host() == &job_host_)
+        set_ps_job_host(nullptr);
     release(command_);
     release(text_out_);
     release(printer_list_);
@@ -90,6 +92,7 @@ bool create_ps_environment(const PSEnvironmentSources& sources) {
 
         delete g_ps_environment;
         g_ps_environment = new PSEnvironment(memory, printer_list, text_out, command);
+        set_ps_job_host(&g_ps_environment->job_host());
         return true;
     } catch (...) {
         release(command);

@@ -7,10 +7,13 @@
 // after the interpreter's Shutdown. Both run on the user-interface thread.
 // The environment holds one reference to each object; the interpreter takes
 // its own from Initialize on. Which threads may call each object is said in
-// its own header.
+// its own header. The environment is also the processors' host of each job
+// (PSJobHost), made known while the environment is the one in
+// g_ps_environment.
 
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
+#include "rip/PSEnvironmentJobHost.h"
 #include "rip/PSMemorySystem.h"
 #include "rip/RipPSCommand.h"
 #include "rip/RipPSPrinterList.h"
@@ -27,7 +30,8 @@ public:
     // Adopts the one reference each argument comes with.
     PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinterList>* printer_list,
                   HvObject<StdPSTextOut>* text_out, HvObject<RipPSCommand>* command);
-    // Releases command, text output, printer list and memory, in that order.
+    // Takes its job host back when it is the known one; releases command,
+    // text output, printer list and memory, in that order.
     ~PSEnvironment();
 
     PSEnvironment(const PSEnvironment&) = delete;
@@ -37,6 +41,7 @@ public:
     RipPSPrinterList& printer_list() const { return *printer_list_; }
     StdPSTextOut& text_out() const { return *text_out_; }
     RipPSCommand& command() const { return *command_; }
+    PSJobHost& job_host() { return job_host_; }
 
     // Hands the four objects to the interpreter (Initialize with version 1)
     // and answers its result; the reference the call received is dropped on
@@ -48,6 +53,7 @@ private:
     HvObject<RipPSPrinterList>* printer_list_;
     HvObject<StdPSTextOut>* text_out_;
     HvObject<RipPSCommand>* command_;
+    PSEnvironmentJobHost job_host_{*this};
 };
 
 // The one environment, or null before start-up and after shut-down.
@@ -65,9 +71,10 @@ struct PSEnvironmentSources {
 
 // Makes the environment: the four objects, the "PS Logs" folder of the
 // program folder with this run's output and error logs, the start-up text
-// "stdcmd.ps" and the memory sizing. Answers false, with nothing made, when
-// any step throws.
+// "stdcmd.ps" and the memory sizing; makes it the processors' job host.
+// Answers false, with nothing made, when any step throws.
 bool create_ps_environment();
 bool create_ps_environment(const PSEnvironmentSources& sources);
-// Ends the environment made by create_ps_environment; nothing when there is none.
+// Takes the job host back and ends the environment made by
+// create_ps_environment; nothing when there is none.
 void destroy_ps_environment();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+class ControlScalePageSetup;
 class IHvJobInfo;
 class IHvPostScriptRIP;
 class IHvUnknown;
@@ -38,8 +39,10 @@ public:
         InterfacePtr<ISeparationsQueue> queue;
     };
 
-    // The interpreter's page device set up from the job.
-    virtual InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP& rip, IHvJobInfo& job) = 0;
+    // The interpreter's page device set up from the job; the job slug's
+    // texts go to the job's control-scale page setup, when there is one.
+    virtual InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP& rip, IHvJobInfo& job,
+                                                           ControlScalePageSetup* control_scales) = 0;
     // The interpreter's memory holds a whole page (its frame mode).
     virtual bool whole_page_fits() = 0;
     // A frame output or a band output, which reports its pages on progress
@@ -48,7 +51,8 @@ public:
                                InterfacePtr<IMessageDest> downstream, InterfacePtr<IMessageDest> reports,
                                IHvUnknown& progress) = 0;
     virtual InterfacePtr<IHvPSColor> make_colour(IHvJobInfo& job, IHvPSPageDevice& page_device) = 0;
-    // The job's error handler and id on the shared objects; null and 0 let go.
+    // The job's error handler and id on the shared objects; a null handler
+    // lets go.
     virtual void attach_job(IPSErrorHandler* handler, int32_t job_id) = 0;
 
 protected:

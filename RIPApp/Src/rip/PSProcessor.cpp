@@ -15,6 +15,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/Thread.h"
 #include "foundation/osl_exception.h"
+#include "rip/PSInterpreterLock.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/ControlScalePageSetup.h"
 #include "rip/marks/ProofMarkPageSetup.h"
@@ -110,7 +111,8 @@ void PSProcessor::process() {
     proof_mark_setup_ = InterfacePtr<HvObject<ProofMarkPageSetup>>(new HvObject<ProofMarkPageSetup>(), false);
     control_scale_setup_->set_report_destination(aux_destination_.get());
     control_scale_setup_->set_job_id(job_id_);
-    InterfacePtr<IHvPSPageDevice> page_device = host->make_page_device(*interpreter_.get(), *job_.get());
+    InterfacePtr<IHvPSPageDevice> page_device =
+        host->make_page_device(*interpreter_.get(), *job_.get(), control_scale_setup_.get());
     const bool frame = host->whole_page_fits() && page_device->GetAntiAliasingLevel() == 0;
     PSJobHost::Output output =
         host->make_output(frame, *page_device.get(), get_id(), destination_, aux_destination_,
@@ -136,6 +138,9 @@ void PSProcessor::process() {
     // The job begins: what comes before its JobBeginMessage is handled on the way.
     handle_message(next_of<JobBeginMessage>().release());
 
+    // The interpreter is this job's until process returns; a CID-font
+    // download that is under way ends first.
+    PSInterpreterLock::JobHold interpreter_hold(ps_interpreter_lock());
     int32_t step = starting;
     try {
         run_job(step, page_device, output);

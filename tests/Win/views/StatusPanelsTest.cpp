@@ -1,12 +1,12 @@
-// The status panels and the job log's list without windows: the panels'
-// cells, their progress controls as the statistics move, the catalogue
-// formats they show, the job log's columns, widths and row menu, and the
-// settings a logged job is printed again with.
+// The printer panel and the job log's list without windows: the panel's
+// cells, its progress as the statistics move, the catalogue formats it
+// shows, the job log's columns, widths and row menu, and the settings a
+// logged job is printed again with.
 
 #include "Win/views/JobLogColumns.h"
 #include "Win/views/JobLogCommands.h"
-#include "Win/views/JobStatusView.h"
 #include "Win/views/LogFrames.h"
+#include "Win/views/JobRow.h"
 #include "Win/views/PrinterStatusView.h"
 #include "Win/views/StatusPanelStack.h"
 #include "core/CRoles.h"
@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -31,21 +29,16 @@ protected:
     }
 };
 
-TEST_F(StatusPanelsTest, PanelCellsFollowTheRowsAndColumnsOfTheirLabelWidth) {
+TEST_F(StatusPanelsTest, PrinterPanelCellsFollowTheRowsAndAnElevenCharacterLabel) {
     // x0 = 1, y0 = 10, W = 300, C = 6, H = 17: R = 298, L = 15, M = 15 + (298 - 15 - 2) / 2 = 155.
-    const PanelLayout job = compute_panel_layout(1, 10, 300, 6, 17, 8);
-    EXPECT_EQ(job.title, (ui::Rect{3, 12, 49, 29}));
-    EXPECT_EQ(job.name, (ui::Rect{49, 12, 298, 29}));
-    EXPECT_EQ(job.status, (ui::Rect{49, 29, 298, 46}));
-    EXPECT_EQ(job.page, (ui::Rect{3, 46, 43, 63}));
-    EXPECT_EQ(job.progress, (ui::Rect{49, 46, 297, 62}));
-    EXPECT_EQ(job.start, (ui::Rect{15, 63, 155, 80}));
-    EXPECT_EQ(job.elapsed, (ui::Rect{155, 63, 296, 80}));
-    // A printer's label column is 11 characters wide, its page cell 10.
-    const PanelLayout printer = compute_panel_layout(1, 10, 300, 6, 17, 11);
-    EXPECT_EQ(printer.title.right, 67);
-    EXPECT_EQ(printer.page.right, 61);
-    EXPECT_EQ(printer.progress.left, 67);
+    const JobPanelCells cells = printer_panel_cells(1, 10, 300, 6, 17);
+    EXPECT_EQ(cells.title, (ui::Rect{3, 12, 67, 29}));
+    EXPECT_EQ(cells.name, (ui::Rect{67, 12, 298, 29}));
+    EXPECT_EQ(cells.status, (ui::Rect{67, 29, 298, 46}));
+    EXPECT_EQ(cells.page, (ui::Rect{3, 46, 61, 63}));
+    EXPECT_EQ(cells.progress, (ui::Rect{67, 46, 297, 62}));
+    EXPECT_EQ(cells.start, (ui::Rect{15, 63, 155, 80}));
+    EXPECT_EQ(cells.elapsed, (ui::Rect{155, 63, 296, 80}));
 
     struct Case {
         int client, c, expected;
@@ -56,117 +49,44 @@ TEST_F(StatusPanelsTest, PanelCellsFollowTheRowsAndColumnsOfTheirLabelWidth) {
     }
 }
 
-TEST_F(StatusPanelsTest, AJobPanelShowsABusyBarUntilThePageMovesAndABarOfItsFraction) {
-    struct Case {
-        const char* name;
-        bool rip;
-        double fraction;
-        bool linking;
-        double link;
-        bool shown, busy;
-        int position;
-    };
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    const Case cases[] = {
-        {"no work", false, 0, false, 0, false, false, 0},
-        {"page begun", true, 0, false, 0, true, true, 0},
-        {"half a page", true, 0.5, false, 0, true, false, 50},
-        {"rounded", true, 0.494, false, 0, true, false, 49},
-        {"beyond the end", true, 1.2, false, 0, true, false, 100},
-        {"negative", true, -0.3, false, 0, true, true, 0},
-        {"not a number", true, nan, false, 0, true, true, 0},
-        {"device link at 0", false, 0, true, 0, true, false, 0},
-        {"the link wins", true, 0.9, true, 0.25, true, false, 25},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        JobStatusView panel;
-        ASSERT_TRUE(panel.Init(300, 6, 17, 1, 1, 42, false, L"/proofs/a.ps", L"", 0, 0));
-        EXPECT_FALSE(panel.Init(300, 6, 17, 1, 1, 42, false, L"", L"", 0, 0));
-        ASSERT_TRUE(panel.CreateControls());
-        EXPECT_FALSE(panel.CreateControls());
-        SchedulerJobStatsEntry entry;
-        entry.job_id = 42;
-        entry.rip = c.rip;
-        entry.rip_progress = c.fraction;
-        entry.linking = c.linking;
-        entry.link_progress = c.link;
-        panel.SetStats(stats_of(entry), nullptr);
-        const PanelProgress p = panel.progress();
-        EXPECT_EQ(p.shown, c.shown);
-        EXPECT_EQ(p.busy, c.busy);
-        if (c.shown && !c.busy) {
-            EXPECT_EQ(p.position, c.position);
-        }
-    }
-}
-
-TEST_F(StatusPanelsTest, AJobPanelDrawsTitlePageTimesAndStateAndRemembersTheStart) {
-    JobStatusBase::clock() = [] { return std::time_t(1'000'000 + 3725); };
-    JobStatusView panel;
-    panel.SetName(L"Job:");
-    ASSERT_TRUE(panel.Init(300, 6, 17, 1, 1, 42, true, L"/proofs/a.ps", L"", 0, 0));
-    panel.CreateControls();
-    JobRow row;
-    row.job_id = 42;
-    row.rip_start = 1'000'000;
-    row.state_text = L"Failed";
-    row.error = true;
-    SchedulerJobStatsEntry entry;
-    entry.job_id = 42;
-    entry.rip = true;
-    entry.rip_page = 3;
-    entry.rip_progress = 0.5;
-    panel.SetStats(stats_of(entry), &row);
-
-    const auto texts_of = [](const PanelDrawing& d) {
-        std::vector<std::wstring> texts;
-        for (const PanelText& t : d.texts)
-            texts.push_back(t.text);
-        return texts;
-    };
-    PanelDrawing drawn = panel.Draw(&row);
-    EXPECT_EQ(texts_of(drawn), (std::vector<std::wstring>{L"Job:", L"/proofs/a.ps", L"Page 3",
-                                                          panel_start_text(1'000'000), L"1:02:05", L"Failed"}));
-    EXPECT_TRUE(drawn.texts.back().red);
-    EXPECT_TRUE(drawn.texts[2].right_aligned);
-    EXPECT_TRUE(drawn.frame);
-    EXPECT_EQ(drawn.frame_rect, ui::Rect::from_size(1, 1, 300, 4 * 17 + 4));
-
-    // A row whose start is 0 again shows the start this panel saw last.
-    row.rip_start = 0;
-    drawn = panel.Draw(&row);
-    EXPECT_EQ(drawn.texts[3].text, panel_start_text(1'000'000));
-
-    // A panel that never saw a start time shows the page alone, not the time since 1970.
-    JobStatusView fresh;
-    fresh.Init(300, 6, 17, 1, 1, 42, false, L"/proofs/a.ps", L"", 0, 0);
-    fresh.CreateControls();
-    fresh.SetStats(stats_of(entry), &row);
-    EXPECT_EQ(texts_of(fresh.Draw(&row)), (std::vector<std::wstring>{L"", L"/proofs/a.ps", L"Page 3", L"Failed"}));
-
-    // Without an entry: title, name and state only.
-    panel.SetStats(SchedulerJobStatsMessage(), &row);
-    EXPECT_FALSE(panel.progress().shown);
-    EXPECT_EQ(texts_of(panel.Draw(&row)), (std::vector<std::wstring>{L"Job:", L"/proofs/a.ps", L"Failed"}));
-    JobStatusBase::clock() = [] { return std::time(nullptr); };
-}
-
 TEST_F(StatusPanelsTest, APrinterPanelShowsAFullBarBeyondTheEndAndHidesItWhenPrintingStops) {
     PrinterStatusView panel;
-    ASSERT_TRUE(panel.Init(300, 6, 17, 1, 1, 0, false, L"", L"Proofer", 0, 5));
-    panel.CreateControls();
+    ASSERT_TRUE(panel.Init(nullptr, 300, 6, 17, 1, 1, 0, false, L"", L"Proofer", 0, 5));
+    EXPECT_FALSE(panel.Init(nullptr, 300, 6, 17, 1, 1, 0, false, L"", L"Proofer", 0, 5));
+    ASSERT_TRUE(panel.CreateControls());
+    EXPECT_FALSE(panel.CreateControls());
     SchedulerJobStatsEntry entry;
     entry.job_id = 42;
     entry.printing = true;
     entry.print_progress = 1.2;
     panel.set_job_id(42);
     panel.SetStats(stats_of(entry), nullptr);
-    EXPECT_TRUE(panel.progress().shown);
-    EXPECT_EQ(panel.progress().position, 100);
+    EXPECT_TRUE(panel.shows_progress());
+    entry.print_page = 3;
+    panel.SetStats(stats_of(entry), nullptr);
+
+    // The page shows; without a row no times, and before any start none either.
+    JobRow row;
+    row.job_id = 42;
+    std::vector<std::wstring> texts;
+    for (const PanelText& t : panel.texts(nullptr))
+        texts.push_back(t.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Proofer", L"", L"Page 3"}));
+    EXPECT_EQ(panel.texts(&row).size(), 3u);
+    PrinterStatusView::clock = [] { return std::time_t(1'000'000 + 3725); };
+    row.print_start = 1'000'000;
+    const std::vector<PanelText> timed = panel.texts(&row);
+    ASSERT_EQ(timed.size(), 5u);
+    EXPECT_EQ(timed[3].text, panel_start_text(1'000'000));
+    EXPECT_EQ(timed[4].text, L"1:02:05");
+    EXPECT_TRUE(timed[4].right_aligned);
+    row.print_start = 0; // the start seen last stays
+    EXPECT_EQ(panel.texts(&row)[3].text, panel_start_text(1'000'000));
+    PrinterStatusView::clock = [] { return std::time(nullptr); };
+
     entry.printing = false;
     panel.SetStats(stats_of(entry), nullptr);
-    EXPECT_FALSE(panel.progress().shown);
+    EXPECT_FALSE(panel.shows_progress());
 }
 
 TEST_F(StatusPanelsTest, ElapsedTimesSplitIntoHoursMinutesAndSeconds) {

@@ -8,7 +8,9 @@
 #include "Win/layer/Profile.h"
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/DocumentHints.h"
+#include "Win/views/JobStatusView.h"
 #include "Win/views/LogFrames.h"
+#include "Win/views/PrinterStatusView.h"
 #include "Win/views/StatusFrames.h"
 #include "Win/views/StatusWindows.h"
 #include "core/CoreLog.h"
@@ -204,7 +206,7 @@ TEST_F(StatusWindowsTest, TheRipStatusWindowShowsAPanelPerJobBeingProcessedWithI
     widget_test::process_events();
     StatusPanelsView& view = frame.view();
     EXPECT_TRUE(view.stack().panels().empty());
-    EXPECT_EQ(view.stack().Draw().empty_text, get_text(924));
+    EXPECT_EQ(view.stack().shown_empty_text(), get_text(924));
 
     SchedulerJobStatsEntry first, second;
     first.job_id = 1;
@@ -216,26 +218,26 @@ TEST_F(StatusWindowsTest, TheRipStatusWindowShowsAPanelPerJobBeingProcessedWithI
     answer({first, second});
     ASSERT_EQ(view.stack().panels().size(), 2u);
     const int h = view.stack().panels()[0]->GetHeight();
-    EXPECT_EQ(view.stack().panels()[1]->y(), 3 + h);
-    ASSERT_EQ(view.progress_bars().size(), 2u);
-    EXPECT_TRUE(view.progress_bars()[0]->isVisible());
-    EXPECT_EQ(view.progress_bars()[0]->value(), 60);
-    EXPECT_EQ(view.progress_bars()[1]->maximum(), 0); // busy
+    auto* panel1 = dynamic_cast<JobStatusView*>(view.stack().panels()[0].get());
+    auto* panel2 = dynamic_cast<JobStatusView*>(view.stack().panels()[1].get());
+    ASSERT_TRUE(panel1 != nullptr && panel2 != nullptr);
+    EXPECT_EQ(panel2->cells().title.top, 3 + h + 2);
+    EXPECT_TRUE(panel1->progress_bar()->isVisible());
+    EXPECT_EQ(panel1->progress_bar()->value(), 60);
+    EXPECT_TRUE(panel2->shows_progress());
+    EXPECT_FALSE(panel2->determinate()); // the barber pole turns
 
     frame.resize(StatusFrame::default_width, 200);
     widget_test::process_events();
     const QImage image = widget_test::render(view, "rip_status");
     // The first bar is filled to 60 %: its left part is drawn in the highlight colour, its right end is not.
-    const QRect bar = qrect(view.stack().panels()[0]->progress().rect);
-    const QColor fill = view.progress_bars()[0]->palette().highlight().color();
+    const QRect bar = qrect(panel1->cells().progress);
+    const QColor fill = panel1->progress_bar()->palette().highlight().color();
     EXPECT_GT(pixels_like(image, QRect(bar.left() + 3, bar.top() + 3, bar.width() / 3, bar.height() - 6), fill), 20);
     EXPECT_EQ(pixels_like(image, QRect(bar.right() - bar.width() / 5, bar.top() + 3, bar.width() / 6, bar.height() - 6), fill), 0);
     // Both panels have text in their name cells, and a line lies under each.
-    for (const auto& panel : view.stack().panels()) {
-        const PanelLayout cells = compute_panel_layout(panel->x(), panel->y(), view.stack().view_width() - 4,
-                                                       view.stack().char_width(), view.stack().row_height(), 8);
-        EXPECT_GT(pixels_like(image, qrect(cells.title), Qt::black), 5);
-    }
+    for (JobStatusView* panel : {panel1, panel2})
+        EXPECT_GT(pixels_like(image, qrect(panel->cells().title), Qt::black), 5);
     EXPECT_GT(pixels_like(image, QRect(0, 1 + h, 50, 1), Qt::black), 40);
 
     // One job ends: the next answer rebuilds the view with one panel; a
@@ -254,9 +256,8 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     StatusPanelsView& view = frame.view();
     // No printers: the text of an empty list, and no lines.
     EXPECT_TRUE(view.stack().panels().empty());
-    const StatusPanelStack::Drawing empty = view.stack().Draw();
-    EXPECT_EQ(empty.empty_text, L"There are no printers defined in the system.");
-    EXPECT_TRUE(empty.separator_ys.empty());
+    EXPECT_EQ(view.stack().shown_empty_text(), L"There are no printers defined in the system.");
+    EXPECT_TRUE(view.stack().separator_ys().empty());
     QImage image = widget_test::render(view, "printer_status_empty");
     EXPECT_GT(pixels_like(image, QRect(10, 10, 200, 14), Qt::black), 20);
 
@@ -275,16 +276,20 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     doc.UpdateAllWindows(doc_hint::printers_changed);
     ASSERT_EQ(view.stack().panels().size(), 3u);
     const int h = view.stack().panels()[0]->GetHeight();
-    EXPECT_EQ(view.stack().panels()[0]->y(), 1);
-    EXPECT_EQ(view.stack().panels()[1]->y(), 3 + h);
-    EXPECT_EQ(view.stack().panels()[2]->y(), 5 + 2 * h);
-    const StatusPanelStack::Drawing drawn = view.stack().Draw();
-    EXPECT_EQ(drawn.separator_ys, (std::vector<int>{1 + h, 1 + 2 * h, 1 + 3 * h}));
+    std::vector<PrinterStatusView*> panels;
+    for (const auto& panel : view.stack().panels())
+        panels.push_back(dynamic_cast<PrinterStatusView*>(panel.get()));
+    ASSERT_TRUE(panels[0] && panels[1] && panels[2]);
+    EXPECT_EQ(panels[0]->y(), 1);
+    EXPECT_EQ(panels[1]->y(), 3 + h);
+    EXPECT_EQ(panels[2]->y(), 5 + 2 * h);
+    EXPECT_EQ(view.stack().separator_ys(), (std::vector<int>{1 + h, 1 + 2 * h, 1 + 3 * h}));
     // The nameless printer shows its type's name; its fault reads red; an empty status draws nothing.
-    EXPECT_EQ(drawn.panels[1].texts[0].text, L"Didav Press");
-    EXPECT_EQ(drawn.panels[1].texts.back().text, L"Out of paper");
-    EXPECT_TRUE(drawn.panels[1].texts.back().red);
-    EXPECT_EQ(drawn.panels[2].texts.size(), 2u);
+    const std::vector<PanelText> faulty = panels[1]->texts(nullptr);
+    EXPECT_EQ(faulty[0].text, L"Didav Press");
+    EXPECT_EQ(faulty.back().text, L"Out of paper");
+    EXPECT_TRUE(faulty.back().red);
+    EXPECT_EQ(panels[2]->texts(nullptr).size(), 2u);
 
     // Printer 5's job is printing: the document row of printer 5 gives it
     // the job, and a print fraction beyond 1 a full bar.
@@ -292,25 +297,23 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     ASSERT_NE(row, nullptr);
     row->printer_id = 5;
     answer({entry});
-    EXPECT_EQ(view.stack().panels()[0]->job_id(), 1);
-    EXPECT_TRUE(view.progress_bars()[0]->isVisible());
-    EXPECT_EQ(view.progress_bars()[0]->value(), 100);
-    EXPECT_FALSE(view.progress_bars()[1]->isVisible());
+    EXPECT_EQ(panels[0]->job_id(), 1);
+    EXPECT_TRUE(panels[0]->progress_bar()->isVisible());
+    EXPECT_EQ(panels[0]->progress_bar()->value(), 100);
+    EXPECT_FALSE(panels[1]->progress_bar()->isVisible());
 
     frame.resize(StatusFrame::default_width, 300);
     widget_test::process_events();
     image = widget_test::render(view, "printer_status");
-    const PanelLayout second = compute_panel_layout(1, 3 + h, view.stack().view_width() - 4, view.stack().char_width(),
-                                                    view.stack().row_height(), 11);
-    EXPECT_GT(pixels_like(image, qrect(second.status), QColor(255, 0, 0)), 10) << "the fault is not drawn red";
-    const QRect bar = qrect(view.stack().panels()[0]->progress().rect);
-    const QColor fill = view.progress_bars()[0]->palette().highlight().color();
+    EXPECT_GT(pixels_like(image, qrect(panels[1]->cells().status), QColor(255, 0, 0)), 10) << "the fault is not drawn red";
+    const QRect bar = qrect(panels[0]->cells().progress);
+    const QColor fill = panels[0]->progress_bar()->palette().highlight().color();
     EXPECT_GT(pixels_like(image, QRect(bar.right() - 12, bar.top() + 3, 8, bar.height() - 6), fill), 10);
 
     // The printing ends: the bar goes.
     entry.printing = false;
     answer({entry});
-    EXPECT_FALSE(view.progress_bars()[0]->isVisible());
+    EXPECT_FALSE(panels[0]->progress_bar()->isVisible());
 }
 
 TEST_F(StatusWindowsTest, StatusWindowsKeepTheirWidthAndTheirPlaceForTheNextOpening) {
@@ -431,6 +434,15 @@ TEST_F(StatusWindowsTest, ReprocessQueuesANewJobFromTheSpoolFileAndReprintChecks
     view.OnCommand(job_log_command::reprocess);
     EXPECT_EQ(warnings.size(), 1u);
     EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
+
+    // A row dropped on the queue runs what the menu would: reprocess while
+    // the spool file is there; a row with nothing left cannot be dragged.
+    EXPECT_EQ(job_drop_action(job_log(), 21), JobDropAction::reprocess);
+    EXPECT_EQ(job_drop_action(job_log(), 22), JobDropAction::none);
+
+    // The frame reads the flags again every 5 minutes.
+    ASSERT_TRUE(frame.timers().fire_now(CJobLogFrame::refresh_timer));
+    EXPECT_EQ(frame.timers().interval(CJobLogFrame::refresh_timer), CJobLogFrame::refresh_period_ms);
 }
 
 TEST_F(StatusWindowsTest, AFastReprintWhoseSettingsNoLongerSuitShowsTheChangeReport) {

@@ -13,6 +13,7 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "rip/PSInterpreterLock.h"
 #include "rip/PSProcessor.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/MarkFakes.h"
@@ -22,10 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -50,7 +54,7 @@ public:
     FakeHost() { set_ps_job_host(this); }
     ~FakeHost() { set_ps_job_host(nullptr); }
 
-    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&) override {
+    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&, ControlScalePageSetup*) override {
         return InterfacePtr<IHvPSPageDevice>(page_device.get());
     }
     bool whole_page_fits() override { return frame_fits; }
@@ -338,6 +342,28 @@ TEST_F(PSProcessorTest, AStopWhileFeedingEndsTheJobNormally) {
     EXPECT_EQ(interpreter->ends, 1);
     EXPECT_EQ(job_ends, 1);
     EXPECT_LT(bytes_passed, int32_t(text.size()));
+}
+
+// A CID-font download holds the interpreter: the job waits before StartJob
+// and runs once the download lets go.
+TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
+    const std::atomic<bool> never{false};
+    std::wstring error = L"not run";
+    std::thread job;
+    {
+        PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
+        ASSERT_TRUE(download.held());
+        job = std::thread([&] { error = run("%!PS\nshowpage\n"); });
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ps_interpreter_lock().jobs_waiting() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
+        EXPECT_EQ(interpreter->starts, 0);
+    }
+    job.join();
+    EXPECT_EQ(error, L"");
+    EXPECT_EQ(interpreter->starts, 1);
+    EXPECT_EQ(interpreter->ends, 1);
 }
 
 } // namespace

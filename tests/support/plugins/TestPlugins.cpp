@@ -18,6 +18,10 @@ std::filesystem::path install_test_plugin(const std::filesystem::path& folder,
     return target;
 }
 
+std::filesystem::path install_scripted_interpreter(const std::filesystem::path& program_folder) {
+    return install_test_plugin(program_folder / "Plugins", "scripted_interpreter", "ScriptedInterpreter.hvp");
+}
+
 bool open_english_catalogue() {
     const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
     if (program_dir == nullptr)

@@ -17,6 +17,11 @@ std::filesystem::path install_test_plugin(const std::filesystem::path& folder,
                                           const std::string& plugin,
                                           const std::string& file_name = "");
 
+// The scripted interpreter (its comment dialect is at the top of
+// ScriptedInterpreterPlugin.cpp) as the interpreter plug-in of a program
+// folder: copied into its "Plugins" folder; answers the copy's path.
+std::filesystem::path install_scripted_interpreter(const std::filesystem::path& program_folder);
+
 // Opens program/Strings.ENGLISH of the build tree; false when it is missing.
 bool open_english_catalogue();
 

@@ -56,6 +56,11 @@ Answer answer_of(QMessageBox::StandardButton button) {
 
 Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
                    BoxStyle style) {
+    return message_box(owner, text, caption, style, {});
+}
+
+Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
+                   BoxStyle style, const std::function<void(QMessageBox& box)>& opened) {
     QMessageBox box(icon_of(style.icon),
                     caption.empty() ? QGuiApplication::applicationDisplayName()
                                     : QString::fromStdWString(caption),
@@ -72,6 +77,8 @@ Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring&
     box.setEscapeButton(buttons.size() == 1                     ? buttons[0]
                         : buttons.back() == QMessageBox::Cancel ? QMessageBox::Cancel
                                                                 : QMessageBox::No);
+    if (opened)
+        opened(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     return answer_of(clicked != nullptr ? box.standardButton(clicked)

@@ -6,8 +6,10 @@
 //
 // User-interface thread only.
 
+#include <functional>
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -27,6 +29,10 @@ struct BoxStyle {
 // An empty caption is the application's name.
 Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
                    BoxStyle style);
+// The same; opened gets the box before it runs, for a caller that changes
+// or closes it while it is open (a timer of its own).
+Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
+                   BoxStyle style, const std::function<void(QMessageBox& box)>& opened);
 
 // The question the program asks before doing something that cannot be
 // undone: Yes and No with No the default.

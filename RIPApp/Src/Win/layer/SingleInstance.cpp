@@ -20,11 +20,14 @@ constexpr char no_window_answer = '0';
 
 } // namespace
 
-SingleInstance::SingleInstance(std::wstring name) {
+std::wstring SingleInstance::lock_path_for(const std::wstring& name) {
     const std::filesystem::path folder = platform::RegistryStore::default_file().parent_path();
+    return platform::from_utf8((folder / (platform::to_utf8(name) + ".lock")).string());
+}
+
+SingleInstance::SingleInstance(std::wstring name) : lock_path_(lock_path_for(name)) {
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    lock_path_ = platform::from_utf8((folder / (platform::to_utf8(name) + ".lock")).string());
+    std::filesystem::create_directories(std::filesystem::path(platform::to_utf8(lock_path_)).parent_path(), ec);
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -36,6 +36,9 @@ public:
 
     // The lock file, beside the registry store.
     const std::wstring& lock_path() const { return lock_path_; }
+    // The lock file of a name, as a program that waits for the server to go
+    // (the relauncher) finds it.
+    static std::wstring lock_path_for(const std::wstring& name);
 
 private:
     Outcome ask_first_instance() const;

@@ -11,6 +11,7 @@
 #include "Win/views/DocumentHints.h"
 #include "Win/views/JobRow.h"
 #include "Win/views/PluginMessages.h"
+#include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueColumns.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
@@ -87,9 +88,8 @@ CHalvion6View::CHalvion6View(CHalvion6Doc& document, Core core, QWidget* parent)
     });
     list_->set_selection_changed([this] { take_selection(); });
     list_->set_double_clicked([this](int item) {
-        // Editing the job's parameters is the commands' layer; the row is
-        // selected for it.
         document_.SetSelectedJob(item);
+        on_command(queue_cmd::edit_parameters);
     });
     port_->set_message_handler([this](std::unique_ptr<Message> message) { OnWinMessageQueue(std::move(message)); });
     port_->set_post_handler([this](uint32_t id, uintptr_t, intptr_t) {
@@ -226,10 +226,9 @@ bool CHalvion6View::start_printer_types() {
 bool CHalvion6View::start_menus() {
     const StageOutcome outcome = run_stage([this] {
         input_method_type_names_ = get_input_method_type_names();
-        if (fix_input_menu_)
-            fix_input_menu_();
-        if (fix_printer_menu_)
-            fix_printer_menu_();
+        FixFileMenu();
+        FixPrinterMenu();
+        FixInputMenu();
     });
     if (outcome.kind == StageOutcome::done)
         return true;
@@ -275,11 +274,9 @@ void CHalvion6View::OnWinMessageQueue(std::unique_ptr<Message> message) {
         return;
     const Message& m = *message;
     if (is_list_message<InputMethod>(m)) {
-        if (fix_input_menu_)
-            fix_input_menu_();
+        run_guarded([this] { FixInputMenu(); });
     } else if (is_list_message<Printer>(m)) {
-        if (fix_printer_menu_)
-            fix_printer_menu_();
+        run_guarded([this] { FixPrinterMenu(); });
         document_.update_all_views(nullptr, doc_hint::printers_changed);
     } else if (auto* added = dynamic_cast<const ListManager<Job>::AddItemMessage*>(&m)) {
         document_.OnJobAdded(*added);
@@ -295,7 +292,11 @@ void CHalvion6View::OnWinMessageQueue(std::unique_ptr<Message> message) {
         document_.OnJobsReordered(*reordered);
     } else if (dynamic_cast<const TickleMessage*>(&m) != nullptr) {
         document_.update_all_views(nullptr, doc_hint::tickle_answered);
+        CheckDiskSpace(low_disk_threshold_mb, true);
         timers_.set_timer(tickle_timer, next_tickle_ms);
+    } else if (dynamic_cast<const PSFatalMessage*>(&m) != nullptr) {
+        message.reset();
+        OnFatalPostScriptError();
     } else if (dynamic_cast<const SchedulerJobStatsMessage*>(&m) != nullptr) {
         document_.SetJobStats(std::unique_ptr<SchedulerJobStatsMessage>(
             static_cast<SchedulerJobStatsMessage*>(message.release())));

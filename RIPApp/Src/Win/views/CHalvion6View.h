@@ -9,14 +9,19 @@
 // stops that cycle. Its shut-down (stop) stores the column widths and shuts
 // the core down.
 //
-// The menu commands are the next layer's; here the list shows the document's
-// rows and keeps them current.
+// It also carries the window's commands (CHalvion6View_commands.cpp): the
+// queue operations on the selected jobs, the server switches, submitting
+// files (chosen or dropped), the log files, the status and log windows, and
+// the Input and Printer menus it makes from the core's lists.
 //
 // User-interface thread only.
 
+#include "Win/layer/Commands.h"
 #include "Win/layer/Document.h"
+#include "Win/layer/Menus.h"
 #include "Win/layer/WindowTimers.h"
 #include "Win/views/CMyListControl.h"
+#include "Win/views/DiskSpaceGuard.h"
 #include "foundation/InterfacePtr.h"
 
 #include <QWidget>
@@ -28,6 +33,9 @@
 
 class CHalvion6Doc;
 class IMessageDest;
+class Job;
+class QMimeData;
+enum class DocumentWindow;
 class Message;
 class PluginMessageView;
 
@@ -35,7 +43,7 @@ namespace ui {
 class WindowPort;
 }
 
-class CHalvion6View final : public QWidget, public ui::IView {
+class CHalvion6View final : public QWidget, public ui::IView, public ui::ICommandTarget {
 public:
     // The timers and their first intervals.
     static constexpr uint32_t tickle_timer = 3;
@@ -82,14 +90,104 @@ public:
     // comes back.
     void set_close_main_window(std::function<void()> close) { close_main_window_ = std::move(close); }
 
-    // The Input and Printer menus follow the input-method and printer
-    // lists; the next layer's menus hang here.
-    void set_menu_fixers(std::function<void()> input_menu, std::function<void()> printer_menu) {
-        fix_input_menu_ = std::move(input_menu);
-        fix_printer_menu_ = std::move(printer_menu);
-    }
+    // What the commands open: the file choosers, the job parameter sheet,
+    // the status and log windows, and the dialogs not built yet. The
+    // defaults are the real choosers and the least stand-ins.
+    struct Dialogs {
+        std::function<std::wstring(QWidget* owner)> choose_file_to_print;
+        // The path chosen to save under, empty when cancelled.
+        std::function<std::wstring(QWidget* owner, const std::wstring& proposed, const std::wstring& filter)>
+            choose_export_path;
+        std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> job_sheet;
+        // Makes, shows and registers the window of that kind with the document.
+        std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)> open_window;
+        // A command whose dialog is not built yet (its dialog's name).
+        std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
+    };
+    static Dialogs default_dialogs();
+    void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    // The frame's menu bar, whose File, Input and Printer menus the view
+    // keeps; without one (a view on its own) they are left alone.
+    void set_menu_bar(ui::MenuBar bar) { menus_ = bar; }
+
+    // ICommandTarget: the view's own commands and their update handlers.
+    bool has_command(uint32_t id) const override;
+    void on_command(uint32_t id) override;
+    bool on_update_command(ui::CommandUi& ui) override;
+
+    // The menus made again from the preferences and the lists; they throw
+    // osl_runtime_error when the menu bar lacks the popup.
+    void FixFileMenu();
+    void FixInputMenu();
+    void FixPrinterMenu();
+    void OnInputMenuItem(uint32_t id);
+    void OnPrinterMenuItem(uint32_t id);
+    // The queue's context menu at a global point.
+    void OnContextMenu(int x, int y);
+    // Submits each file as a job through the job parameter sheet.
+    void OnDropFiles(const std::vector<std::wstring>& paths);
+    // Whether dropped files are taken: the role's right 0.
+    void DragAcceptFiles(bool accept) { accept_files_ = accept; }
+    bool accepts_files() const { return accept_files_; }
+    // The answer to data dragged over the view: files (while files are taken)
+    // or a job of the program's own lists (while the role has right 0).
+    bool accepts_drop(const QMimeData* data) const;
+    // Takes the data; true when it was taken.
+    bool take_drop(const QMimeData* data);
+
+    // The low-disk guard (CHalvion6View_guard.cpp). IsDiskSpaceLow tests
+    // the working folders now; CheckDiskSpace, run with each tickle answer,
+    // tests them at most every two minutes, pauses what the shortage
+    // reaches and warns in a box that closes itself.
+    bool IsDiskSpaceLow(uint64_t threshold_mb, DiskSpaceReport* report = nullptr) const;
+    bool CheckDiskSpace(uint64_t threshold_mb, bool pause);
+    // What the guard reads: the folders (by default the preferences'), the
+    // free space of a volume, whether a folder exists, and its clock.
+    struct DiskQueries {
+        std::function<DiskFolders()> folders;
+        FreeSpaceQuery free_mb;
+        FolderQuery is_folder;
+    };
+    void set_disk_queries(DiskQueries queries) { disk_queries_ = std::move(queries); }
+    void set_disk_clock(DiskCheckTimer::Clock clock) { disk_timer_ = DiskCheckTimer(std::move(clock)); }
+
+    // The interpreter can no longer run: active jobs drain behind a box, the
+    // relauncher is started to start the server again, and the main window
+    // is closed without asking.
+    void OnFatalPostScriptError();
+    // The relauncher and how the view tells the main window to close; the
+    // program folder's and a WM_USER+3 to the top-level window by default.
+    struct Relaunch {
+        std::wstring relauncher;
+        std::wstring server;
+        std::function<void()> close_main_window;
+    };
+    void set_relaunch(Relaunch relaunch) { relaunch_ = std::move(relaunch); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    struct Selection;
+    Selection current_selection() const;
+    std::vector<int32_t> selected_job_ids() const;
+    void run_guarded(const std::function<void()>& command);
+    void run_print_file();
+    void submit_file(const std::wstring& path, bool dropped);
+    void hold_selected();
+    void run_edit_parameters();
+    void run_print_next();
+    void delete_selected();
+    void clear_log(bool job_log);
+    void export_log(bool job_log);
+    void run_import_archive();
+    void show_window(DocumentWindow kind);
+    void run_preferences();
+
     bool start_columns();
     bool start_core();
     bool start_printer_types();
@@ -111,8 +209,14 @@ private:
     std::vector<std::wstring> printer_type_names_;
     std::vector<std::wstring> input_method_type_names_;
     std::function<void()> close_main_window_;
-    std::function<void()> fix_input_menu_;
-    std::function<void()> fix_printer_menu_;
+    Dialogs dialogs_ = default_dialogs();
+    DiskQueries disk_queries_;
+    DiskCheckTimer disk_timer_;
+    bool last_disk_low_ = false;
+    bool disk_box_showing_ = false;
+    Relaunch relaunch_;
+    ui::MenuBar menus_;
+    bool accept_files_ = false;
     bool shutting_down_ = false;
     bool timer_busy_ = false;
     bool input_list_started_ = false;

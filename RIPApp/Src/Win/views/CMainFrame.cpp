@@ -1,21 +1,126 @@
 #include "Win/views/CMainFrame.h"
 
+#include "Win/layer/MessageBox.h"
+#include "Win/layer/Profile.h"
+#include "Win/layer/FixedSplitter.h"
+#include "Win/layer/WindowMessages.h"
 #include "Win/views/AppStrings.h"
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/CItemStatusView.h"
+#include "Win/views/QueueCommandIds.h"
+#include "Win/views/QueueMenus.h"
+#include "Win/views/StandInDialogs.h"
+#include "Win/views/StatusPanelLayout.h"
+#include "core/CRoles.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/UiPost.h"
+#include "printers/PrinterSettingsDialog.h"
 
+#include <QFontMetrics>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QString>
 
+#include <algorithm>
+
+namespace {
+
+constexpr const wchar_t* placement_prefix = L"Queue";
+
+int32_t role_of(uint32_t command) { return static_cast<int32_t>(command - queue_cmd::role_administrator); }
+
+} // namespace
+
 CMainFrame::CMainFrame(CHalvion6Doc& document)
-    : document_(document), view_(new CHalvion6View(document, CHalvion6View::server_core(), this)) {
+    : document_(document),
+      status_view_(new CItemStatusView(document)),
+      view_(new CHalvion6View(document, CHalvion6View::server_core())),
+      input_ui_(std::make_unique<InputMethodUiStandIn>(this)) {
     setWindowTitle(QString::fromWCharArray(app_text::queue_window_title));
-    setCentralWidget(view_);
-    resize(1000, 600);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+
+    commands().add_target(view_);
+    commands().add_target(this);
+    view_->set_menu_bar(build_menus(queue_main_menu()));
+
+    ui::StatusPanes& panes = make_status_bar(5);
+    const QFontMetrics metrics(statusBar()->font());
+    int widest = 0;
+    for (int32_t role = 0; role < 3; ++role)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdWString(get_role_name(role))));
+    panes.set_pane_width(role_pane, widest + 8);
+    for (int pane = 2; pane < 5; ++pane)
+        panes.set_pane_width(pane, metrics.horizontalAdvance(QStringLiteral("SCRL")) + 8);
+    ShowRoleInStatusBar(get_roles().get_current_role());
+
+    const QFontMetrics frame_metrics(font());
+    const int line_height = frame_metrics.height() + frame_metrics.leading();
+    setCentralWidget(ui::make_fixed_splitter(status_view_, view_, strip_pane_height(line_height)));
+    set_min_client_size(min_client_width, min_client_height);
+    move_to(ui::read_window_placement(placement_prefix, default_placement, true));
+
+    view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
+    view_->set_relaunch({{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
+    set_input_method_ui(input_ui_.get());
+    set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
+        return run_printer_settings_stand_in(this, new_printer, printer, checked_out);
+    });
 }
 
-bool CMainFrame::on_close() {
+CMainFrame::~CMainFrame() {
+    set_printer_settings_dialog({});
+    set_input_method_ui(nullptr);
+    commands().remove_target(this);
+    commands().remove_target(view_);
+}
+
+void CMainFrame::ShowRoleInStatusBar(int32_t role) { status_panes().set_pane_text(role_pane, get_role_name(role)); }
+
+bool CMainFrame::CloseMainFrame(bool forced) {
+    if (closed_)
+        return true;
+    if (!forced && document_.AnyRowActive() &&
+        ui::ask_yes_no(this, get_text(610), L"") != ui::Answer::yes)
+        return false;
+    save_placement(placement_prefix);
+    closed_ = true;
     document_.PreCloseFrame();
     // The core goes down with the view, while the window still stands.
     view_->OnDestroy();
+    return true;
+}
+
+bool CMainFrame::on_close() { return CloseMainFrame(forced_close_); }
+
+void CMainFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
+    if (message_id != ui::wm_forced_close)
+        return;
+    forced_close_ = true;
+    close();
+}
+
+void CMainFrame::SwitchRole(int32_t role) {
+    CRoles& roles = get_roles();
+    if (!roles.needs_password(role))
+        return;
+    if (role < roles.get_current_role() && !ask_role_password(this, role))
+        return;
+    roles.set_current_role(role);
+    ShowRoleInStatusBar(role);
+    view_->DragAcceptFiles(has_permission(0, role));
+}
+
+bool CMainFrame::has_command(uint32_t id) const {
+    return id >= queue_cmd::role_administrator && id <= queue_cmd::role_guest;
+}
+
+void CMainFrame::on_command(uint32_t id) { SwitchRole(role_of(id)); }
+
+bool CMainFrame::on_update_command(ui::CommandUi& ui) {
+    if (!has_command(ui.id()))
+        return false;
+    ui.enable(get_roles().needs_password(role_of(ui.id())));
+    ui.set_check(get_roles().get_current_role() == role_of(ui.id()));
     return true;
 }

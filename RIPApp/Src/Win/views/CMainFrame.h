@@ -1,25 +1,58 @@
 #pragma once
-// CMainFrame: the job-queue window, the program's main frame. It holds the
-// queue view and carries the title by which a second start finds it; its
-// menus, status panes and splitter grow in the next layer.
+// CMainFrame: the job-queue window, the program's main frame. The item
+// status strip sits above the queue view behind a bar that cannot be moved;
+// the status bar shows the message pane, the current user role and the key
+// indicators. The frame keeps its place in the user's profile, switches the
+// user role (asking the password of a more privileged one), asks before
+// closing while jobs are being worked on, and closes without asking on
+// WM_USER+3 (after a fatal interpreter error). It carries the title by which
+// a second start finds it.
 //
 // User-interface thread only.
 
 #include "Win/layer/FrameWindow.h"
+#include "Win/layer/Rect.h"
+
+#include <memory>
 
 class CHalvion6Doc;
 class CHalvion6View;
+class CItemStatusView;
+class InputMethodUiStandIn;
 
-class CMainFrame final : public ui::FrameWindow {
+class CMainFrame final : public ui::FrameWindow, public ui::ICommandTarget {
 public:
+    static constexpr int min_client_width = 661;
+    static constexpr int min_client_height = 223;
+    static constexpr int role_pane = 1;
+    static inline const ui::Rect default_placement = ui::Rect::from_size(0, 0, 1024, 250);
+
     explicit CMainFrame(CHalvion6Doc& document);
+    ~CMainFrame() override;
 
     CHalvion6View& view() { return *view_; }
+    CItemStatusView& status_view() { return *status_view_; }
+
+    // The common close: forced closes without asking. False when the
+    // operator kept the window open.
+    bool CloseMainFrame(bool forced);
+    void SwitchRole(int32_t role);
+    void ShowRoleInStatusBar(int32_t role);
+
+    // ICommandTarget: the role commands.
+    bool has_command(uint32_t id) const override;
+    void on_command(uint32_t id) override;
+    bool on_update_command(ui::CommandUi& ui) override;
 
 protected:
     bool on_close() override;
+    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
 
 private:
     CHalvion6Doc& document_;
-    CHalvion6View* view_; // central widget
+    CItemStatusView* status_view_; // in the splitter
+    CHalvion6View* view_;          // in the splitter
+    std::unique_ptr<InputMethodUiStandIn> input_ui_;
+    bool forced_close_ = false;
+    bool closed_ = false;
 };

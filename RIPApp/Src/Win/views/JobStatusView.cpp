@@ -1,66 +1,173 @@
 #include "Win/views/JobStatusView.h"
 
-#include <cmath>
+#include "Win/views/CBarberPole.h"
+#include "Win/views/JobRow.h"
+#include "foundation/TextCatalogue.h"
+
+#include <QPainter>
+#include <QProgressBar>
+#include <QWidget>
+
+#include <cwchar>
 
 namespace {
 
-constexpr int job_label_chars = 8;
+QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
 
-// Percent of a fraction, 0 for one below 0 or not a number, 100 at most.
-double clamp_percent(double fraction) {
-    const double p = fraction * 100.0;
-    if (!(p > 0.0))
-        return 0.0;
-    return p > 100.0 ? 100.0 : p;
+void draw_cell(QPainter& painter, const ui::Rect& cell, const std::wstring& text, bool right_aligned) {
+    const QRect box = to_qrect(cell);
+    const QString shown = painter.fontMetrics().elidedText(QString::fromStdWString(text), Qt::ElideRight, box.width());
+    painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter | (right_aligned ? Qt::AlignRight : Qt::AlignLeft),
+                     shown);
+}
+
+std::wstring printf_text(const std::wstring& format, long long a) {
+    wchar_t buffer[128] = {};
+    std::swprintf(buffer, 128, format.c_str(), static_cast<int>(a));
+    return buffer;
 }
 
 } // namespace
 
-bool JobStatusView::CreateControls() {
-    if (controls_created_)
+bool JobStatusBase::Init(QWidget* parent, int width, int char_width, int row_height, int x, int y, int32_t job_id,
+                         bool frame, const std::wstring& name, const std::wstring& name2, int spare,
+                         int32_t printer_id) {
+    if (initialised_)
         return false;
-    layout_ = compute_panel_layout(x0_, y0_, width_, char_width_, row_height_, job_label_chars);
-    layout_done_ = true;
-    progress_ = PanelProgress{layout_.progress, false, false, 0};
-    controls_created_ = true;
+    parent_ = parent;
+    width_ = width;
+    char_width_ = char_width;
+    row_height_ = row_height;
+    x_ = x;
+    y_ = y;
+    job_id_ = job_id;
+    frame_ = frame;
+    name_ = name;
+    name2_ = name2;
+    spare_ = spare;
+    printer_id_ = printer_id;
+    entry_ = SchedulerJobStatsEntry{};
+    initialised_ = true;
     return true;
 }
 
-PanelDrawing JobStatusView::Draw(const JobRow* row) {
-    PanelDrawing out;
-    out.texts.push_back({layout_.title, title_, false, false});
-    out.texts.push_back({layout_.name, name_, false, false});
-    if (rip_active_)
-        draw_times(out, layout_, entry_.rip_page, row != nullptr ? row->rip_start : 0, true);
-    out.texts.push_back({layout_.status, status_text_, false, row != nullptr && row->error});
-    if (frame_) {
-        out.frame = true;
-        out.frame_rect = ui::Rect::from_size(x0_, y0_, width_, GetHeight());
+void JobStatusBase::SetStats(const SchedulerJobStatsMessage& stats, const JobRow* row) {
+    if (const SchedulerJobStatsEntry* found = stats.find_entry(job_id_))
+        entry_ = *found;
+    else
+        entry_.job_id = 0;
+    Update(row);
+}
+
+JobStatusView::JobStatusView()
+    : page_format_(get_text(926)), start_format_(get_text(927)), elapsed_format_(get_text(928)) {}
+
+JobStatusView::~JobStatusView() {
+    delete progress_.data();
+    delete pole_.data();
+}
+
+CBarberPole* JobStatusView::barber_pole() const { return pole_.data(); }
+QProgressBar* JobStatusView::progress_bar() const { return progress_.data(); }
+
+bool JobStatusView::CreateControls() {
+    if (controls_made_ || parent_ == nullptr)
+        return false;
+    if (!layout_done_) {
+        cells_ = job_panel_cells(x_, y_, width_, char_width_, row_height_);
+        layout_done_ = true;
     }
-    return out;
+    pole_ = new CBarberPole(parent_);
+    pole_->setGeometry(to_qrect(cells_.progress));
+    pole_->hide();
+    progress_ = new QProgressBar(parent_);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->setGeometry(to_qrect(cells_.progress));
+    progress_->hide();
+    controls_made_ = true;
+    return true;
+}
+
+void JobStatusView::invalidate(const ui::Rect& cell, bool) {
+    if (parent_ != nullptr)
+        parent_->update(to_qrect(cell));
 }
 
 void JobStatusView::Update(const JobRow* row) {
     rip_active_ = entry_.rip && entry_.job_id != 0;
     link_active_ = entry_.linking && entry_.job_id != 0;
     if (rip_active_ || link_active_) {
-        double p = 0;
-        if (rip_active_)
-            p = clamp_percent(entry_.rip_progress);
-        if (link_active_)
-            p = clamp_percent(entry_.link_progress);
-        set_progress(p);
+        SetProgress(panel_progress(rip_active_, entry_.rip_progress, link_active_, entry_.link_progress));
+        invalidate(cells_.start, false);
+        invalidate(cells_.elapsed, false);
+        invalidate(cells_.page, false);
     } else {
-        progress_.shown = false;
-        progress_.busy = false;
+        if (pole_) {
+            pole_->hide();
+            pole_->Run(false);
+        }
+        if (progress_)
+            progress_->hide();
+        progress_shown_ = false;
+        invalidate({x_ + 2, cells_.page.top, cells_.name.right, y_ + GetHeight() - 1}, true);
     }
-    status_text_ = row != nullptr ? row->state_text : std::wstring();
+    status_ = row != nullptr ? row->state_text : std::wstring();
+    invalidate(cells_.status, false);
 }
 
-void JobStatusView::set_progress(double p) {
-    const bool determinate = link_active_ || p > 0;
-    if (determinate)
-        progress_.position = static_cast<int>(p + 0.5);
-    progress_.shown = true;
-    progress_.busy = !determinate;
+void JobStatusView::SetProgress(double percent) {
+    const bool determinate = panel_determinate(link_active_, percent);
+    if (determinate && progress_)
+        progress_->setValue(static_cast<int>(percent + 0.5));
+    if (progress_shown_ && determinate == determinate_)
+        return;
+    progress_shown_ = true;
+    determinate_ = determinate;
+    if (!pole_ || !progress_)
+        return;
+    if (determinate) {
+        pole_->hide();
+        progress_->show();
+        pole_->Run(false);
+    } else {
+        progress_->hide();
+        pole_->show();
+        pole_->Run(true);
+    }
+}
+
+void JobStatusView::Draw(QPainter& painter, const JobRow* row) {
+    draw_cell(painter, cells_.title, title_, false);
+    draw_cell(painter, cells_.name, name_, false);
+    if (rip_active_) {
+        draw_cell(painter, cells_.page, printf_text(page_format_, entry_.rip_page), true);
+        std::time_t start = row != nullptr ? row->rip_start : 0;
+        if (start == 0)
+            start = remembered_start_;
+        else
+            remembered_start_ = start;
+        wchar_t stamp[64] = {};
+        std::tm local{};
+        localtime_r(&start, &local);
+        std::wcsftime(stamp, 64, start_format_.c_str(), &local);
+        draw_cell(painter, cells_.start, stamp, false);
+        const ElapsedTime e = elapsed_parts(std::time(nullptr) - start);
+        wchar_t elapsed[64] = {};
+        std::swprintf(elapsed, 64, elapsed_format_.c_str(), static_cast<int>(e.hours), e.minutes, e.seconds);
+        draw_cell(painter, cells_.elapsed, elapsed, true);
+    } else if (pole_) {
+        pole_->Run(false);
+    }
+    const QPen old = painter.pen();
+    if (row != nullptr && row->error)
+        painter.setPen(QColor(255, 0, 0));
+    draw_cell(painter, cells_.status, status_, false);
+    painter.setPen(old);
+    if (frame_) {
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawRect(x_, y_, width_, GetHeight());
+        painter.setPen(old);
+    }
 }

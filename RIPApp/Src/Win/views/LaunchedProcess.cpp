@@ -86,8 +86,13 @@ bool LaunchedProcess::start(const std::vector<std::wstring>& arguments) {
 
     const SpawnSetup setup;
     pid_t pid = 0;
-    if (::posix_spawn(&pid, narrow.front().c_str(), setup.actions(), setup.attributes(), argv.data(),
-                      environ) != 0)
+    // A bare program name is looked for along PATH, as a shell would.
+    const bool bare_name = narrow.front().find('/') == std::string::npos;
+    const int failed = bare_name ? ::posix_spawnp(&pid, narrow.front().c_str(), setup.actions(),
+                                                  setup.attributes(), argv.data(), environ)
+                                 : ::posix_spawn(&pid, narrow.front().c_str(), setup.actions(),
+                                                 setup.attributes(), argv.data(), environ);
+    if (failed != 0)
         return false;
     auto state = std::make_shared<State>();
     state->pid = pid;

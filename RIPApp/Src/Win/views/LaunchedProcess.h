@@ -28,7 +28,8 @@ public:
     LaunchedProcess(const LaunchedProcess&) = delete;
     LaunchedProcess& operator=(const LaunchedProcess&) = delete;
 
-    // Starts arguments[0] (a path) with the arguments; false, and nothing
+    // Starts arguments[0] (a path, or a bare name looked for along PATH)
+    // with the arguments; false, and nothing
     // kept, when it cannot be started. A process started before is forgotten,
     // not closed: the caller closes it first when it should go.
     bool start(const std::vector<std::wstring>& arguments);

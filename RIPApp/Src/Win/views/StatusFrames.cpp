@@ -21,23 +21,6 @@ QFont panel_font() {
     return font;
 }
 
-QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
-
-void paint_panel(QPainter& painter, const PanelDrawing& drawing) {
-    for (const PanelText& text : drawing.texts) {
-        const QRect cell = to_qrect(text.cell);
-        painter.setPen(text.red ? QColor(255, 0, 0) : QColor(Qt::black));
-        const QString shown = painter.fontMetrics().elidedText(QString::fromStdWString(text.text), Qt::ElideRight,
-                                                               cell.width());
-        painter.drawText(cell, Qt::TextSingleLine | Qt::AlignVCenter | (text.right_aligned ? Qt::AlignRight : Qt::AlignLeft),
-                         shown);
-    }
-    if (drawing.frame) {
-        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-        painter.drawRect(to_qrect(drawing.frame_rect).adjusted(0, 0, -1, -1));
-    }
-}
-
 } // namespace
 
 StatusPanelsView::StatusPanelsView(StatusPanelStack& stack, QWidget* parent) : QWidget(parent), stack_(stack) {
@@ -46,10 +29,17 @@ StatusPanelsView::StatusPanelsView(StatusPanelStack& stack, QWidget* parent) : Q
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    stack_.set_rebuilt([this] { rebuild_bars(); });
+    stack_.set_parent(this);
+    stack_.set_rebuilt([this] {
+        resize(stack_.view_width(), stack_.content_height());
+        update();
+    });
 }
 
-StatusPanelsView::~StatusPanelsView() { stack_.set_rebuilt({}); }
+StatusPanelsView::~StatusPanelsView() {
+    stack_.set_rebuilt({});
+    stack_.set_parent(nullptr);
+}
 
 void StatusPanelsView::OnInitialUpdate(int client_width) {
     const QFontMetrics metrics(font());
@@ -62,54 +52,14 @@ void StatusPanelsView::OnInitialUpdate(int client_width) {
 
 void StatusPanelsView::OnDocumentHint(CHalvion6Doc& document, int hint) {
     stack_.OnDocumentHint(document, hint);
-    sync_bars();
     update();
-}
-
-void StatusPanelsView::rebuild_bars() {
-    for (QProgressBar* bar : bars_)
-        delete bar;
-    bars_.clear();
-    for (size_t i = 0; i < stack_.panels().size(); ++i) {
-        auto* bar = new QProgressBar(this);
-        bar->setTextVisible(false);
-        bar->hide();
-        bars_.push_back(bar);
-    }
-    resize(stack_.view_width(), stack_.content_height());
-    sync_bars();
-    update();
-}
-
-void StatusPanelsView::sync_bars() {
-    for (size_t i = 0; i < bars_.size() && i < stack_.panels().size(); ++i) {
-        const PanelProgress progress = stack_.panels()[i]->progress();
-        QProgressBar* bar = bars_[i];
-        bar->setGeometry(to_qrect(progress.rect));
-        if (progress.busy)
-            bar->setRange(0, 0);
-        else {
-            bar->setRange(0, 100);
-            bar->setValue(progress.position);
-        }
-        bar->setVisible(progress.shown);
-    }
 }
 
 void StatusPanelsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(font());
-    const StatusPanelStack::Drawing drawing = stack_.Draw();
-    if (!drawing.empty_text.empty()) {
-        painter.setPen(Qt::black);
-        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), QString::fromStdWString(drawing.empty_text));
-        return;
-    }
-    for (const PanelDrawing& panel : drawing.panels)
-        paint_panel(painter, panel);
-    painter.setPen(QPen(Qt::black, 1));
-    for (const int y : drawing.separator_ys)
-        painter.drawLine(0, y, stack_.view_width(), y);
+    painter.setPen(Qt::black);
+    stack_.Draw(painter);
 }
 
 // ---- frames

@@ -23,8 +23,8 @@
 class QProgressBar;
 class QScrollArea;
 
-// The scrolling view's content: paints the stack and owns the panels'
-// progress bars.
+// The scrolling view's content: paints the stack; the panels put their
+// progress controls in it.
 class StatusPanelsView : public QWidget {
 public:
     StatusPanelsView(StatusPanelStack& stack, QWidget* parent = nullptr);
@@ -35,17 +35,12 @@ public:
     void OnInitialUpdate(int client_width);
     void OnDocumentHint(CHalvion6Doc& document, int hint);
     StatusPanelStack& stack() { return stack_; }
-    const std::vector<QProgressBar*>& progress_bars() const { return bars_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild_bars();
-    void sync_bars();
-
     StatusPanelStack& stack_;
-    std::vector<QProgressBar*> bars_;
 };
 
 class StatusFrame : public ui::FrameWindow, public IDocumentWindow {

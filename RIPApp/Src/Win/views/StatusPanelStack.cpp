@@ -10,6 +10,8 @@
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 int status_view_width(int client_width, int c) {
@@ -26,23 +28,33 @@ void StatusPanelStack::set_metrics(int char_width, int row_height, int view_widt
         content_height_ = 4 * row_height + 4;
 }
 
-StatusPanelStack::Drawing StatusPanelStack::Draw() {
-    Drawing out;
+void StatusPanelStack::Draw(QPainter& painter) {
     if (panels_.empty()) {
-        out.empty_text = empty_text();
-        return out;
+        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), QString::fromStdWString(empty_text()));
+        return;
     }
     if (document_ == nullptr)
-        return out;
-    int y = 1;
+        return;
     for (const auto& panel : panels_) {
         const JobRow* row = row_of(*panel);
         if (row != nullptr || draws_without_row())
-            out.panels.push_back(panel->Draw(row));
-        y += panel->GetHeight();
-        out.separator_ys.push_back(y);
+            panel->Draw(painter, row);
     }
-    return out;
+    const QPen old = painter.pen();
+    painter.setPen(QPen(Qt::black, 1));
+    for (const int y : separator_ys())
+        painter.drawLine(0, y, view_width_, y);
+    painter.setPen(old);
+}
+
+std::vector<int> StatusPanelStack::separator_ys() const {
+    std::vector<int> ys;
+    int y = 1;
+    for (const auto& panel : panels_) {
+        y += panel->GetHeight();
+        ys.push_back(y);
+    }
+    return ys;
 }
 
 std::unique_ptr<JobStatusBase> create_printer_status_view() { return std::make_unique<PrinterStatusView>(); }
@@ -78,7 +90,7 @@ void PrintStatusPanels::Rebuild(CHalvion6Doc& document) {
             if (!printers->get_printer_names(id, names))
                 continue; // removed since the ids were copied
             std::unique_ptr<JobStatusBase> panel = create_printer_status_view();
-            if (!panel->Init(view_width_ - 4, char_width_, row_height_, 1, y, 0, false, L"", names.name, place, id))
+            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, 0, false, L"", names.name, place, id))
                 continue;
             content_height_ = y + panel->GetHeight() + 4;
             panel->CreateControls();
@@ -101,8 +113,10 @@ void PrintStatusPanels::Refresh(CHalvion6Doc& document) {
     }
     for (const auto& panel : panels_) {
         const JobRow* row = document.FindRowByPrinter(panel->printer_id());
-        panel->set_name_text(row != nullptr ? row->document_path : std::wstring());
-        panel->set_job_id(row != nullptr ? row->job_id : 0);
+        if (auto* printer = dynamic_cast<PrinterStatusView*>(panel.get())) {
+            printer->set_name(row != nullptr ? row->document_path : std::wstring());
+            printer->set_job_id(row != nullptr ? row->job_id : 0);
+        }
         panel->SetStats(*stats, row);
     }
 }
@@ -147,7 +161,7 @@ void RipStatusPanels::Rebuild(CHalvion6Doc& document) {
                 continue;
             auto panel = std::make_unique<JobStatusView>();
             panel->SetName(get_text(934));
-            if (!panel->Init(view_width_ - 4, char_width_, row_height_, 1, y, entry.job_id, false,
+            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, entry.job_id, false,
                              row->document_path, L"", 0, 0))
                 continue;
             content_height_ = y + panel->GetHeight() + 4;

@@ -10,7 +10,7 @@
 // pixels between them; a line is drawn under each. User-interface thread
 // only.
 
-#include "Win/views/JobStatusBase.h"
+#include "Win/views/JobStatusView.h"
 
 #include <functional>
 #include <memory>
@@ -18,6 +18,8 @@
 #include <vector>
 
 class CHalvion6Doc;
+class QPainter;
+class QWidget;
 
 // The width the panels get in a client area client_width wide: 5 character
 // widths less, at most 100 and at least 45 of them.
@@ -25,15 +27,10 @@ int status_view_width(int client_width, int char_width);
 
 class StatusPanelStack {
 public:
-    // What a stack draws: its panels, the lines under them, or with no
-    // panels the text at (10, 10).
-    struct Drawing {
-        std::vector<PanelDrawing> panels;
-        std::vector<int> separator_ys;
-        std::wstring empty_text;
-    };
-
     virtual ~StatusPanelStack() = default;
+
+    // The window the panels draw into and put their progress controls in.
+    void set_parent(QWidget* parent) { parent_ = parent; }
 
     // The metrics of the view's font and the panels' width.
     void set_metrics(int char_width, int row_height, int view_width);
@@ -45,7 +42,13 @@ public:
     virtual void OnDocumentHint(CHalvion6Doc& document, int hint) = 0;
     virtual void Rebuild(CHalvion6Doc& document) = 0;
     virtual void Refresh(CHalvion6Doc& document) = 0;
-    Drawing Draw();
+    // The panels against their rows and a line under each, or with no
+    // panels the empty text at (10, 10).
+    void Draw(QPainter& painter);
+    // Where the lines under the panels lie.
+    std::vector<int> separator_ys() const;
+    // The text shown without panels; empty while there are some.
+    std::wstring shown_empty_text() const { return panels_.empty() ? empty_text() : std::wstring(); }
 
     const std::vector<std::unique_ptr<JobStatusBase>>& panels() const { return panels_; }
     // Called whenever the panels were made again (the window re-creates
@@ -63,6 +66,7 @@ protected:
             rebuilt_();
     }
 
+    QWidget* parent_ = nullptr;
     CHalvion6Doc* document_ = nullptr;
     int char_width_ = 0;
     int row_height_ = 0;

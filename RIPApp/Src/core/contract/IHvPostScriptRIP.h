@@ -24,9 +24,13 @@ public:
                             IHvPSTextOut* text_out, IHvPSCommand* command) = 0;
     // The interpreter's own page device, with a reference for the caller.
     virtual IHvPSPageDevice* GetPageDevice() = 0;
-    // mode 1 to 3; the objects of the job are lent for the job.
-    virtual bool StartJob(IHvUnknown* page_setup, int32_t mode, IHvUnknown* job,
-                          IHvUnknown* output, IHvPSColor* colour, IHvUnknown* reserved) = 0;
+    // The objects of a job, lent for the job, in this order: its page device
+    // (IHvPSPageDevice), mode 1 to 3, its image output (IHvPSImageOutput) or
+    // null, its page setup (IHvPSPageSetup) or null, its colour set-up or
+    // null, and a text output (IHvPSTextOut) of the job's own in place of the
+    // environment's, or null.
+    virtual bool StartJob(IHvUnknown* page_device, int32_t mode, IHvUnknown* output,
+                          IHvUnknown* page_setup, IHvPSColor* colour, IHvUnknown* text_out) = 0;
     virtual bool Execute(const char* text, int32_t length) = 0;
     // Ends the current piece of input.
     virtual void EndInput() = 0;

@@ -1,0 +1,121 @@
+#include "Win/views/StandInDialogs.h"
+
+#include "Win/layer/MessageBox.h"
+#include "Win/views/AppStrings.h"
+#include "core/CRoles.h"
+#include "foundation/TextCatalogue.h"
+#include "jobs/Job.h"
+#include "printers/Printer.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+// A form of rows over OK and Cancel.
+class FormDialog : public QDialog {
+public:
+    FormDialog(QWidget* owner, const std::wstring& title) : QDialog(owner), form_(new QFormLayout) {
+        setWindowTitle(QString::fromStdWString(title));
+        auto* outer = new QVBoxLayout(this);
+        outer->addLayout(form_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        outer->addWidget(buttons);
+    }
+    QLineEdit* add_line(const wchar_t* label, const std::wstring& value, bool editable) {
+        auto* edit = new QLineEdit(QString::fromStdWString(value), this);
+        edit->setObjectName(QString::fromWCharArray(label));
+        edit->setReadOnly(!editable);
+        form_->addRow(QString::fromWCharArray(label), edit);
+        return edit;
+    }
+    QCheckBox* add_check(const wchar_t* label, bool value) {
+        auto* box = new QCheckBox(QString::fromWCharArray(label), this);
+        box->setChecked(value);
+        form_->addRow(box);
+        return box;
+    }
+    void add_note(const std::wstring& text) { form_->addRow(new QLabel(QString::fromStdWString(text), this)); }
+
+private:
+    QFormLayout* form_;
+};
+
+} // namespace
+
+bool run_job_sheet_stand_in(QWidget* owner, Job& job, bool is_new, bool editable) {
+    FormDialog dialog(owner, is_new ? L"New Job" : L"Job Parameters");
+    QLineEdit* name = dialog.add_line(L"Job name", job.get_display_name(true), editable);
+    dialog.add_note(job.get_summary_text());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (editable)
+        job.set_name(name->text().toStdWString());
+    return true;
+}
+
+bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out) {
+    FormDialog dialog(owner, new_printer ? L"New Printer" : L"Printer Settings");
+    QLineEdit* name = dialog.add_line(L"Printer name", printer.get_name(), true);
+    QCheckBox* active = dialog.add_check(L"Active", printer.is_active());
+    // A listed printer open here may be shared by one print pipeline.
+    const bool shared = !new_printer && checked_out;
+    if (shared)
+        printer.set_use_limit(2);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (shared)
+        printer.set_use_limit(0);
+    if (!accepted)
+        return false;
+    printer.set_name(name->text().toStdWString());
+    printer.set_active(active->isChecked());
+    return true;
+}
+
+bool ask_role_password(QWidget* owner, int32_t role) {
+    FormDialog dialog(owner, get_role_name(role));
+    QLineEdit* password = dialog.add_line(L"Password", L"", true);
+    password->setEchoMode(QLineEdit::Password);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (get_roles().check_password(role, password->text().toStdWString()))
+        return true;
+    ui::message_box(owner, L"The password is not correct.", L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+    return false;
+}
+
+void show_dialog_not_built(QWidget* owner, const std::wstring& dialog_name) {
+    ui::message_box(owner, dialog_name + L" is not available in this version of the server.", L"",
+                    {ui::Buttons::ok, ui::Icon::information, 0});
+}
+
+// The plug-ins here open no windows of their own over it.
+HvWindow InputMethodUiStandIn::get_main_window() { return 0; }
+
+int32_t InputMethodUiStandIn::warning_box(HvWindow, const std::wstring& text, const std::wstring& caption,
+                                          bool yes_no) {
+    if (!yes_no) {
+        ui::message_box(main_window_, text, caption, {ui::Buttons::ok, ui::Icon::warning, 0});
+        return box_ok;
+    }
+    return ui::ask_yes_no(main_window_, text, caption) == ui::Answer::yes ? box_yes : box_no;
+}
+
+bool InputMethodUiStandIn::run_property_sheet(HvWindow, InputMethodSheet& sheet) {
+    FormDialog dialog(main_window_, L"Input Method");
+    QLineEdit* name = dialog.add_line(L"Name", sheet.name, true);
+    dialog.add_line(L"Type", sheet.type_name, false);
+    QCheckBox* enabled = dialog.add_check(L"Enabled", sheet.enabled);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    sheet.name = name->text().toStdWString();
+    sheet.enabled = enabled->isChecked();
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The printer choice of the print side: which free printer of the Printer
+// List takes a job, and on which tray. The Scheduler asks it before it starts
+// a print pipeline, a RIP pipeline when its first page asks for a printer.
+//
+// A printer chosen is checked out of the list for the job (PrinterList's
+// check-out, or a share of the copy its settings dialog holds for an
+// alignment job on that very printer); its holder gives it back with
+// PrinterList::undo_checkout when it does not print after all, or with
+// return_checkout when it has printed. Every candidate it passes over is
+// given back at once, so a printer is out of the search of other jobs only
+// while a job holds it.
+//
+// Runs on the Scheduler's thread; the list's own lock is taken only around
+// each check-out and the copy of its order.
+
+#include <cstdint>
+#include <string>
+
+class Job;
+class Printer;
+
+// A checked-out copy of the first free, ready printer of the job's type that
+// can print it now, or null. media_position is the PPD input-slot index the
+// job prints from (-1 the manual feed; the PPD's slot count: none chosen yet,
+// and a tray holding the job's media and page size is looked for and written
+// here). message_changed is set when the job's message or printer-wait flag
+// changed, so that the caller writes the job back.
+Printer* select_printer(Job& job, int32_t* media_position, bool* message_changed);
+
+// The PPD input-slot count of the job's printer type: the media position that
+// means no tray is chosen yet. -2, which names no tray, without the type.
+int32_t no_tray_position(const Job& job);
+
+// The output name the print stage hands the plug-in: "Manual" for -1, else
+// the PPD keyword of the input slot at media_position (empty when there is
+// none).
+std::wstring print_output_name(const Job& job, int32_t media_position);

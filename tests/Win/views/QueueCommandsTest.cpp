@@ -1,0 +1,515 @@
+// The queue window's commands over the running core: holding, releasing,
+// deleting and reordering jobs from the list, files and jobs dropped on it,
+// an input method added through the Input menu, the main frame's place,
+// close and roles, the low-disk guard with a set clock, the timed box, and
+// a fatal interpreter error that has the relauncher start a new server once
+// the old one has gone.
+
+#include "Win/layer/FrameWindow.h"
+#include "Win/layer/ItemState.h"
+#include "Win/layer/JobClipboard.h"
+#include "Win/layer/Profile.h"
+#include "Win/layer/SingleInstance.h"
+#include "Win/layer/WindowMessages.h"
+#include "platform/UiPost.h"
+#include "Win/views/CHalvion6Doc.h"
+#include "Win/views/CHalvion6View.h"
+#include "Win/views/CItemStatusView.h"
+#include "Win/views/CMainFrame.h"
+#include "Win/views/CBarberPole.h"
+#include "Win/views/CTimedMessageBox.h"
+#include "Win/views/JobStatusView.h"
+#include "Win/views/QueueCommandIds.h"
+#include "Win/views/QueueMenus.h"
+#include "core/CRoles.h"
+#include "core/StartUpFixture.h"
+#include "jobinput/FakeInputMethods.h"
+#include "jobinput/FileToPSType.h"
+#include "jobinput/InputList.h"
+#include "jobinput/JobInputParts.h"
+#include "jobs/JobList.h"
+#include "platform/FileHold.h"
+#include "support/LogFixture.h"
+#include "support/TempFolder.h"
+#include "support/WidePath.h"
+
+#include "WidgetTests.h"
+
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace job_state;
+using namespace std::chrono_literals;
+
+class QueueCommandsTest : public test_support::StartUpFixture {
+protected:
+    QueueCommandsTest() {
+        widget_test::application();
+        install_converter_parts(core_parts());
+        install_job_input_parts(core_parts());
+        install("every_type");
+        install("text_converter");
+        doc.OnNewDocument();
+    }
+    ~QueueCommandsTest() override {
+        view.reset();
+        core_parts() = stand_in_core_parts();
+    }
+
+    CHalvion6View& start_view() {
+        view = std::make_unique<CHalvion6View>(doc, CHalvion6View::server_core());
+        view->set_close_main_window([this] { ++close_requests; });
+        CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+        dialogs.job_sheet = [this](QWidget*, Job& job, bool is_new, bool editable) {
+            sheets.push_back({job.get_display_name(true), is_new, editable});
+            return accept_sheets;
+        };
+        view->set_dialogs(dialogs);
+        view->resize(900, 300);
+        view->show();
+        view->OnInitialUpdate();
+        widget_test::process_events();
+        EXPECT_TRUE(view->is_started());
+        expect_first_start_errors();
+        return *view;
+    }
+    void queue(int32_t id, JobState state) {
+        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        job->id = id;
+        job->set_name(L"Proof " + std::to_wstring(id));
+        job->set_state(state);
+        get_the_job_list()->add_and_save(job);
+    }
+    void wait_for_items(int count) {
+        for (int i = 0; i < 100 && view->list().item_count() != count; ++i)
+            widget_test::process_events();
+        ASSERT_EQ(view->list().item_count(), count);
+    }
+    void select(std::initializer_list<int> items) {
+        const uint32_t both = ui::item_state::selected | ui::item_state::focused;
+        for (int i = 0; i < view->list().item_count(); ++i)
+            view->list().set_item_state(i, 0, both);
+        for (int item : items)
+            view->list().set_item_state(item, ui::item_state::selected, ui::item_state::selected);
+        view->list().set_item_state(*items.begin(), both, both);
+        doc.SetSelectedJob(*items.begin());
+    }
+    JobState state_of(int32_t id) {
+        std::unique_ptr<Job> job{get_the_job_list()->get(id)};
+        return job ? job->get_state() : none;
+    }
+    ui::CommandUi update(uint32_t id) {
+        ui::CommandUi ui(id);
+        EXPECT_TRUE(view->on_update_command(ui));
+        return ui;
+    }
+
+    struct Sheet {
+        std::wstring name;
+        bool is_new;
+        bool editable;
+    };
+    test_support::TempFolder files_folder;
+    CHalvion6Doc doc;
+    std::unique_ptr<CHalvion6View> view;
+    std::vector<Sheet> sheets;
+    bool accept_sheets = true;
+    int close_requests = 0;
+};
+
+TEST_F(QueueCommandsTest, AnOperatorHoldsReleasesReordersAndDeletesTheSelectedJobs) {
+    CHalvion6View& v = start_view();
+    queue(1, waiting_to_print);
+    queue(2, waiting_to_print);
+    queue(3, printable_again);
+    wait_for_items(3);
+
+    select({0});
+    EXPECT_EQ(update(queue_cmd::hold).text(), std::optional<std::wstring>(L"&Hold"));
+    // A job waiting to print is held as printable again, and released back.
+    v.on_command(queue_cmd::hold);
+    EXPECT_EQ(state_of(1), printable_again);
+    widget_test::process_events();
+    EXPECT_EQ(update(queue_cmd::hold).text(), std::optional<std::wstring>(L"Release"));
+    v.on_command(queue_cmd::hold);
+    EXPECT_EQ(state_of(1), waiting_to_print);
+
+    // Two selected, none active: each is held or released by its own state.
+    select({1, 2});
+    EXPECT_EQ(update(queue_cmd::hold).text(), std::optional<std::wstring>(L"Release"));
+    v.on_command(queue_cmd::hold);
+    EXPECT_EQ(state_of(2), printable_again);
+    EXPECT_EQ(state_of(3), waiting_to_print);
+
+    select({2});
+    ASSERT_TRUE(update(queue_cmd::print_next).enabled());
+    v.on_command(queue_cmd::print_next);
+    EXPECT_EQ(get_the_job_list()->get_order(), (std::vector<int32_t>{3, 1, 2}));
+
+    widget_test::process_events();
+    select({1, 2});
+    v.on_command(queue_cmd::delete_jobs);
+    wait_for_items(1);
+    EXPECT_EQ(get_the_job_list()->get_order(), (std::vector<int32_t>{3}));
+
+    // Editing opens the job's sheet, editable while no one else has it.
+    select({0});
+    v.on_command(queue_cmd::edit_parameters);
+    ASSERT_EQ(sheets.size(), 1u);
+    EXPECT_FALSE(sheets[0].is_new);
+    EXPECT_TRUE(sheets[0].editable);
+}
+
+TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyTaken) {
+    CHalvion6View& v = start_view();
+    std::vector<std::wstring> boxes;
+    auto watch = widget_test::when_modal_opens([&](QWidget* box) {
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            boxes.push_back(message->text().toStdWString());
+        box->close();
+    });
+    const std::filesystem::path file = files_folder.path() / "drop.txt";
+    std::ofstream(file) << "%TXT pages=1\nA dropped proof\n";
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(file.string()))});
+    std::unique_ptr<QMimeData> job_data{ui::make_job_drag_data()};
+
+    // Files are taken only while the role may submit them.
+    EXPECT_FALSE(v.accepts_drop(&files));
+    v.DragAcceptFiles(true);
+    EXPECT_TRUE(v.accepts_drop(&files));
+    EXPECT_TRUE(v.accepts_drop(job_data.get()));
+
+    EXPECT_TRUE(v.take_drop(&files));
+    // The first job's settings come from a default set made on first use.
+    logged();
+    ASSERT_EQ(sheets.size(), 1u) << (boxes.empty() ? "" : platform::to_utf8(boxes.front()));
+    EXPECT_TRUE(sheets[0].is_new);
+    EXPECT_TRUE(sheets[0].editable);
+    wait_for_items(1);
+    std::unique_ptr<Job> job{get_the_job_list()->get(get_the_job_list()->get_order().front())};
+    EXPECT_FALSE(job->get_settings().delete_input); // the operator's own file stays
+
+    EXPECT_TRUE(v.take_drop(job_data.get()));
+    EXPECT_EQ(sheets.size(), 1u);
+
+    // A sheet cancelled adds nothing.
+    accept_sheets = false;
+    v.OnDropFiles({test_support::wide(file)});
+    widget_test::process_events();
+    EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
+    EXPECT_TRUE(boxes.empty()) << platform::to_utf8(boxes.front());
+}
+
+TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereChecked) {
+    auto script = std::make_shared<FakeInputScript>();
+    ASSERT_NE(register_fake_type(L"Watched Folder", {{3, 1}}, script), nullptr);
+    ScriptedInputUi input_ui;
+    input_ui.edit_sheet = [](InputMethodSheet& sheet) { sheet.name = L"Proofs & Plates"; };
+    ui::FrameWindow frame;
+    CHalvion6View& v = start_view();
+    v.set_menu_bar(frame.build_menus(queue_main_menu()));
+    v.FixInputMenu();
+    ui::Menu input = frame.menus().popup(queue_cmd::input_popup);
+    const int types = static_cast<int>(v.input_method_type_names().size());
+    ASSERT_GT(types, 0);
+    EXPECT_EQ(input.item_count(), types); // no input methods: no separator
+
+    int position = -1;
+    for (int i = 0; i < types; ++i)
+        if (v.input_method_type_names()[i] == L"Watched Folder")
+            position = i;
+    ASSERT_GE(position, 0);
+    v.on_command(queue_cmd::input_items.id_at(position));
+    ASSERT_EQ(input_ui.sheets.size(), 1u);
+    EXPECT_TRUE(input_ui.sheets[0].is_new);
+    ASSERT_EQ(get_the_input_list()->get_order().size(), 1u);
+
+    // The list's news rebuild the menu: the separator, then the input method.
+    for (int i = 0; i < 50 && input.item_count() != types + 2; ++i)
+        widget_test::process_events();
+    ASSERT_EQ(input.item_count(), types + 2);
+    const uint32_t item = input.item_id(types + 1);
+    EXPECT_EQ(item, queue_cmd::input_items.id_at(types + 1));
+    EXPECT_EQ(input.item_text(types + 1), L"Proofs && Plates");
+    EXPECT_TRUE(input.is_checked(item));
+
+    // An input method whose sheet is open elsewhere is left to that sheet.
+    const int32_t id = get_the_input_list()->get_order().front();
+    InputMethod* held = get_the_input_list()->checkout(id);
+    v.on_command(item);
+    EXPECT_EQ(input_ui.sheets.size(), 1u);
+    get_the_input_list()->undo_checkout(id, held);
+    get_the_input_list()->stop_all();
+}
+
+TEST_F(QueueCommandsTest, TheLowDiskGuardPausesWarnsAndThenRestsForTwoMinutes) {
+    CHalvion6View& v = start_view();
+    std::chrono::steady_clock::time_point now{};
+    v.set_disk_clock([&] { return now; });
+    uint64_t temp_free = 100;
+    v.set_disk_queries({[] { return DiskFolders{L"/saved", L"/riped", L"/temp", L""}; },
+                        [&](const std::wstring& path) { return path == L"/temp" ? temp_free : uint64_t(9000); },
+                        [](const std::wstring&) { return false; }});
+    std::wstring shown;
+    auto watch = widget_test::when_modal_opens([&](QWidget* box) {
+        shown = box->windowTitle().toStdWString();
+        widget_test::click_button(box, L"OK");
+    });
+    EXPECT_TRUE(v.CheckDiskSpace(250, true));
+    EXPECT_EQ(shown, get_text(589));
+    EXPECT_EQ(doc.GetSpooling(), 0);
+    EXPECT_EQ(doc.GetRipping(), 0);
+    EXPECT_EQ(doc.GetPrinting(), 1);
+
+    // Resuming waits for space; within two minutes the last answer stands.
+    EXPECT_FALSE(update(queue_cmd::spooling).enabled());
+    temp_free = 9000;
+    now += 119s;
+    EXPECT_TRUE(v.CheckDiskSpace(250, true));
+    now += 1s;
+    EXPECT_FALSE(v.CheckDiskSpace(250, true));
+    EXPECT_TRUE(update(queue_cmd::spooling).enabled());
+}
+
+TEST_F(QueueCommandsTest, AFatalInterpreterErrorHasTheRelauncherStartANewServerOnceTheOldOneHasGone) {
+    CHalvion6View& v = start_view();
+    // This process is the old server: it holds the instance lock.
+    const std::wstring lock = ui::SingleInstance::lock_path_for(L"TheHalvionApp");
+    std::filesystem::create_directories(std::filesystem::path(platform::to_utf8(lock)).parent_path());
+    std::ofstream(platform::to_utf8(lock), std::ios::app).close();
+    platform::FileHold hold;
+    ASSERT_EQ(hold.take(lock, true), 0u);
+
+    const std::filesystem::path marker = std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) / "started";
+    const std::filesystem::path server = marker.parent_path() / "new server";
+    std::ofstream(server) << "#!/bin/sh\nprintf '%s' \"$*\" > '" << marker.string() << "'\n";
+    std::filesystem::permissions(server, std::filesystem::perms::owner_all);
+    int closes = 0;
+    v.set_relaunch({platform::from_utf8(VARONYX_RELAUNCHER), test_support::wide(server), [&] { ++closes; }});
+
+    v.OnWinMessageQueue(std::make_unique<PSFatalMessage>());
+    expect_error_lines({L"There was a fatal Postscript error. The application is now going to shut down and re-launch.."});
+    EXPECT_EQ(closes, 1); // no active job: no box, the window closes at once
+
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a new server started while the old one ran";
+    hold.release();
+    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+class MainFrameTest : public QueueCommandsTest {
+protected:
+    CMainFrame& start_frame() {
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->show();
+        frame->view().OnInitialUpdate();
+        widget_test::process_events();
+        EXPECT_TRUE(frame->view().is_started());
+        expect_first_start_errors();
+        return *frame;
+    }
+    ~MainFrameTest() override {
+        if (frame)
+            frame->CloseMainFrame(true);
+        frame.reset();
+    }
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, TheFrameOpensWhereItWasLeftShowsTheRoleAndTheStripAboveTheQueue) {
+    ui::write_window_placement(L"Queue", ui::Rect::from_size(-20, -5, 800, 300));
+    CMainFrame& f = start_frame();
+    EXPECT_EQ(f.placement().left, 0);
+    EXPECT_EQ(f.placement().top, 0);
+    EXPECT_EQ(f.width(), 800);
+    EXPECT_EQ(f.status_panes().pane_count(), 5);
+    EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(0));
+    EXPECT_EQ(f.menus().popup_count(), 6);
+    // Without the preference the CID font item is gone from the File menu.
+    EXPECT_EQ(f.menus().popup(queue_cmd::file_popup).item_id(3), 0u);
+
+    // The strip's switch column and its "no job" text are drawn.
+    const QImage image = widget_test::render(f, "main_frame");
+    const QPoint strip = f.status_view().mapTo(&f, QPoint(0, 0));
+    const StripColumns& columns = f.status_view().columns();
+    int inked = 0;
+    for (int y = 0; y < columns.content_height; ++y)
+        for (int x = columns.col1 + 2; x < columns.col2 - 2; ++x)
+            inked += qGray(image.pixel(strip.x() + x, strip.y() + y)) < 100 ? 1 : 0;
+    EXPECT_GT(inked, 20) << "no text in the job column";
+
+    // Moved, it is found there next time.
+    f.move(40, 30);
+    ASSERT_TRUE(f.CloseMainFrame(false));
+    EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"QueueLeft", -1), 40);
+}
+
+TEST_F(MainFrameTest, ClosingWhileAJobIsActiveAsksButAForcedCloseDoesNot) {
+    CMainFrame& f = start_frame();
+    queue(1, ripping);
+    for (int i = 0; i < 100 && !doc.AnyRowActive(); ++i)
+        widget_test::process_events();
+    ASSERT_TRUE(doc.AnyRowActive());
+    int boxes = 0;
+    {
+        auto watch = widget_test::when_modal_opens([&](QWidget* box) {
+            ++boxes;
+            widget_test::click_button(box, L"No");
+        });
+        f.close();
+        widget_test::process_events();
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(f.isVisible());
+
+    // WM_USER+3 closes at once.
+    platform::post_ui_message(f.handle(), ui::wm_forced_close, 0, 0);
+    widget_test::process_events();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
+    CMainFrame& f = start_frame();
+    ui::CommandUi off(queue_cmd::role_guest);
+    f.commands().update(off);
+    EXPECT_FALSE(off.enabled()); // role passwords off: no switching
+
+    get_roles().set_passwords_enabled(true);
+    get_roles().set_password(0, L"secret");
+    int prompts = 0;
+    f.SwitchRole(2); // from Administrator down: no prompt
+    EXPECT_EQ(get_roles().get_current_role(), 2);
+    EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(2));
+    EXPECT_EQ(f.view().accepts_files(), has_permission(0, 2));
+    {
+        auto watch = widget_test::when_modal_opens([&](QWidget* prompt) {
+            ++prompts;
+            widget_test::click_button(prompt, L"Cancel");
+        });
+        f.SwitchRole(0);
+    }
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(get_roles().get_current_role(), 2);
+}
+
+class JobPanelTest : public widget_test::WidgetTest {
+protected:
+    JobPanelTest() {
+        EXPECT_TRUE(test_support::open_english_catalogue());
+        owner.resize(600, 100);
+        panel.Init(&owner, 300, 6, 17, 10, 1, 5, false, L"/proofs/a.ps", L"", 0, 0);
+        panel.CreateControls();
+        row.job_id = 5;
+        row.state_text = L"RIP'ing";
+    }
+    void stats(bool rip, double page, bool link, double linking) {
+        SchedulerJobStatsMessage message;
+        SchedulerJobStatsEntry entry;
+        entry.job_id = 5;
+        entry.rip = rip;
+        entry.rip_progress = page;
+        entry.linking = link;
+        entry.link_progress = linking;
+        message.entries().push_back(entry);
+        panel.SetStats(message, &row);
+    }
+    QWidget owner;
+    JobStatusView panel;
+    JobRow row;
+};
+
+TEST_F(JobPanelTest, ThePoleTurnsUntilAFractionIsKnownAndTheLinkAlwaysShowsABar) {
+    EXPECT_FALSE(panel.shows_progress()); // no statistics entry yet
+    stats(true, 0, false, 0);
+    EXPECT_TRUE(panel.shows_progress());
+    EXPECT_FALSE(panel.determinate());
+    EXPECT_TRUE(panel.barber_pole()->is_running());
+    stats(true, 0.4, false, 0);
+    EXPECT_TRUE(panel.determinate());
+    EXPECT_FALSE(panel.barber_pole()->is_running());
+    EXPECT_EQ(panel.progress_bar()->value(), 40);
+    stats(true, 1.5, false, 0);
+    EXPECT_EQ(panel.progress_bar()->value(), 100);
+    stats(false, 0, true, 0);
+    EXPECT_TRUE(panel.determinate());
+    EXPECT_EQ(panel.progress_bar()->value(), 0);
+    EXPECT_EQ(panel.status_text(), L"RIP'ing");
+
+    // The job leaving the statistics hides both.
+    panel.SetStats(SchedulerJobStatsMessage(), &row);
+    EXPECT_FALSE(panel.shows_progress());
+    EXPECT_EQ(panel.entry().job_id, 0);
+}
+
+TEST_F(JobPanelTest, AStoppedBarberPoleThatIsPaintedMovesAgain) {
+    CBarberPole pole;
+    pole.resize(50, 12);
+    pole.Run(false);
+    EXPECT_FALSE(pole.is_running());
+    (void)pole.grab(); // painting it
+    EXPECT_TRUE(pole.is_running());
+    pole.step();
+    EXPECT_EQ(pole.frame(), 1);
+    const QImage first = CBarberPole::pattern(0, pole.palette());
+    EXPECT_EQ(first.pixel(0, 0), pole.palette().color(QPalette::Highlight).rgb());
+    EXPECT_EQ(first.pixel(5, 0), pole.palette().color(QPalette::Button).rgb());
+}
+
+class TimedBoxTest : public widget_test::WidgetTest {};
+
+TEST_F(TimedBoxTest, ACountdownBoxCountsInItsCaptionAndClosesItselfAtItsTimeOut) {
+    EXPECT_EQ(CTimedMessageBox::first_caption(L"Printer", 10000, true), L"Printer, time remaining: 10");
+    EXPECT_EQ(CTimedMessageBox::with_seconds(L"Printer, time remaining: 10", 9), L"Printer, time remaining: 9");
+    EXPECT_EQ(CTimedMessageBox::first_caption(std::wstring(60, L'x'), 0, false).size(), 39u);
+
+    std::chrono::steady_clock::time_point now{};
+    CTimedMessageBox box(nullptr, L"Paper is out.", L"Printer", {}, 10000, true);
+    box.set_clock([&] { return now; });
+    box.set_check_interval(5ms);
+    std::vector<std::wstring> captions;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        now += 1000ms;
+        if (captions.empty() || captions.back() != box.shown_caption())
+            captions.push_back(box.shown_caption());
+    });
+    ticker.start(20);
+    EXPECT_EQ(box.DoModal(), 0);
+    EXPECT_TRUE(box.timed_out());
+    ASSERT_GE(captions.size(), 3u);
+    EXPECT_EQ(captions[0], L"Printer, time remaining: 10");
+    EXPECT_EQ(captions[1], L"Printer, time remaining: 9");
+}
+
+TEST_F(TimedBoxTest, ABoxWithoutTimeOutClosesWhenThePredicateHoldsOrItsOwnerAnswers) {
+    bool done = false;
+    set_timed_box_closing_predicate([&] { return done; });
+    CTimedMessageBox box(nullptr, L"Draining.", L"Fatal", {}, CTimedMessageBox::no_timeout, false);
+    box.set_check_interval(5ms);
+    QTimer::singleShot(50, [&] { done = true; });
+    EXPECT_EQ(box.DoModal(), 0);
+    EXPECT_FALSE(box.timed_out());
+
+    done = false;
+    CTimedMessageBox answered(nullptr, L"Draining.", L"Fatal", {}, CTimedMessageBox::no_timeout, false);
+    auto watch = widget_test::when_modal_opens([](QWidget* modal) { widget_test::click_button(modal, L"OK"); });
+    EXPECT_EQ(answered.DoModal(), 1);
+    set_timed_box_closing_predicate({});
+}
+
+} // namespace
