@@ -1,0 +1,498 @@
+#include "Win/views/LogFrames.h"
+
+#include "Win/layer/JobClipboard.h"
+#include "Win/layer/Menus.h"
+#include "Win/layer/MessageBox.h"
+#include "Win/layer/Profile.h"
+#include "Win/layer/WindowMessages.h"
+#include "Win/views/AppStrings.h"
+#include "Win/views/CHalvion6Doc.h"
+#include "Win/views/DocumentHints.h"
+#include "core/CRoles.h"
+#include "core/CoreLog.h"
+#include "core/CoreObjects.h"
+#include "foundation/SystemLog.h"
+#include "foundation/TextCatalogue.h"
+#include "jobs/Job.h"
+#include "jobs/JobLog.h"
+
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QFileDialog>
+#include <QKeyEvent>
+
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
+namespace {
+
+constexpr int min_client_width = 661;
+constexpr int min_client_height = 109;
+// Items between two repaints of a list being filled.
+constexpr int repaint_every = 20;
+constexpr const wchar_t* archive_extension = L".hva";
+constexpr const wchar_t* archive_filter = L"Varonyx Job Archive (*.hva)|*.hva|All Files (*.*)|*.*||";
+
+// The toolkit's form of a filter of "name|pattern|" pairs.
+QString qt_filter(const std::wstring& filter) {
+    QStringList parts = QString::fromStdWString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i];
+    return filters.join(QStringLiteral(";;"));
+}
+
+JobLog* server_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+
+} // namespace
+
+// ---- job log view
+
+CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : ui::ListControl(parent), log_(log) {
+    if (log_ == nullptr)
+        log_missing_list(L"Job Log");
+    set_show_selection_always(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    // A logged job is history: its row reads grey.
+    set_row_colours([this](int) { return ui::RowColours{QColor(136, 136, 136), palette().base().color()}; });
+    set_double_clicked([this](int item) { view_job_parameters(item); });
+    router_.add_target(this);
+
+    ui_.run_job_dialog = [](Job&, const JobDialogMode&) { return true; };
+    ui_.warn = [this](const std::wstring& text) {
+        ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+    };
+    ui_.choose_export = [this](const Job&) -> std::optional<JobExportChoice> {
+        QString path = QFileDialog::getSaveFileName(this, QString(), QString(), qt_filter(archive_filter));
+        if (path.isEmpty())
+            return std::nullopt;
+        if (!path.contains(QLatin1Char('.')))
+            path += QString::fromWCharArray(archive_extension);
+        return JobExportChoice{path.toStdWString(), true, true};
+    };
+    ui_.refresh_flags = [this] { RefreshFlags(); };
+}
+
+CJobLogView::~CJobLogView() {
+    router_.remove_target(this);
+    for (std::future<bool>& done : exports_)
+        if (done.valid())
+            done.wait();
+}
+
+void CJobLogView::CreateColumns() {
+    JobLogColumnWidths chosen = choose_job_log_column_widths(read_job_log_column_widths());
+    if (chosen.defaults_restored)
+        write_job_log_column_widths(chosen.widths);
+    for (int i = 0; i < job_log_column_count; ++i) {
+        const JobLogColumn& column = job_log_columns()[i];
+        insert_column(i, get_text(column.title_id), column.align, chosen.widths[i]);
+    }
+    update();
+    ReloadAll();
+}
+
+void CJobLogView::insert_row(int index, const JobLogRow& row) {
+    const int item = insert_item(index, L"");
+    set_item_data(item, job_log_flags(row));
+    const auto texts = job_log_texts(row);
+    for (int c = 0; c < job_log_column_count; ++c)
+        set_item_text(item, c, texts[c]);
+}
+
+void CJobLogView::ReloadAll() {
+    set_redraw(false);
+    delete_all_items();
+    load_repaints_ = 0;
+    if (log_ != nullptr) {
+        std::vector<JobLogRow> rows;
+        log_->get_rows(rows);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            insert_row(static_cast<int>(i), rows[i]);
+            if (i % repaint_every == 0) {
+                set_redraw(true);
+                ++load_repaints_;
+                set_redraw(false);
+            }
+        }
+    }
+    set_redraw(true);
+    if (item_count() > 0)
+        ensure_visible(item_count() - 1);
+}
+
+void CJobLogView::RefreshFlags() {
+    if (log_ == nullptr)
+        return;
+    for (int i = 0; i < item_count(); ++i) {
+        JobLogRow row;
+        if (log_->get_row(i, row))
+            set_item_data(i, job_log_flags(row));
+    }
+    viewport()->update();
+}
+
+void CJobLogView::AppendNew() {
+    if (log_ == nullptr)
+        return;
+    const int logged = static_cast<int>(log_->get_order().size());
+    for (int i = item_count(); i < logged; ++i)
+        AppendRow(i);
+}
+
+void CJobLogView::AppendRow(int index) {
+    JobLogRow row;
+    if (log_ == nullptr || !log_->get_row(index, row))
+        return;
+    insert_row(index, row);
+    ensure_visible(item_count() - 1);
+}
+
+void CJobLogView::OnDestroy() {
+    if (column_count() != job_log_column_count)
+        return; // the columns were never made
+    std::array<int32_t, job_log_column_count> widths{};
+    for (int i = 0; i < job_log_column_count; ++i)
+        widths[i] = column_width(i);
+    write_job_log_column_widths(widths);
+}
+
+int32_t CJobLogView::item_job_id(int item) const {
+    if (item < 0 || item >= item_count())
+        return 0;
+    try {
+        return std::stoi(item_text(item, 0));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+JobLogMenuState CJobLogView::menu_state(int item) const {
+    const int32_t id = item_job_id(item);
+    bool known = false;
+    if (id > 0 && log_ != nullptr) {
+        const std::unique_ptr<Job> job(log_->get_job(id));
+        known = job != nullptr && job->get_state() != job_state::none;
+    }
+    return job_log_menu_state(known, item_data(item), get_roles().get_current_role());
+}
+
+void CJobLogView::ShowContextMenu(int item, const QPoint& global) {
+    menu_item_ = item;
+    const ui::MenuTemplate menu = {
+        ui::command(job_log_command::view_parameters, L"&View Job Parameters ..."),
+        ui::separator(),
+        ui::command(job_log_command::fast_reprint, L"&Fast Reprint ..."),
+        ui::command(job_log_command::reprocess, L"&Reprocess and Reprint ..."),
+        ui::separator(),
+        ui::command(job_log_command::export_job, L"&Export Job ..."),
+    };
+    ui::track_popup_menu(menu, router_, global.x(), global.y());
+    menu_item_ = -1;
+}
+
+void CJobLogView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex hit = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (hit.isValid()) {
+        ShowContextMenu(hit.row(), event->globalPos());
+        return;
+    }
+    // Below the rows: the menu of the selected row, at that row.
+    const int item = selection_mark();
+    if (item < 0)
+        return;
+    const ui::Rect r = item_rect(item, ui::ItemPart::bounds);
+    ShowContextMenu(item, viewport()->mapToGlobal(QPoint(r.left, r.top)));
+}
+
+void CJobLogView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_F5:
+        on_command(job_log_command::reload);
+        return;
+    case Qt::Key_Space:
+        on_command(job_log_command::context_menu);
+        return;
+    case Qt::Key_Delete:
+        return;
+    default:
+        ui::ListControl::keyPressEvent(event);
+    }
+}
+
+bool CJobLogView::has_command(uint32_t id) const {
+    return (id >= job_log_command::view_parameters && id <= job_log_command::reload) ||
+           id == job_log_command::context_menu;
+}
+
+bool CJobLogView::on_update_command(ui::CommandUi& ui) {
+    const int item = menu_item_ >= 0 ? menu_item_ : selection_mark();
+    const JobLogMenuState state = menu_state(item);
+    switch (ui.id()) {
+    case job_log_command::view_parameters:
+        ui.enable(state.view_parameters);
+        return true;
+    case job_log_command::fast_reprint:
+        ui.enable(state.fast_reprint);
+        return true;
+    case job_log_command::reprocess:
+        ui.enable(state.reprocess);
+        return true;
+    case job_log_command::export_job:
+        ui.enable(state.export_job);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CJobLogView::on_command(uint32_t id) {
+    if (id == job_log_command::reload) {
+        ReloadAll();
+        return;
+    }
+    const int item = menu_item_ >= 0 ? menu_item_ : selection_mark();
+    if (id == job_log_command::context_menu) {
+        if (item >= 0) {
+            const ui::Rect r = item_rect(item, ui::ItemPart::bounds);
+            ShowContextMenu(item, viewport()->mapToGlobal(QPoint(r.left, r.top)));
+        }
+        return;
+    }
+    if (log_ == nullptr || item < 0)
+        return;
+    const int32_t job_id = item_job_id(item);
+    switch (id) {
+    case job_log_command::view_parameters:
+        view_job_parameters(item);
+        break;
+    case job_log_command::fast_reprint:
+        fast_reprint(*log_, job_id, ui_);
+        break;
+    case job_log_command::reprocess:
+        reprocess_and_reprint(*log_, job_id, ui_);
+        break;
+    case job_log_command::export_job: {
+        std::future<bool> done;
+        if (export_logged_job(*log_, job_id, ui_, &done) == JobLogOutcome::export_started)
+            exports_.push_back(std::move(done));
+        break;
+    }
+    default:
+        break; // Delete does nothing
+    }
+}
+
+void CJobLogView::view_job_parameters(int item) {
+    const int32_t id = item_job_id(item);
+    if (id <= 0 || log_ == nullptr)
+        return;
+    const std::unique_ptr<Job> job(log_->get_job(id));
+    if (job != nullptr && job->get_state() != job_state::none && ui_.run_job_dialog)
+        ui_.run_job_dialog(*job, {false, false});
+}
+
+void CJobLogView::startDrag(Qt::DropActions) {
+    const int item = selection_mark();
+    if (log_ == nullptr || item < 0 || job_drop_action(*log_, item_job_id(item)) == JobDropAction::none)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(ui::make_job_drag_data());
+    if (drag->exec(Qt::CopyAction) == Qt::CopyAction)
+        run_drop_command(item);
+}
+
+void CJobLogView::run_drop_command(int item) {
+    const int32_t id = item_job_id(item);
+    if (job_drop_action(*log_, id) == JobDropAction::reprocess)
+        reprocess_and_reprint(*log_, id, ui_);
+    else
+        fast_reprint(*log_, id, ui_);
+}
+
+// ---- job log frame
+
+CJobLogFrame::CJobLogFrame(CHalvion6Doc& document) : document_(document) {
+    setWindowTitle(QStringLiteral("Job Log"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    view_ = new CJobLogView(server_job_log(), this);
+    setCentralWidget(view_);
+    set_min_client_size(min_client_width, min_client_height);
+    move_to(ui::read_window_placement(L"JobLog", ui::Rect::from_size(0, 269, 1024, 235), true));
+    timers().set_timer(refresh_timer, refresh_period_ms);
+    document_.SetWindow(DocumentWindow::job_log, this);
+    platform::post_ui_message(handle(), ui::wm_deferred_start, 0, 0);
+}
+
+CJobLogFrame::~CJobLogFrame() {
+    if (!gone_)
+        going();
+}
+
+void CJobLogFrame::going() {
+    timers().kill_timer(refresh_timer);
+    save_placement(L"JobLog");
+    view_->OnDestroy();
+    gone_ = true;
+    document_.SetWindow(DocumentWindow::job_log, nullptr);
+}
+
+void CJobLogFrame::OnDocumentHint(int hint) {
+    if (hint == doc_hint::log_lines_added)
+        view_->AppendNew();
+    else if (hint == doc_hint::log_cleared)
+        view_->delete_all_items();
+    else if (hint > doc_hint::job_stats && hint != doc_hint::printers_changed)
+        update();
+}
+
+void CJobLogFrame::DestroyWindow() {
+    if (!gone_)
+        going();
+    close();
+}
+
+bool CJobLogFrame::on_close() {
+    save_placement(L"JobLog");
+    return true;
+}
+
+void CJobLogFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
+    if (message_id == ui::wm_deferred_start && view_->column_count() == 0)
+        view_->CreateColumns();
+}
+
+void CJobLogFrame::on_timer(uint32_t id) {
+    if (id != refresh_timer)
+        return;
+    view_->RefreshFlags();
+    timers().set_timer(refresh_timer, refresh_period_ms);
+}
+
+// ---- system log
+
+std::array<int32_t, system_log_column_count> choose_system_log_column_widths(
+    const std::array<int32_t, system_log_column_count>& stored) {
+    constexpr std::array<int32_t, system_log_column_count> defaults = {140, 850};
+    std::array<int32_t, system_log_column_count> widths{};
+    for (int i = 0; i < system_log_column_count; ++i)
+        widths[i] = stored[i] < 0 ? defaults[i] : stored[i];
+    return widths;
+}
+
+namespace {
+
+constexpr const wchar_t* system_log_width_names[system_log_column_count] = {L"SystemLogColumn00",
+                                                                            L"SystemLogColumn01"};
+constexpr uint32_t system_log_titles[system_log_column_count] = {617, 618};
+
+} // namespace
+
+CSystemLogView::CSystemLogView(QWidget* parent) : ui::ListControl(parent) {
+    set_show_selection_always(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void CSystemLogView::CreateColumns() {
+    std::array<int32_t, system_log_column_count> stored{};
+    for (int i = 0; i < system_log_column_count; ++i)
+        stored[i] = ui::get_profile_int(ui::settings_section, system_log_width_names[i], -1);
+    const auto widths = choose_system_log_column_widths(stored);
+    for (int i = 0; i < system_log_column_count; ++i)
+        insert_column(i, get_text(system_log_titles[i]), ui::ColumnAlign::left, widths[i]);
+    update();
+    ReloadAll();
+    columns_ready_ = true;
+}
+
+void CSystemLogView::ReloadAll() {
+    set_redraw(false);
+    delete_all_items();
+    load_repaints_ = 0;
+    int32_t count = 0;
+    use_system_log([&](SystemLog& log) { count = log.line_count(); });
+    for (int32_t i = 0; i < count; ++i) {
+        AppendLine(i);
+        if (i % repaint_every == 0) {
+            set_redraw(true);
+            ++load_repaints_;
+            set_redraw(false);
+        }
+    }
+    set_redraw(true);
+}
+
+void CSystemLogView::AppendNew() {
+    if (!columns_ready_)
+        return;
+    int32_t count = 0;
+    use_system_log([&](SystemLog& log) { count = log.line_count(); });
+    for (int32_t i = item_count(); i < count; ++i)
+        AppendLine(i);
+}
+
+void CSystemLogView::AppendLine(int index) {
+    std::wstring time, message;
+    if (!use_system_log([&](SystemLog& log) { log.get_entry(index, time, message); }))
+        return;
+    const int item = insert_item(index, L"");
+    set_item_text(item, 0, time);
+    set_item_text(item, 1, message);
+}
+
+void CSystemLogView::OnDestroy() {
+    if (column_count() != system_log_column_count)
+        return;
+    for (int i = 0; i < system_log_column_count; ++i)
+        ui::write_profile_int(ui::settings_section, system_log_width_names[i], column_width(i));
+}
+
+CSystemLogFrame::CSystemLogFrame(CHalvion6Doc& document) : document_(document) {
+    setWindowTitle(QStringLiteral("System Log"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    view_ = new CSystemLogView(this);
+    setCentralWidget(view_);
+    set_min_client_size(min_client_width, min_client_height);
+    move_to(ui::read_window_placement(L"SystemLog", ui::Rect::from_size(0, 504, 1024, 235), true));
+    document_.SetWindow(DocumentWindow::system_log, this);
+    platform::post_ui_message(handle(), ui::wm_deferred_start, 0, 0);
+}
+
+CSystemLogFrame::~CSystemLogFrame() {
+    if (!gone_)
+        going();
+}
+
+void CSystemLogFrame::going() {
+    save_placement(L"SystemLog");
+    view_->OnDestroy();
+    gone_ = true;
+    document_.SetWindow(DocumentWindow::system_log, nullptr);
+}
+
+void CSystemLogFrame::OnDocumentHint(int hint) {
+    if (hint == doc_hint::log_lines_added)
+        view_->AppendNew();
+    else if (hint == doc_hint::log_cleared)
+        view_->delete_all_items();
+    else if (hint > doc_hint::job_stats && hint != doc_hint::printers_changed)
+        update();
+}
+
+void CSystemLogFrame::DestroyWindow() {
+    if (!gone_)
+        going();
+    close();
+}
+
+bool CSystemLogFrame::on_close() {
+    save_placement(L"SystemLog");
+    return true;
+}
+
+void CSystemLogFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
+    if (message_id == ui::wm_deferred_start && !view_->columns_ready())
+        view_->CreateColumns();
+}

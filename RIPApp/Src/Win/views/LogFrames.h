@@ -1,0 +1,152 @@
+#pragma once
+// The job log and system log windows: modeless frames of one list each.
+// Both store their place ("JobLog..." and "SystemLog..." in "Settings",
+// left and top at least 0) when they close and the widths of their columns
+// when their list goes, take at least 661 x 109 pixels of client area, fill
+// their list once it is shown, grow it on the log's lines-added hint and
+// empty it on the cleared hint.
+//
+// The job log's list carries per item the flag bits of JobLogColumns.h,
+// which its frame re-reads every 5 minutes; its row menu and keys run the
+// commands of JobLogCommands.h. The system log's list shows each line's
+// time and message.
+//
+// The document keeps a pointer to each open frame; a frame clears it when
+// it goes. User-interface thread only.
+
+#include "Win/layer/Commands.h"
+#include "Win/layer/FrameWindow.h"
+#include "Win/layer/ListControl.h"
+#include "Win/views/IDocumentWindow.h"
+#include "Win/views/JobLogColumns.h"
+#include "Win/views/JobLogCommands.h"
+
+#include <array>
+#include <future>
+#include <vector>
+
+class CHalvion6Doc;
+class JobLog;
+
+class CJobLogView final : public ui::ListControl, public ui::ICommandTarget {
+public:
+    // log may be null (the view stays empty, and says so in the system log).
+    CJobLogView(JobLog* log, QWidget* parent = nullptr);
+    ~CJobLogView() override;
+
+    void CreateColumns();
+    void ReloadAll();
+    void RefreshFlags();
+    void AppendNew();
+    void AppendRow(int index);
+    // Stores the column widths.
+    void OnDestroy();
+
+    // The job id of column 0 of the item, 0 when none.
+    int32_t item_job_id(int item) const;
+    JobLogMenuState menu_state(int item) const;
+    // The row menu for the item at a global point.
+    void ShowContextMenu(int item, const QPoint& global);
+    // Runs a command of the row menu on the selection mark's item.
+    void OnCommand(uint32_t id) { on_command(id); }
+
+    // What the commands ask the user; the defaults show boxes and dialogs.
+    JobLogUi& user_side() { return ui_; }
+    // The exports still running; each answers whether its archive was written.
+    std::vector<std::future<bool>>& exports() { return exports_; }
+    // How often the list was drawn while loading (after items 0, 20, 40...).
+    int load_repaints() const { return load_repaints_; }
+
+    // ICommandTarget.
+    bool has_command(uint32_t id) const override;
+    void on_command(uint32_t id) override;
+    bool on_update_command(ui::CommandUi& ui) override;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void startDrag(Qt::DropActions supported) override;
+
+private:
+    void insert_row(int index, const JobLogRow& row);
+    void view_job_parameters(int item);
+    void run_drop_command(int item);
+
+    JobLog* log_;
+    JobLogUi ui_;
+    ui::CommandRouter router_;
+    int menu_item_ = -1;
+    int load_repaints_ = 0;
+    std::vector<std::future<bool>> exports_;
+};
+
+class CJobLogFrame final : public ui::FrameWindow, public IDocumentWindow {
+public:
+    explicit CJobLogFrame(CHalvion6Doc& document);
+    ~CJobLogFrame() override;
+
+    void OnDocumentHint(int hint) override;
+    void DestroyWindow() override;
+    CJobLogView& view() { return *view_; }
+
+    static constexpr uint32_t refresh_timer = 1234;
+    static constexpr uint32_t refresh_period_ms = 300000;
+
+protected:
+    bool on_close() override;
+    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
+    void on_timer(uint32_t id) override;
+
+private:
+    void going();
+
+    CHalvion6Doc& document_;
+    CJobLogView* view_;
+    bool gone_ = false;
+};
+
+// The system log's two columns.
+inline constexpr int system_log_column_count = 2;
+// The widths to show: a negative stored width is its column's default (140
+// and 850); 0 stays and hides the column.
+std::array<int32_t, system_log_column_count> choose_system_log_column_widths(
+    const std::array<int32_t, system_log_column_count>& stored);
+
+class CSystemLogView final : public ui::ListControl {
+public:
+    explicit CSystemLogView(QWidget* parent = nullptr);
+
+    void CreateColumns();
+    void ReloadAll();
+    // Only once the columns exist.
+    void AppendNew();
+    void AppendLine(int index);
+    void OnDestroy();
+    bool columns_ready() const { return columns_ready_; }
+    int load_repaints() const { return load_repaints_; }
+
+private:
+    bool columns_ready_ = false;
+    int load_repaints_ = 0;
+};
+
+class CSystemLogFrame final : public ui::FrameWindow, public IDocumentWindow {
+public:
+    explicit CSystemLogFrame(CHalvion6Doc& document);
+    ~CSystemLogFrame() override;
+
+    void OnDocumentHint(int hint) override;
+    void DestroyWindow() override;
+    CSystemLogView& view() { return *view_; }
+
+protected:
+    bool on_close() override;
+    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
+
+private:
+    void going();
+
+    CHalvion6Doc& document_;
+    CSystemLogView* view_;
+    bool gone_ = false;
+};
