@@ -143,9 +143,11 @@ protected:
         std::ofstream(script) << "#!/bin/sh\n"
                                  "out=\"$(dirname \"$0\")/arguments.txt\"\n"
                                  "printf '%s\\n' \"$@\" > \"$out\"\n"
-                                 "trap 'echo closed >> \"$out\"; exit 0' TERM\n"
+                                 "trap 'kill $waiting; echo closed >> \"$out\"; exit 0' TERM\n"
+                                 "sleep 60 </dev/null >/dev/null 2>&1 &\n"
+                                 "waiting=$!\n"
                                  "echo started >> \"$out\"\n"
-                                 "sleep 60 & wait $!\n";
+                                 "wait $waiting\n";
         fs::permissions(script, fs::perms::owner_all);
     }
     // The stand-in's notes once it has written "until".
