@@ -5,6 +5,7 @@
 
 #include "WidgetTests.h"
 
+#include "Win/views/JobPreview.h"
 #include "Win/views/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
 #include "Win/views/PreviewerCommand.h"
@@ -15,6 +16,8 @@
 #include "support/WidePath.h"
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -140,9 +143,11 @@ protected:
         std::ofstream(script) << "#!/bin/sh\n"
                                  "out=\"$(dirname \"$0\")/arguments.txt\"\n"
                                  "printf '%s\\n' \"$@\" > \"$out\"\n"
-                                 "trap 'echo closed >> \"$out\"; exit 0' TERM\n"
+                                 "trap 'kill $waiting; echo closed >> \"$out\"; exit 0' TERM\n"
+                                 "sleep 60 </dev/null >/dev/null 2>&1 &\n"
+                                 "waiting=$!\n"
                                  "echo started >> \"$out\"\n"
-                                 "sleep 60 & wait $!\n";
+                                 "wait $waiting\n";
         fs::permissions(script, fs::perms::owner_all);
     }
     // The stand-in's notes once it has written "until".
@@ -248,6 +253,26 @@ TEST_F(PreviewWindowTest, OpeningAnotherPreviewerClosesTheFirst) {
     EXPECT_NE(window.previewer().process_id(), first);
     EXPECT_NE(stand_in_notes("started").find(pages[2].string()), std::string::npos);
     window.ClosePreviewer(true);
+}
+
+TEST_F(PreviewWindowTest, AJobsPreviewOpensFromTheQueueInAWindowOfItsOwn) {
+    install_stand_in_previewer();
+    QPointer<WinPreviewWnd> window = open_job_preview(nullptr, job);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->shown_page(), 1);
+    EXPECT_TRUE(window->has_image());
+    QTest::keyClick(window, Qt::Key_PageDown);
+    EXPECT_EQ(window->shown_page(), 2);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_NE(stand_in_notes("started").find(pages[1].string()), std::string::npos);
+    const LaunchedProcess& previewer = window->previewer();
+    EXPECT_TRUE(previewer.running());
+    window->close();
+    widget_test::process_events();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window) << "closed, it deleted itself";
+    EXPECT_NE(stand_in_notes("closed").find("closed"), std::string::npos) << "and asked its previewer to close";
 }
 
 TEST_F(PreviewWindowTest, AMissingPreviewerIsReportedAndNothingStarts) {
