@@ -43,4 +43,11 @@ std::wstring program_folder(IHvUnknown* host) {
     return too_long ? L"" : grandparent(folder);
 }
 
+IHvRegister* host_register(IHvUnknown* host, wchar_t* error_text, int32_t capacity) {
+    IHvRegister* reg = ask_host<IHvRegister>(host, "IHvRegister");
+    if (reg == nullptr)
+        copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+    return reg;
+}
+
 } // namespace plugin_kit

@@ -47,6 +47,10 @@ private:
     std::atomic<int> count_{1};
 };
 
+// The host's registration face, with a reference for the caller; null, with
+// the reason in error_text, when the host offers none.
+IHvRegister* host_register(IHvUnknown* host, wchar_t* error_text, int32_t capacity);
+
 // Copies text into a buffer of capacity characters, cut to capacity - 1 and
 // terminated; nothing for a null buffer or no capacity.
 void copy_text(const std::wstring& text, wchar_t* buffer, int32_t capacity);

@@ -59,11 +59,9 @@ public:
 } // namespace
 
 bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
-    IHvRegister* reg = plugin_kit::ask_host<IHvRegister>(host, "IHvRegister");
-    if (reg == nullptr) {
-        plugin_kit::copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+    IHvRegister* reg = plugin_kit::host_register(host, error_text, capacity);
+    if (reg == nullptr)
         return false;
-    }
     reg->Register(postscript_type, HvFileToPSTypeName);
     reg->Release();
     return true;

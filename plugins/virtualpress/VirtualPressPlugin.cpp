@@ -13,11 +13,9 @@ std::wstring program_folder;
 } // namespace
 
 bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
-    IHvRegister* reg = plugin_kit::ask_host<IHvRegister>(host, "IHvRegister");
-    if (reg == nullptr) {
-        plugin_kit::copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+    IHvRegister* reg = plugin_kit::host_register(host, error_text, capacity);
+    if (reg == nullptr)
         return false;
-    }
     program_folder = plugin_kit::program_folder(host);
     for (const virtual_press::PressModel& model : virtual_press::press_models())
         reg->Register(model.registration, HvPrinterTypeName);

@@ -38,6 +38,7 @@ TEST_F(JobRoadTest, APostScriptFileDroppedIntoAHotFolderComesOutAsTIFFPages) {
     while (pages_in(output).size() < 2 && std::chrono::steady_clock::now() < limit) {
         tickle();
         std::this_thread::sleep_for(200ms);
+
     }
     EXPECT_EQ(pages_in(output).size(), 2u);
     for (const int32_t id : get_the_job_list()->get_order()) {

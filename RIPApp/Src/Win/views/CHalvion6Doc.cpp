@@ -200,3 +200,10 @@ void CHalvion6Doc::PreCloseFrame() {
         ui::write_profile_int(ui::settings_section, open_value_names[i], window != nullptr ? 1 : 0);
     }
 }
+
+bool CHalvion6Doc::WasOpenAtLastClose(DocumentWindow kind) {
+    for (size_t i = 0; i < std::size(window_order); ++i)
+        if (window_order[i] == kind)
+            return ui::get_profile_int(ui::settings_section, open_value_names[i], 0) == 1;
+    return false;
+}

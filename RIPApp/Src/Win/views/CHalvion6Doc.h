@@ -101,6 +101,8 @@ public:
     // were open is stored in the profile ("RIPStatusOpen" and the others of
     // section "Settings") for the next start.
     void PreCloseFrame();
+    // Whether the window was open when the queue window last closed.
+    static bool WasOpenAtLastClose(DocumentWindow kind);
 
     bool IsModified() const { return is_modified(); }
     void SetModifiedFlag(bool modified = true) { set_modified_flag(modified); }

@@ -242,8 +242,12 @@ bool CHalvion6View::start_menus() {
 }
 
 void CHalvion6View::reopen_windows() {
-    // The status and log windows that were open at the last exit open again
-    // once they exist; until then the queue window comes to the front.
+    // The status and log windows that were open at the last exit open again;
+    // then the queue window comes to the front.
+    for (const DocumentWindow kind : {DocumentWindow::rip_status, DocumentWindow::printer_status,
+                                      DocumentWindow::job_log, DocumentWindow::system_log})
+        if (CHalvion6Doc::WasOpenAtLastClose(kind))
+            dialogs_.open_window(document_, kind, this);
     QWidget* top = window();
     top->showNormal();
     top->raise();

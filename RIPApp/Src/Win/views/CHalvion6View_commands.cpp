@@ -13,6 +13,7 @@
 #include "Win/views/QueueMenus.h"
 #include "Win/views/QueueStrings.h"
 #include "Win/views/StandInDialogs.h"
+#include "Win/views/StatusWindows.h"
 #include "core/CRoles.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
@@ -144,10 +145,21 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
             .toStdWString();
     };
     dialogs.job_sheet = run_job_sheet_stand_in;
-    dialogs.open_window = [](CHalvion6Doc&, DocumentWindow kind, QWidget* owner) {
-        static const wchar_t* const names[] = {queue_text::rip_status_title, queue_text::print_status_title,
-                                               L"Job Log", L"System Log"};
-        show_dialog_not_built(owner, names[static_cast<int>(kind)]);
+    dialogs.open_window = [](CHalvion6Doc& document, DocumentWindow kind, QWidget*) {
+        switch (kind) {
+        case DocumentWindow::rip_status:
+            open_rip_status_window(document);
+            break;
+        case DocumentWindow::printer_status:
+            open_printer_status_window(document);
+            break;
+        case DocumentWindow::job_log:
+            open_job_log_window(document);
+            break;
+        case DocumentWindow::system_log:
+            open_system_log_window(document);
+            break;
+        }
     };
     dialogs.not_built = show_dialog_not_built;
     return dialogs;
