@@ -64,7 +64,9 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
     ASSERT_EQ(start(), L"");
     expect_first_start_lines();
     add_hot_folder_and_press(L"Didav DUD 11x0");
-    // Jobs stop at ready-to-print, so that each one stays in the list.
+    // Jobs stop once spooled (the RIP switch off) and never print, so that
+    // each one stays in the list.
+    prefs.set_ripping_flag(false);
     get_the_printer_list()->set_printing_enabled(false);
     get_the_printer_list()->save();
     core_shut_down();
