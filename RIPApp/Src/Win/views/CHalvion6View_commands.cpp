@@ -358,23 +358,8 @@ void CHalvion6View::hold_selected() {
         log_missing_list(L"Job List");
         return;
     }
-    for (int32_t id : selected_job_ids()) {
-        bool read_only = false;
-        Job* job = jobs->find(id, read_only);
-        if (job == nullptr)
-            continue;
-        const JobState before = job->get_state();
-        const JobState after = is_finished_state(before) ? job->release() : job->hold();
-        if (read_only) {
-            delete job;
-        } else if (after == before) {
-            jobs->undo_checkout(id, job);
-        } else {
-            job->message.clear();
-            job->message_flag = false;
-            jobs->checkin(job);
-        }
-    }
+    for (int32_t id : selected_job_ids())
+        jobs->hold_or_release(id);
     update();
 }
 
