@@ -437,7 +437,12 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
             ui::message_box(this, error_text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
         return;
     }
-    if (dropped) {
+    if (!dropped) {
+        // A chosen file starts without device links: its own are worked out for it.
+        JobSettings settings = job->get_settings();
+        settings.clear_link_profiles();
+        job->set_settings(settings);
+    } else {
         JobSettings settings = job->get_settings();
         // The operator's own file: never deleted with the spooled data.
         settings.delete_input = false;
