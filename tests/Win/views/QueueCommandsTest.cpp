@@ -24,6 +24,7 @@
 #include "Win/views/QueueMenus.h"
 #include "core/CRoles.h"
 #include "core/StartUpFixture.h"
+#include "foundation/FileUtilities.h"
 #include "jobinput/FakeInputMethods.h"
 #include "jobinput/FileToPSType.h"
 #include "jobinput/InputList.h"
@@ -205,6 +206,9 @@ TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyT
     wait_for_items(1);
     std::unique_ptr<Job> job{get_the_job_list()->get(get_the_job_list()->get_order().front())};
     EXPECT_FALSE(job->get_settings().delete_input); // the operator's own file stays
+    // The job is its file owner's.
+    EXPECT_FALSE(get_file_owner(test_support::wide(file)).empty());
+    EXPECT_EQ(sheets[0].name, get_file_owner(test_support::wide(file)));
 
     EXPECT_TRUE(v.take_drop(job_data.get()));
     EXPECT_EQ(sheets.size(), 1u);
@@ -215,6 +219,28 @@ TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyT
     widget_test::process_events();
     EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(boxes.front());
+}
+
+TEST_F(QueueCommandsTest, PreferencesWithControlHeldSetTheSeparationsPreferenceOnOK) {
+    CHalvion6View& v = start_view();
+    std::vector<std::wstring> not_built;
+    bool answer = true;
+    CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    dialogs.system_preferences = [&](QWidget*, bool& individual_seps) {
+        individual_seps = !individual_seps;
+        return answer;
+    };
+    dialogs.not_built = [&](QWidget*, const std::wstring& name) { not_built.push_back(name); };
+    v.set_dialogs(dialogs);
+    const bool before = the_prefs->get_individual_seps();
+
+    v.OnPreferences(true);
+    EXPECT_EQ(the_prefs->get_individual_seps(), !before);
+    answer = false; // cancelled: the preference stays
+    v.OnPreferences(true);
+    EXPECT_EQ(the_prefs->get_individual_seps(), !before);
+    v.OnPreferences(false);
+    EXPECT_EQ(not_built, std::vector<std::wstring>{L"Preferences"});
 }
 
 TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereChecked) {

@@ -94,7 +94,7 @@ bool CMainFrame::CloseMainFrame(bool forced) {
         ui::ask_yes_no(this, get_text(610), L"") != ui::Answer::yes)
         return false;
     save_placement(placement_prefix);
-    ui::write_profile_int(ui::settings_section, status_bar_value, statusBar()->isVisible() ? 1 : 0);
+    ui::write_profile_int(ui::settings_section, status_bar_value, statusBar()->isHidden() ? 0 : 1);
     closed_ = true;
     document_.PreCloseFrame();
     // The core goes down with the view, while the window still stands.
@@ -128,7 +128,7 @@ bool CMainFrame::has_command(uint32_t id) const {
 
 void CMainFrame::on_command(uint32_t id) {
     if (id == queue_cmd::status_bar)
-        statusBar()->setVisible(!statusBar()->isVisible());
+        statusBar()->setVisible(statusBar()->isHidden());
     else
         SwitchRole(role_of(id));
 }
@@ -138,7 +138,7 @@ bool CMainFrame::on_update_command(ui::CommandUi& ui) {
         return false;
     if (ui.id() == queue_cmd::status_bar) {
         ui.enable(command_allowed(ui.id(), get_roles().get_current_role()));
-        ui.set_check(statusBar()->isVisible());
+        ui.set_check(!statusBar()->isHidden());
         return true;
     }
     ui.enable(get_roles().needs_password(role_of(ui.id())));
