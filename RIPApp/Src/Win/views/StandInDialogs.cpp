@@ -79,6 +79,15 @@ bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& pr
     return true;
 }
 
+bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps) {
+    FormDialog dialog(owner, L"System Preferences");
+    QCheckBox* seps = dialog.add_check(L"Print separations individually", individual_seps);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    individual_seps = seps->isChecked();
+    return true;
+}
+
 bool ask_role_password(QWidget* owner, int32_t role) {
     FormDialog dialog(owner, get_role_name(role));
     QLineEdit* password = dialog.add_line(L"Password", L"", true);
