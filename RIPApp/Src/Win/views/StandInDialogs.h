@@ -1,11 +1,10 @@
 #pragma once
 // The least forms of the dialogs the queue window's commands open until the
-// dialogs of their own are built: the job parameter sheet (the job's name),
-// the input method sheet (name and whether it is on), the printer settings
-// (name and whether it is active), the system preferences and the role
-// password prompt. Each runs
-// modally and answers true for OK. Commands whose dialog has no least form
-// yet say so in a box.
+// dialogs of their own are built: the job parameter sheet (the job's name
+// and its Preview page), the input method sheet (name and whether it is on),
+// the printer settings (name and whether it is active), the system
+// preferences and the role password prompt. Each runs modally and answers
+// true for OK. Commands whose dialog has no least form yet say so in a box.
 //
 // User-interface thread only.
 
