@@ -169,18 +169,21 @@ std::string ps_string(const std::string& text) {
     return out + ')';
 }
 
-// The interpreter's own procedures: a job runs as the rest of its stream
-// inside `stopped`, so that an error is reported in the usual
-// "%%[ Error: ... ]%%" form and the rest of the job is flushed; every page
-// asks the host for its marks before it is delivered.
+// The interpreter's own procedures. A job is set up by the plug-in's
+// prologue (its save level and page device); each piece of its input runs as
+// the rest of a stream inside `stopped`, so that an error is reported in the
+// usual "%%[ Error: ... ]%%" form and the rest of that piece is flushed, as a
+// printer flushes to the end of file. Every page asks the host for its marks
+// before it is delivered.
 std::string job_procedures() {
     return "/Tz_Text { dup type /stringtype ne { mark exch { 256 string cvs } stopped"
            " { cleartomark (--nostringval--) } { exch pop } ifelse } if } bind def\n"
            "/Tz_ReportError { (%%[ Error: ) print $error /errorname get Tz_Text print"
            " (; OffendingCommand: ) print $error /command get Tz_Text print ( ]%%\\n) print flush"
            " $error /newerror false put } bind def\n"
-           "/Tz_RunJob { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
-           " clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
+           "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
+           " flush } bind def\n"
+           "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
            "/Tz_PageMarks { gsave initgraphics { (" +
            std::string(marks_marker) + ") print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind def\n"
@@ -204,31 +207,80 @@ int continue_job(void* instance, const std::string& text) {
     return code == gs_error_NeedInput ? 0 : code;
 }
 
+// One job at a time: its set-up, then pieces of input, each a stream of its
+// own opened by the first data after the previous piece ended.
+class JobRunner {
+public:
+    explicit JobRunner(void* instance) : instance_(instance) {}
+
+    int begin(const std::string& prologue) {
+        int code = end();
+        if (code <= gs_error_Quit)
+            return code;
+        code = run_text(instance_, prologue);
+        // A prologue that failed may have made its save: the job's end
+        // restores it all the same.
+        in_job_ = code > gs_error_Quit;
+        return code;
+    }
+    int data(const std::string& text) {
+        if (!in_job_)
+            return 0;
+        if (!piece_open_) {
+            int exit_code = 0;
+            int code = gsapi_run_string_begin(instance_, 0, &exit_code);
+            if (code < 0)
+                return code;
+            piece_open_ = true;
+            code = continue_job(instance_, "Tz_RunPiece\n");
+            if (code < 0)
+                return code;
+        }
+        return continue_job(instance_, text);
+    }
+    int end_input() {
+        if (!piece_open_)
+            return 0;
+        piece_open_ = false;
+        int exit_code = 0;
+        return gsapi_run_string_end(instance_, 0, &exit_code);
+    }
+    int end() {
+        const int code = end_input();
+        if (!in_job_ || code <= gs_error_Quit)
+            return code;
+        in_job_ = false;
+        return run_text(instance_, "Tz_EndJob\n");
+    }
+
+private:
+    void* instance_;
+    bool in_job_ = false;
+    bool piece_open_ = false;
+};
+
 int serve(void* instance) {
-    bool in_job = false;
+    JobRunner job(instance);
     for (;;) {
         std::optional<Message> request = receive_message(channel);
         if (!request)
             return 0;
-        int code = 0, exit_code = 0;
+        int code = 0;
         switch (request->kind) {
         case Kind::run:
             code = run_text(instance, request->payload);
             break;
         case Kind::begin_job:
-            if (in_job)
-                gsapi_run_string_end(instance, 0, &exit_code);
-            code = gsapi_run_string_begin(instance, 0, &exit_code);
-            in_job = code >= 0;
-            if (in_job)
-                code = continue_job(instance, request->payload);
+            code = job.begin(request->payload);
             break;
         case Kind::job_data:
-            code = in_job ? continue_job(instance, request->payload) : 0;
+            code = job.data(request->payload);
+            break;
+        case Kind::end_input:
+            code = job.end_input();
             break;
         case Kind::end_job:
-            code = in_job ? gsapi_run_string_end(instance, 0, &exit_code) : 0;
-            in_job = false;
+            code = job.end();
             break;
         default:
             continue;

@@ -56,12 +56,11 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
         return std::nullopt;
     return fmt::format("save /Tz_JobSave exch def\n"
                        "<< /PageSize [{} {}] /HWResolution [{} {}]"
-                       " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n"
-                       "Tz_RunJob\n",
+                       " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n",
                        width, height, x_dpi, y_dpi, ps_bool(page_device.IsDuplex()),
                        ps_bool(page_device.IsTumble()));
 }
 
-std::string bare_job_prologue() { return "save /Tz_JobSave exch def\nTz_RunJob\n"; }
+std::string bare_job_prologue() { return "save /Tz_JobSave exch def\n"; }
 
 } // namespace gs_rip
