@@ -11,6 +11,7 @@
 // maps too; the page-marks PostScript of each page goes through the marks
 // file, the only way to run text on a page from inside the interpreter.
 
+#include "RasterArena.h"
 #include "WorkerProtocol.h"
 
 #include <cstddef>
@@ -25,7 +26,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include <sys/mman.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace gs_worker;
@@ -33,18 +34,7 @@ using namespace gs_worker;
 namespace {
 
 int channel = -1;
-int raster_file = -1;
 std::string marks_file;
-
-// Raster blocks are carved from the raster file one after another; the file
-// is reused from its start once no block is live.
-struct RasterBlock {
-    void* address;
-    size_t size;
-    uint64_t offset;
-};
-std::vector<RasterBlock> blocks;
-uint64_t next_offset = 0;
 
 struct DisplayState {
     int width = 0, height = 0, raster = 0;
@@ -67,28 +57,12 @@ Message await(Kind kind) {
     }
 }
 
-void* raster_alloc(void*, void*, size_t size) {
-    const long page = sysconf(_SC_PAGESIZE);
-    const uint64_t offset = blocks.empty() ? 0 : next_offset;
-    const uint64_t end = offset + size;
-    if (ftruncate(raster_file, off_t(end)) != 0)
-        return nullptr;
-    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, raster_file, off_t(offset));
-    if (address == MAP_FAILED)
-        return nullptr;
-    blocks.push_back({address, size, offset});
-    next_offset = (end + uint64_t(page) - 1) / uint64_t(page) * uint64_t(page);
-    return address;
-}
+std::optional<RasterArena> arena;
+
+void* raster_alloc(void*, void*, size_t size) { return arena->allocate(size); }
 
 int raster_free(void*, void*, void* memory) {
-    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
-        if (it->address == memory) {
-            munmap(it->address, it->size);
-            blocks.erase(it);
-            return 0;
-        }
-    }
+    arena->free(memory);
     return 0;
 }
 
@@ -111,11 +85,7 @@ int on_page(void*, void*, int, int) {
     notice.channels = (display.format & unsigned(DISPLAY_COLORS_CMYK)) != 0 ? 4 : 1;
     notice.planar = (display.format & unsigned(DISPLAY_PLANAR)) != 0 ? 1 : 0;
     notice.plane_bytes = uint64_t(display.raster) * uint64_t(display.height);
-    for (const RasterBlock& block : blocks) {
-        auto* start = static_cast<unsigned char*>(block.address);
-        if (display.image >= start && display.image < start + block.size)
-            notice.offset = block.offset + uint64_t(display.image - start);
-    }
+    notice.offset = arena->offset_of(display.image).value_or(0);
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
@@ -299,7 +269,7 @@ int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
     channel = std::atoi(argv[1]);
-    raster_file = std::atoi(argv[2]);
+    arena.emplace(std::atoi(argv[2]));
     marks_file = argv[3];
     std::ofstream(marks_file, std::ios::trunc).close();
 
