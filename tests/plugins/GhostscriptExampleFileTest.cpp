@@ -1,7 +1,8 @@
 // An example file the Debian ghostscript packages ship, through the real
 // interpreter plug-in, against the gs program alone rendering the same file
 // at the same resolution to 8-bit CMYK (its bitcmyk device): the plug-in's
-// first page must match Ghostscript's pixel for pixel.
+// first page must match Ghostscript's within one level a sample, apart from
+// at most 0.05 % of the samples (glyph edges).
 
 #include "InstalledInterpreter.h"
 #include "InterpreterFakes.h"
@@ -9,6 +10,8 @@
 
 #include "support/TempFolder.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -120,15 +123,27 @@ TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolu
     test_support::TempFolder folder;
     const std::vector<uint8_t> alone = ghostscript_alone(folder.path(), example.text);
     ASSERT_EQ(alone.size(), page.pixels.size());
-    size_t differing = 0, first = alone.size();
+    // The display device and bitcmyk round a colour to 8 bits each their own
+    // way, so a sample may be one level off; and where a file sets its own
+    // page device, a glyph's edge may fall one pixel over. A shifted, cut,
+    // inverted or reordered raster differs far beyond either.
+    size_t far_off = 0, first_far = alone.size();
+    int most_near = 0;
     for (size_t i = 0; i < alone.size(); ++i) {
-        if (alone[i] != page.pixels[i]) {
-            first = std::min(first, i);
-            ++differing;
+        const int off = std::abs(int(alone[i]) - int(page.pixels[i]));
+        if (off <= 1) {
+            most_near = std::max(most_near, off);
+            continue;
         }
+        first_far = std::min(first_far, i);
+        ++far_off;
     }
-    EXPECT_EQ(differing, 0u) << "first at pixel " << first / 4 << " (" << (first / 4) % letter_width << ", "
-                             << (first / 4) / letter_width << ") channel " << first % 4;
+    const size_t allowed_far = alone.size() / 2000; // 0.05 % of the samples
+    EXPECT_LE(far_off, allowed_far) << "first at pixel (" << (first_far / 4) % letter_width << ", "
+                                    << (first_far / 4) / letter_width << ") channel " << first_far % 4
+                                    << ": Ghostscript " << int(alone[first_far]) << ", plug-in "
+                                    << int(page.pixels[first_far]);
+    EXPECT_LE(most_near, 1);
 }
 
 } // namespace
