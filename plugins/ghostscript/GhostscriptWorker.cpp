@@ -265,6 +265,12 @@ int serve(void* instance) {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Ghostscript's font lookup keeps fontconfig's configuration until exit;
+// that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+#endif
+
 int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
