@@ -105,7 +105,7 @@ bool GhostscriptRIP::start_worker() {
 IHvPSPageDevice* GhostscriptRIP::GetPageDevice() { return new InterpreterPageDevice(); }
 
 bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* output, IHvUnknown* page_setup,
-                              IHvPSColor* colour, IHvUnknown*) {
+                              IHvPSColor* colour, IHvUnknown* text_out) {
     if (fatal_)
         throw PSFatalError("The PostScript interpreter could not be restarted.");
     if (in_job_)
@@ -114,6 +114,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
     output_ = face_of<IHvPSImageOutput>(output);
     page_setup_ = face_of<IHvPSPageSetup>(page_setup);
     colour_ = colour;
+    job_text_out_ = face_of<IHvPSTextOut>(text_out);
     if (!page_device_) {
         forget_job();
         return false;
@@ -186,6 +187,15 @@ bool GhostscriptRIP::Execute(const char* text, int32_t length) {
     return true;
 }
 
+void GhostscriptRIP::EndInput() {
+    if (collecting_marks_ || !in_job_ || input_lost_)
+        return;
+    // A failure of the host's objects while the piece ends is reported by the
+    // next Execute or EndJob.
+    if (exchange(Kind::end_input, {}) == worker_gone)
+        input_lost_ = true;
+}
+
 void GhostscriptRIP::Interrupt() {
     if (in_job_)
         worker_.halt();
@@ -223,6 +233,7 @@ void GhostscriptRIP::forget_job() {
     page_setup_ = nullptr;
     type_info_ = nullptr;
     colour_ = nullptr;
+    job_text_out_ = nullptr;
     convert_colour_ = false;
 }
 
@@ -257,8 +268,7 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
             write_text(message->payload);
             break;
         case Kind::log:
-            if (text_out_)
-                text_out_->WriteLog(message->payload.data(), int32_t(message->payload.size()));
+            write_log(message->payload);
             break;
         case Kind::page:
             deliver_page(message->payload);
@@ -283,8 +293,13 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
 }
 
 void GhostscriptRIP::write_text(std::string_view text) {
-    if (text_out_ && !text.empty())
-        text_out_->WriteText(text.data(), int32_t(text.size()));
+    if (IHvPSTextOut* out = current_text_out(); out != nullptr && !text.empty())
+        out->WriteText(text.data(), int32_t(text.size()));
+}
+
+void GhostscriptRIP::write_log(std::string_view text) {
+    if (IHvPSTextOut* out = current_text_out(); out != nullptr && !text.empty())
+        out->WriteLog(text.data(), int32_t(text.size()));
 }
 
 std::string GhostscriptRIP::collect_marks() {

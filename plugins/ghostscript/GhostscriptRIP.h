@@ -10,6 +10,12 @@
 // ends. A worker that cannot be started again makes the next call throw
 // PSFatalError.
 //
+// A job's input comes in pieces: EndInput ends one as at end of file (its
+// last token runs, an error flushes only the rest of that piece), and the
+// next Execute starts another in the same job. The interpreter's output goes
+// to the job's own text output when StartJob was given one, else to the
+// environment's.
+//
 // The object is also the sink it hands to the page setups: Execute called
 // from inside AddPageMarks collects the page's marks instead of running
 // them as job input.
@@ -42,7 +48,7 @@ public:
     bool StartJob(IHvUnknown* page_device, int32_t mode, IHvUnknown* output, IHvUnknown* page_setup,
                   IHvPSColor* colour, IHvUnknown* reserved) override;
     bool Execute(const char* text, int32_t length) override;
-    void EndInput() override {}
+    void EndInput() override;
     void Interrupt() override;
     bool EndJob() override;
     void Shutdown() override;
@@ -59,6 +65,8 @@ private:
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
     std::string collect_marks();
     void write_text(std::string_view text);
+    void write_log(std::string_view text);
+    IHvPSTextOut* current_text_out() const { return job_text_out_ ? job_text_out_.get() : text_out_.get(); }
     void job_failed_fatally();
     void ask_raster_buffer(IHvPSPageDevice& page_device);
     void forget_job();
@@ -86,6 +94,7 @@ private:
     InterfacePtr<IHvPSPageSetup> page_setup_;
     InterfacePtr<IHvPSPrinterTypeInfo> type_info_;
     InterfacePtr<IHvPSColor> colour_;
+    InterfacePtr<IHvPSTextOut> job_text_out_;
     bool frame_mode_ = false;
     bool convert_colour_ = false;
     bool grey_ = false;

@@ -11,6 +11,7 @@
 // maps too; the page-marks PostScript of each page goes through the marks
 // file, the only way to run text on a page from inside the interpreter.
 
+#include "RasterArena.h"
 #include "WorkerProtocol.h"
 
 #include <cstddef>
@@ -25,7 +26,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
-#include <sys/mman.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace gs_worker;
@@ -33,18 +34,7 @@ using namespace gs_worker;
 namespace {
 
 int channel = -1;
-int raster_file = -1;
 std::string marks_file;
-
-// Raster blocks are carved from the raster file one after another; the file
-// is reused from its start once no block is live.
-struct RasterBlock {
-    void* address;
-    size_t size;
-    uint64_t offset;
-};
-std::vector<RasterBlock> blocks;
-uint64_t next_offset = 0;
 
 struct DisplayState {
     int width = 0, height = 0, raster = 0;
@@ -67,28 +57,12 @@ Message await(Kind kind) {
     }
 }
 
-void* raster_alloc(void*, void*, size_t size) {
-    const long page = sysconf(_SC_PAGESIZE);
-    const uint64_t offset = blocks.empty() ? 0 : next_offset;
-    const uint64_t end = offset + size;
-    if (ftruncate(raster_file, off_t(end)) != 0)
-        return nullptr;
-    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, raster_file, off_t(offset));
-    if (address == MAP_FAILED)
-        return nullptr;
-    blocks.push_back({address, size, offset});
-    next_offset = (end + uint64_t(page) - 1) / uint64_t(page) * uint64_t(page);
-    return address;
-}
+std::optional<RasterArena> arena;
+
+void* raster_alloc(void*, void*, size_t size) { return arena->allocate(size); }
 
 int raster_free(void*, void*, void* memory) {
-    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
-        if (it->address == memory) {
-            munmap(it->address, it->size);
-            blocks.erase(it);
-            return 0;
-        }
-    }
+    arena->free(memory);
     return 0;
 }
 
@@ -111,11 +85,7 @@ int on_page(void*, void*, int, int) {
     notice.channels = (display.format & unsigned(DISPLAY_COLORS_CMYK)) != 0 ? 4 : 1;
     notice.planar = (display.format & unsigned(DISPLAY_PLANAR)) != 0 ? 1 : 0;
     notice.plane_bytes = uint64_t(display.raster) * uint64_t(display.height);
-    for (const RasterBlock& block : blocks) {
-        auto* start = static_cast<unsigned char*>(block.address);
-        if (display.image >= start && display.image < start + block.size)
-            notice.offset = block.offset + uint64_t(display.image - start);
-    }
+    notice.offset = arena->offset_of(display.image).value_or(0);
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
@@ -169,18 +139,21 @@ std::string ps_string(const std::string& text) {
     return out + ')';
 }
 
-// The interpreter's own procedures: a job runs as the rest of its stream
-// inside `stopped`, so that an error is reported in the usual
-// "%%[ Error: ... ]%%" form and the rest of the job is flushed; every page
-// asks the host for its marks before it is delivered.
+// The interpreter's own procedures. A job is set up by the plug-in's
+// prologue (its save level and page device); each piece of its input runs as
+// the rest of a stream inside `stopped`, so that an error is reported in the
+// usual "%%[ Error: ... ]%%" form and the rest of that piece is flushed, as a
+// printer flushes to the end of file. Every page asks the host for its marks
+// before it is delivered.
 std::string job_procedures() {
     return "/Tz_Text { dup type /stringtype ne { mark exch { 256 string cvs } stopped"
            " { cleartomark (--nostringval--) } { exch pop } ifelse } if } bind def\n"
            "/Tz_ReportError { (%%[ Error: ) print $error /errorname get Tz_Text print"
            " (; OffendingCommand: ) print $error /command get Tz_Text print ( ]%%\\n) print flush"
            " $error /newerror false put } bind def\n"
-           "/Tz_RunJob { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
-           " clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
+           "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
+           " flush } bind def\n"
+           "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
            "/Tz_PageMarks { gsave initgraphics { (" +
            std::string(marks_marker) + ") print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind def\n"
@@ -204,31 +177,80 @@ int continue_job(void* instance, const std::string& text) {
     return code == gs_error_NeedInput ? 0 : code;
 }
 
+// One job at a time: its set-up, then pieces of input, each a stream of its
+// own opened by the first data after the previous piece ended.
+class JobRunner {
+public:
+    explicit JobRunner(void* instance) : instance_(instance) {}
+
+    int begin(const std::string& prologue) {
+        int code = end();
+        if (code <= gs_error_Quit)
+            return code;
+        code = run_text(instance_, prologue);
+        // A prologue that failed may have made its save: the job's end
+        // restores it all the same.
+        in_job_ = code > gs_error_Quit;
+        return code;
+    }
+    int data(const std::string& text) {
+        if (!in_job_)
+            return 0;
+        if (!piece_open_) {
+            int exit_code = 0;
+            int code = gsapi_run_string_begin(instance_, 0, &exit_code);
+            if (code < 0)
+                return code;
+            piece_open_ = true;
+            code = continue_job(instance_, "Tz_RunPiece\n");
+            if (code < 0)
+                return code;
+        }
+        return continue_job(instance_, text);
+    }
+    int end_input() {
+        if (!piece_open_)
+            return 0;
+        piece_open_ = false;
+        int exit_code = 0;
+        return gsapi_run_string_end(instance_, 0, &exit_code);
+    }
+    int end() {
+        const int code = end_input();
+        if (!in_job_ || code <= gs_error_Quit)
+            return code;
+        in_job_ = false;
+        return run_text(instance_, "Tz_EndJob\n");
+    }
+
+private:
+    void* instance_;
+    bool in_job_ = false;
+    bool piece_open_ = false;
+};
+
 int serve(void* instance) {
-    bool in_job = false;
+    JobRunner job(instance);
     for (;;) {
         std::optional<Message> request = receive_message(channel);
         if (!request)
             return 0;
-        int code = 0, exit_code = 0;
+        int code = 0;
         switch (request->kind) {
         case Kind::run:
             code = run_text(instance, request->payload);
             break;
         case Kind::begin_job:
-            if (in_job)
-                gsapi_run_string_end(instance, 0, &exit_code);
-            code = gsapi_run_string_begin(instance, 0, &exit_code);
-            in_job = code >= 0;
-            if (in_job)
-                code = continue_job(instance, request->payload);
+            code = job.begin(request->payload);
             break;
         case Kind::job_data:
-            code = in_job ? continue_job(instance, request->payload) : 0;
+            code = job.data(request->payload);
+            break;
+        case Kind::end_input:
+            code = job.end_input();
             break;
         case Kind::end_job:
-            code = in_job ? gsapi_run_string_end(instance, 0, &exit_code) : 0;
-            in_job = false;
+            code = job.end();
             break;
         default:
             continue;
@@ -243,11 +265,17 @@ int serve(void* instance) {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Ghostscript's font lookup keeps fontconfig's configuration until exit;
+// that is no leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+#endif
+
 int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
     channel = std::atoi(argv[1]);
-    raster_file = std::atoi(argv[2]);
+    arena.emplace(std::atoi(argv[2]));
     marks_file = argv[3];
     std::ofstream(marks_file, std::ios::trunc).close();
 

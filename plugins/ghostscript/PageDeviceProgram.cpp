@@ -54,14 +54,16 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
     const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) * (layout.grey ? 1 : 4);
     if (bytes > largest_page_bytes)
         return std::nullopt;
-    return fmt::format("save /Tz_JobSave exch def\n"
-                       "<< /PageSize [{} {}] /HWResolution [{} {}]"
+    // The page device is set before the job's save, so that the job's end
+    // does not take it back: the next job of the same size finds its page
+    // memory ready.
+    return fmt::format("<< /PageSize [{} {}] /HWResolution [{} {}]"
                        " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n"
-                       "Tz_RunJob\n",
+                       "save /Tz_JobSave exch def\n",
                        width, height, x_dpi, y_dpi, ps_bool(page_device.IsDuplex()),
                        ps_bool(page_device.IsTumble()));
 }
 
-std::string bare_job_prologue() { return "save /Tz_JobSave exch def\nTz_RunJob\n"; }
+std::string bare_job_prologue() { return "save /Tz_JobSave exch def\n"; }
 
 } // namespace gs_rip

@@ -1,7 +1,6 @@
 #pragma once
-// The PostScript that opens a job on the worker: the job's save level, the
-// page device the host asked for, and the job's stream run inside the
-// interpreter's error handling.
+// The PostScript that opens a job on the worker: the page device the host
+// asked for and the job's save level.
 
 #include <optional>
 #include <string>

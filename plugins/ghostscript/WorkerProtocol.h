@@ -18,11 +18,12 @@ namespace gs_worker {
 enum class Kind : uint32_t {
     // plug-in to worker
     run = 1,         // a whole PostScript text, run on its own
-    begin_job = 2,   // opens the job's stream; payload: its first text
-    job_data = 3,    // more of the job's stream
-    end_job = 4,     // closes the job's stream
+    begin_job = 2,   // opens a job; payload: the PostScript that sets it up
+    job_data = 3,    // more of the job's current piece of input
+    end_job = 4,     // ends the current piece and the job
     page_taken = 5,  // the page of the last `page` is delivered
     marks = 6,       // payload: PostScript for the page being marked
+    end_input = 7,   // ends the current piece of input, as at end of file
     // worker to plug-in
     text = 20,       // the interpreter's standard output
     log = 21,        // the interpreter's error output

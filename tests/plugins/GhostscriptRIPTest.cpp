@@ -4,15 +4,11 @@
 // the host's colour set-up, PostScript errors, a job that never ends, and
 // jobs that reach for files they must not touch.
 
+#include "InstalledInterpreter.h"
 #include "InterpreterFakes.h"
 
-#include "core/AppObjConstructor.h"
-#include "core/PluginRegistry.h"
-#include "core/contract/HvPluginContract.h"
 #include "core/contract/PSFatalError.h"
 #include "support/FileContents.h"
-#include "support/ProgramFolder.h"
-#include "support/plugins/TestPlugins.h"
 
 #include <chrono>
 #include <filesystem>
@@ -31,28 +27,6 @@ InterfacePtr<HvObject<T>> make() {
 
 class GhostscriptRIPTest : public ::testing::Test {
 protected:
-    GhostscriptRIPTest() {
-        EXPECT_TRUE(test_support::open_english_catalogue());
-        fs::create_directories(program / "Plugins");
-        fs::create_directories(program / "psfs");
-        for (const char* file : {"PostScript.hvp", "PostScriptWorker"})
-            fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / file, program / "Plugins" / file);
-        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "stdcmd.ps", program / "stdcmd.ps");
-        std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
-        std::vector<HvRegistration> found;
-        PluginRegistry::instance().find_type(HvPostScriptRIPTypeName, found);
-        EXPECT_EQ(found.size(), 1u);
-        if (!found.empty())
-            rip = create_plugin_object<IHvPostScriptRIP>(found.front());
-    }
-    ~GhostscriptRIPTest() override {
-        if (rip)
-            rip->Shutdown();
-        rip = nullptr;
-        PluginRegistry::instance().unload_all();
-    }
-
     bool initialize() {
         return rip && rip->Initialize(1, memory.get(), nullptr, text.get(), command.get());
     }
@@ -66,8 +40,9 @@ protected:
         EXPECT_TRUE(rip->EndJob());
     }
 
-    test_support::ScopedProgramFolder program;
-    InterfacePtr<IHvPostScriptRIP> rip;
+    InstalledInterpreter installed;
+    const test_support::ScopedProgramFolder& program = installed.program;
+    InterfacePtr<IHvPostScriptRIP>& rip = installed.rip;
     InterfacePtr<HvObject<FakeMemory>> memory = make<FakeMemory>();
     InterfacePtr<HvObject<CollectingTextOut>> text = make<CollectingTextOut>();
     InterfacePtr<HvObject<StartupCommand>> command = make<StartupCommand>();
@@ -285,6 +260,72 @@ TEST_F(GhostscriptRIPTest, InputWithoutAJobIsRunAndAnswersOnTheTextOutput) {
     EXPECT_TRUE(rip->Execute(query.data(), int32_t(query.size())));
     EXPECT_TRUE(rip->EndJob());
     EXPECT_EQ(text->text(), "language level 3\n");
+}
+
+// A font download's conversation: its own text output, no raster, the
+// interpreter's own page device, pieces of input each ended by the host.
+class DownloadJob {
+public:
+    explicit DownloadJob(IHvPostScriptRIP& rip) : rip_(rip) {
+        InterfacePtr<IHvPSPageDevice> defaults(rip_.GetPageDevice(), false);
+        started = rip_.StartJob(defaults.get(), 3, nullptr, nullptr, nullptr, replies.get());
+    }
+    void piece(const std::string& postscript) {
+        EXPECT_TRUE(rip_.Execute(postscript.data(), int32_t(postscript.size())));
+        rip_.EndInput();
+    }
+
+    InterfacePtr<HvObject<CollectingTextOut>> replies = make<CollectingTextOut>();
+    bool started = false;
+
+private:
+    IHvPostScriptRIP& rip_;
+};
+
+TEST_F(GhostscriptRIPTest, JobsOwnTextOutputTakesItsTextInPlaceOfTheSharedOne) {
+    ASSERT_TRUE(initialize());
+    {
+        DownloadJob download(*rip.get());
+        ASSERT_TRUE(download.started);
+        download.piece("(reply) print flush\n(%stderr) (w) file dup (to the log) writestring flushfile\n");
+        download.piece("nosuchoperator\n");
+        EXPECT_TRUE(rip->EndJob());
+        EXPECT_EQ(download.replies->text(), "reply%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n");
+        EXPECT_EQ(download.replies->log(), "to the log");
+    }
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(text->log(), "");
+
+    run_job("(shared again) print flush\n");
+    EXPECT_EQ(text->text(), "shared again");
+}
+
+TEST_F(GhostscriptRIPTest, EndOfInputEndsOnePieceAsAtEndOfFileAndTheJobGoesOn) {
+    ASSERT_TRUE(initialize());
+    DownloadJob download(*rip.get());
+    ASSERT_TRUE(download.started);
+    const std::string unended = "(last token) print";
+    ASSERT_TRUE(rip->Execute(unended.data(), int32_t(unended.size())));
+    EXPECT_EQ(download.replies->text(), "") << "the last token may go on in the next data";
+    rip->EndInput();
+    EXPECT_EQ(download.replies->text(), "last token") << "the end of the piece runs it and sends its output";
+
+    download.replies->clear();
+    download.piece("/kept 42 def nosuchoperator (rest of the piece) print\n");
+    download.piece("kept =only (; next piece) print");
+    download.piece("{ (unclosed) print");
+    download.piece("(after) print");
+    const std::string said = download.replies->text();
+    const std::string first_two = "%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n42; next piece";
+    EXPECT_EQ(said.substr(0, first_two.size()), first_two);
+    EXPECT_EQ(said.find("%%[ Error: syntaxerror; ", first_two.size()), first_two.size()) << said;
+    EXPECT_TRUE(said.ends_with(" ]%%\nafter")) << said;
+    rip->EndInput();
+    EXPECT_TRUE(rip->EndJob());
+
+    text->clear();
+    run_job("/kept where { pop (kept) } { (gone) } ifelse print flush\n");
+    EXPECT_EQ(text->text(), "gone") << "what the job defined ends with it";
 }
 
 TEST_F(GhostscriptRIPTest, UnusablePageDeviceRefusesTheJob) {

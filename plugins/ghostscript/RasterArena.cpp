@@ -1,0 +1,71 @@
+#include "RasterArena.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace gs_worker {
+
+void* RasterArena::allocate(size_t size) {
+    const auto same = std::find_if(spare_.begin(), spare_.end(), [size](const Block& b) { return b.size == size; });
+    if (same != spare_.end()) {
+        live_.push_back(*same);
+        spare_.erase(same);
+        return live_.back().address;
+    }
+    if (live_.empty()) {
+        for (const Block& block : spare_)
+            ::munmap(block.address, block.size);
+        spare_.clear();
+        next_offset_ = 0;
+        if (::ftruncate(file_, 0) != 0)
+            return nullptr;
+        file_size_ = 0;
+    }
+    const uint64_t offset = next_offset_;
+    const uint64_t end = offset + size;
+    if (end > file_size_) {
+        if (::ftruncate(file_, off_t(end)) != 0)
+            return nullptr;
+        file_size_ = end;
+    }
+    void* address = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file_, off_t(offset));
+    if (address == MAP_FAILED)
+        return nullptr;
+    live_.push_back({address, size, offset});
+    const uint64_t page = uint64_t(::sysconf(_SC_PAGESIZE));
+    next_offset_ = (end + page - 1) / page * page;
+    return address;
+}
+
+void RasterArena::free(void* address) {
+    const auto it = std::find_if(live_.begin(), live_.end(), [address](const Block& b) { return b.address == address; });
+    if (it == live_.end())
+        return;
+    spare_.push_back(*it);
+    live_.erase(it);
+    if (spare_.size() > most_spares) {
+        release(spare_.front());
+        spare_.erase(spare_.begin());
+    }
+}
+
+void RasterArena::release(const Block& block) {
+    ::munmap(block.address, block.size);
+    // The file keeps its size, so later blocks keep their offsets; only the
+    // memory goes.
+    ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(block.offset), off_t(block.size));
+}
+
+std::optional<uint64_t> RasterArena::offset_of(const void* address) const {
+    const auto* at = static_cast<const unsigned char*>(address);
+    for (const Block& block : live_) {
+        const auto* start = static_cast<const unsigned char*>(block.address);
+        if (at >= start && at < start + block.size)
+            return block.offset + uint64_t(at - start);
+    }
+    return std::nullopt;
+}
+
+} // namespace gs_worker

@@ -1,0 +1,79 @@
+// The worker's page memory in the raster file it shares with the plug-in:
+// a page block of a size seen before comes back at the same place (already
+// faulted in on both sides), live blocks never overlap, and once nothing is
+// live or spare the file starts again from nothing.
+
+#include "RasterArena.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using gs_worker::RasterArena;
+
+class RasterArenaTest : public ::testing::Test {
+protected:
+    ~RasterArenaTest() override { ::close(file); }
+
+    off_t file_size() const {
+        struct stat info {};
+        ::fstat(file, &info);
+        return info.st_size;
+    }
+
+    int file = ::memfd_create("raster arena test", MFD_CLOEXEC);
+    RasterArena arena{file};
+};
+
+constexpr size_t page = 1 << 20;
+
+TEST_F(RasterArenaTest, BlockOfASizeSeenBeforeComesBackAtItsPlaceWithItsContents) {
+    auto* first = static_cast<unsigned char*>(arena.allocate(page));
+    ASSERT_NE(first, nullptr);
+    first[page - 1] = 7;
+    const auto offset = arena.offset_of(first);
+    arena.free(first);
+    EXPECT_FALSE(arena.offset_of(first)) << "a spare block is no page";
+
+    auto* again = static_cast<unsigned char*>(arena.allocate(page));
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(arena.offset_of(again), offset);
+    EXPECT_EQ(again[page - 1], 7) << "its memory stayed in place";
+}
+
+TEST_F(RasterArenaTest, LiveBlocksLieApartAndOffsetsPointIntoThem) {
+    auto* a = static_cast<unsigned char*>(arena.allocate(page));
+    auto* b = static_cast<unsigned char*>(arena.allocate(page / 2));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    const uint64_t a_at = *arena.offset_of(a), b_at = *arena.offset_of(b);
+    EXPECT_TRUE(b_at >= a_at + page || a_at >= b_at + page / 2) << a_at << " and " << b_at;
+    EXPECT_EQ(arena.offset_of(b + 100), b_at + 100);
+    int outside = 0;
+    EXPECT_FALSE(arena.offset_of(&outside));
+
+    // The plug-in sees what the worker wrote, at the offset it is told.
+    b[100] = 42;
+    const size_t whole = size_t(file_size());
+    ASSERT_GE(whole, b_at + page / 2);
+    void* seen = ::mmap(nullptr, whole, PROT_READ, MAP_SHARED, file, 0);
+    ASSERT_NE(seen, MAP_FAILED);
+    EXPECT_EQ(static_cast<unsigned char*>(seen)[b_at + 100], 42);
+    ::munmap(seen, whole);
+}
+
+TEST_F(RasterArenaTest, FileStartsAgainOnceNothingIsLiveAndNoSpareFits) {
+    for (size_t size : {page, 2 * page, 3 * page}) {
+        SCOPED_TRACE(size);
+        void* block = arena.allocate(size);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(arena.offset_of(block), 0u);
+        EXPECT_EQ(file_size(), off_t(size)) << "the file holds only the live block";
+        arena.free(block);
+    }
+}
+
+} // namespace
