@@ -8,6 +8,7 @@
 #include "InterpreterFakes.h"
 #include "rip/marks/Ghostscript.h"
 
+#include "support/RunProgram.h"
 #include "support/TempFolder.h"
 
 #include <algorithm>
@@ -72,6 +73,18 @@ Example find_example() {
     return {};
 }
 
+// Debian's ghostscript-doc ships no example files; the colour figures of its
+// manual, written out by Ghostscript as PostScript, are the outside page then.
+Example manual_figures(const fs::path& folder) {
+    const fs::path manual = "/usr/share/doc/ghostscript/GS9_Color_Management.pdf";
+    const fs::path made = folder / "figures.ps";
+    if (!fs::exists(manual) ||
+        test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write", "-dFirstPage=19",
+                                   "-dLastPage=19", "-sOutputFile=" + made.string(), manual.string()}) != 0)
+        return {};
+    return {"figures.ps", read_example(made)};
+}
+
 constexpr double resolution = 100;
 constexpr int32_t letter_width = 850, letter_height = 1100; // US Letter at 100 dpi
 
@@ -88,9 +101,12 @@ std::vector<uint8_t> ghostscript_alone(const fs::path& folder, const std::string
 }
 
 TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolution) {
-    const Example example = find_example();
+    test_support::TempFolder made;
+    Example example = find_example();
     if (example.text.empty())
-        GTEST_SKIP() << "no Ghostscript example file is installed (ghostscript-doc)";
+        example = manual_figures(made.path());
+    if (example.text.empty())
+        GTEST_SKIP() << "neither a Ghostscript example file nor its manual is installed (ghostscript-doc)";
     SCOPED_TRACE(example.name);
 
     InstalledInterpreter installed;
