@@ -9,7 +9,6 @@
 #include "foundation/IHvArchive.h"
 #include "platform/Unicode.h"
 
-#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -23,18 +22,6 @@ constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
 // the page facts it cannot know before the conversion.
 constexpr int32_t data_kind = 1, resolution_unknown = 3;
 
-bool send(IHvSendData* data, std::string_view text) {
-    void* block = nullptr;
-    if (text.size() > 65536 || data->AllocateBuffer(&block, int32_t(text.size())) != 0 || block == nullptr)
-        return false;
-    std::memcpy(block, text.data(), text.size());
-    if (data->SendBuffer(block, int32_t(text.size())) != 0) {
-        data->FreeBuffer(block);
-        return false;
-    }
-    return true;
-}
-
 class PdfConverter final : public Counted<IHvFileToPS> {
 public:
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
@@ -47,7 +34,7 @@ public:
             data->Abort(L"The PDF file cannot be read.");
             return;
         }
-        const auto result = pdf_converter::convert_pdf("gs", path, [&](std::string_view piece) { return send(data, piece); });
+        const auto result = pdf_converter::convert_pdf("gs", path, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); });
         if (result.converted) {
             data->EndData();
             return;

@@ -9,6 +9,7 @@
 #include "core/PluginRegistry.h"
 #include "core/contract/HvPluginContract.h"
 #include "foundation/MemArchive.h"
+#include "support/CollectingSendData.h"
 #include "support/FakeJobInfo.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
@@ -23,29 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace interpreter_test;
 
-class CollectingSendData : public IHvSendData {
-public:
-    std::string data;
-    bool ended = false;
-    std::wstring aborted;
-
-    void* find_interface(const char* const& name) {
-        return answers(name, IHvSendData::interface_name) ? static_cast<IHvSendData*>(this) : nullptr;
-    }
-    int32_t AllocateBuffer(void** buffer, int32_t size) override {
-        *buffer = std::malloc(size_t(size));
-        return *buffer != nullptr ? send_ok : send_no_memory;
-    }
-    void FreeBuffer(void* buffer) override { std::free(buffer); }
-    int32_t SendBuffer(void* buffer, int32_t length) override {
-        data.append(static_cast<const char*>(buffer), size_t(length));
-        std::free(buffer);
-        return send_ok;
-    }
-    void EndData() override { ended = true; }
-    void Cancel() override {}
-    void Abort(const wchar_t* text) override { aborted = text; }
-};
+using test_support::CollectingSendData;
 
 // A one-page PDF of 100 by 50 points, magenta on the left half, with a
 // correct cross-reference table.
