@@ -48,6 +48,28 @@ private:
     std::atomic<int> count_{1};
 };
 
+// What our file-to-PostScript converters answer alike: no texts, no custom
+// page or pixel size, and the size of the data they read.
+class Converter : public Counted<IHvFileToPS> {
+public:
+    void Reserved1() override {}
+    void Reserved2() override {}
+    const wchar_t* GetStringValue(int32_t) override { return nullptr; }
+    void Reserved3() override {}
+    int64_t GetDataSize() override { return data_size_; }
+    void GetCustomPageSize(double* width, double* height) override {
+        *width = 0;
+        *height = 0;
+    }
+    void GetPixelSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+    }
+
+protected:
+    int64_t data_size_ = 0;
+};
+
 // The host's registration face, with a reference for the caller; null, with
 // the reason in error_text, when the host offers none.
 IHvRegister* host_register(IHvUnknown* host, wchar_t* error_text, int32_t capacity);

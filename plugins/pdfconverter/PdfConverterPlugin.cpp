@@ -22,7 +22,7 @@ constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
 // the page facts it cannot know before the conversion.
 constexpr int32_t data_kind = 1, resolution_unknown = 3;
 
-class PdfConverter final : public Counted<IHvFileToPS> {
+class PdfConverter final : public plugin_kit::Converter {
 public:
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
         wchar_t spool[4096] = {};
@@ -44,28 +44,12 @@ public:
             reason += L": " + platform::from_utf8(result.error.substr(0, 200));
         data->Abort(reason.c_str());
     }
-    void Reserved1() override {}
-    void Reserved2() override {}
     void SaveSettings(IHvArchive& archive) override { archive.Write(&settings_version, sizeof settings_version); }
     int32_t GetIntValue(int32_t id) override {
         if (id == data_kind)
             return 4;
         return id == resolution_unknown ? 1 : 0;
     }
-    const wchar_t* GetStringValue(int32_t) override { return nullptr; }
-    void Reserved3() override {}
-    int64_t GetDataSize() override { return data_size_; }
-    void GetCustomPageSize(double* width, double* height) override {
-        *width = 0;
-        *height = 0;
-    }
-    void GetPixelSize(int32_t* width, int32_t* height) override {
-        *width = 0;
-        *height = 0;
-    }
-
-private:
-    int64_t data_size_ = 0;
 };
 
 class PdfConverterType final : public Counted<IHvFileToPSType> {

@@ -35,7 +35,7 @@ constexpr std::array<uint8_t, 4> dos_eps_magic = {0xC5, 0xD0, 0xD3, 0xC6};
 constexpr int32_t data_kind = 1;
 constexpr size_t read_bytes = 1 << 20;
 
-class EpsConverter final : public Counted<IHvFileToPS> {
+class EpsConverter final : public plugin_kit::Converter {
 public:
     explicit EpsConverter(PostScriptKind kind) : kind_(kind) {}
 
@@ -85,25 +85,11 @@ public:
         }
         data->EndData();
     }
-    void Reserved1() override {}
-    void Reserved2() override {}
     void SaveSettings(IHvArchive& archive) override { plugin_kit::write_int(archive, int32_t(kind_)); }
     int32_t GetIntValue(int32_t id) override { return id == data_kind ? 4 : 0; }
-    const wchar_t* GetStringValue(int32_t) override { return nullptr; }
-    void Reserved3() override {}
-    int64_t GetDataSize() override { return data_size_; }
-    void GetCustomPageSize(double* width, double* height) override {
-        *width = 0;
-        *height = 0;
-    }
-    void GetPixelSize(int32_t* width, int32_t* height) override {
-        *width = 0;
-        *height = 0;
-    }
 
 private:
     PostScriptKind kind_;
-    int64_t data_size_ = 0;
 };
 
 class PostScriptType final : public Counted<IHvFileToPSType> {

@@ -24,11 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace interpreter_test;
 
-template <class T>
-InterfacePtr<HvObject<T>> make() {
-    return InterfacePtr<HvObject<T>>(new HvObject<T>(), false);
-}
-
 // Where the packages put their examples: libgs-common's and ghostscript-doc's
 // folders; Debian may have compressed them.
 std::vector<fs::path> example_folders() {

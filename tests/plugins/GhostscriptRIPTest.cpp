@@ -20,11 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace interpreter_test;
 
-template <class T>
-InterfacePtr<HvObject<T>> make() {
-    return InterfacePtr<HvObject<T>>(new HvObject<T>(), false);
-}
-
 class GhostscriptRIPTest : public ::testing::Test {
 protected:
     bool initialize() {

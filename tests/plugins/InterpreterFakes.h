@@ -28,6 +28,12 @@
 
 namespace interpreter_test {
 
+// A new host object of the tests' own, held once.
+template <class T>
+InterfacePtr<HvObject<T>> make() {
+    return InterfacePtr<HvObject<T>>(new HvObject<T>(), false);
+}
+
 inline bool answers(const char* const& name, const char* interface_name) {
     return is_unknown_interface(name) || names_interface(name, interface_name);
 }

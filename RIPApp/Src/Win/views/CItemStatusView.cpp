@@ -118,18 +118,24 @@ void CItemStatusView::fit_panel_height(const JobStatusBase& panel) {
     }
 }
 
-bool CItemStatusView::make_job_panel(const JobRow& row) {
+std::unique_ptr<Job> CItemStatusView::row_job(const JobRow& row, int first_column, int last_column) {
     JobList* jobs = get_the_job_list();
     if (jobs == nullptr) {
         log_missing_list(L"Job List");
-        return false;
+        return nullptr;
     }
-    const std::unique_ptr<Job> job{jobs->get(row.job_id)};
+    std::unique_ptr<Job> job{jobs->get(row.job_id)};
+    // The row is stale: the rows are built again and its panel's place cleared.
     if (!job) {
         document_.RebuildRows();
-        invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
-        return false;
+        invalidate_columns(first_column, last_column);
     }
+    return job;
+}
+
+bool CItemStatusView::make_job_panel(const JobRow& row) {
+    if (!row_job(row, columns_.col1 + 1, columns_.col2 - 1))
+        return false;
     auto panel = std::make_unique<JobStatusView>();
     panel->SetName(get_text(934));
     if (!panel->Init(this, columns_.col2 - columns_.col1 - 4, metrics_.char_width, metrics_.row_height,
@@ -143,17 +149,9 @@ bool CItemStatusView::make_job_panel(const JobRow& row) {
 }
 
 bool CItemStatusView::make_printer_panel(const JobRow& row) {
-    JobList* jobs = get_the_job_list();
-    if (jobs == nullptr) {
-        log_missing_list(L"Job List");
+    const std::unique_ptr<Job> job = row_job(row, columns_.col2 + 1, columns_.col3 - 1);
+    if (!job)
         return false;
-    }
-    const std::unique_ptr<Job> job{jobs->get(row.job_id)};
-    if (!job) {
-        document_.RebuildRows();
-        invalidate_columns(columns_.col2 + 1, columns_.col3 - 1);
-        return false;
-    }
     // A job whose printer type is gone gets no printer panel.
     if (job->get_settings().get_printer_type() == nullptr)
         return false;

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CHalvion6Doc;
+class Job;
 class JobStatusBase;
 class JobStatusView;
 struct JobRow;
@@ -44,6 +45,9 @@ protected:
 
 private:
     void compute_layout();
+    // The row's job, or null (a stale row rebuilds the rows and clears the
+    // columns from first_column to last_column).
+    std::unique_ptr<Job> row_job(const JobRow& row, int first_column, int last_column);
     // Each makes its panel for the row when it has none; false when the
     // refresh stops there.
     bool make_job_panel(const JobRow& row);
