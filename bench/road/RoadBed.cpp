@@ -35,7 +35,7 @@ namespace road_bench {
 
 namespace fs = std::filesystem;
 
-std::optional<Clock::time_point> JobTimeline::first_in(std::initializer_list<JobState> states) const {
+std::optional<Clock::time_point> JobTimeline::first_in(const std::vector<JobState>& states) const {
     std::optional<Clock::time_point> first;
     for (const JobState state : states)
         if (const auto found = entered.find(state); found != entered.end() && (!first || found->second < *first))
@@ -148,7 +148,7 @@ std::optional<Clock::time_point> RoadBed::wait_for_pages(size_t pages, std::chro
     while (printed_pages().size() < pages) {
         if (Clock::now() >= until)
             return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return Clock::now();
 }

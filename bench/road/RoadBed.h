@@ -44,7 +44,7 @@ struct JobTimeline {
     std::map<JobState, Clock::time_point> entered;
     std::optional<Clock::time_point> removed;
     // The first time the job was in any of states, if it was.
-    std::optional<Clock::time_point> first_in(std::initializer_list<JobState> states) const;
+    std::optional<Clock::time_point> first_in(const std::vector<JobState>& states) const;
 };
 
 class RoadBed {
@@ -63,7 +63,7 @@ public:
     // The TIFF pages in the press's output folder.
     std::vector<std::filesystem::path> printed_pages() const;
     // Waits until the press's output folder holds pages pages; the time they
-    // were seen there (looked at every few milliseconds), none after limit.
+    // were seen there (looked at every 10 ms), none after limit.
     std::optional<Clock::time_point> wait_for_pages(size_t pages, std::chrono::seconds limit) const;
     // Waits until every job seen has left the job list; false after limit.
     bool wait_until_queue_empty(std::chrono::seconds limit);

@@ -15,10 +15,14 @@
 //                 for the file to settle, then submits it)
 //   to_rip_s      in the list until the RIP runs (spooling, the wait for a
 //                 tickle that starts the RIP)
-//   rip_print_s   the RIP running until the last page is in the output folder
-//                 (interpreter, colour stage, HVF pages, printing to TIFF)
+//   rip_s         the RIP: interpreter, colour stage, HVF pages (with
+//                 print-while-RIP, up to the last page)
+//   to_print_s    RIP'ed until the print pipeline runs (a tickle's start)
+//   print_s       printing until the last page is in the output folder
+//                 (reading the HVF pages, writing the TIFF pages)
 //   page_done_s   last page until the job leaves the list (the press's
 //                 report, found by a tickle's poll); not in the road's time
+// A step the job skips adds its time to the next one.
 //
 //   build/release/bench/road_bench
 //   build/release/bench/road_bench --benchmark_filter=Road  (the road alone)
@@ -41,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <tiffio.h>
+#include <vector>
 
 namespace {
 
@@ -185,7 +190,22 @@ void TheWholeRoad(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    double settle = 0, to_rip = 0, rip_print = 0, page_done = 0;
+    // The steps of the road, each ending where the job is first seen in one
+    // of its states; the last ends with the last page printed.
+    struct Step {
+        const char* counter;
+        std::vector<JobState> ends_in;
+        double seconds = 0;
+    };
+    using namespace job_state;
+    Step steps[] = {
+        {"to_rip_s", {spooling_ripping, spooling_ripping_wants_printer, spooling_ripping_printing, ripping,
+                      ripping_wants_printer, ripping_printing}},
+        {"rip_s", {ripped_wants_printer, waiting_to_print}},
+        {"to_print_s", {printing}},
+        {"print_s", {}},
+    };
+    double settle = 0, page_done = 0;
     int64_t round = 0;
     std::pair<uint32_t, uint32_t> page_size;
     for (auto _ : state) {
@@ -202,13 +222,14 @@ void TheWholeRoad(benchmark::State& state) {
         }
         state.SetIterationTime(seconds(*printed - dropped));
         for (const auto& [id, timeline] : bed->take_timelines()) {
-            const auto ripping = timeline.first_in({job_state::spooling_ripping, job_state::spooling_ripping_wants_printer,
-                                                    job_state::spooling_ripping_printing, job_state::ripping,
-                                                    job_state::ripping_wants_printer, job_state::ripping_printing});
             settle += seconds(timeline.added - dropped);
-            if (ripping) {
-                to_rip += seconds(*ripping - timeline.added);
-                rip_print += seconds(*printed - *ripping);
+            auto from = timeline.added;
+            for (Step& step : steps) {
+                const auto end = step.ends_in.empty() ? printed : timeline.first_in(step.ends_in);
+                if (end && *end >= from) {
+                    step.seconds += seconds(*end - from);
+                    from = *end;
+                }
             }
             page_done += seconds(*timeline.removed - *printed);
         }
@@ -220,8 +241,8 @@ void TheWholeRoad(benchmark::State& state) {
     report_pages(state);
     const auto per_job = benchmark::Counter::kAvgIterations;
     state.counters["settle_s"] = benchmark::Counter(settle, per_job);
-    state.counters["to_rip_s"] = benchmark::Counter(to_rip, per_job);
-    state.counters["rip_print_s"] = benchmark::Counter(rip_print, per_job);
+    for (const Step& step : steps)
+        state.counters[step.counter] = benchmark::Counter(step.seconds, per_job);
     state.counters["page_done_s"] = benchmark::Counter(page_done, per_job);
     state.counters["width"] = page_size.first;
     state.counters["height"] = page_size.second;
