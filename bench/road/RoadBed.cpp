@@ -38,7 +38,8 @@ namespace fs = std::filesystem;
 std::optional<Clock::time_point> JobTimeline::first_in(const std::vector<JobState>& states) const {
     std::optional<Clock::time_point> first;
     for (const JobState state : states)
-        if (const auto found = entered.find(state); found != entered.end() && (!first || found->second < *first))
+        if (const auto found = entered.find(state);
+            found != entered.end() && (!first || found->second < *first))
             first = found->second;
     return first;
 }
@@ -60,16 +61,19 @@ void install_server_parts() {
 // folder beside it.
 void lay_out_program_folder(const fs::path& program) {
     const fs::path built(VARONYX_PROGRAM_DIR);
-    fs::copy(built / "Plugins", program / "Plugins", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    fs::copy(built / "Plugins", program / "Plugins",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     fs::copy(built / "psfs", program / "psfs", fs::copy_options::recursive);
     fs::copy(built / "VEK", program / "VEK", fs::copy_options::recursive);
     fs::copy_file(built / "stdcmd.ps", program / "stdcmd.ps");
-    fs::copy(built.parent_path() / "Color", program.parent_path() / "Color", fs::copy_options::recursive);
+    fs::copy(built.parent_path() / "Color", program.parent_path() / "Color",
+             fs::copy_options::recursive);
 }
 
 } // namespace
 
-RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder, std::chrono::milliseconds tickle_period)
+RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder,
+                 std::chrono::milliseconds tickle_period)
     : window_([this](Message& message) {
           if (auto* added = dynamic_cast<ListManager<Job>::AddItemMessage*>(&message))
               on_job_change(added->get_item_id(), false);
@@ -142,7 +146,8 @@ std::vector<fs::path> RoadBed::printed_pages() const {
     return pages;
 }
 
-std::optional<Clock::time_point> RoadBed::wait_for_pages(size_t pages, std::chrono::seconds limit) const {
+std::optional<Clock::time_point> RoadBed::wait_for_pages(size_t pages,
+                                                         std::chrono::seconds limit) const {
     const auto until = Clock::now() + limit;
     // Pages appear by rename, whole, with no message to wake a wait.
     while (printed_pages().size() < pages) {
@@ -212,8 +217,10 @@ void RoadBed::tickle_loop(std::chrono::milliseconds period) {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
-        if (post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get())))))
+        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(
+            new HvObject<test_support::CollectingSink>(), false);
+        if (post_to_scheduler(new TickleMessage(
+                InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get())))))
             replies->wait_for<TickleMessage>();
         lock.lock();
         changed_.wait_for(lock, period, [this] { return stopping_.load(); });

@@ -52,7 +52,8 @@ public:
     // Starts the core and sets up the hot folder and the press, whose pages
     // land in "Press Output/<output_folder>"; throws std::runtime_error with
     // the reason when the server does not come up.
-    RoadBed(const wchar_t* press_type_name, const char* output_folder, std::chrono::milliseconds tickle_period);
+    RoadBed(const wchar_t* press_type_name, const char* output_folder,
+            std::chrono::milliseconds tickle_period);
     ~RoadBed();
     RoadBed(const RoadBed&) = delete;
     RoadBed& operator=(const RoadBed&) = delete;

@@ -41,10 +41,10 @@
 #include <ghostscript/ierrors.h>
 #include <iostream>
 #include <iterator>
-#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <tiffio.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,13 +55,16 @@ using namespace std::chrono_literals;
 constexpr const char* manual = "/usr/share/doc/ghostscript/GS9_Color_Management.pdf";
 constexpr int first_page = 19;
 constexpr int pages_per_document = 8;
-// The virtual press's resolution, its PPD's default.
+// The virtual press's resolution and paper, its PPD's defaults.
 constexpr int resolution = 400;
+constexpr const char* paper = "letter";
 // The queue view's tickle timer: the next tickle a second after an answer.
 constexpr auto server_tickle_period = 1000ms;
 constexpr auto road_limit = 300s;
 
-int quiet(void*, const char*, int length) { return length; }
+int quiet(void*, const char*, int length) {
+    return length;
+}
 
 // Runs Ghostscript's library with args, and ends it unless kept asks for
 // the instance; false when it fails.
@@ -73,7 +76,8 @@ bool run_ghostscript(std::initializer_list<std::string> args, void** kept = null
     std::vector<const char*> argv{"gs"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
-    const int code = gsapi_init_with_args(instance, int(argv.size()), const_cast<char**>(argv.data()));
+    const int code =
+        gsapi_init_with_args(instance, int(argv.size()), const_cast<char**>(argv.data()));
     if (kept != nullptr && code >= 0) {
         *kept = instance;
         return true;
@@ -86,7 +90,8 @@ bool run_ghostscript(std::initializer_list<std::string> args, void** kept = null
 // The eight pages as PostScript, made once.
 const std::string& document() {
     static const std::string made = [] {
-        const fs::path file = fs::temp_directory_path() / ("road-bench-" + std::to_string(getpid()) + ".ps");
+        const fs::path file =
+            fs::temp_directory_path() / ("road-bench-" + std::to_string(getpid()) + ".ps");
         std::string contents;
         if (run_ghostscript({"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write",
                              "-dFirstPage=" + std::to_string(first_page),
@@ -126,7 +131,8 @@ void GhostscriptAlone(benchmark::State& state) {
     // and written out, to nowhere.
     void* instance = nullptr;
     if (!run_ghostscript({"-dSAFER", "-dNOPAUSE", "-dQUIET", "-sDEVICE=bitcmyk", "-dGrayValues=256",
-                          "-r" + std::to_string(resolution), "-sPAPERSIZE=letter", "-sOutputFile=/dev/null"},
+                          "-r" + std::to_string(resolution), "-sPAPERSIZE=" + std::string(paper),
+                          "-sOutputFile=/dev/null"},
                          &instance)) {
         state.SkipWithError("Ghostscript does not start");
         return;
@@ -135,13 +141,16 @@ void GhostscriptAlone(benchmark::State& state) {
     // device settings keep this procedure.
     gsapi_set_stdio(instance, nullptr, keep, quiet);
     int exit_code = 0;
-    gsapi_run_string(instance, "<< /EndPage { exch pop 2 ne dup { currentpagedevice /HWSize get == flush } if } bind >> setpagedevice\n", 0,
-                     &exit_code);
+    gsapi_run_string(instance,
+                     "<< /EndPage { exch pop 2 ne dup { currentpagedevice /HWSize get == flush } "
+                     "if } bind >> setpagedevice\n",
+                     0, &exit_code);
     printed.clear();
     for (auto _ : state) {
         gsapi_run_string_begin(instance, 0, &exit_code);
         for (size_t at = 0; at < job.size(); at += 65536)
-            gsapi_run_string_continue(instance, job.data() + at, unsigned(std::min<size_t>(65536, job.size() - at)), 0,
+            gsapi_run_string_continue(instance, job.data() + at,
+                                      unsigned(std::min<size_t>(65536, job.size() - at)), 0,
                                       &exit_code);
         gsapi_run_string_end(instance, 0, &exit_code);
     }
@@ -164,7 +173,9 @@ void GhostscriptAlone(benchmark::State& state) {
 
 // --- the road -------------------------------------------------------------------
 
-double seconds(road_bench::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(road_bench::Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // A TIFF page's width and height in pixels; zeros when it cannot be read.
 std::pair<uint32_t, uint32_t> size_of(const fs::path& page) {
@@ -199,8 +210,9 @@ void TheWholeRoad(benchmark::State& state) {
     };
     using namespace job_state;
     Step steps[] = {
-        {"to_rip_s", {spooling_ripping, spooling_ripping_wants_printer, spooling_ripping_printing, ripping,
-                      ripping_wants_printer, ripping_printing}},
+        {"to_rip_s",
+         {spooling_ripping, spooling_ripping_wants_printer, spooling_ripping_printing, ripping,
+          ripping_wants_printer, ripping_printing}},
         {"rip_s", {ripped_wants_printer, waiting_to_print}},
         {"to_print_s", {printing}},
         {"print_s", {}},
