@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -36,17 +37,25 @@ void HVFWriter::write_composite_frame() {
     const ImageFrameMessage::Layout& layout = frame->get_layout();
     const size_t stride = size_t(layout.line_stride);
     const size_t width = size_t(page_.width);
+    const bool planar_cmyk = page_.mode == hvf_mode_cmyk && !layout.interleaved;
+    // The compression takes whole CMYK pixels: a planar frame's lines are
+    // interleaved into one strip's worth of rows, reused strip after strip.
+    std::vector<uint8_t> strip_rows(planar_cmyk ? size_t(page_.rows_per_strip) * width * 4 : 0);
     for (int32_t i = 0; i < page_.lines; ++i) {
         const size_t start = size_t(i) * stride;
-        if (page_.mode == hvf_mode_cmyk && !layout.interleaved) {
-            ImageData::Buffer line(new uint8_t[width * 4]);
-            for (size_t c = 0; c < 4; ++c) {
-                const uint8_t* plane = frame->get_plane(int32_t(c)) + start;
-                for (size_t p = 0; p < width; ++p)
-                    line[p * 4 + c] = plane[p];
+        if (planar_cmyk) {
+            uint8_t* line = strip_rows.data() + size_t(page_.collected) * width * 4;
+            const uint8_t* c = frame->get_plane(0) + start;
+            const uint8_t* m = frame->get_plane(1) + start;
+            const uint8_t* y = frame->get_plane(2) + start;
+            const uint8_t* k = frame->get_plane(3) + start;
+            for (size_t p = 0; p < width; ++p) {
+                line[p * 4] = c[p];
+                line[p * 4 + 1] = m[p];
+                line[p * 4 + 2] = y[p];
+                line[p * 4 + 3] = k[p];
             }
-            uint8_t* data = line.get();
-            collect(data, std::move(line));
+            collect(line, nullptr);
         } else {
             collect(frame->get_plane(0) + start, nullptr);
         }

@@ -1,6 +1,7 @@
 #include "rip/hvf/PackBits.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -10,6 +11,22 @@ constexpr int32_t longest_run_tail = 127; // bytes after the first of a run
 
 bool starts_run(const uint8_t* s, int32_t i) {
     return s[i] == s[i + 1] && s[i + 1] == s[i + 2];
+}
+
+// The first index from i before limit whose byte is not c, or limit. Blank
+// paper is long runs, so they are compared eight bytes at a time.
+int32_t run_end(const uint8_t* s, int32_t i, int32_t limit, uint8_t c) {
+    const uint64_t all_c = 0x0101010101010101ull * c;
+    while (limit - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s + i, sizeof word);
+        if (word != all_c)
+            break;
+        i += 8;
+    }
+    while (i < limit && s[i] == c)
+        ++i;
+    return i;
 }
 
 void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
@@ -38,12 +55,10 @@ void packbits_encode(const uint8_t*& src, uint8_t*& dst, int32_t length) {
     int32_t i = 0;
     while (i < length - 2) {
         if (starts_run(s, i)) {
+            const int32_t first = i;
             const uint8_t c = s[i++];
-            int32_t further = 0;
-            while (i < length && s[i] == c && further < longest_run_tail) {
-                ++i;
-                ++further;
-            }
+            i = run_end(s, i, std::min(length, i + longest_run_tail), c);
+            const int32_t further = i - first - 1;
             *dst++ = static_cast<uint8_t>(-further);
             *dst++ = c;
             continue;
