@@ -190,6 +190,7 @@ void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_dev
         // The interpreter reads numbers in the C locale, on this thread only.
         LocaleGuard c_locale(LC_ALL, "C");
         scanner_.scan();
+        execute_pending();
         step = ending;
     }
     if (!interpreter_->EndJob())
@@ -214,6 +215,7 @@ void PSProcessor::abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_
 }
 
 void PSProcessor::release_job_objects() {
+    pending_.clear();
     if (attached_) {
         if (PSJobHost* host = get_ps_job_host())
             host->attach_job(nullptr, 0);
@@ -256,19 +258,39 @@ bool PSProcessor::get_data(Block& block, int32_t& size) {
     }
 }
 
+namespace {
+
+// Lines are given to the interpreter in pieces of about this size.
+constexpr size_t execute_piece_bytes = 64 * 1024;
+
+} // namespace
+
+void PSProcessor::execute_pending() {
+    if (pending_.empty())
+        return;
+    std::string piece;
+    piece.swap(pending_);
+    interpreter_->Execute(piece.data(), static_cast<int32_t>(piece.size()));
+}
+
 void PSProcessor::on_line(const char* line, int32_t length) {
-    if (!comments_.is_skipping_feature())
-        interpreter_->Execute(line, length);
+    if (!comments_.is_skipping_feature()) {
+        pending_.append(line, static_cast<size_t>(length));
+        if (pending_.size() >= execute_piece_bytes)
+            execute_pending();
+    }
     status_ += length;
 }
 
 void PSProcessor::on_dsc_comment(const std::string& keyword, const std::string& value) { on_comment(keyword, value); }
 
 void PSProcessor::on_comment(const std::string& keyword, const std::string& value) {
+    execute_pending();
     comments_.on_comment(keyword, value);
 }
 
 void PSProcessor::on_bytes(const uint8_t* bytes, int32_t length) {
+    execute_pending();
     interpreter_->Execute(reinterpret_cast<const char*>(bytes), length);
     status_ += length;
 }

@@ -95,6 +95,8 @@ public:
 
     // The DSC comment handling of the job.
     void on_comment(const std::string& keyword, const std::string& value);
+    // Hands the lines gathered so far to the interpreter.
+    void execute_pending();
 
     // The band face: a page device report wanting a frame buffer.
     void band_page_device(IHvPSPageDevice* page_device) override;
@@ -146,5 +148,9 @@ private:
     PSJobComments comments_;
     std::unique_ptr<JobEndMessage> job_end_;
     std::string error_text_;
+    // Lines not yet given to the interpreter: a call per line would cost a
+    // round trip each. Every comment and raw block sees what came before it
+    // executed first.
+    std::string pending_;
     bool attached_ = false;
 };

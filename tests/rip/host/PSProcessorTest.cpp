@@ -106,6 +106,7 @@ public:
     bool Execute(const char* text, int32_t length) override {
         const std::string piece(text, static_cast<size_t>(length));
         given += piece;
+        ++executes;
         if (piece.find("%%%fatal") != std::string::npos)
             throw PSFatalError("the interpreter died");
         if (piece.find("%%%error") != std::string::npos)
@@ -123,6 +124,8 @@ public:
     void Shutdown() override {}
 
     std::string given;
+
+    int executes = 0;
     int32_t mode = 0;
     int32_t starts = 0;
     int32_t interrupts = 0;
@@ -246,6 +249,16 @@ TEST_F(PSProcessorTest, AJobReachesTheInterpreterBehindItsEcho) {
     EXPECT_TRUE(device->wants_frame_buffer());
     EXPECT_EQ(device->get_sender_id(), 3u);
     EXPECT_EQ(reports->count<NewPageMessage>(), 1);
+}
+
+TEST_F(PSProcessorTest, LinesReachTheInterpreterInPiecesNotOneCallEach) {
+    std::string text;
+    for (int line = 0; line < 2000; ++line)
+        text += "0 0 moveto " + std::to_string(line) + " 0 lineto stroke\n";
+    text += "%%PlateColor: Cyan\n";
+    EXPECT_EQ(run(text), L"");
+    EXPECT_LE(interpreter->executes, 6) << "the echo, the pieces of the lines, the comment line";
+    EXPECT_EQ(interpreter->given.substr(interpreter->given.size() - text.size()), text);
 }
 
 TEST_F(PSProcessorTest, TheJobModeAndTheOutputFollowTheJob) {
