@@ -50,4 +50,20 @@ IHvRegister* host_register(IHvUnknown* host, wchar_t* error_text, int32_t capaci
     return reg;
 }
 
+bool send_text(IHvSendData& data, std::string_view text) {
+    constexpr size_t piece_bytes = 65536;
+    for (size_t at = 0; at < text.size(); at += piece_bytes) {
+        const std::string_view piece = text.substr(at, piece_bytes);
+        void* block = nullptr;
+        if (data.AllocateBuffer(&block, int32_t(piece.size())) != 0 || block == nullptr)
+            return false;
+        std::memcpy(block, piece.data(), piece.size());
+        if (data.SendBuffer(block, int32_t(piece.size())) != 0) {
+            data.FreeBuffer(block);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace plugin_kit

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace plugin_kit {
 
@@ -60,5 +61,9 @@ void copy_text(const std::string& text, char* buffer, int32_t capacity);
 // in the program folder's "Plugins" folder. Empty when the host gives no
 // data folder.
 std::wstring program_folder(IHvUnknown* host);
+
+// Sends text to the host in buffers of its own, cut into pieces the host
+// takes at once; false when it refuses one.
+bool send_text(IHvSendData& data, std::string_view text);
 
 } // namespace plugin_kit

@@ -1,18 +1,25 @@
 // The PostScript input plug-in: the file-to-PostScript type "PostScript",
 // which takes PostScript and EPS files (also the DOS EPS form with its binary
-// header) as they are. It makes no converter, so its jobs are read from their
-// spool files and go to the interpreter unchanged. It keeps no settings.
+// header). A PostScript job has no converter: it is read from its spool file
+// and goes to the interpreter unchanged. An EPS job's converter places the
+// picture on a page of its own (EpsJob.h). The settings block holds the kind.
 
+#include "EpsJob.h"
 #include "PluginKit.h"
+#include "SettingsArchive.h"
 #include "foundation/IHvArchive.h"
+#include "platform/Unicode.h"
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace {
 
 using plugin_kit::Counted;
+using postscript_input::PostScriptKind;
 
 constexpr int32_t postscript_type = 1;
 // Identify's answers: not ours, possibly ours, surely ours.
@@ -24,6 +31,80 @@ constexpr std::array<const wchar_t*, 4> extensions = {L"ps", L"eps", L"epsf", L"
 constexpr std::array<int32_t, 2> file_types = {0x54455854 /* 'TEXT' */, 0x45505346 /* 'EPSF' */};
 // The first bytes of a DOS EPS file.
 constexpr std::array<uint8_t, 4> dos_eps_magic = {0xC5, 0xD0, 0xD3, 0xC6};
+// The converter value the host asks for the kind of data: 4, PostScript.
+constexpr int32_t data_kind = 1;
+constexpr size_t read_bytes = 1 << 20;
+
+class EpsConverter final : public Counted<IHvFileToPS> {
+public:
+    explicit EpsConverter(PostScriptKind kind) : kind_(kind) {}
+
+    void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
+        wchar_t spool[4096] = {};
+        job->GetSpoolFilePath(spool, 4096);
+        spool[4095] = L'\0';
+        const std::filesystem::path path(platform::to_utf8(spool));
+        std::error_code error;
+        const uint64_t size = std::filesystem::file_size(path, error);
+        std::ifstream in(path, std::ios::binary);
+        if (error || !in) {
+            data->Abort(L"The EPS file cannot be read.");
+            return;
+        }
+        data_size_ = int64_t(size);
+        std::string buffer(read_bytes, '\0');
+        in.read(buffer.data(), std::streamsize(buffer.size()));
+        const std::string_view header(buffer.data(), size_t(in.gcount()));
+        const auto section = postscript_input::eps_postscript(header, size, kind_);
+        if (!section) {
+            data->Abort(L"The EPS file is damaged: its PostScript section lies outside the file.");
+            return;
+        }
+        in.clear();
+        in.seekg(std::streamoff(section->offset));
+        if (!plugin_kit::send_text(*data, postscript_input::placed_eps_head(path.filename().string()))) {
+            data->Cancel();
+            return;
+        }
+        for (uint64_t left = section->length; left > 0;) {
+            in.read(buffer.data(), std::streamsize(std::min<uint64_t>(left, buffer.size())));
+            const auto got = size_t(in.gcount());
+            if (got == 0) {
+                data->Abort(L"The EPS file could not be read to its end.");
+                return;
+            }
+            if (!plugin_kit::send_text(*data, std::string_view(buffer.data(), got))) {
+                data->Cancel();
+                return;
+            }
+            left -= got;
+        }
+        if (!plugin_kit::send_text(*data, postscript_input::placed_eps_tail())) {
+            data->Cancel();
+            return;
+        }
+        data->EndData();
+    }
+    void Reserved1() override {}
+    void Reserved2() override {}
+    void SaveSettings(IHvArchive& archive) override { plugin_kit::write_int(archive, int32_t(kind_)); }
+    int32_t GetIntValue(int32_t id) override { return id == data_kind ? 4 : 0; }
+    const wchar_t* GetStringValue(int32_t) override { return nullptr; }
+    void Reserved3() override {}
+    int64_t GetDataSize() override { return data_size_; }
+    void GetCustomPageSize(double* width, double* height) override {
+        *width = 0;
+        *height = 0;
+    }
+    void GetPixelSize(int32_t* width, int32_t* height) override {
+        *width = 0;
+        *height = 0;
+    }
+
+private:
+    PostScriptKind kind_;
+    int64_t data_size_ = 0;
+};
 
 class PostScriptType final : public Counted<IHvFileToPSType> {
 public:
@@ -35,10 +116,11 @@ public:
                 return true;
         return false;
     }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive&) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
         if (header == nullptr || length < 2)
             return no_match;
         const std::string_view text(reinterpret_cast<const char*>(header), size_t(length));
+        plugin_kit::write_int(settings, int32_t(postscript_input::postscript_kind(text)));
         if (text.substr(0, 2) == "%!")
             return sure_match;
         if (length >= 4 && std::memcmp(header, dos_eps_magic.data(), dos_eps_magic.size()) == 0)
@@ -47,7 +129,17 @@ public:
         // language header before its PostScript.
         return text.substr(0, 1024).find("%!PS") != std::string_view::npos ? possible_match : no_match;
     }
-    IHvUnknown* CreateConverter(IHvArchive&) override { return nullptr; }
+    IHvUnknown* CreateConverter(IHvArchive& settings) override {
+        // A job stored before the kind was kept reads as PostScript.
+        int32_t kind = int32_t(PostScriptKind::plain);
+        try {
+            kind = plugin_kit::read_int(settings);
+        } catch (...) {
+        }
+        if (kind != int32_t(PostScriptKind::eps) && kind != int32_t(PostScriptKind::dos_eps))
+            return nullptr;
+        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind)));
+    }
     int32_t GetExtensionCount() override { return int32_t(extensions.size()); }
     const wchar_t* GetExtension(int32_t i) override {
         return i >= 0 && i < int32_t(extensions.size()) ? extensions[size_t(i)] : nullptr;

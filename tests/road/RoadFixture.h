@@ -24,8 +24,11 @@
 #include "support/CollectingSink.h"
 #include "support/FileContents.h"
 
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace road_test {
@@ -88,6 +91,33 @@ protected:
         fs::rename(program / (name + ".part"), program / "Hot Folder" / name);
     }
     fs::path hot_folder() const { return program / "Hot Folder"; }
+    // Where the virtual press of a model files its TIFF pages.
+    fs::path press_output(const std::wstring& model) const { return program / "Press Output" / model; }
+    // Tickles as the queue view's timer does until the folder holds the pages
+    // and the queue is empty again, or the time is up.
+    void wait_until_printed(const fs::path& folder, size_t pages, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while ((pages_in(folder).size() < pages || !get_the_job_list()->get_order().empty()) &&
+               std::chrono::steady_clock::now() < until) {
+            tickle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    // What the system log said, for a failure's message.
+    std::string system_log_text() {
+        std::string text;
+        for (const std::wstring& line : logged_messages())
+            text += platform::to_utf8(line) + "\n";
+        return text;
+    }
+    // The jobs still queued, each as "job <id> in state <n>".
+    std::vector<std::string> queued_jobs() {
+        std::vector<std::string> jobs;
+        for (const int32_t id : get_the_job_list()->get_order())
+            jobs.push_back("job " + std::to_string(id) + " in state " +
+                           std::to_string(std::unique_ptr<Job>(get_the_job_list()->get(id))->get_state()));
+        return jobs;
+    }
     std::vector<fs::path> pages_in(const fs::path& folder) {
         std::vector<fs::path> pages;
         if (fs::exists(folder))

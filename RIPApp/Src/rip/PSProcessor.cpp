@@ -93,11 +93,10 @@ int32_t PSProcessor::job_mode(IHvJobInfo& job, bool use_best_media) {
     return 2;
 }
 
+// The pipeline starts a stage with its reports first and the next stage's
+// queue last: reports go to the first, pages to the second.
 void PSProcessor::report(Message* message) {
-    if (aux_destination_)
-        aux_destination_->put(message);
-    else
-        delete message;
+    send(message);
 }
 
 void PSProcessor::process() {
@@ -109,13 +108,13 @@ void PSProcessor::process() {
     proxy_setup_ = InterfacePtr<HvObject<ProxyPSPageSetup>>(new HvObject<ProxyPSPageSetup>(), false);
     control_scale_setup_ = InterfacePtr<HvObject<ControlScalePageSetup>>(new HvObject<ControlScalePageSetup>(), false);
     proof_mark_setup_ = InterfacePtr<HvObject<ProofMarkPageSetup>>(new HvObject<ProofMarkPageSetup>(), false);
-    control_scale_setup_->set_report_destination(aux_destination_.get());
+    control_scale_setup_->set_report_destination(destination_.get());
     control_scale_setup_->set_job_id(job_id_);
     InterfacePtr<IHvPSPageDevice> page_device =
         host->make_page_device(*interpreter_.get(), *job_.get(), control_scale_setup_.get());
     const bool frame = host->whole_page_fits() && page_device->GetAntiAliasingLevel() == 0;
     PSJobHost::Output output =
-        host->make_output(frame, *page_device.get(), get_id(), destination_, aux_destination_,
+        host->make_output(frame, *page_device.get(), get_id(), aux_destination_, destination_,
                           frame ? static_cast<IHvUnknown&>(static_cast<IHvFrameProgress&>(*this))
                                 : static_cast<IHvUnknown&>(static_cast<IHvBandProgress&>(*this)));
     output_queue_ = output.queue;
@@ -200,7 +199,7 @@ void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_dev
         throw osl_runtime_error(widen(error_text_));
     JobEndMessage* end = job_end_ ? job_end_.release() : new JobEndMessage(get_id(), true);
     end->set_sender_id(get_id());
-    send(end);
+    forward(end);
 }
 
 void PSProcessor::abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output) {

@@ -20,6 +20,7 @@
 #include "support/CollectingSink.h"
 #include "support/FakeJobInfo.h"
 #include "support/LogFixture.h"
+#include "support/StageReports.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +180,7 @@ protected:
         InterfacePtr<HvObject<PSProcessor>> processor(new HvObject<PSProcessor>(), false);
         processor->set_id(3);
         processor->init(interpreter.get(), job.get());
-        EXPECT_TRUE(processor->start(out.get(), source.get(), reports.get()).started);
+        EXPECT_TRUE(processor->start(out.get(), source.get(), out.get()).started);
         source->put(new JobBeginMessage(0, job_id, L"/spool/job.ps"));
         for (size_t at = 0; at < text.size(); at += 100) {
             source->put(raw_data(text.substr(at, 100)));
@@ -193,6 +194,10 @@ protected:
             std::unique_ptr<Message> message(out->get());
             if (message == nullptr || dynamic_cast<DoneMessage*>(message.get()) != nullptr)
                 break;
+            if (test_support::is_processor_report(*message)) {
+                reports->put(message.release());
+                continue;
+            }
             if (auto* failure = dynamic_cast<ExceptionMessage*>(message.get()))
                 error = failure->get_text();
             if (dynamic_cast<JobEndMessage*>(message.get()) != nullptr)
