@@ -1,10 +1,10 @@
 // The server killed at a random moment while jobs move, again and again: every
 // job that was past spooling is still in the list at the next start, in a
-// state it can go on from, and no list file is damaged.
+// state it can go on from, every dropped file is queued or still waits in the
+// hot folder, and no list file is damaged.
 
 #include "RoadFixture.h"
 
-#include "core/CoreObjects.h"
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
 
@@ -24,7 +24,10 @@ namespace {
 using namespace road_test;
 using namespace std::chrono_literals;
 
-constexpr int rounds = 12;
+constexpr int rounds = 24;
+// The first server lives long enough to RIP a job, so that later kills find
+// RIP'ed jobs with their pages as well as jobs being spooled and RIP'ed.
+constexpr int first_round_ms = 30000;
 constexpr const char* small_job = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n"
                                   "0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
 
@@ -81,18 +84,16 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
     ASSERT_EQ(start(), L"");
     expect_first_start_lines();
     add_hot_folder_and_press(L"Didav DUD 11x0");
-    // Jobs stop once spooled and never print, so that each one stays in the
-    // list. The switch, not the preference: shut-down stores the running
-    // switch into the preference.
-    set_ripping_switch(false);
+    // Jobs are RIP'ed but never print, so that each one stays in the list.
     get_the_printer_list()->set_printing_enabled(false);
     get_the_printer_list()->save();
     core_shut_down();
 
     std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> pause_ms(1500, 9000);
+    std::uniform_int_distribution<int> pause_ms(1500, 12000);
     std::map<int32_t, SeenJob> past_spooling;
     std::set<std::string> dropped_names;
+    std::set<int32_t> ripped;
     int dropped = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
@@ -102,7 +103,7 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
             drop(name, small_job);
             dropped_names.insert(name);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(round == 0 ? first_round_ms : pause_ms(random)));
         ASSERT_EQ(kill(server, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(server, &status, 0), server);
@@ -119,6 +120,8 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
             const std::string document = platform::to_utf8(job->source_name);
             present[id] = {round, job->get_state(), document};
             queued_names.insert(document);
+            if (job->get_state() == job_state::waiting_to_print)
+                ripped.insert(id);
             EXPECT_FALSE(is_pipeline_state(job->get_state())) << "job " << id << " in " << job->get_state();
         }
         for (const auto& [id, seen] : past_spooling)
@@ -135,6 +138,7 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
         core_shut_down();
     }
     EXPECT_FALSE(past_spooling.empty()) << "some jobs were spooled between the kills";
+    EXPECT_FALSE(ripped.empty()) << "some jobs were RIP'ed between the kills";
 }
 
 } // namespace
