@@ -510,7 +510,6 @@ TEST_F(RIPStartTest, AnInputTypeThroughTheInterpreterGetsThePostScriptPipeline) 
     tickle_until(2, job_state::failed);
     EXPECT_EQ(state_of(2), job_state::failed);
     log.expect_error_line(L"RIP pipeline error : job 2 : in PSProcessor : PostScript RIP error: no PostScript environment");
-    log.expect_error_line(format_text2(880, L"0", get_text(468)));
 }
 
 TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {

@@ -126,6 +126,7 @@ TEST_F(ConverterTypeTest, PlainPostScriptHasNoConverter) {
     EXPECT_FALSE(job->page_size_known);
     EXPECT_FALSE(job->resolution_known);
     EXPECT_EQ(job->page_count, 0);
+    EXPECT_EQ(job->data_size, int64_t(std::string("%!PS-Adobe-3.0\n").size())) << "the spool file's size";
 }
 
 // The converter is stored with the job and made again from what it stored;

@@ -134,8 +134,8 @@ TEST_F(JobStatesTest, FilesThatCannotBeDeletedAreLoggedAndPassedOver) {
     EXPECT_TRUE(exists(locked));
     EXPECT_FALSE(exists(other));
     EXPECT_TRUE(job.files.empty());
-    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{format_text2(252, L"5", locked) + L"\t1",
-                                                      format_text2(253, L"2", job.spool_path) + L"\t1"}));
+    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{format_text2(252, L"5", locked) + L"\t1"}))
+        << "a spool file already gone is no failure";
 }
 
 TEST_F(JobStatesTest, HeldAndFailedJobsLoseTheirCountersPrintedOnesTheirPrintTimes) {

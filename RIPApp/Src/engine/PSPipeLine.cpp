@@ -200,8 +200,11 @@ void PSPipeLine::choose_input_slot(IPrinterTypeAccess*) {}
 void PSPipeLine::release_stage(int32_t index) {
     if (index == source_index_ && index >= 0) {
         const InterfacePtr<IPoG> stage = get_stage(index);
-        if (auto* processor = dynamic_cast<PSProcessor*>(stage.get()); processor != nullptr && processor->get_status() == 0)
-            post_control(new AddJobWarningMessage(get_text(no_data_text), 0, index));
+        // A stopped job was cancelled or halted: that its interpreter saw no
+        // data is no news. The note names the job, else it would never reach it.
+        if (auto* processor = dynamic_cast<PSProcessor*>(stage.get());
+            processor != nullptr && processor->get_status() == 0 && !is_stopping() && job() != nullptr)
+            post_control(new AddJobWarningMessage(get_text(no_data_text), job()->id, index));
         processor_held_ = false;
     }
     StdRIPPipeLine::release_stage(index);

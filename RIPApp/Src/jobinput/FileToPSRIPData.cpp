@@ -4,6 +4,7 @@
 #include "core/CoreObjects.h"
 #include "core/SettingsLimits.h"
 #include "foundation/ArchiveValues.h"
+#include "foundation/FileUtilities.h"
 #include "jobinput/FileToPSType.h"
 #include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
@@ -103,6 +104,9 @@ void FileToPSRIPData::ApplyToJob(Job& job) {
     job.set_settings(settings);
 
     if (!converter_) {
+        // Read as it is: the spool file is the job's data. Without its size
+        // the job would show no size and leave no entry in the job log.
+        job.data_size = get_file_size(job.spool_path);
         job.page_size_known = false;
         job.resolution_known = false;
         job.page_count = 0;

@@ -72,6 +72,10 @@ public:
     // has, or one somebody else holds, is cancelled through the Scheduler.
     // Raises nothing.
     void delete_job(int32_t job_id);
+    // The queue's Hold: a finished job is released, any other held; a job
+    // whose state does not change, or that somebody else holds, stays as it
+    // is. True when the state changed.
+    bool hold_or_release(int32_t job_id);
     // Moves the job behind the last job being worked on or carrying
     // alignment values, or to the front when there is none; then saves.
     void move_to_head(int32_t job_id);

@@ -60,6 +60,27 @@ void JobList::delete_job(int32_t job_id) {
     }
 }
 
+bool JobList::hold_or_release(int32_t job_id) {
+    bool read_only = false;
+    Job* job = find(job_id, read_only);
+    if (job == nullptr)
+        return false;
+    const JobState before = job->get_state();
+    const JobState after = is_finished_state(before) ? job->release() : job->hold();
+    if (read_only) {
+        delete job;
+        return false;
+    }
+    if (after == before) {
+        undo_checkout(job_id, job);
+        return false;
+    }
+    job->message.clear();
+    job->message_flag = false;
+    checkin(job);
+    return true;
+}
+
 void JobList::move_to_head(int32_t job_id) {
     int32_t anchor = 0;
     for (int32_t id : get_order()) {

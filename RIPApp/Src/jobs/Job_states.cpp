@@ -48,14 +48,18 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/FileOps.h"
+#include "platform/Win32Error.h"
 
 namespace {
 
 bool in(JobState state, JobState first, JobState last) { return state >= first && state <= last; }
 
-// Deletes a file; a failure becomes an error line of text (the code, the path).
+// Deletes a file; a failure becomes an error line of text (the code, the
+// path). A file already gone is what was asked for: a job's copies may each
+// end it.
 void delete_logged(const std::wstring& path, uint32_t text) {
-    if (const uint32_t code = platform::remove_file(path))
+    const uint32_t code = platform::remove_file(path);
+    if (code != 0 && code != platform::ERROR_FILE_NOT_FOUND && code != platform::ERROR_PATH_NOT_FOUND)
         log_error_line(format_text2(text, std::to_wstring(code), path));
 }
 

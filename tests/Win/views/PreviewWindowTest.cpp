@@ -1,10 +1,12 @@
 // The preview window: the level it shows of a page's pyramid and where, the
 // previewer's argument vector for a job, the previewer started for a job's
-// page and closed again, and the page previewer program itself closing when
+// page and closed again, also from the Preview page of the job's sheet, and
+// the page previewer program itself closing when
 // it is asked to.
 
 #include "WidgetTests.h"
 
+#include "Win/views/CHalvion6View.h"
 #include "Win/views/JobPreview.h"
 #include "Win/views/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
@@ -16,7 +18,7 @@
 #include "support/WidePath.h"
 
 #include <QMessageBox>
-#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -255,24 +257,60 @@ TEST_F(PreviewWindowTest, OpeningAnotherPreviewerClosesTheFirst) {
     window.ClosePreviewer(true);
 }
 
-TEST_F(PreviewWindowTest, AJobsPreviewOpensFromTheQueueInAWindowOfItsOwn) {
+JobPreviewPage* preview_page(QWidget* sheet) {
+    for (QWidget* child : sheet->findChildren<QWidget*>())
+        if (auto* page = dynamic_cast<JobPreviewPage*>(child))
+            return page;
+    return nullptr;
+}
+
+// The queue's Edit Parameters opens the job's sheet; its Preview page shows
+// the job's pages and starts the previewer on the page shown.
+TEST_F(PreviewWindowTest, TheJobSheetsPreviewPageStartsThePreviewerOnThePageShown) {
     install_stand_in_previewer();
-    QPointer<WinPreviewWnd> window = open_job_preview(nullptr, job);
-    ASSERT_TRUE(window);
-    EXPECT_TRUE(window->isWindow());
-    EXPECT_EQ(window->shown_page(), 1);
-    EXPECT_TRUE(window->has_image());
-    QTest::keyClick(window, Qt::Key_PageDown);
-    EXPECT_EQ(window->shown_page(), 2);
-    QTest::keyClick(window, Qt::Key_Return);
-    EXPECT_NE(stand_in_notes("started").find(pages[1].string()), std::string::npos);
-    const LaunchedProcess& previewer = window->previewer();
-    EXPECT_TRUE(previewer.running());
-    window->close();
-    widget_test::process_events();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window) << "closed, it deleted itself";
-    EXPECT_NE(stand_in_notes("closed").find("closed"), std::string::npos) << "and asked its previewer to close";
+    bool checked = false;
+    auto watch = widget_test::when_modal_opens([&](QWidget* sheet) {
+        JobPreviewPage* page = preview_page(sheet);
+        ASSERT_NE(page, nullptr);
+        WinPreviewWnd& preview = page->preview();
+        EXPECT_EQ(preview.shown_page(), 1);
+        EXPECT_TRUE(preview.has_image());
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        QTest::keyClick(&preview, Qt::Key_PageDown);
+        EXPECT_EQ(preview.shown_page(), 3) << "no page after the last";
+        QTest::keyClick(&preview, Qt::Key_PageUp);
+        EXPECT_EQ(preview.shown_page(), 2);
+        ASSERT_TRUE(page->previewer_button().isEnabled());
+        page->previewer_button().click();
+        EXPECT_EQ(stand_in_notes("started"), "/L\n"
+                                             "/V00000012 001.pyr\n/V00000012 002.pyr\n/V00000012 003.pyr\n"
+                                             "/N1\n" +
+                                                 pages[1].string() + "\nstarted\n");
+        EXPECT_TRUE(preview.previewer().running());
+        checked = true;
+        widget_test::click_button(sheet, L"Cancel");
+    });
+    EXPECT_FALSE(CHalvion6View::default_dialogs().job_sheet(nullptr, job, false, true));
+    ASSERT_TRUE(checked);
+    EXPECT_NE(stand_in_notes("closed").find("closed"), std::string::npos)
+        << "the page went with the sheet and asked its previewer to close";
+}
+
+TEST_F(PreviewWindowTest, AJobNotRIPedCannotStartThePreviewerFromItsSheet) {
+    install_stand_in_previewer();
+    Job waiting(JobSettings(), 0, Job::source_other, L"/proofs/new.ps");
+    waiting.owned_files = job.owned_files;
+    auto watch = widget_test::when_modal_opens([&](QWidget* sheet) {
+        JobPreviewPage* page = preview_page(sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->previewer_button().isEnabled());
+        QTest::keyClick(&page->preview(), Qt::Key_Return);
+        EXPECT_EQ(page->preview().previewer().process_id(), 0);
+        widget_test::click_button(sheet, L"Cancel");
+    });
+    CHalvion6View::default_dialogs().job_sheet(nullptr, waiting, false, true);
+    EXPECT_FALSE(fs::exists(program / "Previewer" / "arguments.txt"));
 }
 
 TEST_F(PreviewWindowTest, AMissingPreviewerIsReportedAndNothingStarts) {

@@ -73,6 +73,15 @@ TEST_F(LaunchTest, ArgumentsReachTheProgramAsGivenInItsOwnFolder) {
     EXPECT_EQ(read(out), (temp.path() / "with blank").string() + "\n[/c]\n[/srv/My Server\"; touch /tmp/x; \"]\n"
                                                                  "[/L ENGLISH $(id)]\n");
     EXPECT_NE(command_line.find(L"\"/srv/My Server"), std::wstring::npos);
+
+    // A program named relative to the current folder is still found once
+    // the child is in the program's folder.
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(temp.path());
+    const int32_t relative = launch_process(L"with blank/echo", {L"again"}, -1, false);
+    std::filesystem::current_path(here);
+    EXPECT_EQ(relative, 0);
+    EXPECT_EQ(read(out), (temp.path() / "with blank").string() + "\n[again]\n");
 }
 
 } // namespace

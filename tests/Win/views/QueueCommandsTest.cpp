@@ -17,12 +17,14 @@
 #include "Win/views/CItemStatusView.h"
 #include "Win/views/CMainFrame.h"
 #include "Win/views/CBarberPole.h"
+#include "Win/views/CSplashWnd.h"
 #include "Win/views/CTimedMessageBox.h"
 #include "Win/views/JobStatusView.h"
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueMenus.h"
 #include "core/CRoles.h"
 #include "core/StartUpFixture.h"
+#include "foundation/FileUtilities.h"
 #include "jobinput/FakeInputMethods.h"
 #include "jobinput/FileToPSType.h"
 #include "jobinput/InputList.h"
@@ -36,8 +38,12 @@
 #include "WidgetTests.h"
 
 #include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -200,6 +206,9 @@ TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyT
     wait_for_items(1);
     std::unique_ptr<Job> job{get_the_job_list()->get(get_the_job_list()->get_order().front())};
     EXPECT_FALSE(job->get_settings().delete_input); // the operator's own file stays
+    // The job is its file owner's.
+    EXPECT_FALSE(get_file_owner(test_support::wide(file)).empty());
+    EXPECT_EQ(sheets[0].name, get_file_owner(test_support::wide(file)));
 
     EXPECT_TRUE(v.take_drop(job_data.get()));
     EXPECT_EQ(sheets.size(), 1u);
@@ -210,6 +219,28 @@ TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyT
     widget_test::process_events();
     EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(boxes.front());
+}
+
+TEST_F(QueueCommandsTest, PreferencesWithControlHeldSetTheSeparationsPreferenceOnOK) {
+    CHalvion6View& v = start_view();
+    std::vector<std::wstring> not_built;
+    bool answer = true;
+    CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    dialogs.system_preferences = [&](QWidget*, bool& individual_seps) {
+        individual_seps = !individual_seps;
+        return answer;
+    };
+    dialogs.not_built = [&](QWidget*, const std::wstring& name) { not_built.push_back(name); };
+    v.set_dialogs(dialogs);
+    const bool before = the_prefs->get_individual_seps();
+
+    v.OnPreferences(true);
+    EXPECT_EQ(the_prefs->get_individual_seps(), !before);
+    answer = false; // cancelled: the preference stays
+    v.OnPreferences(true);
+    EXPECT_EQ(the_prefs->get_individual_seps(), !before);
+    v.OnPreferences(false);
+    EXPECT_EQ(not_built, std::vector<std::wstring>{L"Preferences"});
 }
 
 TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereChecked) {
@@ -407,6 +438,138 @@ TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
     EXPECT_EQ(get_roles().get_current_role(), 2);
 }
 
+TEST_F(MainFrameTest, TheKeysRunTheirCommandsOnlyWhileTheyAreEnabled) {
+    CMainFrame& f = start_frame();
+    QApplication::setActiveWindow(&f);
+    const std::filesystem::path file = files_folder.path() / "chosen.txt";
+    std::ofstream(file) << "%TXT pages=1\nA chosen proof\n";
+    int chosen = 0;
+    CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    dialogs.choose_file_to_print = [&](QWidget*) {
+        ++chosen;
+        return test_support::wide(file);
+    };
+    dialogs.job_sheet = [&](QWidget*, Job&, bool, bool) { return false; };
+    f.view().set_dialogs(dialogs);
+
+    // Ctrl+P asks for a file to print.
+    QTest::keyClick(&f, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(chosen, 1);
+    logged(); // the default job set made on first use
+
+    queue(1, printable_again);
+    queue(2, printable_again);
+    CMyListControl& list = f.view().list();
+    for (int i = 0; i < 100 && list.item_count() != 2; ++i)
+        widget_test::process_events();
+    ASSERT_EQ(list.item_count(), 2);
+    const auto select = [&](int item) {
+        const uint32_t both = ui::item_state::selected | ui::item_state::focused;
+        for (int i = 0; i < list.item_count(); ++i)
+            list.set_item_state(i, i == item ? both : 0, both);
+        doc.SetSelectedJob(item);
+    };
+    // Ctrl+N puts the selected job first.
+    select(1);
+    const int32_t second = static_cast<int32_t>(list.item_data(1));
+    QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(get_the_job_list()->get_order().front(), second);
+
+    // A guest may not delete: Delete does nothing until the role may.
+    get_roles().set_current_role(2);
+    QTest::keyClick(&f, Qt::Key_Delete);
+    EXPECT_EQ(get_the_job_list()->get_order().size(), 2u);
+    get_roles().set_current_role(0);
+    QTest::keyClick(&f, Qt::Key_Delete);
+    EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
+}
+
+TEST_F(MainFrameTest, TheStatusBarShownOrHiddenStaysSoForTheNextOpening) {
+    CMainFrame& f = start_frame();
+    ui::CommandUi shown(queue_cmd::status_bar);
+    f.commands().update(shown);
+    EXPECT_TRUE(shown.enabled());
+    EXPECT_EQ(shown.checked(), std::optional<bool>(true));
+    ASSERT_TRUE(f.commands().run(queue_cmd::status_bar));
+    EXPECT_FALSE(f.statusBar()->isVisible());
+    ASSERT_TRUE(f.CloseMainFrame(false));
+    frame.reset();
+    EXPECT_EQ(ui::get_profile_int(ui::settings_section, CMainFrame::status_bar_value, -1), 0);
+
+    CMainFrame again(doc);
+    again.show();
+    EXPECT_FALSE(again.statusBar()->isVisible());
+    ui::CommandUi hidden(queue_cmd::status_bar);
+    again.commands().update(hidden);
+    EXPECT_EQ(hidden.checked(), std::optional<bool>(false));
+}
+
+TEST_F(MainFrameTest, TheSplashShowsOverTheNewFrameAndTheFirstKeyTakesItAway) {
+    CSplashWnd::set_start_wait(0ms);
+    CSplashWnd::EnableSplashScreen(true);
+    CMainFrame& f = start_frame();
+    CSplashWnd::EnableSplashScreen(false);
+    CSplashWnd::set_start_wait(CSplashWnd::default_start_wait);
+    QPointer<CSplashWnd> splash = CSplashWnd::current();
+    ASSERT_FALSE(splash.isNull());
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->size(), CSplashWnd::splash_picture().size());
+    widget_test::render(*splash, "splash");
+
+    queue(1, waiting_to_print);
+    CMyListControl& list = f.view().list();
+    for (int i = 0; i < 100 && list.item_count() != 1; ++i)
+        widget_test::process_events();
+    ASSERT_EQ(list.item_count(), 1);
+    list.set_item_state(0, ui::item_state::selected | ui::item_state::focused,
+                        ui::item_state::selected | ui::item_state::focused);
+    doc.SetSelectedJob(0);
+    QApplication::setActiveWindow(&f);
+    // The first key only takes the splash away; the next one does its work.
+    QTest::keyClick(&f, Qt::Key_Delete);
+    widget_test::process_events();
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_TRUE(splash.isNull()) << "the splash window was not deleted";
+    EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
+    QTest::keyClick(&f, Qt::Key_Delete);
+    EXPECT_TRUE(get_the_job_list()->get_order().empty());
+}
+
+TEST_F(MainFrameTest, TypingATriggerWordPlaysItsScaleAndTheKeysStillArrive) {
+    struct Case {
+        const char* typed;
+        std::optional<ToneScale> heard;
+    };
+    const Case cases[] = {
+        {"quintal", major_scale},
+        {"vembrix", minor_scale},
+        {"l", std::nullopt}, // the first word is where the keys start, not a word typed
+        {"quinta l", std::nullopt},
+        {"xxvembrix", minor_scale},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypedKeys keys;
+        std::optional<ToneScale> heard;
+        for (const char* k = c.typed; *k != '\0'; ++k)
+            if (std::optional<ToneScale> scale = keys.add(static_cast<wchar_t>(*k)))
+                heard = scale;
+        EXPECT_EQ(heard, c.heard);
+    }
+
+    CMainFrame& f = start_frame();
+    std::vector<int> tones;
+    f.set_tone_player([&](int hz, std::chrono::milliseconds length) {
+        EXPECT_EQ(length, 250ms);
+        tones.push_back(hz);
+    });
+    QApplication::setActiveWindow(&f);
+    f.view().list().setFocus();
+    QWidget* typed_into = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &f;
+    QTest::keyClicks(typed_into, QStringLiteral("quintal"));
+    EXPECT_EQ(tones, std::vector<int>(major_scale.begin(), major_scale.end()));
+}
+
 class JobPanelTest : public widget_test::WidgetTest {
 protected:
     JobPanelTest() {
@@ -454,6 +617,55 @@ TEST_F(JobPanelTest, ThePoleTurnsUntilAFractionIsKnownAndTheLinkAlwaysShowsABar)
     panel.SetStats(SchedulerJobStatsMessage(), &row);
     EXPECT_FALSE(panel.shows_progress());
     EXPECT_EQ(panel.entry().job_id, 0);
+}
+
+TEST_F(JobPanelTest, AJobWithoutAStartTimeShowsNoTimesUntilOneIsSeen) {
+    panel_clock = [] { return std::time_t(1'000'000 + 3725); };
+    struct Case {
+        const char* name;
+        std::time_t start, remembered;
+        bool shown;
+        std::time_t remembered_after;
+    };
+    const Case cases[] = {
+        {"never started: nothing, not the epoch", 0, 0, false, 0},
+        {"started", 1'000'000, 0, true, 1'000'000},
+        {"start gone again: the one seen last", 0, 1'000'000, true, 1'000'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::time_t remembered = c.remembered;
+        const std::optional<PanelTimeTexts> times = panel_time_texts(c.start, remembered);
+        EXPECT_EQ(times.has_value(), c.shown);
+        EXPECT_EQ(remembered, c.remembered_after);
+        if (times) {
+            EXPECT_EQ(times->start, panel_start_text(1'000'000));
+            EXPECT_EQ(times->elapsed, L"1:02:05");
+        }
+    }
+
+    // Drawn: the page shows at once, the start and elapsed cells only once the row has a start.
+    const auto inked = [&](const ui::Rect& cell) {
+        QImage image(owner.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        panel.Draw(painter, &row);
+        painter.end();
+        int dark = 0;
+        for (int y = cell.top; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    stats(true, 0.4, false, 0);
+    row.rip_start = 0;
+    EXPECT_GT(inked(panel.cells().page), 0);
+    EXPECT_EQ(inked(panel.cells().start), 0);
+    EXPECT_EQ(inked(panel.cells().elapsed), 0);
+    row.rip_start = 1'000'000;
+    EXPECT_GT(inked(panel.cells().start), 0);
+    EXPECT_GT(inked(panel.cells().elapsed), 0);
+    panel_clock = [] { return std::time(nullptr); };
 }
 
 TEST_F(JobPanelTest, AStoppedBarberPoleThatIsPaintedMovesAgain) {

@@ -73,7 +73,7 @@ TEST_F(StatusPanelsTest, APrinterPanelShowsAFullBarBeyondTheEndAndHidesItWhenPri
         texts.push_back(t.text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"Proofer", L"", L"Page 3"}));
     EXPECT_EQ(panel.texts(&row).size(), 3u);
-    PrinterStatusView::clock = [] { return std::time_t(1'000'000 + 3725); };
+    panel_clock = [] { return std::time_t(1'000'000 + 3725); };
     row.print_start = 1'000'000;
     const std::vector<PanelText> timed = panel.texts(&row);
     ASSERT_EQ(timed.size(), 5u);
@@ -82,7 +82,7 @@ TEST_F(StatusPanelsTest, APrinterPanelShowsAFullBarBeyondTheEndAndHidesItWhenPri
     EXPECT_TRUE(timed[4].right_aligned);
     row.print_start = 0; // the start seen last stays
     EXPECT_EQ(panel.texts(&row)[3].text, panel_start_text(1'000'000));
-    PrinterStatusView::clock = [] { return std::time(nullptr); };
+    panel_clock = [] { return std::time(nullptr); };
 
     entry.printing = false;
     panel.SetStats(stats_of(entry), nullptr);

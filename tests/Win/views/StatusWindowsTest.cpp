@@ -7,6 +7,7 @@
 #include "Win/layer/ItemState.h"
 #include "Win/layer/Profile.h"
 #include "Win/views/CHalvion6Doc.h"
+#include "Win/views/CItemStatusView.h"
 #include "Win/views/DocumentHints.h"
 #include "Win/views/JobStatusView.h"
 #include "Win/views/LogFrames.h"
@@ -26,6 +27,7 @@
 #include "core/HvRIPData.h"
 #include "support/EngineTestBed.h"
 #include "support/FakePrinter.h"
+#include "support/FakePrinterType.h"
 
 #include "WidgetTests.h"
 
@@ -314,6 +316,64 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     entry.printing = false;
     answer({entry});
     EXPECT_FALSE(panels[0]->progress_bar()->isVisible());
+}
+
+TEST_F(StatusWindowsTest, TheStripShowsTheSelectedJobsPrinterPanelBesideItsJobPanel) {
+    test_support::FakePrinterTypes types;
+    const std::wstring press = types.add(test_support::make_proof_press()).get_device_name();
+    printers.add(5, L"Proofer A", 0, L"Warming up");
+    for (const auto& [id, type] : {std::pair{1, press}, std::pair{2, std::wstring(L"Gone Press")}}) {
+        JobSettings settings;
+        settings.printer_type_name = type;
+        auto* job = new Job(settings, 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        job->id = id;
+        job->set_state(printing);
+        get_the_job_list()->add_and_save(job);
+    }
+    CItemStatusView strip(doc);
+    strip.resize(1000, 90);
+    strip.show();
+    doc.RebuildRows();
+    int index = -1;
+    ASSERT_NE(doc.FindRow(1, &index), nullptr);
+    const_cast<JobRow*>(doc.FindRow(1))->printer_id = 5;
+    doc.SetSelectedJob(index);
+    SchedulerJobStatsEntry entry;
+    entry.job_id = 1;
+    entry.printing = true;
+    entry.printer_id = 5;
+    entry.print_page = 2;
+    entry.print_progress = 0.5;
+    answer({entry});
+
+    ASSERT_NE(strip.job_panel(), nullptr);
+    auto* panel = dynamic_cast<PrinterStatusView*>(strip.printer_panel());
+    ASSERT_NE(panel, nullptr);
+    const StripColumns& columns = strip.columns();
+    EXPECT_EQ(panel->x(), columns.col2 + 2);
+    EXPECT_EQ(panel->job_id(), 1);
+    EXPECT_EQ(panel->printer_id(), 5);
+    EXPECT_TRUE(panel->shows_progress());
+    EXPECT_EQ(panel->progress_bar()->value(), 50);
+    std::vector<std::wstring> texts;
+    for (const PanelText& text : panel->texts(doc.FindRow(1)))
+        texts.push_back(text.text);
+    // The printer's type names it (the row has no printer name); the job's document, page and live status.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Didav Press", L"/proofs/job1.ps", L"Page 2", L"Warming up"}));
+    widget_test::process_events();
+    const QImage image = widget_test::render(strip, "item_status_printer_panel");
+    EXPECT_GT(pixels_like(image, qrect(panel->cells().status), Qt::black), 10) << "the printer's status is not drawn";
+
+    // A job whose printer type is not loaded has no printer panel.
+    ASSERT_NE(doc.FindRow(2, &index), nullptr);
+    doc.SetSelectedJob(index);
+    EXPECT_EQ(strip.job_panel()->job_id(), 2);
+    EXPECT_EQ(strip.printer_panel(), nullptr);
+
+    // Without a selected job neither is left.
+    doc.SetSelectedJob(-1);
+    EXPECT_EQ(strip.job_panel(), nullptr);
+    EXPECT_EQ(strip.printer_panel(), nullptr);
 }
 
 TEST_F(StatusWindowsTest, StatusWindowsKeepTheirWidthAndTheirPlaceForTheNextOpening) {

@@ -5,7 +5,9 @@
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CMainFrame.h"
+#include "Win/views/CSplashWnd.h"
 #include "Win/views/CommandRights.h"
+#include "Win/views/HelpCommands.h"
 #include "core/CRoles.h"
 #include "foundation/osl_exception.h"
 
@@ -49,10 +51,14 @@ bool CHalvion6App::InitInstance(const QStringList& arguments) {
         if (argument.compare(QStringLiteral("/Embedding"), Qt::CaseInsensitive) == 0 ||
             argument.compare(QStringLiteral("/Automation"), Qt::CaseInsensitive) == 0)
             return false;
+    // A start with a window shows the splash while the window is made.
+    CSplashWnd::EnableSplashScreen(true);
 
     document_ = std::make_unique<CHalvion6Doc>();
     document_->OnNewDocument();
     frame_ = std::make_unique<CMainFrame>(*document_);
+    help_ = std::make_unique<HelpCommands>(document_.get(), frame_.get(),
+                                           start_.get_language_selector().get_chosen_language());
     frame_->commands().add_target(this);
     frame_->show();
     frame_->view().OnInitialUpdate();
@@ -63,6 +69,7 @@ void CHalvion6App::ExitInstance() {
     if (frame_) {
         frame_->commands().remove_target(this);
         frame_->view().OnDestroy();
+        help_.reset();
         frame_.reset();
     }
     document_.reset();
@@ -71,12 +78,13 @@ void CHalvion6App::ExitInstance() {
     started_ = false;
 }
 
-// The application runs none of these commands itself; it only says which
-// the current role may run.
-bool CHalvion6App::has_command(uint32_t) const { return false; }
+// Of the role-governed commands the application runs only the Help menu's;
+// the others belong to the windows that show them.
+bool CHalvion6App::has_command(uint32_t id) const { return help_ && help_->has_command(id); }
 
-void CHalvion6App::on_command(uint32_t) {
-    // The commands themselves belong to the windows that show them.
+void CHalvion6App::on_command(uint32_t id) {
+    if (help_)
+        help_->on_command(id);
 }
 
 bool CHalvion6App::on_update_command(ui::CommandUi& ui) {

@@ -4,7 +4,8 @@
 // up the preferences, the language and its catalogue, refuses to start while
 // the stored user roles are damaged, and shows the job-queue window, whose
 // view then starts the core. ExitInstance undoes it after the window has
-// gone. It also enables the menu commands the current user role allows.
+// gone. It also enables the menu commands the current user role allows, and
+// runs the Help menu (HelpCommands).
 //
 // /Embedding and /Automation start no window: there is no automation server
 // on this platform, so the program has nothing to run and ends.
@@ -21,6 +22,7 @@
 
 class CHalvion6Doc;
 class CMainFrame;
+class HelpCommands;
 class LanguageUi;
 
 class CHalvion6App final : public ui::ICommandTarget {
@@ -37,7 +39,8 @@ public:
     CMainFrame* main_frame() const { return frame_.get(); }
     CHalvion6Doc* document() const { return document_.get(); }
 
-    // ICommandTarget: the application updates the role-governed commands.
+    // ICommandTarget: the application runs the Help menu's commands and
+    // updates the role-governed ones.
     bool has_command(uint32_t id) const override;
     void on_command(uint32_t id) override;
     bool on_update_command(ui::CommandUi& ui) override;
@@ -50,4 +53,5 @@ private:
     bool started_ = false;
     std::unique_ptr<CHalvion6Doc> document_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<HelpCommands> help_;
 };

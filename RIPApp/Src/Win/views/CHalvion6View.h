@@ -101,6 +101,8 @@ public:
         std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> job_sheet;
         // Makes, shows and registers the window of that kind with the document.
         std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)> open_window;
+        // The system preferences; true for OK, with the check box's value.
+        std::function<bool(QWidget* owner, bool& individual_seps)> system_preferences;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
@@ -121,6 +123,8 @@ public:
     void FixFileMenu();
     void FixInputMenu();
     void FixPrinterMenu();
+    // Preferences: with Ctrl held the system preferences, else the sheet.
+    void OnPreferences(bool control_held);
     void OnInputMenuItem(uint32_t id);
     void OnPrinterMenuItem(uint32_t id);
     // The queue's context menu at a global point.
@@ -188,7 +192,6 @@ private:
     void export_log(bool job_log);
     void run_import_archive();
     void show_window(DocumentWindow kind);
-    void run_preferences();
 
     bool start_columns();
     bool start_core();

@@ -161,6 +161,7 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
             break;
         }
     };
+    dialogs.system_preferences = run_system_preferences_stand_in;
     dialogs.not_built = show_dialog_not_built;
     return dialogs;
 }
@@ -240,7 +241,7 @@ void CHalvion6View::on_command(uint32_t id) {
         run_import_archive();
         break;
     case preferences:
-        run_preferences();
+        OnPreferences(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         break;
     case download_cid_font: case named_job_sets: case colour_target: case grey_target: case separations:
     case print_summary: case repurpose_job:
@@ -358,23 +359,8 @@ void CHalvion6View::hold_selected() {
         log_missing_list(L"Job List");
         return;
     }
-    for (int32_t id : selected_job_ids()) {
-        bool read_only = false;
-        Job* job = jobs->find(id, read_only);
-        if (job == nullptr)
-            continue;
-        const JobState before = job->get_state();
-        const JobState after = is_finished_state(before) ? job->release() : job->hold();
-        if (read_only) {
-            delete job;
-        } else if (after == before) {
-            jobs->undo_checkout(id, job);
-        } else {
-            job->message.clear();
-            job->message_flag = false;
-            jobs->checkin(job);
-        }
-    }
+    for (int32_t id : selected_job_ids())
+        jobs->hold_or_release(id);
     update();
 }
 
@@ -437,12 +423,19 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
             ui::message_box(this, error_text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
         return;
     }
-    if (dropped) {
+    if (!dropped) {
+        // A chosen file starts without device links: its own are worked out for it.
+        JobSettings settings = job->get_settings();
+        settings.clear_link_profiles();
+        job->set_settings(settings);
+    } else {
         JobSettings settings = job->get_settings();
         // The operator's own file: never deleted with the spooled data.
         settings.delete_input = false;
         job->set_settings(settings);
-        // The job record has no field for the submitting user; its name stays the file's.
+        // The job is the file owner's, else the person at the server's.
+        const std::wstring owner = get_file_owner(path);
+        job->set_name(owner.empty() ? HalvionPrefs::get_user_name() : owner);
     }
     if (!dialogs_.job_sheet(this, *job, true, true))
         return;
@@ -547,7 +540,17 @@ void CHalvion6View::export_log(bool job_log) {
 
 void CHalvion6View::run_import_archive() { dialogs_.not_built(this, dialog_name(queue_cmd::import_archive)); }
 
-void CHalvion6View::run_preferences() { dialogs_.not_built(this, dialog_name(queue_cmd::preferences)); }
+void CHalvion6View::OnPreferences(bool control_held) {
+    if (!control_held) {
+        dialogs_.not_built(this, dialog_name(queue_cmd::preferences));
+        return;
+    }
+    if (the_prefs == nullptr)
+        return;
+    bool individual_seps = the_prefs->get_individual_seps();
+    if (dialogs_.system_preferences(this, individual_seps))
+        the_prefs->set_individual_seps(individual_seps);
+}
 
 void CHalvion6View::show_window(DocumentWindow kind) {
     if (IDocumentWindow* open = document_.GetWindow(kind)) {

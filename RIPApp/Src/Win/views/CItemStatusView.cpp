@@ -3,6 +3,7 @@
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/DocumentHints.h"
 #include "Win/views/JobStatusView.h"
+#include "Win/views/StatusPanelStack.h"
 #include "core/CoreLog.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobList.h"
@@ -52,6 +53,7 @@ CItemStatusView::CItemStatusView(CHalvion6Doc& document, QWidget* parent)
 
 CItemStatusView::~CItemStatusView() {
     job_panel_.reset();
+    printer_panel_.reset();
     document_.remove_view(this);
 }
 
@@ -109,6 +111,63 @@ void CItemStatusView::on_update(ui::IView*, int hint) {
     }
 }
 
+void CItemStatusView::fit_panel_height(const JobStatusBase& panel) {
+    if (panel.GetHeight() + 2 > columns_.content_height) {
+        columns_.content_height = panel.GetHeight() + 2;
+        setMinimumHeight(columns_.content_height);
+    }
+}
+
+bool CItemStatusView::make_job_panel(const JobRow& row) {
+    JobList* jobs = get_the_job_list();
+    if (jobs == nullptr) {
+        log_missing_list(L"Job List");
+        return false;
+    }
+    const std::unique_ptr<Job> job{jobs->get(row.job_id)};
+    if (!job) {
+        document_.RebuildRows();
+        invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
+        return false;
+    }
+    auto panel = std::make_unique<JobStatusView>();
+    panel->SetName(get_text(934));
+    if (!panel->Init(this, columns_.col2 - columns_.col1 - 4, metrics_.char_width, metrics_.row_height,
+                     columns_.col1 + 2, 1, row.job_id, false, row.document_path, L"", 0, 0))
+        return false;
+    fit_panel_height(*panel);
+    panel->CreateControls();
+    job_panel_ = std::move(panel);
+    invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
+    return true;
+}
+
+bool CItemStatusView::make_printer_panel(const JobRow& row) {
+    JobList* jobs = get_the_job_list();
+    if (jobs == nullptr) {
+        log_missing_list(L"Job List");
+        return false;
+    }
+    const std::unique_ptr<Job> job{jobs->get(row.job_id)};
+    if (!job) {
+        document_.RebuildRows();
+        invalidate_columns(columns_.col2 + 1, columns_.col3 - 1);
+        return false;
+    }
+    // A job whose printer type is gone gets no printer panel.
+    if (job->get_settings().get_printer_type() == nullptr)
+        return false;
+    std::unique_ptr<JobStatusBase> panel = create_printer_status_view();
+    if (!panel || !panel->Init(this, columns_.col3 - columns_.col2 - 4, metrics_.char_width, metrics_.row_height,
+                               columns_.col2 + 2, 1, row.job_id, false, row.document_path, row.printer_name, 0, 0))
+        return false;
+    fit_panel_height(*panel);
+    panel->CreateControls();
+    printer_panel_ = std::move(panel);
+    invalidate_columns(columns_.col2 + 1, columns_.col3 - 1);
+    return true;
+}
+
 void CItemStatusView::RefreshPanels() {
     const JobRow* row = document_.GetSelectedRow();
     if (row == nullptr) {
@@ -116,40 +175,34 @@ void CItemStatusView::RefreshPanels() {
             job_panel_.reset();
             invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
         }
+        printer_panel_.reset();
         invalidate_columns(columns_.col2 + 1, columns_.col3);
         return;
     }
     if (job_panel_ && job_panel_->job_id() != row->job_id)
         job_panel_.reset();
-    if (!job_panel_) {
-        JobList* jobs = get_the_job_list();
-        if (jobs == nullptr) {
-            log_missing_list(L"Job List");
-            return;
-        }
-        std::unique_ptr<Job> job{jobs->get(row->job_id)};
-        if (!job) {
-            document_.RebuildRows();
-            invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
-            return;
-        }
-        auto panel = std::make_unique<JobStatusView>();
-        panel->SetName(get_text(934));
-        if (!panel->Init(this, columns_.col2 - columns_.col1 - 4, metrics_.char_width, metrics_.row_height,
-                         columns_.col1 + 2, 1, row->job_id, false, row->document_path, L"", 0, 0))
-            return;
-        if (panel->GetHeight() + 2 > columns_.content_height) {
-            columns_.content_height = panel->GetHeight() + 2;
-            setMinimumHeight(columns_.content_height);
-        }
-        panel->CreateControls();
-        job_panel_ = std::move(panel);
-        invalidate_columns(columns_.col1 + 1, columns_.col2 - 1);
-    }
-    if (const SchedulerJobStatsMessage* stats = document_.GetJobStats())
+    if (printer_panel_ && printer_panel_->job_id() != row->job_id)
+        printer_panel_.reset();
+
+    if (!job_panel_ && !make_job_panel(*row))
+        return;
+    const SchedulerJobStatsMessage* stats = document_.GetJobStats();
+    if (stats != nullptr)
         job_panel_->SetStats(*stats, row);
     else
         job_panel_->Update(row);
+
+    if (printer_panel_) {
+        printer_panel_->set_printer_id(row->printer_id);
+        if (printer_panel_->name2() != row->printer_name) {
+            printer_panel_->set_name2(row->printer_name);
+            invalidate_columns(columns_.col2 + 1, columns_.col3 - 1);
+        }
+    } else if (!make_printer_panel(*row)) {
+        return;
+    }
+    if (stats != nullptr)
+        printer_panel_->SetStats(*stats, row);
 }
 
 void CItemStatusView::paintEvent(QPaintEvent*) {
@@ -183,6 +236,8 @@ void CItemStatusView::draw_panels(QPainter& painter) {
     if (row != nullptr) {
         if (job_panel_)
             job_panel_->Draw(painter, row);
+        if (printer_panel_)
+            printer_panel_->Draw(painter, row);
         return;
     }
     painter.drawText(QRect(columns_.col1 + 1, 0, columns_.col2 - 2 - columns_.col1 - 1, columns_.content_height),

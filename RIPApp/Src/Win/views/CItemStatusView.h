@@ -1,9 +1,10 @@
 #pragma once
 // CItemStatusView: the read-only strip above the queue. It shows the three
 // server switches (spooling, RIP'ing, printing), a spinner that turns on
-// every engine tickle, and the job panel of the document's selected job; the
-// printer column shows the status of the first printer while no job is
-// selected. The panels take the document's latest job statistics.
+// every engine tickle, and two panels of the document's selected job: its
+// job panel and the panel its printer type makes for its printer. While no
+// job is selected the printer column shows the status of the first printer.
+// The panels take the document's latest job statistics.
 //
 // User-interface thread only.
 
@@ -16,7 +17,9 @@
 #include <memory>
 
 class CHalvion6Doc;
+class JobStatusBase;
 class JobStatusView;
+struct JobRow;
 
 class CItemStatusView final : public QWidget, public ui::IView {
 public:
@@ -33,6 +36,7 @@ public:
     const StripColumns& columns() const { return columns_; }
     int spinner_frame() const { return spinner_; }
     JobStatusView* job_panel() const { return job_panel_.get(); }
+    JobStatusBase* printer_panel() const { return printer_panel_.get(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +44,11 @@ protected:
 
 private:
     void compute_layout();
+    // Each makes its panel for the row when it has none; false when the
+    // refresh stops there.
+    bool make_job_panel(const JobRow& row);
+    bool make_printer_panel(const JobRow& row);
+    void fit_panel_height(const JobStatusBase& panel);
     void draw_panels(QPainter& painter);
     void invalidate_columns(int left, int right);
 
@@ -48,5 +57,6 @@ private:
     StripMetrics metrics_;
     StripColumns columns_;
     std::unique_ptr<JobStatusView> job_panel_;
+    std::unique_ptr<JobStatusBase> printer_panel_;
     int spinner_ = 0;
 };

@@ -8,6 +8,9 @@
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CItemStatusView.h"
+#include "Win/views/CSplashWnd.h"
+#include "Win/views/CommandRights.h"
+#include "Win/views/QueueAccelerators.h"
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueMenus.h"
 #include "Win/views/StandInDialogs.h"
@@ -17,7 +20,9 @@
 #include "platform/UiPost.h"
 #include "printers/PrinterSettingsDialog.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QString>
@@ -43,6 +48,7 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     commands().add_target(view_);
     commands().add_target(this);
     view_->set_menu_bar(build_menus(queue_main_menu()));
+    install_queue_accelerators(*this);
 
     ui::StatusPanes& panes = make_status_bar(5);
     const QFontMetrics metrics(statusBar()->font());
@@ -66,9 +72,13 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
         return run_printer_settings_stand_in(this, new_printer, printer, checked_out);
     });
+    statusBar()->setVisible(ui::get_profile_int(ui::settings_section, status_bar_value, 1) != 0);
+    qApp->installEventFilter(this);
+    CSplashWnd::ShowSplashScreen(this);
 }
 
 CMainFrame::~CMainFrame() {
+    qApp->removeEventFilter(this);
     set_printer_settings_dialog({});
     set_input_method_ui(nullptr);
     commands().remove_target(this);
@@ -84,6 +94,7 @@ bool CMainFrame::CloseMainFrame(bool forced) {
         ui::ask_yes_no(this, get_text(610), L"") != ui::Answer::yes)
         return false;
     save_placement(placement_prefix);
+    ui::write_profile_int(ui::settings_section, status_bar_value, statusBar()->isHidden() ? 0 : 1);
     closed_ = true;
     document_.PreCloseFrame();
     // The core goes down with the view, while the window still stands.
@@ -112,15 +123,38 @@ void CMainFrame::SwitchRole(int32_t role) {
 }
 
 bool CMainFrame::has_command(uint32_t id) const {
-    return id >= queue_cmd::role_administrator && id <= queue_cmd::role_guest;
+    return (id >= queue_cmd::role_administrator && id <= queue_cmd::role_guest) || id == queue_cmd::status_bar;
 }
 
-void CMainFrame::on_command(uint32_t id) { SwitchRole(role_of(id)); }
+void CMainFrame::on_command(uint32_t id) {
+    if (id == queue_cmd::status_bar)
+        statusBar()->setVisible(statusBar()->isHidden());
+    else
+        SwitchRole(role_of(id));
+}
 
 bool CMainFrame::on_update_command(ui::CommandUi& ui) {
     if (!has_command(ui.id()))
         return false;
+    if (ui.id() == queue_cmd::status_bar) {
+        ui.enable(command_allowed(ui.id(), get_roles().get_current_role()));
+        ui.set_check(!statusBar()->isHidden());
+        return true;
+    }
     ui.enable(get_roles().needs_password(role_of(ui.id())));
     ui.set_check(get_roles().get_current_role() == role_of(ui.id()));
     return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // A key goes first to the focus widget, then up its parents: counted once, there.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        if (widget == first && widget->window() == this)
+            for (const QChar character : static_cast<QKeyEvent*>(event)->text())
+                if (const std::optional<ToneScale> scale = typed_keys_.add(static_cast<wchar_t>(character.unicode())))
+                    play_scale(*scale, tone_player_);
+    }
+    return ui::FrameWindow::eventFilter(watched, event);
 }

@@ -6,12 +6,15 @@
 // user role (asking the password of a more privileged one), asks before
 // closing while jobs are being worked on, and closes without asking on
 // WM_USER+3 (after a fatal interpreter error). It carries the title by which
-// a second start finds it.
+// a second start finds it. Whether its status bar shows is kept with the
+// user's settings from one close to the next opening; the splash shows over
+// it as it is made; two words typed in it play a scale (TriggerTones.h).
 //
 // User-interface thread only.
 
 #include "Win/layer/FrameWindow.h"
 #include "Win/layer/Rect.h"
+#include "Win/views/TriggerTones.h"
 
 #include <memory>
 
@@ -39,7 +42,13 @@ public:
     void SwitchRole(int32_t role);
     void ShowRoleInStatusBar(int32_t role);
 
-    // ICommandTarget: the role commands.
+    // The profile value that keeps whether the status bar shows.
+    static constexpr const wchar_t* status_bar_value = L"StatusBarVisible";
+
+    // What plays the trigger words' scales; the console speaker by default.
+    void set_tone_player(TonePlayer player) { tone_player_ = std::move(player); }
+
+    // ICommandTarget: the role commands and the status bar's.
     bool has_command(uint32_t id) const override;
     void on_command(uint32_t id) override;
     bool on_update_command(ui::CommandUi& ui) override;
@@ -47,12 +56,16 @@ public:
 protected:
     bool on_close() override;
     void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
+    // Every character typed in the window, before it goes on.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CHalvion6Doc& document_;
     CItemStatusView* status_view_; // in the splitter
     CHalvion6View* view_;          // in the splitter
     std::unique_ptr<InputMethodUiStandIn> input_ui_;
+    TypedKeys typed_keys_;
+    TonePlayer tone_player_ = play_console_tone;
     bool forced_close_ = false;
     bool closed_ = false;
 };

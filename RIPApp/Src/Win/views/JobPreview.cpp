@@ -4,63 +4,51 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
 
-namespace {
+JobPreviewPage::JobPreviewPage(const Job& job, const JobSettings* settings, QWidget* parent)
+    : QWidget(parent), preview_(new WinPreviewWnd(false, this)),
+      previewer_button_(new QPushButton(QStringLiteral("Open &Previewer ..."), this)) {
+    preview_->Create(ui::Rect::from_size(0, 0, preview_width, preview_height));
+    preview_->setMinimumSize(preview_width, preview_height);
+    preview_->setFocusPolicy(Qt::StrongFocus);
+    preview_->SetJob(&job, settings);
+    preview_->Refresh();
+    preview_->installEventFilter(this);
 
-constexpr int default_width = 480;
-constexpr int default_height = 360;
+    previewer_button_->setEnabled(!preview_->preview_files().empty());
+    connect(previewer_button_, &QPushButton::clicked, this, [this] { open_previewer(); });
 
-// The window's keys: it lives as the window's child and goes with it.
-class PreviewKeys : public QObject {
-public:
-    explicit PreviewKeys(WinPreviewWnd* window) : QObject(window), window_(window) {
-        window->installEventFilter(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(preview_, 1);
+    layout->addWidget(previewer_button_, 0, Qt::AlignRight);
+}
+
+void JobPreviewPage::show_page(int n) {
+    if (n < 1 || n > int(preview_->preview_files().size()))
+        return;
+    page_ = n;
+    preview_->ShowPage(n);
+}
+
+void JobPreviewPage::open_previewer() { preview_->OpenPreviewer(page_); }
+
+bool JobPreviewPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != preview_ || event->type() != QEvent::KeyPress)
+        return false;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_PageDown:
+        show_page(page_ + 1);
+        return true;
+    case Qt::Key_PageUp:
+        show_page(page_ - 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        open_previewer();
+        return true;
+    default:
+        return false;
     }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_ || event->type() != QEvent::KeyPress)
-            return false;
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_PageDown:
-            show(page_ + 1);
-            return true;
-        case Qt::Key_PageUp:
-            show(page_ - 1);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            window_->OpenPreviewer(page_);
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    // The page asked for stays when its preview cannot be read.
-    void show(int page) {
-        if (page < 1 || page > int(window_->preview_files().size()))
-            return;
-        page_ = page;
-        window_->ShowPage(page);
-    }
-
-    WinPreviewWnd* window_;
-    int page_ = 1;
-};
-
-} // namespace
-
-WinPreviewWnd* open_job_preview(QWidget* owner, const Job& job) {
-    auto* window = new WinPreviewWnd(true, owner);
-    window->setWindowFlag(Qt::Window);
-    window->setWindowTitle(QString::fromStdWString(job.get_display_name(true)));
-    window->setFocusPolicy(Qt::StrongFocus);
-    window->Create(ui::Rect::from_size(0, 0, default_width, default_height));
-    window->SetJob(&job, nullptr);
-    window->Refresh();
-    new PreviewKeys(window);
-    window->show();
-    return window;
 }

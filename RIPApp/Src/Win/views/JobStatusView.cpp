@@ -2,13 +2,18 @@
 
 #include "Win/views/CBarberPole.h"
 #include "Win/views/JobRow.h"
+#include "core/CoreLog.h"
 #include "foundation/TextCatalogue.h"
 
 #include <QPainter>
 #include <QProgressBar>
 #include <QWidget>
 
+#include <fmt/printf.h>
+#include <fmt/xchar.h>
+
 #include <cwchar>
+#include <iterator>
 
 namespace {
 
@@ -21,13 +26,49 @@ void draw_cell(QPainter& painter, const ui::Rect& cell, const std::wstring& text
                      shown);
 }
 
-std::wstring printf_text(const std::wstring& format, long long a) {
-    wchar_t buffer[128] = {};
-    std::swprintf(buffer, 128, format.c_str(), static_cast<int>(a));
-    return buffer;
+// A catalogue format with its arguments; a bad translation is logged and
+// shows nothing.
+template <typename... Args>
+std::wstring format_catalogue(uint32_t id, const Args&... args) {
+    const std::wstring format = get_text(id);
+    try {
+        return fmt::sprintf(format, args...);
+    } catch (const std::exception&) {
+        log_error_line(L"The text " + std::to_wstring(id) + L" is not a valid format: " + format);
+        return {};
+    }
 }
 
+std::time_t system_clock() { return std::time(nullptr); }
+
 } // namespace
+
+std::time_t (*panel_clock)() = system_clock;
+
+std::wstring panel_page_text(int32_t page) { return format_catalogue(926, page); }
+
+std::wstring panel_start_text(std::time_t start) {
+    std::tm local{};
+    localtime_r(&start, &local);
+    wchar_t buffer[128];
+    const size_t length = std::wcsftime(buffer, std::size(buffer), get_text(927).c_str(), &local);
+    return std::wstring(buffer, length);
+}
+
+std::wstring panel_elapsed_text(long long seconds) {
+    const ElapsedTime e = elapsed_parts(static_cast<std::time_t>(seconds));
+    return format_catalogue(928, static_cast<int>(e.hours), e.minutes, e.seconds);
+}
+
+std::optional<PanelTimeTexts> panel_time_texts(std::time_t start, std::time_t& remembered) {
+    if (start == 0)
+        start = remembered;
+    else
+        remembered = start;
+    if (start == 0)
+        return std::nullopt;
+    return PanelTimeTexts{panel_start_text(start), panel_elapsed_text(static_cast<long long>(panel_clock() - start))};
+}
 
 bool JobStatusBase::Init(QWidget* parent, int width, int char_width, int row_height, int x, int y, int32_t job_id,
                          bool frame, const std::wstring& name, const std::wstring& name2, int spare,
@@ -58,9 +99,6 @@ void JobStatusBase::SetStats(const SchedulerJobStatsMessage& stats, const JobRow
         entry_.job_id = 0;
     Update(row);
 }
-
-JobStatusView::JobStatusView()
-    : page_format_(get_text(926)), start_format_(get_text(927)), elapsed_format_(get_text(928)) {}
 
 JobStatusView::~JobStatusView() {
     delete progress_.data();
@@ -142,21 +180,12 @@ void JobStatusView::Draw(QPainter& painter, const JobRow* row) {
     draw_cell(painter, cells_.title, title_, false);
     draw_cell(painter, cells_.name, name_, false);
     if (rip_active_) {
-        draw_cell(painter, cells_.page, printf_text(page_format_, entry_.rip_page), true);
-        std::time_t start = row != nullptr ? row->rip_start : 0;
-        if (start == 0)
-            start = remembered_start_;
-        else
-            remembered_start_ = start;
-        wchar_t stamp[64] = {};
-        std::tm local{};
-        localtime_r(&start, &local);
-        std::wcsftime(stamp, 64, start_format_.c_str(), &local);
-        draw_cell(painter, cells_.start, stamp, false);
-        const ElapsedTime e = elapsed_parts(std::time(nullptr) - start);
-        wchar_t elapsed[64] = {};
-        std::swprintf(elapsed, 64, elapsed_format_.c_str(), static_cast<int>(e.hours), e.minutes, e.seconds);
-        draw_cell(painter, cells_.elapsed, elapsed, true);
+        draw_cell(painter, cells_.page, panel_page_text(entry_.rip_page), true);
+        if (const std::optional<PanelTimeTexts> times = panel_time_texts(row != nullptr ? row->rip_start : 0,
+                                                                         remembered_start_)) {
+            draw_cell(painter, cells_.start, times->start, false);
+            draw_cell(painter, cells_.elapsed, times->elapsed, true);
+        }
     } else if (pole_) {
         pole_->Run(false);
     }

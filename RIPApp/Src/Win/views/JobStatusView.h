@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 class CBarberPole;
@@ -22,6 +23,25 @@ class QPainter;
 class QProgressBar;
 class QWidget;
 struct JobRow;
+
+// The panel formats of the catalogue: the page (926), the start time (927,
+// strftime) and the elapsed hours, minutes and seconds (928). A translation
+// that does not fit its arguments gives an error line and no text.
+std::wstring panel_page_text(int32_t page);
+std::wstring panel_start_text(std::time_t start);
+std::wstring panel_elapsed_text(long long seconds);
+
+// The clock the panels measure elapsed times with; tests set their own.
+extern std::time_t (*panel_clock)();
+
+// The start and elapsed texts of a running panel. start is the row's, 0
+// while the job has none yet: the start the panel saw last (remembered)
+// stands in for it, and before any was seen there is no time to show.
+struct PanelTimeTexts {
+    std::wstring start;
+    std::wstring elapsed;
+};
+std::optional<PanelTimeTexts> panel_time_texts(std::time_t start, std::time_t& remembered);
 
 class JobStatusBase {
 public:
@@ -64,7 +84,6 @@ protected:
 
 class JobStatusView final : public JobStatusBase {
 public:
-    JobStatusView();
     ~JobStatusView() override;
 
     void SetName(const std::wstring& title) { title_ = title; }
@@ -94,8 +113,5 @@ private:
     bool rip_active_ = false;
     bool link_active_ = false;
     bool controls_made_ = false;
-    std::wstring page_format_;
-    std::wstring start_format_;
-    std::wstring elapsed_format_;
     std::time_t remembered_start_ = 0;
 };

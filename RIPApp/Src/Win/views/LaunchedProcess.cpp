@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -42,7 +43,7 @@ void reap(std::shared_ptr<LaunchedProcess::State> state) {
 // no descriptor past standard error.
 class SpawnSetup {
 public:
-    SpawnSetup() {
+    explicit SpawnSetup(const std::string& working_folder) {
         posix_spawnattr_init(&attributes_);
         sigset_t all;
         sigfillset(&all);
@@ -53,6 +54,8 @@ public:
         posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
+        if (!working_folder.empty())
+            posix_spawn_file_actions_addchdir_np(&actions_, working_folder.c_str());
     }
     ~SpawnSetup() {
         posix_spawn_file_actions_destroy(&actions_);
@@ -71,7 +74,7 @@ private:
 
 } // namespace
 
-bool LaunchedProcess::start(const std::vector<std::wstring>& arguments) {
+bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder) {
     state_.reset();
     if (arguments.empty() || arguments.front().empty())
         return false;
@@ -79,19 +82,23 @@ bool LaunchedProcess::start(const std::vector<std::wstring>& arguments) {
     narrow.reserve(arguments.size());
     for (const std::wstring& argument : arguments)
         narrow.push_back(platform::to_utf8(argument));
+    // The child changes folder before it looks for the program.
+    std::string& program = narrow.front();
+    if (!working_folder.empty() && program.front() != '/' && program.find('/') != std::string::npos)
+        program = std::filesystem::absolute(program).string();
     std::vector<char*> argv;
     for (std::string& argument : narrow)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
-    const SpawnSetup setup;
+    const SpawnSetup setup(platform::to_utf8(working_folder));
     pid_t pid = 0;
     // A bare program name is looked for along PATH, as a shell would.
-    const bool bare_name = narrow.front().find('/') == std::string::npos;
-    const int failed = bare_name ? ::posix_spawnp(&pid, narrow.front().c_str(), setup.actions(),
-                                                  setup.attributes(), argv.data(), environ)
-                                 : ::posix_spawn(&pid, narrow.front().c_str(), setup.actions(),
-                                                 setup.attributes(), argv.data(), environ);
+    const bool bare_name = program.find('/') == std::string::npos;
+    const int failed = bare_name ? ::posix_spawnp(&pid, program.c_str(), setup.actions(), setup.attributes(),
+                                                  argv.data(), environ)
+                                 : ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
+                                                 argv.data(), environ);
     if (failed != 0)
         return false;
     auto state = std::make_shared<State>();
@@ -130,6 +137,14 @@ bool LaunchedProcess::wait_for_end(std::chrono::milliseconds wait) const {
         return false;
     std::unique_lock<std::mutex> guard(state_->lock);
     return state_->ended_signal.wait_for(guard, wait, [this] { return state_->ended; });
+}
+
+bool LaunchedProcess::wait_for_end() const {
+    if (!state_)
+        return false;
+    std::unique_lock<std::mutex> guard(state_->lock);
+    state_->ended_signal.wait(guard, [this] { return state_->ended; });
+    return true;
 }
 
 int LaunchedProcess::exit_status() const {

@@ -1,6 +1,8 @@
 #pragma once
-// LaunchedProcess: a program the server starts and may later ask to close,
-// such as the page previewer. The program is started from an argument vector
+// LaunchedProcess: a program the server starts, waits for or may later ask
+// to close: the page previewer, the relauncher (through launch_process,
+// ProcessLauncher.h), the desktop's opener of documents and links
+// (DesktopOpen.h). The program is started from an argument vector
 // (posix_spawn), never through a shell, so nothing in an argument (a file
 // name with blanks, quotes or ";") changes what runs. It inherits no file
 // descriptor beyond standard input, output and error, and starts with the
@@ -29,10 +31,12 @@ public:
     LaunchedProcess& operator=(const LaunchedProcess&) = delete;
 
     // Starts arguments[0] (a path, or a bare name looked for along PATH)
-    // with the arguments; false, and nothing
-    // kept, when it cannot be started. A process started before is forgotten,
-    // not closed: the caller closes it first when it should go.
-    bool start(const std::vector<std::wstring>& arguments);
+    // with the arguments, in working_folder when one is given; false, and
+    // nothing kept, when it cannot be started. A relative program path is
+    // taken from the current folder, whatever the working folder. A process
+    // started before is forgotten, not closed: the caller closes it first
+    // when it should go.
+    bool start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder = {});
     // 0 when none was started or it was forgotten.
     pid_t process_id() const;
     // Whether the started program has not ended yet.
@@ -43,6 +47,8 @@ public:
     bool ask_to_close(std::chrono::milliseconds wait, int* exit_status = nullptr);
     // Waits up to wait for the program to end by itself; whether it did.
     bool wait_for_end(std::chrono::milliseconds wait) const;
+    // Waits without limit; false only when nothing was started.
+    bool wait_for_end() const;
     // The exit status once the program has ended (-1 while it runs or when it
     // was ended by a signal).
     int exit_status() const;

@@ -48,7 +48,7 @@ JobLog* server_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
 
 // ---- job log view
 
-CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : ui::ListControl(parent), log_(log) {
+CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), log_(log) {
     if (log_ == nullptr)
         log_missing_list(L"Job Log");
     set_show_selection_always(true);
@@ -314,61 +314,18 @@ void CJobLogView::run_drop_command(int item) {
 
 // ---- job log frame
 
-CJobLogFrame::CJobLogFrame(CHalvion6Doc& document) : document_(document) {
-    setWindowTitle(QStringLiteral("Job Log"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    view_ = new CJobLogView(server_job_log(), this);
-    setCentralWidget(view_);
-    set_min_client_size(min_client_width, min_client_height);
-    move_to(ui::read_window_placement(L"JobLog", ui::Rect::from_size(0, 269, 1024, 235), true));
-    timers().set_timer(refresh_timer, refresh_period_ms);
-    document_.SetWindow(DocumentWindow::job_log, this);
-    platform::post_ui_message(handle(), ui::wm_deferred_start, 0, 0);
-}
-
-CJobLogFrame::~CJobLogFrame() {
-    if (!gone_)
-        going();
-}
-
-void CJobLogFrame::going() {
-    timers().kill_timer(refresh_timer);
-    save_placement(L"JobLog");
-    view_->OnDestroy();
-    gone_ = true;
-    document_.SetWindow(DocumentWindow::job_log, nullptr);
-}
-
-void CJobLogFrame::OnDocumentHint(int hint) {
-    if (hint == doc_hint::log_lines_added)
-        view_->AppendNew();
-    else if (hint == doc_hint::log_cleared)
-        view_->delete_all_items();
-    else if (hint > doc_hint::job_stats && hint != doc_hint::printers_changed)
-        update();
-}
-
-void CJobLogFrame::DestroyWindow() {
-    if (!gone_)
-        going();
-    close();
-}
-
-bool CJobLogFrame::on_close() {
-    save_placement(L"JobLog");
-    return true;
-}
-
-void CJobLogFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
-    if (message_id == ui::wm_deferred_start && view_->column_count() == 0)
-        view_->CreateColumns();
+CJobLogFrame::CJobLogFrame(CHalvion6Doc& document)
+    : LogFrame(document,
+               {DocumentWindow::job_log, L"JobLog", L"Job Log", ui::Rect::from_size(0, 269, 1024, 235)},
+               new CJobLogView(server_job_log())) {
+    arm_timer(refresh_timer, refresh_period_ms);
 }
 
 void CJobLogFrame::on_timer(uint32_t id) {
     if (id != refresh_timer)
         return;
-    view_->RefreshFlags();
-    timers().set_timer(refresh_timer, refresh_period_ms);
+    view().RefreshFlags();
+    arm_timer(refresh_timer, refresh_period_ms);
 }
 
 // ---- system log
@@ -390,7 +347,7 @@ constexpr uint32_t system_log_titles[system_log_column_count] = {617, 618};
 
 } // namespace
 
-CSystemLogView::CSystemLogView(QWidget* parent) : ui::ListControl(parent) {
+CSystemLogView::CSystemLogView(QWidget* parent) : LogListView(parent) {
     set_show_selection_always(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
@@ -449,50 +406,64 @@ void CSystemLogView::OnDestroy() {
         ui::write_profile_int(ui::settings_section, system_log_width_names[i], column_width(i));
 }
 
-CSystemLogFrame::CSystemLogFrame(CHalvion6Doc& document) : document_(document) {
-    setWindowTitle(QStringLiteral("System Log"));
+CSystemLogFrame::CSystemLogFrame(CHalvion6Doc& document)
+    : LogFrame(document,
+               {DocumentWindow::system_log, L"SystemLog", L"System Log", ui::Rect::from_size(0, 504, 1024, 235)},
+               new CSystemLogView) {}
+
+// ---- what both frames share
+
+LogFrame::LogFrame(CHalvion6Doc& document, const Kind& kind, LogListView* view)
+    : document_(document), kind_(kind), list_(view) {
+    setWindowTitle(QString::fromWCharArray(kind.title));
     setAttribute(Qt::WA_DeleteOnClose);
-    view_ = new CSystemLogView(this);
-    setCentralWidget(view_);
+    setCentralWidget(list_);
     set_min_client_size(min_client_width, min_client_height);
-    move_to(ui::read_window_placement(L"SystemLog", ui::Rect::from_size(0, 504, 1024, 235), true));
-    document_.SetWindow(DocumentWindow::system_log, this);
+    move_to(ui::read_window_placement(kind.placement_prefix, kind.default_place, true));
+    document_.SetWindow(kind.window, this);
     platform::post_ui_message(handle(), ui::wm_deferred_start, 0, 0);
 }
 
-CSystemLogFrame::~CSystemLogFrame() {
+LogFrame::~LogFrame() {
     if (!gone_)
         going();
 }
 
-void CSystemLogFrame::going() {
-    save_placement(L"SystemLog");
-    view_->OnDestroy();
-    gone_ = true;
-    document_.SetWindow(DocumentWindow::system_log, nullptr);
+void LogFrame::arm_timer(uint32_t id, uint32_t milliseconds) {
+    timer_ = id;
+    timers().set_timer(id, milliseconds);
 }
 
-void CSystemLogFrame::OnDocumentHint(int hint) {
+void LogFrame::going() {
+    if (timer_ != 0)
+        timers().kill_timer(timer_);
+    save_placement(kind_.placement_prefix);
+    list_->OnDestroy();
+    gone_ = true;
+    document_.SetWindow(kind_.window, nullptr);
+}
+
+void LogFrame::OnDocumentHint(int hint) {
     if (hint == doc_hint::log_lines_added)
-        view_->AppendNew();
+        list_->AppendNew();
     else if (hint == doc_hint::log_cleared)
-        view_->delete_all_items();
+        list_->delete_all_items();
     else if (hint > doc_hint::job_stats && hint != doc_hint::printers_changed)
         update();
 }
 
-void CSystemLogFrame::DestroyWindow() {
+void LogFrame::DestroyWindow() {
     if (!gone_)
         going();
     close();
 }
 
-bool CSystemLogFrame::on_close() {
-    save_placement(L"SystemLog");
+bool LogFrame::on_close() {
+    save_placement(kind_.placement_prefix);
     return true;
 }
 
-void CSystemLogFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
-    if (message_id == ui::wm_deferred_start && !view_->columns_ready())
-        view_->CreateColumns();
+void LogFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
+    if (message_id == ui::wm_deferred_start && list_->column_count() == 0)
+        list_->CreateColumns();
 }

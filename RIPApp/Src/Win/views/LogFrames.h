@@ -11,12 +11,15 @@
 // commands of JobLogCommands.h. The system log's list shows each line's
 // time and message.
 //
+// What the two frames share is LogFrame: the place, the least size, the
+// list made once shown, the hints and the registration with the document.
 // The document keeps a pointer to each open frame; a frame clears it when
 // it goes. User-interface thread only.
 
 #include "Win/layer/Commands.h"
 #include "Win/layer/FrameWindow.h"
 #include "Win/layer/ListControl.h"
+#include "Win/layer/Rect.h"
 #include "Win/views/IDocumentWindow.h"
 #include "Win/views/JobLogColumns.h"
 #include "Win/views/JobLogCommands.h"
@@ -26,21 +29,73 @@
 #include <vector>
 
 class CHalvion6Doc;
+enum class DocumentWindow;
 class JobLog;
 
-class CJobLogView final : public ui::ListControl, public ui::ICommandTarget {
+// The list of a log window, as its frame drives it.
+class LogListView : public ui::ListControl {
+public:
+    using ui::ListControl::ListControl;
+
+    // Makes the columns and fills the list from the log.
+    virtual void CreateColumns() = 0;
+    // Adds the log's lines that came since.
+    virtual void AppendNew() = 0;
+    // Stores the column widths, when the columns were made.
+    virtual void OnDestroy() = 0;
+};
+
+// A log window: its list fills the frame, made once the frame is shown. It
+// stores its place under its prefix when it closes, and when it goes also
+// its list's column widths, and leaves the document.
+class LogFrame : public ui::FrameWindow, public IDocumentWindow {
+public:
+    struct Kind {
+        DocumentWindow window;
+        const wchar_t* placement_prefix;
+        const wchar_t* title;
+        ui::Rect default_place;
+    };
+
+    ~LogFrame() override;
+
+    // IDocumentWindow: lines added grow the list, a cleared log empties it.
+    void OnDocumentHint(int hint) override;
+    void DestroyWindow() override;
+
+protected:
+    // The frame owns view.
+    LogFrame(CHalvion6Doc& document, const Kind& kind, LogListView* view);
+
+    bool on_close() override;
+    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
+
+    LogListView& list() { return *list_; }
+    // Sets the frame's timer; it is killed when the frame goes.
+    void arm_timer(uint32_t id, uint32_t milliseconds);
+
+private:
+    void going();
+
+    CHalvion6Doc& document_;
+    const Kind kind_;
+    LogListView* list_; // child of the frame
+    uint32_t timer_ = 0;
+    bool gone_ = false;
+};
+
+class CJobLogView final : public LogListView, public ui::ICommandTarget {
 public:
     // log may be null (the view stays empty, and says so in the system log).
     CJobLogView(JobLog* log, QWidget* parent = nullptr);
     ~CJobLogView() override;
 
-    void CreateColumns();
+    void CreateColumns() override;
     void ReloadAll();
     void RefreshFlags();
-    void AppendNew();
+    void AppendNew() override;
     void AppendRow(int index);
-    // Stores the column widths.
-    void OnDestroy();
+    void OnDestroy() override;
 
     // The job id of column 0 of the item, 0 when none.
     int32_t item_job_id(int item) const;
@@ -80,29 +135,17 @@ private:
     std::vector<std::future<bool>> exports_;
 };
 
-class CJobLogFrame final : public ui::FrameWindow, public IDocumentWindow {
+class CJobLogFrame final : public LogFrame {
 public:
     explicit CJobLogFrame(CHalvion6Doc& document);
-    ~CJobLogFrame() override;
 
-    void OnDocumentHint(int hint) override;
-    void DestroyWindow() override;
-    CJobLogView& view() { return *view_; }
+    CJobLogView& view() { return static_cast<CJobLogView&>(list()); }
 
     static constexpr uint32_t refresh_timer = 1234;
     static constexpr uint32_t refresh_period_ms = 300000;
 
 protected:
-    bool on_close() override;
-    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
     void on_timer(uint32_t id) override;
-
-private:
-    void going();
-
-    CHalvion6Doc& document_;
-    CJobLogView* view_;
-    bool gone_ = false;
 };
 
 // The system log's two columns.
@@ -112,16 +155,16 @@ inline constexpr int system_log_column_count = 2;
 std::array<int32_t, system_log_column_count> choose_system_log_column_widths(
     const std::array<int32_t, system_log_column_count>& stored);
 
-class CSystemLogView final : public ui::ListControl {
+class CSystemLogView final : public LogListView {
 public:
     explicit CSystemLogView(QWidget* parent = nullptr);
 
-    void CreateColumns();
+    void CreateColumns() override;
     void ReloadAll();
     // Only once the columns exist.
-    void AppendNew();
+    void AppendNew() override;
     void AppendLine(int index);
-    void OnDestroy();
+    void OnDestroy() override;
     bool columns_ready() const { return columns_ready_; }
     int load_repaints() const { return load_repaints_; }
 
@@ -130,23 +173,9 @@ private:
     int load_repaints_ = 0;
 };
 
-class CSystemLogFrame final : public ui::FrameWindow, public IDocumentWindow {
+class CSystemLogFrame final : public LogFrame {
 public:
     explicit CSystemLogFrame(CHalvion6Doc& document);
-    ~CSystemLogFrame() override;
 
-    void OnDocumentHint(int hint) override;
-    void DestroyWindow() override;
-    CSystemLogView& view() { return *view_; }
-
-protected:
-    bool on_close() override;
-    void on_posted(uint32_t message_id, uintptr_t wparam, intptr_t lparam) override;
-
-private:
-    void going();
-
-    CHalvion6Doc& document_;
-    CSystemLogView* view_;
-    bool gone_ = false;
+    CSystemLogView& view() { return static_cast<CSystemLogView&>(list()); }
 };

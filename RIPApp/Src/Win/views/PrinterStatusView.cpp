@@ -1,19 +1,13 @@
 #include "Win/views/PrinterStatusView.h"
 
 #include "Win/views/JobRow.h"
-#include "core/CoreLog.h"
 #include "core/PrinterListAccess.h"
-#include "foundation/TextCatalogue.h"
 
 #include <QPainter>
 #include <QProgressBar>
 #include <QWidget>
 
-#include <fmt/printf.h>
-#include <fmt/xchar.h>
-
 #include <array>
-#include <cwchar>
 
 namespace {
 
@@ -30,24 +24,7 @@ int32_t shown_printer(IPrinterListAccess& printers, int32_t printer_id) {
     return ids.empty() ? 0 : ids.front();
 }
 
-// A catalogue format with its arguments; a bad translation is logged and
-// shows nothing.
-template <typename... Args>
-std::wstring format_catalogue(uint32_t id, const Args&... args) {
-    const std::wstring format = get_text(id);
-    try {
-        return fmt::sprintf(format, args...);
-    } catch (const std::exception&) {
-        log_error_line(L"The text " + std::to_wstring(id) + L" is not a valid format: " + format);
-        return {};
-    }
-}
-
-std::time_t system_clock() { return std::time(nullptr); }
-
 } // namespace
-
-std::time_t (*PrinterStatusView::clock)() = system_clock;
 
 JobPanelCells printer_panel_cells(int x0, int y0, int width, int c, int h) {
     const auto row_top = [&](int k) { return y0 + 2 + (k - 1) * h; };
@@ -64,21 +41,6 @@ JobPanelCells printer_panel_cells(int x0, int y0, int width, int c, int h) {
     l.start = {start_left, row_top(4), middle, row_top(5)};
     l.elapsed = {middle, row_top(4), right - 2, row_top(5)};
     return l;
-}
-
-std::wstring panel_page_text(int32_t page) { return format_catalogue(926, page); }
-
-std::wstring panel_start_text(std::time_t start) {
-    std::tm local{};
-    localtime_r(&start, &local);
-    wchar_t buffer[128];
-    const size_t length = std::wcsftime(buffer, std::size(buffer), get_text(927).c_str(), &local);
-    return std::wstring(buffer, length);
-}
-
-std::wstring panel_elapsed_text(long long seconds) {
-    return format_catalogue(928, static_cast<int>(seconds / 3600), static_cast<int>((seconds / 60) % 60),
-                            static_cast<int>(seconds % 60));
 }
 
 PrinterStatusView::~PrinterStatusView() { delete progress_.data(); }
@@ -114,16 +76,12 @@ std::vector<PanelText> PrinterStatusView::texts(const JobRow* row) {
     out.push_back({cells_.name, name_, false, false});
     if (shown_) {
         out.push_back({cells_.page, panel_page_text(entry_.print_page), true, false});
-        std::time_t start = row != nullptr ? row->print_start : 0;
-        if (start == 0)
-            start = remembered_start_;
-        else
-            remembered_start_ = start;
-        // Without a row, or before any start was seen, there is nothing to measure from.
-        if (row != nullptr && start != 0) {
-            out.push_back({cells_.start, panel_start_text(start), false, false});
-            out.push_back({cells_.elapsed, panel_elapsed_text(static_cast<long long>(clock() - start)), true, false});
-        }
+        // Without a row there is nothing to measure from.
+        if (row != nullptr)
+            if (const std::optional<PanelTimeTexts> times = panel_time_texts(row->print_start, remembered_start_)) {
+                out.push_back({cells_.start, times->start, false, false});
+                out.push_back({cells_.elapsed, times->elapsed, true, false});
+            }
     }
     if (printers != nullptr) {
         const int32_t id = shown_printer(*printers, printer_id_);

@@ -32,13 +32,6 @@ struct PanelText {
 // wide (a job panel's 8), its page cell 10.
 JobPanelCells printer_panel_cells(int x0, int y0, int width, int char_width, int row_height);
 
-// The panel formats of the catalogue: the page (926), the start time (927,
-// strftime) and the elapsed hours, minutes and seconds (928). A translation
-// that does not fit its arguments gives an error line and no text.
-std::wstring panel_page_text(int32_t page);
-std::wstring panel_start_text(std::time_t start);
-std::wstring panel_elapsed_text(long long seconds);
-
 class PrinterStatusView final : public JobStatusBase {
 public:
     ~PrinterStatusView() override;
@@ -56,9 +49,6 @@ public:
     const std::wstring& name() const { return name_; }
     int x() const { return x_; }
     int y() const { return y_; }
-
-    // The clock the elapsed time is measured with; tests set their own.
-    static std::time_t (*clock)();
 
 private:
     bool controls_made_ = false;

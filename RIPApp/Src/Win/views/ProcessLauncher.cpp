@@ -1,18 +1,14 @@
 #include "Win/views/ProcessLauncher.h"
 
+#include "Win/views/DesktopOpen.h"
+#include "Win/views/LaunchedProcess.h"
 #include "platform/Unicode.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cwctype>
-#include <thread>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 std::wstring quote_path(const std::wstring& path) {
     const bool quoted = path.size() >= 2 && path.front() == L'"' && path.back() == L'"';
@@ -50,9 +46,6 @@ bool get_path_file_name(std::wstring& path) {
 
 namespace {
 
-// The desktop's opener of documents.
-constexpr const char* document_opener = "xdg-open";
-
 bool runs_directly(const std::wstring& file) {
     std::wstring name = file;
     get_path_file_name(name);
@@ -62,76 +55,37 @@ bool runs_directly(const std::wstring& file) {
     return access(platform::to_utf8(file).c_str(), X_OK) == 0;
 }
 
-// Collects the child once it ends, so that no ended child is left behind.
-void reap_later(pid_t child) {
-    std::thread([child] {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-}
-
-int32_t wait_for(pid_t child, int32_t wait_ms) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
-    for (;;) {
-        int status = 0;
-        const pid_t ended = waitpid(child, &status, wait_ms < 0 ? 0 : WNOHANG);
-        if (ended == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : launch_aborted;
-        if (ended < 0 && errno != EINTR)
-            return launch_aborted;
-        if (wait_ms >= 0 && std::chrono::steady_clock::now() >= deadline) {
-            reap_later(child);
-            return launch_timed_out;
-        }
-        if (wait_ms >= 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 } // namespace
 
 int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>& arguments, int32_t wait_ms,
                        bool /*show: every window of a started program shows*/, std::wstring* command_line) {
-    std::vector<std::string> argv;
-    std::string program;
+    std::vector<std::wstring> argv;
     std::wstring folder;
     if (runs_directly(file)) {
+        // A bare name is a program in the current folder, not one along PATH.
+        argv.push_back(file.find_first_of(L"/\\") == std::wstring::npos ? L"./" + file : file);
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
         folder = file;
-        program = platform::to_utf8(file);
-        argv.push_back(program);
-        for (const std::wstring& argument : arguments)
-            argv.push_back(platform::to_utf8(argument));
+        if (!get_path_folder(folder))
+            folder.clear();
     } else {
         // The opener takes the document alone, as the shell's open does.
-        program = document_opener;
-        argv = {program, platform::to_utf8(file)};
+        argv = desktop_open::open_arguments(file);
     }
     if (command_line != nullptr) {
-        *command_line = quote_path(platform::from_utf8(argv.front()));
+        *command_line = quote_path(argv.front());
         for (size_t i = 1; i < argv.size(); ++i)
-            *command_line += L" " + quote_path(platform::from_utf8(argv[i]));
+            *command_line += L" " + quote_path(argv[i]);
     }
-    const bool has_folder = !folder.empty() && get_path_folder(folder) && !folder.empty();
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (has_folder)
-        posix_spawn_file_actions_addchdir_np(&actions, platform::to_utf8(folder).c_str());
-    std::vector<char*> pointers;
-    for (std::string& argument : argv)
-        pointers.push_back(argument.data());
-    pointers.push_back(nullptr);
-    pid_t child = 0;
-    const int failed = program == document_opener
-                           ? posix_spawnp(&child, program.c_str(), &actions, nullptr, pointers.data(), environ)
-                           : posix_spawn(&child, program.c_str(), &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
+    LaunchedProcess process;
+    if (!process.start(argv, folder))
         return launch_failed;
-    if (wait_ms == 0) {
-        reap_later(child);
+    if (wait_ms == 0)
         return 0;
-    }
-    return wait_for(child, wait_ms);
+    const bool ended =
+        wait_ms < 0 ? process.wait_for_end() : process.wait_for_end(std::chrono::milliseconds(wait_ms));
+    if (!ended)
+        return launch_timed_out;
+    const int status = process.exit_status();
+    return status < 0 ? launch_aborted : status;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Starting another program or opening a document, and the path helpers it
-// uses. A program is started with an argument vector (posix_spawn): no shell
-// and no splitting ever reads its arguments, so a path or a parameter with
-// blanks, quotes or shell characters reaches the program as it was given.
+// uses. A program is started as a LaunchedProcess (LaunchedProcess.h), from
+// an argument vector: no shell and no splitting ever reads its arguments, so
+// a path or a parameter with blanks, quotes or shell characters reaches the
+// program as it was given; a document goes to the desktop's opener
+// (DesktopOpen.h).
 //
 // Results, as the callers know them: 0 once started without waiting; with a
 // wait, the program's exit code, 1460 when the wait ran out first, 1067 when

@@ -2,6 +2,7 @@
 
 #include "Win/layer/MessageBox.h"
 #include "Win/views/AppStrings.h"
+#include "Win/views/JobPreview.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/Job.h"
@@ -43,6 +44,7 @@ public:
         return box;
     }
     void add_note(const std::wstring& text) { form_->addRow(new QLabel(QString::fromStdWString(text), this)); }
+    void add_widget(QWidget* widget) { form_->addRow(widget); }
 
 private:
     QFormLayout* form_;
@@ -54,6 +56,7 @@ bool run_job_sheet_stand_in(QWidget* owner, Job& job, bool is_new, bool editable
     FormDialog dialog(owner, is_new ? L"New Job" : L"Job Parameters");
     QLineEdit* name = dialog.add_line(L"Job name", job.get_display_name(true), editable);
     dialog.add_note(job.get_summary_text());
+    dialog.add_widget(new JobPreviewPage(job, nullptr, &dialog));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (editable)
@@ -76,6 +79,15 @@ bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& pr
         return false;
     printer.set_name(name->text().toStdWString());
     printer.set_active(active->isChecked());
+    return true;
+}
+
+bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps) {
+    FormDialog dialog(owner, L"System Preferences");
+    QCheckBox* seps = dialog.add_check(L"Print separations individually", individual_seps);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    individual_seps = seps->isChecked();
     return true;
 }
 

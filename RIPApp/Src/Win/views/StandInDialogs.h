@@ -1,10 +1,10 @@
 #pragma once
 // The least forms of the dialogs the queue window's commands open until the
-// dialogs of their own are built: the job parameter sheet (the job's name),
-// the input method sheet (name and whether it is on), the printer settings
-// (name and whether it is active) and the role password prompt. Each runs
-// modally and answers true for OK. Commands whose dialog has no least form
-// yet say so in a box.
+// dialogs of their own are built: the job parameter sheet (the job's name
+// and its Preview page), the input method sheet (name and whether it is on),
+// the printer settings (name and whether it is active), the system
+// preferences and the role password prompt. Each runs modally and answers
+// true for OK. Commands whose dialog has no least form yet say so in a box.
 //
 // User-interface thread only.
 
@@ -19,6 +19,9 @@ class QWidget;
 
 bool run_job_sheet_stand_in(QWidget* owner, Job& job, bool is_new, bool editable);
 bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out);
+// The system preferences (one check box, the separations printed one by
+// one); true for OK, with the box's value in individual_seps.
+bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps);
 // True only when the role's password was entered.
 bool ask_role_password(QWidget* owner, int32_t role);
 void show_dialog_not_built(QWidget* owner, const std::wstring& dialog_name);
