@@ -108,6 +108,24 @@ std::string move_across(const std::string& from, const std::string& folder, cons
     return to;
 }
 
+// A second name for from in folder, the file itself left where it is; a copy
+// when the two lie on different file systems or the file system has no hard
+// links. The path made, or "" with errno set.
+std::string link_into(const std::string& from, const std::string& folder, const std::string& name) {
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string to = free_path(folder, name, attempt);
+        if (link(from.c_str(), to.c_str()) == 0)
+            return to;
+        if (errno == EEXIST)
+            continue;
+        if (errno == EXDEV || errno == EPERM || errno == ENOTSUP)
+            return copy_into(from, folder, name);
+        return "";
+    }
+    errno = EEXIST;
+    return "";
+}
+
 } // namespace
 
 Input::Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings)
@@ -169,20 +187,9 @@ void Input::take(const std::string& name) {
     const std::string source = folder + "/" + name;
     const std::string spool = without_trailing_slash(to_utf8(submission_->GetSpoolFolder()));
 
-    std::string spooled, kept;
-    if (settings_.remove_input) {
-        spooled = move_across(source, spool, name);
-    } else {
-        spooled = copy_into(source, spool, name);
-        if (!spooled.empty()) {
-            const std::string processed = folder + "/Processed";
-            mkdir(processed.c_str(), 0775);
-            kept = move_into(source, processed, name);
-            if (kept.empty())
-                report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
-                       L" could not be moved to its Processed folder.");
-        }
-    }
+    // The file stays in the hot folder until its job is queued.
+    const std::string spooled =
+        settings_.remove_input ? link_into(source, spool, name) : copy_into(source, spool, name);
     if (spooled.empty()) {
         report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be spooled: " +
                from_utf8(std::strerror(errno)));
@@ -191,27 +198,34 @@ void Input::take(const std::string& name) {
     int32_t job_id = 0;
     const std::wstring document = from_utf8(name);
     submission_->SubmitFile(&job_id, from_utf8(spooled).c_str(), true, document.c_str(), false);
-    if (job_id == 0)
-        set_refused_aside(name, spooled, kept);
+    if (job_id == 0) {
+        set_refused_aside(name, spooled);
+        return;
+    }
+    if (settings_.remove_input) {
+        unlink(source.c_str());
+        return;
+    }
+    const std::string processed = folder + "/Processed";
+    mkdir(processed.c_str(), 0775);
+    if (move_into(source, processed, name).empty())
+        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+               L" could not be moved to its Processed folder.");
 }
 
-void Input::set_refused_aside(const std::string& name, const std::string& spooled, const std::string& kept) {
+void Input::set_refused_aside(const std::string& name, const std::string& spooled) {
     const std::string folder = without_trailing_slash(to_utf8(settings_.folder));
     const std::string source = folder + "/" + name;
     const std::string refused = folder + "/Refused";
     mkdir(refused.c_str(), 0775);
-    // A copied input leaves the user's original in "Processed" (or, when it
-    // could not go there, where it was), and the spooled copy is ours.
-    const bool copied = !settings_.remove_input;
-    const std::string users_file = !copied ? spooled : kept.empty() ? source : kept;
-    const std::string set_aside = move_across(users_file, refused, name);
+    // The user's file is still in the hot folder: the spooled one is ours.
+    unlink(spooled.c_str());
+    const std::string set_aside = move_across(source, refused, name);
     if (set_aside.empty()) {
         report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused and is left as " +
-               from_utf8(users_file) + L": " + from_utf8(std::strerror(errno)));
+               from_utf8(source) + L": " + from_utf8(std::strerror(errno)));
         return;
     }
-    if (copied)
-        unlink(spooled.c_str());
     report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused; it is kept as " +
            from_utf8(set_aside) + L".");
 }

@@ -1,15 +1,19 @@
 #pragma once
 // One hot folder: the plug-in's input-method object. Each complete file that
-// appears in its folder is moved (or, when the settings keep input files,
-// copied) into the server's spool folder and submitted as a job under its own
-// name; a kept original goes to the "Processed" subfolder, so that it is not
-// taken again at the next start.
+// appears in its folder is spooled into the server's spool folder (linked,
+// or copied when the settings keep input files or the spool folder lies on
+// another file system) and submitted as a job under its own name; only once
+// the job is queued does the file leave the hot folder: it is removed, or a
+// kept original goes to the "Processed" subfolder, so that it is not taken
+// again at the next start. A server killed before the job was queued finds
+// the file in the hot folder again at its next start, so no dropped file is
+// lost; one killed between queueing and that removal queues it a second time.
 //
 // A file the server refuses (job id 0: no input type takes it, or the job
 // list is missing) is not left in the spool folder, whose clean-up would
-// delete it: the user's file (the spooled one, or the kept original) goes to
-// the "Refused" subfolder beside "Processed", where the operator finds it
-// and which the watcher never looks into, and the system log names it there.
+// delete it: the user's file goes to the "Refused" subfolder beside
+// "Processed", where the operator finds it and which the watcher never looks
+// into, the spooled one is removed, and the system log names it there.
 //
 // When the folder goes away while it is watched (removed, unmounted), the
 // system log says so and the input stops; the next Start watches again.
@@ -60,12 +64,11 @@ public:
 
 private:
     ~Input();
-    // Moves or copies the file into the spool folder and submits it.
+    // Spools the file, submits it, then takes it out of the hot folder.
     void take(const std::string& name);
-    // Moves the user's file of the refused submission of name into "Refused":
-    // the original when the input was copied (kept: where it was set aside;
-    // the spooled copy is then removed), else the spooled file.
-    void set_refused_aside(const std::string& name, const std::string& spooled, const std::string& kept);
+    // Moves the user's file of the refused submission of name into "Refused"
+    // and removes the spooled one.
+    void set_refused_aside(const std::string& name, const std::string& spooled);
     void report(const std::wstring& text);
 
     std::atomic<int> count_{1};

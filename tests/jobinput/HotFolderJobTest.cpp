@@ -53,6 +53,9 @@ TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     EXPECT_EQ(job->source_name, L"proof.txt");
     EXPECT_EQ(job->input_id, input_id);
     EXPECT_EQ(job->source_kind, Job::source_spooled);
+    // The file leaves the hot folder once its job is queued; stopping the
+    // input waits for the file being taken.
+    inputs->set_running(false);
     EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt")) << "the file left the hot folder";
     EXPECT_EQ(job->spool_path, test_support::wide(program / "Temp Files" / "proof.txt"))
         << "spooled where the input method's settings say";

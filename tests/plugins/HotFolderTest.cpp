@@ -40,11 +40,15 @@ struct Submitted {
     std::wstring path;
     bool delete_after_use;
     std::wstring document;
+    // Whether the dropped file was still in the hot folder while its job was
+    // being queued: a server killed then takes it again at its next start.
+    bool still_dropped;
 };
 
 class RecordingSubmission : public IHvJobSubmission {
 public:
-    explicit RecordingSubmission(std::wstring spool) : spool_(std::move(spool)) {}
+    RecordingSubmission(std::wstring spool, fs::path hot_folder)
+        : spool_(std::move(spool)), hot_folder_(std::move(hot_folder)) {}
     void* find_interface(const char* const& name) {
         return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
     }
@@ -62,7 +66,7 @@ public:
         std::lock_guard lock(mutex_);
         const int32_t id = ++ids_;
         *job_id = std::wstring(document).rfind(L"refused", 0) == 0 ? 0 : id;
-        submitted_.push_back({path, delete_after_use, document});
+        submitted_.push_back({path, delete_after_use, document, fs::exists(hot_folder_ / fs::path(document))});
         changed_.notify_all();
     }
 
@@ -82,6 +86,7 @@ protected:
 
 private:
     std::wstring spool_;
+    fs::path hot_folder_;
     int32_t ids_ = 0;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -172,20 +177,28 @@ protected:
     test_support::ScopedProgramFolder program;
     fs::path folder = program / "In Box";
     fs::path spool = program / "Spool";
-    InterfacePtr<HvObject<RecordingSubmission>> submission{new HvObject<RecordingSubmission>(wide(spool)), false};
+    InterfacePtr<HvObject<RecordingSubmission>> submission{new HvObject<RecordingSubmission>(wide(spool), folder),
+                                                           false};
     InterfacePtr<IHvInputMethod> input;
 };
 
-TEST_F(HotFolderTest, DroppedFileIsMovedToTheSpoolFolderAndSubmitted) {
+// The file leaves the hot folder only once its job is queued, so that a
+// server killed in between finds it again; files are taken one at a time, so
+// a file dropped after the first submission is submitted once the first file
+// is out of the folder.
+TEST_F(HotFolderTest, DroppedFileIsSpooledSubmittedAndOnlyThenTakenOutOfTheHotFolder) {
     open_input(true);
     ASSERT_EQ(input->Start(), 0) << "the missing folder is made";
     drop("proof.ps", "%!PS\nshowpage\n");
+    submission->wait_for(1);
+    drop("next.ps", "%!PS next\n");
 
-    const auto submitted = submission->wait_for(1);
-    ASSERT_EQ(submitted.size(), 1u);
+    const auto submitted = submission->wait_for(2);
+    ASSERT_EQ(submitted.size(), 2u);
     EXPECT_EQ(submitted[0].path, wide(spool / "proof.ps"));
     EXPECT_EQ(submitted[0].document, L"proof.ps");
     EXPECT_TRUE(submitted[0].delete_after_use);
+    EXPECT_TRUE(submitted[0].still_dropped);
     EXPECT_EQ(read_file(spool / "proof.ps"), "%!PS\nshowpage\n");
     EXPECT_FALSE(fs::exists(folder / "proof.ps"));
 }
@@ -220,10 +233,13 @@ TEST_F(HotFolderTest, KeptInputIsCopiedAndTheOriginalSetAside) {
     write_file(spool / "waiting.ps", "an older job's spool file");
     open_input(false);
     ASSERT_EQ(input->Start(), 0);
+    submission->wait_for(1);
+    drop("next.ps", "%!PS next\n");
 
-    const auto submitted = submission->wait_for(1);
-    ASSERT_EQ(submitted.size(), 1u);
+    const auto submitted = submission->wait_for(2);
+    ASSERT_EQ(submitted.size(), 2u);
     EXPECT_EQ(submitted[0].path, wide(spool / "waiting (2).ps"));
+    EXPECT_TRUE(submitted[0].still_dropped) << "the original is set aside once the job is queued";
     EXPECT_EQ(read_file(spool / "waiting (2).ps"), "%!PS waiting\n");
     EXPECT_EQ(read_file(folder / "Processed" / "waiting.ps"), "%!PS waiting\n");
     EXPECT_FALSE(fs::exists(folder / "waiting.ps"));
@@ -281,8 +297,10 @@ TEST_F(HotFolderTest, ABurstBeyondTheEventQueueIsTakenWhole) {
         write_file(folder / ("burst-" + std::to_string(i) + ".ps"), "%!PS\n");
     submission->release.count_down();
 
-    const auto submitted = submission->wait_for(limit + 1);
-    EXPECT_EQ(submitted.size(), limit + 1);
+    EXPECT_EQ(submission->wait_for(limit + 1).size(), limit + 1);
+    // The last of the burst is out of the folder once a later file is taken.
+    drop("after.ps", "%!PS after\n");
+    EXPECT_EQ(submission->wait_for(limit + 2).size(), limit + 2);
     for (size_t i : {size_t(0), limit / 2, limit - 1})
         EXPECT_FALSE(fs::exists(folder / ("burst-" + std::to_string(i) + ".ps"))) << "burst-" << i;
 }
