@@ -450,7 +450,9 @@ TEST(PrintArchiveName, IsTheDocumentsFileNameAndTheJobIdInTheArchiveFolder) {
 
 class PrintPipeLineTest : public PrintSideTest {
 protected:
-    PrintPipeLineTest() { press = install_press(); }
+    PrintPipeLineTest() {
+        press = install_press([](Printer& p) { p.set_name(L"Press A"); });
+    }
     ~PrintPipeLineTest() override { page_type->gate.open(); }
 
     // Starts a print pipeline for the job on the press; the pipeline and
@@ -554,6 +556,21 @@ TEST_F(PrintPipeLineTest, AHaltStopsThePageOutputFirst) {
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "BeginJob Tray1");
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Stop"), calls.end());
+}
+
+TEST_F(PrintPipeLineTest, WhileItPrintsThePrinterNamesTheJobAndTheJobThePrinter) {
+    page_type->gate.closed = true;
+    Job* job = printable_job();
+    const int32_t id = job->id;
+    const std::wstring name = std::unique_ptr<Printer>(printers.get_copy(press))->get_name();
+    ASSERT_TRUE(start(job, 0));
+    ASSERT_TRUE(page_type->gate.wait_until_reached());
+    EXPECT_EQ(printers.get_printer_job_id(press), id);
+    EXPECT_EQ(job->printer_id, press);
+    EXPECT_EQ(job->printer_name, name);
+    page_type->gate.open();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(printers.get_printer_job_id(press), 0) << "idle again";
 }
 
 TEST_F(PrintPipeLineTest, WithoutAPrinterNothingStarts) {

@@ -129,11 +129,15 @@ TEST_F(TicklePassTest, ThePrinterOfAHandedOverJobIsPolledUntilItIsDone) {
         tickle();
         EXPECT_EQ(state_of(id), c.after);
     }
-    // The printer that vanished leaves its job in error, saying so.
-    queue(++id, sent_to_printer, [](Job& job) { job.printer_id = 9; });
+    // The printer that vanished leaves its job in error, named as it was
+    // when printing started.
+    queue(++id, sent_to_printer, [](Job& job) {
+        job.printer_id = 9;
+        job.printer_name = L"Press 9";
+    });
     tickle();
     EXPECT_EQ(state_of(id), error);
-    EXPECT_EQ(queued(id)->message, format_text1(895, L""));
+    EXPECT_EQ(queued(id)->message, format_text1(895, L"Press 9"));
 }
 
 TEST_F(TicklePassTest, ACancelOrHoldOfAHandedOverJobAsksItsPrinterToStop) {

@@ -27,15 +27,15 @@ bool is_with_printer(JobState state) {
 }
 
 // The job's printer's plug-in instance; empty, and the job in error with the
-// text that says so, when the printer is no longer on the list.
+// text that names the printer it was given to, when that printer is no longer
+// on the list.
 InterfacePtr<IHvPrinter> printer_of(Job& job, IPrinterListAccess* printers) {
-    PrinterNames names;
     InterfacePtr<IHvPrinter> printer;
-    if (printers != nullptr && job.printer_id != 0 && printers->get_printer_names(job.printer_id, names))
+    if (printers != nullptr && job.printer_id != 0)
         printer = printers->get_printer_instance(job.printer_id);
     if (!printer) {
         job.set_state(job_state::error);
-        job.message = format_text1(895, names.name);
+        job.message = format_text1(895, job.printer_name);
     }
     return printer;
 }

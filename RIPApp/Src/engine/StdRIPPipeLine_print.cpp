@@ -106,6 +106,8 @@ void StdRIPPipeLine::build_print_chain(int32_t media_position) {
 void StdRIPPipeLine::publish_printer(Printer& printer) {
     job_->print_started = job_time_now();
     job_->printer_id = printer.get_id();
+    job_->printer_name = printer.get_name();
+    printer.set_state(job_->id);
     PrinterList* list = get_the_printer_list();
     if (list == nullptr)
         throw osl_logic_error(L"Initializer Error: \"Printer List\" pointer is NULL.");
@@ -117,6 +119,7 @@ void StdRIPPipeLine::give_printer_back() {
         return;
     if (job_ != nullptr)
         printer_->add_print_count(job_->printed_count);
+    printer_->set_state(0);
     PrinterList* list = get_the_printer_list();
     if (list == nullptr) {
         log_missing_list(L"Printer List");

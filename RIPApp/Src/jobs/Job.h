@@ -192,6 +192,7 @@ public:
     InterfacePtr<IHvRIPData> rip_data;
     int32_t rip_kind = 4; // 1 grey, 2 RGB, 4 CMYK
     int32_t printer_id = 0; // not stored
+    std::wstring printer_name; // not stored: the printer's name when printing started
     std::wstring archive_path;
     int32_t input_id = 0;
     int32_t source_kind = source_other;

@@ -128,6 +128,11 @@ int32_t Printer::get_state() const {
     return state_;
 }
 
+void Printer::set_state(int32_t job_id) {
+    CriticalSectionLock guard(lock_);
+    state_ = job_id;
+}
+
 std::wstring Printer::get_name() const {
     CriticalSectionLock guard(lock_);
     return name_;

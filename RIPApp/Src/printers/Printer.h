@@ -74,7 +74,9 @@ public:
     void write(IHvArchive& archive) const;
 
     int32_t get_id() const { return id_; }
+    // The id of the job the printer prints; 0 while it is idle.
     int32_t get_state() const;
+    void set_state(int32_t job_id);
     std::wstring get_name() const;
     void set_name(const std::wstring& name);
     // The printer type's device name.

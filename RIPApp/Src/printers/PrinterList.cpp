@@ -206,4 +206,10 @@ InterfacePtr<IHvPrinter> PrinterList::get_printer_instance(int32_t id) {
     return found != entries_.end() ? found->second.item->get_plugin() : InterfacePtr<IHvPrinter>();
 }
 
+int32_t PrinterList::get_printer_job_id(int32_t id) {
+    CriticalSectionLock guard(list_lock_);
+    const auto found = entries_.find(id);
+    return found != entries_.end() ? found->second.item->get_state() : 0;
+}
+
 PrinterList* get_the_printer_list() { return dynamic_cast<PrinterList*>(get_printer_list(false)); }

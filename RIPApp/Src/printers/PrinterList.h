@@ -97,6 +97,7 @@ public:
     bool get_printing_enabled() override { return printing_enabled_.load(); }
     void set_printing_enabled(bool on) override { printing_enabled_.store(on); }
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override;
+    int32_t get_printer_job_id(int32_t id) override;
 
     const std::wstring& get_path() const { return file_path_; }
 
