@@ -2,6 +2,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace virtual_press {
 namespace {
 
 constexpr int32_t max_side = 1 << 20;
+// A strip of about this many bytes: libtiff's default of 8 KB is one row of
+// a press page, and LZW starts its table afresh for every strip.
+constexpr size_t strip_bytes = 256 * 1024;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " (" + path + ")");
@@ -45,7 +49,7 @@ TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format
                     (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
                     (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
                     TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
-                    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff_, 0));
+                    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip());
     if (!ok)
         fail("The page file's header could not be written", path);
 }
@@ -53,6 +57,10 @@ TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format
 TiffPageWriter::~TiffPageWriter() {
     if (tiff_ != nullptr)
         TIFFClose(tiff_);
+}
+
+uint32_t TiffPageWriter::rows_per_strip() const {
+    return uint32_t(std::clamp<size_t>(strip_bytes / row_bytes(), 1, size_t(format_.height)));
 }
 
 size_t TiffPageWriter::row_bytes() const { return size_t(format_.width) * size_t(format_.samples); }

@@ -43,6 +43,8 @@ public:
     void finish();
 
 private:
+    uint32_t rows_per_strip() const;
+
     TIFF* tiff_ = nullptr;
     std::string path_;
     PageFormat format_;
