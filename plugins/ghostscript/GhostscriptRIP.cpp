@@ -150,6 +150,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
                                   static_cast<IHvPostScriptRIP*>(this));
     in_job_ = true;
     input_lost_ = false;
+    worker_.begin_turns();
     const int code = exchange(Kind::begin_job, *prologue);
     if (code == worker_gone) {
         input_lost_ = true;
@@ -174,6 +175,7 @@ bool GhostscriptRIP::Execute(const char* text, int32_t length) {
         forget_job();
         in_job_ = true;
         input_lost_ = false;
+        worker_.begin_turns();
         if (exchange(Kind::begin_job, bare_job_prologue()) == worker_gone)
             input_lost_ = true;
     }
@@ -228,6 +230,7 @@ void GhostscriptRIP::Shutdown() {
 
 void GhostscriptRIP::forget_job() {
     in_job_ = false;
+    worker_.end_turns();
     page_device_ = nullptr;
     output_ = nullptr;
     page_setup_ = nullptr;

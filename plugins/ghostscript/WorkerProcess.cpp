@@ -78,6 +78,38 @@ bool WorkerProcess::send(Kind kind, std::string_view payload) {
     return channel_ >= 0 && send_message(channel_, kind, payload);
 }
 
+// The worker and the driving thread take turns, and each page the worker
+// draws is read next by that thread: on one processor the page is still in
+// its caches, on two it crosses between them, which costs more than the
+// drawing. Left free, the scheduler wakes each on whichever processor is
+// idle at that moment.
+void WorkerProcess::begin_turns() {
+    if (turns_held_)
+        return;
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0 || ::sched_getaffinity(0, sizeof caller_mask_, &caller_mask_) != 0)
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    std::lock_guard lock(pid_lock_);
+    if (pid_ <= 0 || ::sched_setaffinity(pid_, sizeof one, &one) != 0)
+        return;
+    caller_ = ::gettid();
+    ::sched_setaffinity(caller_, sizeof one, &one);
+    turns_held_ = true;
+}
+
+void WorkerProcess::end_turns() {
+    if (!turns_held_)
+        return;
+    turns_held_ = false;
+    ::sched_setaffinity(caller_, sizeof caller_mask_, &caller_mask_);
+    std::lock_guard lock(pid_lock_);
+    if (pid_ > 0)
+        ::sched_setaffinity(pid_, sizeof caller_mask_, &caller_mask_);
+}
+
 std::optional<Message> WorkerProcess::receive() {
     if (channel_ < 0)
         return std::nullopt;
@@ -121,6 +153,8 @@ void WorkerProcess::halt() {
 }
 
 void WorkerProcess::stop() {
+    // Before the worker is reaped, while its id is still its own.
+    end_turns();
     unmap();
     if (channel_ >= 0) {
         // Closing the socket ends a waiting worker; one that is busy is ended.

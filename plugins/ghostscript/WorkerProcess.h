@@ -9,6 +9,7 @@
 #include "WorkerProtocol.h"
 
 #include <mutex>
+#include <sched.h>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     // null when it lies outside the raster file.
     unsigned char* raster(const PageNotice& notice, size_t bytes);
 
+    // From the start of a job to its end the worker and the calling thread
+    // share the processor the thread is on; end_turns gives both the
+    // thread's former processors back. Nothing is held when the system
+    // refuses.
+    void begin_turns();
+    void end_turns();
+
     // Ends the process and waits for it.
     void stop();
     // Ends the process from any thread; the driving thread sees it gone.
@@ -60,6 +68,9 @@ private:
     void* mapped_ = nullptr;
     uint64_t mapped_start_ = 0;
     size_t mapped_size_ = 0;
+    bool turns_held_ = false;
+    pid_t caller_ = 0;     // the thread held beside the worker
+    cpu_set_t caller_mask_{}; // its processors before
 };
 
 } // namespace gs_worker

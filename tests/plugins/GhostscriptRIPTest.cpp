@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 namespace {
 
@@ -205,6 +206,33 @@ TEST_F(GhostscriptRIPTest, JobThatNeverEndsIsHaltedAndTheNextJobRuns) {
     run_job("(next job) print flush showpage\n");
     EXPECT_EQ(text->text(), "next job");
     EXPECT_EQ(output->pages.size(), 1u);
+}
+
+cpu_set_t processors_of_this_thread() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
+}
+
+TEST_F(GhostscriptRIPTest, AJobKeepsItsCallerOnOneProcessorOnlyUntilItEnds) {
+    const cpu_set_t before = processors_of_this_thread();
+    ASSERT_TRUE(initialize());
+    for (const bool halted : {false, true}) {
+        SCOPED_TRACE(halted ? "halted" : "ended");
+        ASSERT_TRUE(start_job());
+        cpu_set_t during = processors_of_this_thread();
+        if (CPU_COUNT(&before) > 1) {
+            EXPECT_EQ(CPU_COUNT(&during), 1);
+        }
+        if (halted)
+            rip->Interrupt();
+        const std::string page = "showpage\n";
+        EXPECT_TRUE(rip->Execute(page.data(), int32_t(page.size())));
+        EXPECT_TRUE(rip->EndJob());
+        cpu_set_t after = processors_of_this_thread();
+        EXPECT_TRUE(CPU_EQUAL(&after, &before));
+    }
 }
 
 TEST_F(GhostscriptRIPTest, JobThatQuitsLeavesTheInterpreterForTheNextJob) {
