@@ -34,11 +34,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -466,10 +468,16 @@ protected:
             printers.undo_checkout(press, printer);
         return started;
     }
-    // Waits for the end, then for the job to leave the pipeline.
+    // Waits for the end, then for the pipeline's thread to let the pipeline
+    // go, so that the last release, with the job's check-in and the list's
+    // save, is this thread's and over before the list goes; then for the job
+    // to leave the list.
     bool finish() {
         if (reports->wait_for<DoneMessage>() == nullptr)
             return false;
+        for (int i = 0; i < 10000 && pipeline->reference_count() > 1; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(pipeline->reference_count(), 1);
         pipeline = {};
         return wait_for_job_to_leave();
     }
