@@ -12,8 +12,11 @@ namespace {
 
 constexpr int32_t max_side = 1 << 20;
 // A strip of about this many bytes: libtiff's default of 8 KB is one row of
-// a press page, and LZW starts its table afresh for every strip.
+// a press page, and the compressor starts afresh for every strip.
 constexpr size_t strip_bytes = 256 * 1024;
+// Deflate at its fastest packs a RIP'ed page tighter than LZW in half LZW's
+// time, and the common TIFF readers read it.
+constexpr int fastest_deflate = 1;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " (" + path + ")");
@@ -45,7 +48,8 @@ TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format
                     TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
                     TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, photometric_of(format.samples)) &&
                     (format.samples != 4 || TIFFSetField(tiff_, TIFFTAG_INKSET, uint16_t(INKSET_CMYK))) &&
-                    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW)) &&
+                    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE)) &&
+                    TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, fastest_deflate) &&
                     (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
                     (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
                     TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&

@@ -1,7 +1,7 @@
 #pragma once
 // One printed page as a TIFF file a person can open: 8 bits per sample,
 // grey (white is zero, as the server's grey raster is), RGB or CMYK as the
-// page came, LZW-compressed, with the page's resolution in dots per inch
+// page came, Deflate-compressed, with the page's resolution in dots per inch
 // (left out when the page gives none).
 //
 // Rows are written in order; finish fills the rows the page did not give
