@@ -1,6 +1,7 @@
 #include "RoadBed.h"
 
-#include "Win/platform/WinVEKLinkerImp.h"
+#include "ServerParts.h"
+
 #include "core/CoreParts.h"
 #include "core/CoreStartUp.h"
 #include "core/SchedulerLink.h"
@@ -12,19 +13,14 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
-#include "jobinput/FileToPSType.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"
-#include "jobinput/JobInputParts.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "platform/Unicode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
-#include "printers/PrinterParts.h"
 #include "printers/PrinterTypes.h"
-#include "rip/PSEnvironmentParts.h"
-#include "rip/hvf/BuiltinInputTypes.h"
 #include "support/CollectingSink.h"
 
 #include <fstream>
@@ -45,17 +41,6 @@ std::optional<Clock::time_point> JobTimeline::first_in(const std::vector<JobStat
 }
 
 namespace {
-
-// The server program's parts in place of their stand-ins.
-void install_server_parts() {
-    install_converter_parts(core_parts());
-    install_engine_parts(core_parts());
-    install_job_input_parts(core_parts());
-    install_builtin_input_types(core_parts());
-    install_printer_parts(core_parts());
-    install_ps_environment_parts(core_parts());
-    install_vek_engine();
-}
 
 // The program folder's files as the build lays them out, and the colour
 // folder beside it.

@@ -3,19 +3,13 @@
 // with its window unseen until it is terminated. The system log lines of the
 // run are printed when it ends.
 
+#include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
-#include "Win/platform/WinVEKLinkerImp.h"
 #include "Win/views/CHalvion6App.h"
 #include "Win/views/WindowLanguageUi.h"
 #include "core/CoreObjects.h"
 #include "core/HalvionPrefs.h"
-#include "jobinput/FileToPSType.h"
-#include "jobinput/JobInputParts.h"
-#include "printers/PrinterParts.h"
-#include "rip/PSEnvironmentParts.h"
-#include "rip/hvf/BuiltinInputTypes.h"
-#include "engine/Scheduler.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -29,17 +23,6 @@ namespace {
 
 // The server's one preferences object, from program start to exit.
 HalvionPrefs prefs;
-
-// The parts built so far in place of their stand-ins.
-void install_server_parts() {
-    install_converter_parts(core_parts());
-    install_engine_parts(core_parts());
-    install_job_input_parts(core_parts());
-    install_builtin_input_types(core_parts());
-    install_printer_parts(core_parts());
-    install_ps_environment_parts(core_parts());
-    install_vek_engine();
-}
 
 // SIGINT and SIGTERM close the queue window as its close box would, so the
 // core is shut down and every list saved; the handler only writes a byte.

@@ -4,23 +4,18 @@
 // hot folder, PostScript input, Ghostscript, the virtual press, the colour
 // engine and folders. The queue view's timer is the test's tickle.
 
+#include "ServerParts.h"
 #include "core/StartUpFixture.h"
-#include "Win/platform/WinVEKLinkerImp.h"
 #include "core/SchedulerLink.h"
 #include "engine/Scheduler.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "jobinput/FileToPSType.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"
-#include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
-#include "printers/PrinterParts.h"
 #include "printers/PrinterTypes.h"
-#include "rip/PSEnvironmentParts.h"
-#include "rip/hvf/BuiltinInputTypes.h"
 #include "support/CollectingSink.h"
 #include "support/FileContents.h"
 
@@ -38,13 +33,7 @@ namespace fs = std::filesystem;
 class RoadFixture : public test_support::StartUpFixture {
 protected:
     RoadFixture() {
-        install_converter_parts(core_parts());
-        install_engine_parts(core_parts());
-        install_job_input_parts(core_parts());
-        install_builtin_input_types(core_parts());
-        install_printer_parts(core_parts());
-        install_ps_environment_parts(core_parts());
-        install_vek_engine();
+        install_server_parts();
         // The program folder as the build lays it out.
         const fs::path built(VARONYX_PROGRAM_DIR);
         fs::copy(built / "Plugins", program / "Plugins", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
