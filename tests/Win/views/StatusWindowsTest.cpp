@@ -130,6 +130,17 @@ int pixels_like(const QImage& image, const QRect& region, QColor colour) {
 
 QRect qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
+// What the Scheduler tells of job 1 while printer 5 prints it.
+SchedulerJobStatsEntry printing_on_5(int32_t page, double progress) {
+    SchedulerJobStatsEntry entry;
+    entry.job_id = 1;
+    entry.printing = true;
+    entry.printer_id = 5;
+    entry.print_page = page;
+    entry.print_progress = progress;
+    return entry;
+}
+
 class StatusWindowsTest : public test_support::StartUpFixture {
 protected:
     StatusWindowsTest() {
@@ -268,12 +279,7 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     printers.add(7, L"Proofer C", 0, L"");
     queue(1, printing);
     doc.RebuildRows();
-    SchedulerJobStatsEntry entry;
-    entry.job_id = 1;
-    entry.printing = true;
-    entry.printer_id = 5;
-    entry.print_page = 1;
-    entry.print_progress = 1.2;
+    SchedulerJobStatsEntry entry = printing_on_5(1, 1.2);
     answer({entry});
     doc.UpdateAllWindows(doc_hint::printers_changed);
     ASSERT_EQ(view.stack().panels().size(), 3u);
@@ -338,13 +344,7 @@ TEST_F(StatusWindowsTest, TheStripShowsTheSelectedJobsPrinterPanelBesideItsJobPa
     ASSERT_NE(doc.FindRow(1, &index), nullptr);
     const_cast<JobRow*>(doc.FindRow(1))->printer_id = 5;
     doc.SetSelectedJob(index);
-    SchedulerJobStatsEntry entry;
-    entry.job_id = 1;
-    entry.printing = true;
-    entry.printer_id = 5;
-    entry.print_page = 2;
-    entry.print_progress = 0.5;
-    answer({entry});
+    answer({printing_on_5(2, 0.5)});
 
     ASSERT_NE(strip.job_panel(), nullptr);
     auto* panel = dynamic_cast<PrinterStatusView*>(strip.printer_panel());
