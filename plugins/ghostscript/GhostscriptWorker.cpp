@@ -271,6 +271,12 @@ int serve(void* instance) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+// Ghostscript is not built with ThreadSanitizer; the order of its own locks
+// is its own.
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libgs.so.10"; }
+#endif
+
 int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;

@@ -8,6 +8,7 @@
 
 #include "WorkerProtocol.h"
 
+#include <atomic>
 #include <mutex>
 #include <sched.h>
 #include <string>
@@ -64,7 +65,7 @@ private:
     std::string marks_folder_;
     mutable std::mutex pid_lock_; // guards pid_ against reaping while halting
     pid_t pid_ = 0;
-    bool halted_ = false;
+    std::atomic<bool> halted_ = false; // set by halt from any thread
     void* mapped_ = nullptr;
     uint64_t mapped_start_ = 0;
     size_t mapped_size_ = 0;
