@@ -121,7 +121,16 @@ protected:
         InterfacePtr<HvObject<ATObject>> receiver(new HvObject<ATObject>(options), false);
         EXPECT_TRUE(receiver->start(interpreter.get()).started);
         EXPECT_NE(receiver->port(), 0);
+        started_.push_back(receiver);
         return receiver;
+    }
+    // A stop during a connection lets a thread of its own hold the receiver
+    // until the connection ends; it is let go here, so that the receiver
+    // closes its log before the program folder and the process go.
+    ~ATObjectTest() override {
+        for (const auto& receiver : started_)
+            for (int i = 0; i < 20000 && receiver->reference_count() > 1; ++i)
+                std::this_thread::sleep_for(1ms);
     }
     static void set_peers(const std::wstring& peers) {
         CKey settings;
@@ -137,6 +146,9 @@ protected:
     test_support::ScopedProgramFolder program;
     ScopedSystemLog system_log;
     InterfacePtr<HvObject<FakeInterpreter>> interpreter{new HvObject<FakeInterpreter>(), false};
+
+private:
+    std::vector<InterfacePtr<HvObject<ATObject>>> started_;
 };
 
 // Polls a state no event announces.
