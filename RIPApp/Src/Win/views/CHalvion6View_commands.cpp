@@ -3,6 +3,7 @@
 
 #include "Win/views/CHalvion6View.h"
 
+#include "Win/layer/FileFilter.h"
 #include "Win/layer/JobClipboard.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/views/AppStrings.h"
@@ -54,15 +55,6 @@ namespace {
 int defined_printers = 0;
 
 int32_t current_role() { return get_roles().get_current_role(); }
-
-// "|"-separated filter pairs as a file dialog takes them: "Text (*.x);;...".
-QString dialog_filter(const std::wstring& pairs) {
-    QStringList parts = QString::fromStdWString(pairs).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
-    return filters.join(QStringLiteral(";;"));
-}
 
 // The check-mark pictures of the run-time items: a folder, a spooler's
 // tray and a printer, each green when on and grey when off.
@@ -137,11 +129,11 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     Dialogs dialogs;
     dialogs.choose_file_to_print = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, QString::fromWCharArray(queue_text::select_file_to_print), {},
-                                            dialog_filter(queue_text::filter_all_files))
+                                            file_dialog_filter(queue_text::filter_all_files))
             .toStdWString();
     };
     dialogs.choose_export_path = [](QWidget* owner, const std::wstring& proposed, const std::wstring& filter) {
-        return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed), dialog_filter(filter))
+        return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed), file_dialog_filter(filter))
             .toStdWString();
     };
     dialogs.job_sheet = run_job_sheet_stand_in;

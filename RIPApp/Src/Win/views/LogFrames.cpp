@@ -1,5 +1,6 @@
 #include "Win/views/LogFrames.h"
 
+#include "Win/layer/FileFilter.h"
 #include "Win/layer/JobClipboard.h"
 #include "Win/layer/Menus.h"
 #include "Win/layer/MessageBox.h"
@@ -33,15 +34,6 @@ constexpr int repaint_every = 20;
 constexpr const wchar_t* archive_extension = L".hva";
 constexpr const wchar_t* archive_filter = L"Varonyx Job Archive (*.hva)|*.hva|All Files (*.*)|*.*||";
 
-// The toolkit's form of a filter of "name|pattern|" pairs.
-QString qt_filter(const std::wstring& filter) {
-    QStringList parts = QString::fromStdWString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
-    return filters.join(QStringLiteral(";;"));
-}
-
 JobLog* server_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
 
 } // namespace
@@ -65,7 +57,7 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
     };
     ui_.choose_export = [this](const Job&) -> std::optional<JobExportChoice> {
-        QString path = QFileDialog::getSaveFileName(this, QString(), QString(), qt_filter(archive_filter));
+        QString path = QFileDialog::getSaveFileName(this, QString(), QString(), file_dialog_filter(archive_filter));
         if (path.isEmpty())
             return std::nullopt;
         if (!path.contains(QLatin1Char('.')))
