@@ -4,9 +4,15 @@
 
 #include "foundation/JobMessages.h"
 #include "foundation/Message.h"
+#include "foundation/MessageQueue.h"
+#include "foundation/StageMessages.h"
 #include "foundation/NewPageMessage.h"
 #include "foundation/SchedulerMessages.h"
 #include "rip/PostScriptPageDeviceMessage.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace test_support {
 
@@ -15,6 +21,27 @@ inline bool is_processor_report(const Message& message) {
            dynamic_cast<const NewPageMessage*>(&message) != nullptr ||
            dynamic_cast<const AddJobWarningMessage*>(&message) != nullptr ||
            dynamic_cast<const JobBeginMessage*>(&message) != nullptr;
+}
+
+// Reads the processor's one queue until its DoneMessage: the reports go to
+// reports, every other message to each; the answer is the text of the last
+// failure, empty when none came.
+template <class Reports>
+std::wstring drain_processor_output(MessageQueue& out, Reports& reports,
+                                    const std::function<void(Message&)>& each) {
+    std::wstring error;
+    for (;;) {
+        std::unique_ptr<Message> message(out.get());
+        if (message == nullptr || dynamic_cast<DoneMessage*>(message.get()) != nullptr)
+            return error;
+        if (is_processor_report(*message)) {
+            reports.put(message.release());
+            continue;
+        }
+        if (auto* failure = dynamic_cast<ExceptionMessage*>(message.get()))
+            error = failure->get_text();
+        each(*message);
+    }
 }
 
 } // namespace test_support

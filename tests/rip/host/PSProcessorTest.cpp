@@ -191,21 +191,11 @@ protected:
                 source->put(new StopMessage());
         }
         source->put(new JobEndMessage());
-        std::wstring error;
         job_ends = 0;
-        for (;;) {
-            std::unique_ptr<Message> message(out->get());
-            if (message == nullptr || dynamic_cast<DoneMessage*>(message.get()) != nullptr)
-                break;
-            if (test_support::is_processor_report(*message)) {
-                reports->put(message.release());
-                continue;
-            }
-            if (auto* failure = dynamic_cast<ExceptionMessage*>(message.get()))
-                error = failure->get_text();
-            if (dynamic_cast<JobEndMessage*>(message.get()) != nullptr)
+        const std::wstring error = test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
+            if (dynamic_cast<JobEndMessage*>(&message) != nullptr)
                 ++job_ends;
-        }
+        });
         source->close();
         bytes_passed = processor->get_status();
         pages = processor->get_pages_begun();

@@ -140,20 +140,10 @@ protected:
         for (size_t at = 0; at < text.size(); at += 64)
             source->put(raw_data(text.substr(at, 64)));
         source->put(new JobEndMessage());
-        std::wstring error;
-        for (;;) {
-            std::unique_ptr<Message> message(out->get());
-            if (message == nullptr || dynamic_cast<DoneMessage*>(message.get()) != nullptr)
-                break;
-            if (test_support::is_processor_report(*message)) {
-                reports->put(message.release());
-                continue;
-            }
-            if (auto* failure = dynamic_cast<ExceptionMessage*>(message.get()))
-                error = failure->get_text();
-            if (std::string word = word_of(*message); !word.empty())
+        const std::wstring error = test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
+            if (std::string word = word_of(message); !word.empty())
                 words += (words.empty() ? "" : " ") + word;
-        }
+        });
         source->close();
         pages = processor->get_pages_begun();
         processors.push_back(processor);

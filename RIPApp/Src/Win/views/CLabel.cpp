@@ -24,56 +24,37 @@ void LabelLook::apply(QWidget& control) const {
     control.update();
 }
 
-CLabel::CLabel(QWidget* parent) : QLabel(parent) {
+template <class Control>
+OpeningLabel<Control>::OpeningLabel(QWidget* parent) : Control(parent) {
     look_.text_colour = QApplication::palette().color(QPalette::WindowText);
     look_.apply(*this);
 }
 
-void CLabel::SetTextColor(const QColor& colour) {
+template <class Control>
+void OpeningLabel<Control>::SetTextColor(const QColor& colour) {
     look_.text_colour = colour;
     look_.apply(*this);
-    repaint();
+    this->repaint();
 }
 
-void CLabel::SetFontUnderline(bool on) {
+template <class Control>
+void OpeningLabel<Control>::SetFontUnderline(bool on) {
     look_.underline = on;
     look_.apply(*this);
 }
 
-void CLabel::set_cursor(const QCursor& cursor) {
+template <class Control>
+void OpeningLabel<Control>::set_cursor(const QCursor& cursor) {
     look_.cursor = cursor;
     look_.apply(*this);
 }
 
-void CLabel::mousePressEvent(QMouseEvent* event) {
+template <class Control>
+void OpeningLabel<Control>::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        desktop_open::start(text().toStdWString(), look_.opener);
-    QLabel::mousePressEvent(event);
+        desktop_open::start(this->text().toStdWString(), look_.opener);
+    Control::mousePressEvent(event);
 }
 
-CLabelEdit::CLabelEdit(QWidget* parent) : QLineEdit(parent) {
-    look_.text_colour = QApplication::palette().color(QPalette::WindowText);
-    look_.apply(*this);
-}
-
-void CLabelEdit::SetTextColor(const QColor& colour) {
-    look_.text_colour = colour;
-    look_.apply(*this);
-    repaint();
-}
-
-void CLabelEdit::SetFontUnderline(bool on) {
-    look_.underline = on;
-    look_.apply(*this);
-}
-
-void CLabelEdit::set_cursor(const QCursor& cursor) {
-    look_.cursor = cursor;
-    look_.apply(*this);
-}
-
-void CLabelEdit::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        desktop_open::start(text().toStdWString(), look_.opener);
-    QLineEdit::mousePressEvent(event);
-}
+template class OpeningLabel<QLabel>;
+template class OpeningLabel<QLineEdit>;

@@ -24,9 +24,11 @@ public:
     LaunchedProcess opener;
 };
 
-class CLabel : public QLabel {
+// The two differ only in the control they are.
+template <class Control>
+class OpeningLabel : public Control {
 public:
-    explicit CLabel(QWidget* parent = nullptr);
+    explicit OpeningLabel(QWidget* parent = nullptr);
 
     void SetTextColor(const QColor& colour);
     void SetFontUnderline(bool on);
@@ -41,18 +43,15 @@ private:
     LabelLook look_;
 };
 
-class CLabelEdit : public QLineEdit {
+extern template class OpeningLabel<QLabel>;
+extern template class OpeningLabel<QLineEdit>;
+
+class CLabel : public OpeningLabel<QLabel> {
 public:
-    explicit CLabelEdit(QWidget* parent = nullptr);
+    using OpeningLabel::OpeningLabel;
+};
 
-    void SetTextColor(const QColor& colour);
-    void SetFontUnderline(bool on);
-    void set_cursor(const QCursor& cursor);
-    const LaunchedProcess& opener() const { return look_.opener; }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    LabelLook look_;
+class CLabelEdit : public OpeningLabel<QLineEdit> {
+public:
+    using OpeningLabel::OpeningLabel;
 };
