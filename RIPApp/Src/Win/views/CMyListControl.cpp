@@ -1,14 +1,14 @@
 #include "Win/views/CMyListControl.h"
 
+#include "Win/layer/QtRect.h"
+
 #include "Win/layer/ItemState.h"
 
 #include <QPainter>
 
 namespace {
 
-QRect to_qrect(const ui::Rect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
-}
+using ui::to_qrect;
 
 Qt::Alignment cell_alignment(ui::ColumnAlign align) {
     switch (align) {

@@ -1,5 +1,7 @@
 #include "Win/views/JobStatusView.h"
 
+#include "Win/layer/QtRect.h"
+
 #include "Win/views/CBarberPole.h"
 #include "Win/views/JobRow.h"
 #include "core/CoreLog.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+using ui::to_qrect;
 
 void draw_cell(QPainter& painter, const ui::Rect& cell, const std::wstring& text, bool right_aligned) {
     const QRect box = to_qrect(cell);
@@ -118,12 +120,7 @@ bool JobStatusView::CreateControls() {
     pole_ = new CBarberPole(parent_);
     pole_->setGeometry(to_qrect(cells_.progress));
     pole_->hide();
-    progress_ = new QProgressBar(parent_);
-    progress_->setRange(0, 100);
-    progress_->setValue(0);
-    progress_->setTextVisible(false);
-    progress_->setGeometry(to_qrect(cells_.progress));
-    progress_->hide();
+    progress_ = make_panel_progress(parent_, cells_.progress);
     controls_made_ = true;
     return true;
 }
@@ -199,4 +196,14 @@ void JobStatusView::Draw(QPainter& painter, const JobRow* row) {
         painter.drawRect(x_, y_, width_, GetHeight());
         painter.setPen(old);
     }
+}
+
+QProgressBar* make_panel_progress(QWidget* parent, const ui::Rect& cell) {
+    auto* progress = new QProgressBar(parent);
+    progress->setRange(0, 100);
+    progress->setValue(0);
+    progress->setTextVisible(false);
+    progress->setGeometry(to_qrect(cell));
+    progress->hide();
+    return progress;
 }

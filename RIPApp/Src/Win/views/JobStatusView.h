@@ -43,6 +43,10 @@ struct PanelTimeTexts {
 };
 std::optional<PanelTimeTexts> panel_time_texts(std::time_t start, std::time_t& remembered);
 
+// A panel's progress bar, 0 to 100, over its cell in parent; hidden until
+// the panel has a fraction to show.
+QProgressBar* make_panel_progress(QWidget* parent, const ui::Rect& cell);
+
 class JobStatusBase {
 public:
     virtual ~JobStatusBase() = default;

@@ -1,5 +1,7 @@
 #include "Win/views/PrinterStatusView.h"
 
+#include "Win/layer/QtRect.h"
+
 #include "Win/views/JobRow.h"
 #include "core/PrinterListAccess.h"
 
@@ -14,7 +16,7 @@ namespace {
 constexpr int label_chars = 11;
 constexpr int32_t status_capacity = 256;
 
-QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+using ui::to_qrect;
 
 // The printer the panel shows: its own, or the list's first when it has none.
 int32_t shown_printer(IPrinterListAccess& printers, int32_t printer_id) {
@@ -52,12 +54,7 @@ bool PrinterStatusView::CreateControls() {
         return false;
     cells_ = printer_panel_cells(x_, y_, width_, char_width_, row_height_);
     if (parent_ != nullptr) {
-        progress_ = new QProgressBar(parent_);
-        progress_->setRange(0, 100);
-        progress_->setValue(0);
-        progress_->setTextVisible(false);
-        progress_->setGeometry(to_qrect(cells_.progress));
-        progress_->hide();
+        progress_ = make_panel_progress(parent_, cells_.progress);
     }
     controls_made_ = true;
     return true;

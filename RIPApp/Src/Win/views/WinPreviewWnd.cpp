@@ -1,5 +1,7 @@
 #include "Win/views/WinPreviewWnd.h"
 
+#include "Win/layer/QtRect.h"
+
 #include "Win/layer/MessageBox.h"
 #include "Win/views/PreviewLayout.h"
 #include "Win/views/PreviewerCommand.h"
@@ -39,7 +41,7 @@ bool is_preview_file(const std::wstring& path) {
     return true;
 }
 
-QRect to_qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+using ui::to_qrect;
 
 ui::Rect from_pixels(const PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
