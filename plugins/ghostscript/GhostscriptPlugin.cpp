@@ -25,11 +25,9 @@ std::string worker_program() {
 } // namespace
 
 bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capacity) {
-    IHvRegister* reg = plugin_kit::ask_host<IHvRegister>(host, "IHvRegister");
-    if (reg == nullptr) {
-        plugin_kit::copy_text(std::wstring(L"The host offers no registration."), error_text, capacity);
+    IHvRegister* reg = plugin_kit::host_register(host, error_text, capacity);
+    if (reg == nullptr)
         return false;
-    }
     program_folder = platform::to_utf8(plugin_kit::program_folder(host));
     reg->Register(interpreter_type, HvPostScriptRIPTypeName);
     reg->Release();

@@ -22,6 +22,7 @@
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterList.h"
 #include "support/FakePrinterType.h"
+#include "support/TickleScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -453,11 +454,7 @@ protected:
         job->rip_type_name = rip_type;
         list.add_and_save(job);
     }
-    void tickle() {
-        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
-        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
-        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
-    }
+    void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<SchedulerJobStatsMessage> job_stats() {
         auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
         post_to_scheduler(new GetSchedulerJobStatsMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));

@@ -29,6 +29,7 @@
 #include "support/CollectingSink.h"
 #include "support/EngineTestBed.h"
 #include "support/ScriptedStage.h"
+#include "support/TickleScheduler.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>
@@ -605,11 +606,7 @@ protected:
         EXPECT_TRUE(scheduler->stop());
         scheduler->Release();
     }
-    void tickle() {
-        auto replies = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
-        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
-    }
+    void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     int32_t queue_printable(const std::function<void(Job&)>& set_up = {}) {
         Job* job = job_in(waiting_to_print, [&](Job& j) {
             j.add_file(page_file(j.id, 1), {});

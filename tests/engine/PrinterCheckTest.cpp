@@ -17,6 +17,7 @@
 #include "jobs/JobList.h"
 #include "printers/PrinterList.h"
 #include "support/CollectingSink.h"
+#include "support/TickleScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +82,7 @@ protected:
         jobs.add_and_save(job);
         return job->id;
     }
-    void tickle() {
-        auto replies = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
-        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
-    }
+    void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<Job> queued(int32_t id) { return std::unique_ptr<Job>(jobs.get(id)); }
 
     JobList jobs;

@@ -15,6 +15,7 @@
 #include "support/CollectingSink.h"
 #include "support/FakePrinter.h"
 #include "support/FakePrinterList.h"
+#include "support/TickleScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,7 @@ protected:
         post_to_scheduler(message);
         tickle();
     }
-    void tickle() {
-        auto replies = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
-        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
-    }
+    void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<Job> queued(int32_t id) {
         const auto order = list.get_order();
         if (std::find(order.begin(), order.end(), id) == order.end())

@@ -18,6 +18,7 @@
 #include "printers/PrinterTypes.h"
 #include "support/CollectingSink.h"
 #include "support/FileContents.h"
+#include "support/TickleScheduler.h"
 
 #include <chrono>
 #include <filesystem>
@@ -48,11 +49,7 @@ protected:
     }
 
     // What the queue view's timer does: a tickle, answered once the pass ran.
-    void tickle() {
-        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
-        post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
-        ASSERT_NE(replies->wait_for<TickleMessage>(), nullptr);
-    }
+    void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     // A first start: no list finds its file yet.
     void expect_first_start_lines() {
         const std::wstring job_log = prefs.get_job_log_file();
