@@ -1,17 +1,14 @@
 #include "Win/views/LaunchedProcess.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/Unicode.h"
 
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
-#include <filesystem>
 #include <mutex>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 struct LaunchedProcess::State {
     std::mutex lock;
@@ -39,67 +36,20 @@ void reap(std::shared_ptr<LaunchedProcess::State> state) {
     state->ended_signal.notify_all();
 }
 
-// The attributes of a clean start: every signal at its default, none blocked,
-// no descriptor past standard error.
-class SpawnSetup {
-public:
-    explicit SpawnSetup(const std::string& working_folder) {
-        posix_spawnattr_init(&attributes_);
-        sigset_t all;
-        sigfillset(&all);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes_, &all);
-        posix_spawnattr_setsigmask(&attributes_, &none);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
-        if (!working_folder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions_, working_folder.c_str());
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions_);
-        posix_spawnattr_destroy(&attributes_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-
-private:
-    posix_spawnattr_t attributes_;
-    posix_spawn_file_actions_t actions_;
-};
-
 } // namespace
 
-bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder) {
+bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder,
+                            bool ends_with_server) {
     state_.reset();
     if (arguments.empty() || arguments.front().empty())
         return false;
-    std::vector<std::string> narrow;
-    narrow.reserve(arguments.size());
+    platform::ChildSpec child;
     for (const std::wstring& argument : arguments)
-        narrow.push_back(platform::to_utf8(argument));
-    // The child changes folder before it looks for the program.
-    std::string& program = narrow.front();
-    if (!working_folder.empty() && program.front() != '/' && program.find('/') != std::string::npos)
-        program = std::filesystem::absolute(program).string();
-    std::vector<char*> argv;
-    for (std::string& argument : narrow)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    const SpawnSetup setup(platform::to_utf8(working_folder));
-    pid_t pid = 0;
-    // A bare program name is looked for along PATH, as a shell would.
-    const bool bare_name = program.find('/') == std::string::npos;
-    const int failed = bare_name ? ::posix_spawnp(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                                                  argv.data(), environ)
-                                 : ::posix_spawn(&pid, program.c_str(), setup.actions(), setup.attributes(),
-                                                 argv.data(), environ);
-    if (failed != 0)
+        child.arguments.push_back(platform::to_utf8(argument));
+    child.working_folder = platform::to_utf8(working_folder);
+    child.ends_with_server = ends_with_server;
+    const pid_t pid = platform::start_child(child);
+    if (pid < 0)
         return false;
     auto state = std::make_shared<State>();
     state->pid = pid;

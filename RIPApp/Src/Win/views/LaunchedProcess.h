@@ -2,11 +2,12 @@
 // LaunchedProcess: a program the server starts, waits for or may later ask
 // to close: the page previewer, the relauncher (through launch_process,
 // ProcessLauncher.h), the desktop's opener of documents and links
-// (DesktopOpen.h). The program is started from an argument vector
-// (posix_spawn), never through a shell, so nothing in an argument (a file
-// name with blanks, quotes or ";") changes what runs. It inherits no file
-// descriptor beyond standard input, output and error, and starts with the
-// default signal handling.
+// (DesktopOpen.h). The program is started by the platform's one way of
+// starting programs (platform/ChildProcess.h): from an argument vector,
+// never through a shell, so nothing in an argument (a file name with
+// blanks, quotes or ";") changes what runs; no file descriptor beyond
+// standard input, output and error; the default signal handling; and,
+// unless asked otherwise, ending with the server.
 //
 // Asking to close sends SIGTERM, the request a window program's user makes by
 // closing its window; a program that does not react is left running. A
@@ -35,8 +36,10 @@ public:
     // nothing kept, when it cannot be started. A relative program path is
     // taken from the current folder, whatever the working folder. A process
     // started before is forgotten, not closed: the caller closes it first
-    // when it should go.
-    bool start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder = {});
+    // when it should go. ends_with_server false: the program outlives the
+    // server (the relauncher, a document opened for the operator).
+    bool start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder = {},
+               bool ends_with_server = true);
     // 0 when none was started or it was forgotten.
     pid_t process_id() const;
     // Whether the started program has not ended yet.

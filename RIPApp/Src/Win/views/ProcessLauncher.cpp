@@ -78,7 +78,8 @@ int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>
             *command_line += L" " + quote_path(argv[i]);
     }
     LaunchedProcess process;
-    if (!process.start(argv, folder))
+    // The relauncher and documents opened for the operator outlive the server.
+    if (!process.start(argv, folder, false))
         return launch_failed;
     if (wait_ms == 0)
         return 0;
