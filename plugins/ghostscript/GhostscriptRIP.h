@@ -31,12 +31,17 @@
 
 namespace gs_rip {
 
+// The worker's memory ceiling unless one is given: room for the largest
+// page, bounded by the machine's memory.
+uint64_t default_worker_memory_ceiling();
+
 class GhostscriptRIP final : public IHvPostScriptRIP, public IHvPostScriptRIPType {
 public:
     // program_folder: the server's program folder (start-up file, the
     // interpreter's file system "psfs" with its fonts); worker: the worker
-    // executable.
-    GhostscriptRIP(std::string program_folder, std::string worker);
+    // executable; memory_ceiling: the bytes the worker may take.
+    GhostscriptRIP(std::string program_folder, std::string worker,
+                   uint64_t memory_ceiling = default_worker_memory_ceiling());
 
     void* QueryInterface(const char* const& name) override;
     void AddRef() override { count_.fetch_add(1); }
@@ -61,6 +66,8 @@ private:
     // interpreter's result, or worker_gone.
     int exchange(gs_worker::Kind kind, std::string_view payload);
     void deliver_page(const std::string& payload);
+    // The page is not delivered and the job fails with the reason.
+    void refuse_page(const std::string& reason);
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
     std::string collect_marks();

@@ -66,4 +66,12 @@ bool send_text(IHvSendData& data, std::string_view text) {
     return true;
 }
 
+bool stream_closed(IHvSendData& data) {
+    void* block = nullptr;
+    const int32_t answer = data.AllocateBuffer(&block, 1);
+    if (block != nullptr)
+        data.FreeBuffer(block);
+    return answer == IHvSendData::send_closed;
+}
+
 } // namespace plugin_kit

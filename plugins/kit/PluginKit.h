@@ -88,4 +88,9 @@ std::wstring program_folder(IHvUnknown* host);
 // takes at once; false when it refuses one.
 bool send_text(IHvSendData& data, std::string_view text);
 
+// Whether the host closed the stream (a halt or a delete), asked without
+// sending anything, so a converter whose program is silent still learns of
+// it.
+bool stream_closed(IHvSendData& data);
+
 } // namespace plugin_kit

@@ -34,9 +34,17 @@ public:
             data->Abort(L"The PDF file cannot be read.");
             return;
         }
-        const auto result = pdf_converter::convert_pdf("gs", path, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); });
+        pdf_converter::ConversionLimits limits;
+        limits.stop_wanted = [data] { return plugin_kit::stream_closed(*data); };
+        const auto result = pdf_converter::convert_pdf(
+            "gs", path, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); }, limits);
         if (result.converted) {
             data->EndData();
+            return;
+        }
+        // Halted or deleted: the job is given up, not failed.
+        if (result.stopped) {
+            data->Cancel();
             return;
         }
         std::wstring reason = L"The PDF file could not be converted to PostScript";
