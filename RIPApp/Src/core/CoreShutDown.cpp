@@ -20,6 +20,7 @@
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -75,7 +76,11 @@ bool stop_scheduler(CoreState& state) {
     return stopped;
 }
 
+std::atomic<bool> threads_left_running{false};
+
 } // namespace
+
+bool core_left_threads_running() { return threads_left_running; }
 
 void core_shut_down() {
     CoreState& state = core_state();
@@ -100,6 +105,7 @@ void core_shut_down() {
         guarded([&] { inputs->release_all(); });
 
     const bool free = stop_scheduler(state);
+    threads_left_running = !free;
 
     if (free) {
         if (IHvPostScriptRIP* interpreter = state.interpreter.exchange(nullptr))
