@@ -65,6 +65,16 @@ platform::ChildSpec spec(std::vector<std::string> arguments, std::string folder 
     return child;
 }
 
+// What the pipe's writers wrote until they all closed it; closes it.
+std::string read_to_end(int pipe) {
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe, buffer, sizeof buffer)) > 0;)
+        said.append(buffer, size_t(n));
+    ::close(pipe);
+    return said;
+}
+
 void end(pid_t pid) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
@@ -104,11 +114,7 @@ TEST(ChildProcessTest, ArgumentsReachTheProgramAsGivenWithoutAShell) {
     const pid_t pid = platform::start_child(spec({"printf", "%s|", hostile, "two words"}, folder.string(), {{1, out[1]}}));
     ::close(out[1]);
     ASSERT_GT(pid, 0);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    ::close(out[0]);
+    const std::string said = read_to_end(out[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
     EXPECT_EQ(said, hostile + "|two words|");
@@ -152,11 +158,7 @@ TEST(ChildProcessTest, ChildEndsWithTheServerHoweverItEnds) {
     ::unsetenv("CHILD_PROCESS_TEST_SERVER");
     ::close(out[1]);
     ASSERT_GT(server, 0);
-    std::string said;
-    char buffer[64];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, size_t(n));
-    ::close(out[0]);
+    const std::string said = read_to_end(out[0]);
     ::waitpid(server, nullptr, 0);
     const pid_t child = std::atoi(said.c_str());
     ASSERT_GT(child, 0) << said;
