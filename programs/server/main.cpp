@@ -6,6 +6,7 @@
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/dialogs/JobDialogs.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/views/CHalvion6App.h"
 #include "Win/views/CMainFrame.h"
@@ -127,6 +128,7 @@ void stop_on_signals(QApplication& application, const CHalvion6App& app, StopWat
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     install_server_parts();
+    install_job_dialogs();
 
     WindowLanguageUi language_ui;
     std::optional<SystemLogPrinter> printer;
