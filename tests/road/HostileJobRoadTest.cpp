@@ -124,6 +124,8 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
         }
     }
     EXPECT_FALSE(fs::exists(program / "written.txt"));
+    // The rows' error lines are the reasons checked above.
+    logged();
 }
 
 } // namespace
