@@ -43,4 +43,9 @@ std::wstring PressType::default_output_folder() const {
     return base + L"/Press Output/" + model_.type_name;
 }
 
+void PressType::GetText(int32_t, wchar_t* buffer, int32_t capacity) {
+    if (buffer != nullptr && capacity > 0)
+        buffer[0] = L'\0';
+}
+
 } // namespace virtual_press

@@ -29,6 +29,8 @@ public:
     void GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) override;
     // The server's own run-length coding serves the press's pages.
     IHvUnknown* GetCompression() override { return nullptr; }
+    // The press has no texts of its own.
+    void GetText(int32_t id, wchar_t* buffer, int32_t capacity) override;
 
     // Where a new press of the type writes its pages.
     std::wstring default_output_folder() const;

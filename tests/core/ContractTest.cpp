@@ -119,6 +119,7 @@ TEST(Contract, OperationsKeepTheirSlots) {
         SLOT(IHvInputMethod, JobStopped, 9), SLOT(IHvInputMethod, SaveSettings, 10),
         SLOT(IHvInputMethodUI, ShowDialog, 2), SLOT(IHvPrinterUI, ShowSettingsDialog, 1),
         SLOT(IHvPrinterType, CreatePrinter, 5), SLOT(IHvPrinterType, GetModelStrings, 6),
+        SLOT(IHvPrinterType, GetText, 8),
         SLOT(IHvPrinter, IsBusy, 8), SLOT(IHvPrinter, GetJobStatus, 10),
         SLOT(IHvPrinter, StopJob, 11), SLOT(IHvPrinter, Reset, 13), SLOT(IHvPrinter, SetTimeout, 15),
         SLOT(IHvPrinterConfig, SetPageAlignment, 4),

@@ -31,6 +31,7 @@ public:
                               std::vector<std::wstring>&) override {}
     void get_page_size_choices(double, double, std::vector<std::wstring>&, const std::wstring&) override {}
     int32_t get_feature(int32_t) override { return 0; }
+    std::wstring get_type_text(int32_t) override { return {}; }
     void get_default_resolution(double& x, double& y) override { x = y = 0; }
     void get_resolution_list(std::vector<std::wstring>& texts) override { texts.clear(); }
     bool get_resolution(int32_t, double&, double&) override { return false; }

@@ -61,6 +61,10 @@ public:
         second[0] = '\0';
     }
     IHvUnknown* GetCompression() override { return nullptr; }
+    void GetText(int32_t, wchar_t* buffer, int32_t capacity) override {
+        if (capacity > 0)
+            buffer[0] = L'\0';
+    }
 
 protected:
     ~ScriptedType() = default;

@@ -32,6 +32,12 @@ public:
     std::wstring get_device_name() override;
     std::wstring get_name() const override { return name_; }
     int32_t get_feature(int32_t id) override;
+    // The texts a test gives the type; empty for other ids.
+    void set_type_text(int32_t id, const std::wstring& text) { texts_[id] = text; }
+    std::wstring get_type_text(int32_t id) override {
+        const auto it = texts_.find(id);
+        return it != texts_.end() ? it->second : std::wstring();
+    }
     std::wstring get_media_type_text(const std::wstring& media_type) override;
     std::wstring get_page_size_text(const std::wstring& page_size) override;
     std::wstring get_input_slot_text(const std::wstring& slot) override;
@@ -84,6 +90,7 @@ private:
     TestPPD ppd_;
     std::wstring name_;
     std::map<int32_t, int32_t> features_;
+    std::map<int32_t, std::wstring> texts_;
 };
 
 std::unique_ptr<FakePrinterType> make_proof_press();

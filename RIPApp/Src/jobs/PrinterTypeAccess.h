@@ -32,6 +32,9 @@ public:
     virtual std::wstring get_name() const = 0;
     // The type object's answer for a feature id.
     virtual int32_t get_feature(int32_t id) = 0;
+    // The type object's own text of that id (at most 511 characters); empty
+    // when it has none.
+    virtual std::wstring get_type_text(int32_t id) = 0;
     // The filter algorithm (0 none, 1 to 6) of a sharpening level 1..3: the
     // type's own with HvDefaultSharpening, else 4 and 5 for levels 2 and 3;
     // 0 for any other level.

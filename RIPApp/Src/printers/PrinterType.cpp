@@ -9,6 +9,7 @@
 #include "printers/PrinterTypes_private.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <utility>
 
@@ -73,6 +74,15 @@ void PrinterType::load_ppd(const std::wstring& path) {
 IHvPPDInfo& PrinterType::ppd() const { return *ppd_info_.get(); }
 
 int32_t PrinterType::get_feature(int32_t id) { return type_object_->GetFeature(id); }
+
+std::wstring PrinterType::get_type_text(int32_t id) {
+    // The plug-in's text is cut at the buffer's end whether or not it ends
+    // it there.
+    std::array<wchar_t, 512> buffer{};
+    type_object_->GetText(id, buffer.data(), int32_t(buffer.size()));
+    buffer.back() = L'\0';
+    return buffer.data();
+}
 
 bool PrinterType::forbids(const char* keyword1, const std::wstring& option1, const char* keyword2,
                           const std::wstring& option2) const {

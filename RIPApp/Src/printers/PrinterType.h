@@ -55,6 +55,7 @@ public:
     // The plug-in's type object, which makes the printers of the type.
     IHvPrinterType& get_type_object() const { return *type_object_.get(); }
     int32_t get_feature(int32_t id) override;
+    std::wstring get_type_text(int32_t id) override;
 
     // Page sizes.
     void get_page_sizes(std::vector<std::wstring>& page_sizes) override;

@@ -131,6 +131,7 @@ public:
         std::snprintf(second, size_t(second_capacity), "%s", "");
     }
     IHvUnknown* GetCompression() override { return nullptr; }
+    void GetText(int32_t, wchar_t* buffer, int32_t capacity) override { copy_text(L"", buffer, capacity); }
 };
 
 class ScannerType : public Object<IHvScannerType> {};

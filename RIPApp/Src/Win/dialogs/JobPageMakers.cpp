@@ -1,5 +1,7 @@
 #include "Win/dialogs/JobPageMakers.h"
 
+#include "Win/dialogs/CProofTabColorAdvancedPS.h"
+#include "Win/dialogs/CProofTabColorBasicPS.h"
 #include "Win/dialogs/CProofTabPagePreview.h"
 #include "Win/dialogs/CProofTabPagePrinter.h"
 #include "Win/dialogs/ProofPageKind.h"
@@ -12,6 +14,8 @@ namespace {
 std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
     static std::array<JobPageMaker, proof_page::last_kind + 1> table = [] {
         std::array<JobPageMaker, proof_page::last_kind + 1> built;
+        built[proof_page::advanced_colour] = [] { return std::make_unique<CProofTabColorAdvancedPS>(); };
+        built[proof_page::basic_colour] = [] { return std::make_unique<CProofTabColorBasicPS>(); };
         built[proof_page::printer] = [] { return std::make_unique<CProofTabPagePrinter>(); };
         built[proof_page::preview] = [] { return std::make_unique<CProofTabPagePreview>(); };
         return built;

@@ -33,6 +33,12 @@ public:
     // An object to be asked for IHvCompression, or null; the caller releases
     // it.
     virtual IHvUnknown* GetCompression() = 0;
+    // A text of the type's own by id into a wide buffer of the capacity
+    // given, terminated within it; empty for an id the type has no text
+    // for. Id 1 (the server passes 512 characters) is the notice shown when
+    // a proof without CMYK link is chosen on a type that answers
+    // HvWarnIfUncorrected.
+    virtual void GetText(int32_t id, wchar_t* buffer, int32_t capacity) = 0;
 
 protected:
     ~IHvPrinterType() = default;
