@@ -7,10 +7,9 @@
 #include "foundation/osl_exception.h"
 #include "platform/FileOps.h"
 #include "platform/FileStatus.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 #include "platform/Win32Error.h"
-
-#include "platform/KernelPath.h"
 
 #include <algorithm>
 #include <exception>
