@@ -14,8 +14,9 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+    // No display name: the window system would add it to every title. The
+    // boxes carry their captions themselves.
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("InstallMendrel"));
 
     // A store that cannot be opened leaves the server not found.
     std::shared_ptr<platform::RegistryStore> registry;

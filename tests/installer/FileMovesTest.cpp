@@ -73,6 +73,11 @@ protected:
         const mendrel::InstallerServices services{nullptr, files, versions, lock, boxes, here};
         return mendrel::install_fix(server.install_folder(), redorudar, services);
     }
+    // A fresh installation and fix folder in root, for each case of a table.
+    void start_over(const test_support::TempFolder& root) {
+        server = InstalledServer(root.path());
+        fix = root / "fix";
+    }
     void expect_scales_moved() {
         for (const char* scales : {"CMYKControlScales", "GrayscaleControlScales"})
             EXPECT_EQ(read_file(server.folder / "psfs" / scales / "Custom.eps"), scales);
@@ -101,8 +106,7 @@ TEST_F(FileMovesTest, EachBuildMovesItsOwnFilesAndTheScaleFolders) {
                                Build{"Tesk", false, tesk_moves, "Corvath"}}) {
         SCOPED_TRACE(build.name);
         test_support::TempFolder root;
-        server = InstalledServer(root.path());
-        fix = root / "fix";
+        start_over(root);
         lay_out_fix(fix, build.name);
         lay_out_fix(fix, build.other);
 
@@ -141,8 +145,7 @@ TEST_F(FileMovesTest, FailedMovesOneToSevenAreReportedAndTheOthersAreNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::TempFolder root;
-        server = InstalledServer(root.path());
-        fix = root / "fix";
+        start_over(root);
         lay_out_fix(fix, "Tesk");
         for (const char* name : c.missing)
             fs::remove(fix / name);
@@ -215,8 +218,7 @@ TEST_F(FileMovesTest, ScaleFoldersAlreadyInPsfsRefuseTheInstallAndMoveNothing) {
     for (const char* present : {"CMYKControlScales", "GrayscaleControlScales"}) {
         SCOPED_TRACE(present);
         test_support::TempFolder root;
-        server = InstalledServer(root.path());
-        fix = root / "fix";
+        start_over(root);
         lay_out_fix(fix, "Tesk");
         fs::create_directories(server.folder / "psfs" / present);
 
