@@ -7,6 +7,7 @@
 #include "SystemLogPrinter.h"
 
 #include "Win/dialogs/DialogParts.h"
+#include "Win/dialogs/JobDialogs.h"
 #include "Win/views/CHalvion6App.h"
 #include "Win/views/WindowLanguageUi.h"
 #include "core/CoreObjects.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     close_on_signals(application);
     install_server_parts();
+    install_job_dialogs();
     install_dialog_parts();
 
     WindowLanguageUi language_ui;

@@ -112,6 +112,10 @@ public:
     static Dialogs default_dialogs();
     // The dialogs' library puts its dialogs in, before any view is made.
     static void add_dialogs(std::function<void(Dialogs&)> fill);
+    // The job-settings dialog default_dialogs gives the job commands; the
+    // dialogs' library installs it at start-up. Without one the commands
+    // say that the dialog is not available.
+    static void install_job_sheet(std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The frame's menu bar, whose File, Input and Printer menus the view
