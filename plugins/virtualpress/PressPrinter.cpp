@@ -248,21 +248,19 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
         job_id = open_->id;
     }
     // The file is written without the lock, so that the status can be asked
-    // meanwhile; a dot name keeps it out of the way until it is whole.
-    const std::wstring temporary = temporary_page_path(folder, job_id, page_number);
+    // meanwhile.
     std::wstring filed;
     PageFormat format;
     std::string failure;
     try {
-        format = copy_page(*page, progress, platform::to_utf8(temporary));
-        filed = file_page(temporary, folder, job_id, page_number);
+        PageFile file(folder, job_id, page_number);
+        format = copy_page(*page, progress, file);
+        filed = file.file();
     } catch (const std::exception& e) {
         failure = e.what();
     }
     std::lock_guard lock(mutex_);
     if (!failure.empty()) {
-        std::error_code ignored;
-        fs::remove(platform::to_utf8(temporary), ignored);
         fail_page("OutputPage", job_id, page_number, failure);
         return output_error;
     }

@@ -20,6 +20,7 @@
 // state, and is not held while a whole page is written (a streamed page's
 // rows are written under it, one call at a time).
 
+#include "PageFiling.h"
 #include "PressModels.h"
 #include "PressSettings.h"
 #include "TiffPage.h"
@@ -109,9 +110,9 @@ private:
     };
     // A page coming piece by piece, from BeginPage to EndPage.
     struct StreamedPage {
+        // The file goes before its writer is made and after it is gone.
+        std::unique_ptr<PageFile> file;
         std::unique_ptr<TiffPageWriter> writer;
-        std::wstring temporary;
-        std::wstring folder;
         int32_t job_id = 0;
         int32_t page_number = 0;
         PageFormat format;
