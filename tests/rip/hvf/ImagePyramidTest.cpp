@@ -141,9 +141,11 @@ TEST_F(PyramidFileTest, AWrittenPyramidHasItsLevelsAfterItsHeader) {
 
 TEST_F(PyramidFileTest, ADamagedFileReadsAsNoPyramid) {
     const std::string good = one_level_file();
-    std::string zero_width = good, huge = good, many = good;
+    std::string zero_width = good, huge = good, many = good, wrapping = good;
     zero_width[21] = 0;
     huge.replace(21, 8, std::string("\xFF\xFF\xFF\x7F\xFF\xFF\xFF\x7F", 8));
+    // 2^22 x 2^21 pixels of 2^21 bytes: 2^64 bytes, 0 in 64-bit arithmetic.
+    wrapping.replace(21, 12, std::string("\0\0\x40\0\0\0\x20\0\0\0\x20\0", 12));
     many[16] = char(200);
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not the magic", "PYRA" + good.substr(4)},
@@ -151,6 +153,7 @@ TEST_F(PyramidFileTest, ADamagedFileReadsAsNoPyramid) {
         {"cut inside the header", good.substr(0, 10)},
         {"a level of width 0", zero_width},
         {"a level larger than the file", huge},
+        {"a level whose size wraps to nothing", wrapping},
         {"more levels than a pyramid holds", many},
     };
     for (const auto& [name, bytes] : cases) {

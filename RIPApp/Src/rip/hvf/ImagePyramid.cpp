@@ -202,11 +202,13 @@ bool ImagePyramid::read() {
                 break;
             PyramidLevel level;
             const uint32_t w = get32(&words[0]), h = get32(&words[4]), bpp = get32(&words[8]);
-            const uint64_t bytes = uint64_t(w) * h * bpp;
-            // Sizes are bounded by what the file still holds before anything is made for them.
-            if (w == 0 || h == 0 || bpp == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF ||
-                bpp > 0x7FFFFFFF || bytes > size)
+            // Sizes are bounded by what the file holds before anything is made
+            // for them, in arithmetic that cannot overflow: w x h fits in 62
+            // bits, w x h x bpp need not.
+            if (w == 0 || h == 0 || bpp == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || bpp > 0x7FFFFFFF ||
+                bpp > size / (uint64_t(w) * h))
                 break;
+            const uint64_t bytes = uint64_t(w) * h * bpp;
             level.width = int32_t(w);
             level.height = int32_t(h);
             level.bytes_per_pixel = int32_t(bpp);
