@@ -6,6 +6,7 @@
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/dialogs/JobDialogs.h"
 #include "Win/views/CHalvion6App.h"
 #include "Win/views/WindowLanguageUi.h"
 #include "core/CoreObjects.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     close_on_signals(application);
     install_server_parts();
+    install_job_dialogs();
 
     WindowLanguageUi language_ui;
     std::optional<SystemLogPrinter> printer;

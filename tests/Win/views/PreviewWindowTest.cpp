@@ -6,7 +6,6 @@
 
 #include "WidgetTests.h"
 
-#include "Win/views/CHalvion6View.h"
 #include "Win/views/JobPreview.h"
 #include "Win/views/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
@@ -17,9 +16,12 @@
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,19 @@ TEST_F(PreviewWindowTest, OpeningAnotherPreviewerClosesTheFirst) {
     window.ClosePreviewer(true);
 }
 
+// A sheet holding a job's Preview page, as the job-settings dialog holds it;
+// true for OK.
+bool run_preview_sheet(const Job& job) {
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->addWidget(new JobPreviewPage(job, nullptr, &sheet));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
+    layout->addWidget(buttons);
+    return sheet.exec() == QDialog::Accepted;
+}
+
 JobPreviewPage* preview_page(QWidget* sheet) {
     for (QWidget* child : sheet->findChildren<QWidget*>())
         if (auto* page = dynamic_cast<JobPreviewPage*>(child))
@@ -291,7 +306,7 @@ TEST_F(PreviewWindowTest, TheJobSheetsPreviewPageStartsThePreviewerOnThePageShow
         checked = true;
         widget_test::click_button(sheet, L"Cancel");
     });
-    EXPECT_FALSE(CHalvion6View::default_dialogs().job_sheet(nullptr, job, false, true));
+    EXPECT_FALSE(run_preview_sheet(job));
     ASSERT_TRUE(checked);
     EXPECT_NE(stand_in_notes("closed").find("closed"), std::string::npos)
         << "the page went with the sheet and asked its previewer to close";
@@ -309,7 +324,7 @@ TEST_F(PreviewWindowTest, AJobNotRIPedCannotStartThePreviewerFromItsSheet) {
         EXPECT_EQ(page->preview().previewer().process_id(), 0);
         widget_test::click_button(sheet, L"Cancel");
     });
-    CHalvion6View::default_dialogs().job_sheet(nullptr, waiting, false, true);
+    run_preview_sheet(waiting);
     EXPECT_FALSE(fs::exists(program / "Previewer" / "arguments.txt"));
 }
 

@@ -107,6 +107,10 @@ public:
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
     static Dialogs default_dialogs();
+    // The job-settings dialog default_dialogs gives the job commands; the
+    // dialogs' library installs it at start-up. Without one the commands
+    // say that the dialog is not available.
+    static void install_job_sheet(std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The frame's menu bar, whose File, Input and Printer menus the view

@@ -95,6 +95,11 @@ void fill_popup(ui::Menu popup, const std::vector<RuntimeMenuItem>& items) {
     }
 }
 
+std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
+    static std::function<bool(QWidget*, Job&, bool, bool)> sheet;
+    return sheet;
+}
+
 JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
 
 const wchar_t* dialog_name(uint32_t id) {
@@ -122,6 +127,10 @@ const wchar_t* dialog_name(uint32_t id) {
 
 } // namespace
 
+void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, bool)> sheet) {
+    installed_job_sheet() = std::move(sheet);
+}
+
 int get_defined_printer_count() { return defined_printers; }
 void set_defined_printer_count(int count) { defined_printers = count; }
 
@@ -136,7 +145,12 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
         return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed), file_dialog_filter(filter))
             .toStdWString();
     };
-    dialogs.job_sheet = run_job_sheet_stand_in;
+    dialogs.job_sheet = installed_job_sheet();
+    if (!dialogs.job_sheet)
+        dialogs.job_sheet = [](QWidget* owner, Job&, bool, bool) {
+            show_dialog_not_built(owner, L"Job Parameters");
+            return false;
+        };
     dialogs.open_window = [](CHalvion6Doc& document, DocumentWindow kind, QWidget*) {
         switch (kind) {
         case DocumentWindow::rip_status:
