@@ -4,7 +4,7 @@
 // and every option code reader answers for each index, and just outside.
 #include "core/StdPPDInfo.h"
 #include "foundation/HvObject.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 #include "printers/PPDReader.h"
 
 #include <algorithm>

@@ -16,7 +16,7 @@
 #include "Win/views/LaunchedProcess.h"
 #include "jobs/Job.h"
 #include "jobs/JobSettings.h"
-#include "rip/hvf/ImagePyramid.h"
+#include "hvf/ImagePyramid.h"
 
 #include <QImage>
 #include <QWidget>
