@@ -1,6 +1,6 @@
 #include "PageFiling.h"
 
-#include "platform/FileOps.h"
+#include "PluginKit.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -26,7 +26,7 @@ std::wstring file_page(const std::wstring& temporary, const std::wstring& folder
     const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}", folder, job_id, page_number);
     for (int copy = 1; copy <= max_copies_of_a_name; ++copy) {
         const std::wstring name = copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);
-        const uint32_t error = platform::move_file(temporary, name);
+        const uint32_t error = plugin_kit::move_file(temporary, name);
         if (error == 0)
             return name;
         if (error != name_taken)

@@ -6,8 +6,6 @@
 #include "PageFiling.h"
 #include "PressJournal.h"
 
-#include "platform/Unicode.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -43,7 +41,7 @@ void PressPrinter::drop_streamed_page(const char* why) {
     note(fmt::format("{}: page {} of job {} dropped unfinished", why, streamed_->page_number, streamed_->job_id));
     streamed_->writer.reset();
     std::error_code ignored;
-    fs::remove(platform::to_utf8(streamed_->temporary), ignored);
+    fs::remove(plugin_kit::to_utf8(streamed_->temporary), ignored);
     streamed_.reset();
 }
 
@@ -72,11 +70,11 @@ int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int
     page->temporary = temporary_page_path(page->folder, page->job_id, page_number);
     page->format = PageFormat{width, height, colour, double_of(x_low, x_high), double_of(y_low, y_high)};
     try {
-        page->writer = std::make_unique<TiffPageWriter>(platform::to_utf8(page->temporary), page->format);
+        page->writer = std::make_unique<TiffPageWriter>(plugin_kit::to_utf8(page->temporary), page->format);
     } catch (const std::exception& e) {
         fail_page("BeginPage", page->job_id, page_number, e.what());
         std::error_code ignored;
-        fs::remove(platform::to_utf8(page->temporary), ignored);
+        fs::remove(plugin_kit::to_utf8(page->temporary), ignored);
         return output_error;
     }
     streamed_ = std::move(page);
