@@ -39,10 +39,12 @@ LAYERS = [
 # prefixes (the folder's own headers and those in the same folder are always
 # allowed), or None for the top of the order, which may include anything.
 PLUGIN_FACE = ["core/contract/", "foundation/IHvUnknown.h", "foundation/IHvArchive.h",
-               "foundation/InterfacePtr.h", "platform/", "foundation/"]
+               "foundation/InterfacePtr.h"]
 OUTSIDE = {
     "plugins": PLUGIN_FACE,
-    "programs/relauncher": ["platform/", "Win/views/ProcessLauncher.h", "Win/layer/SingleInstance.h"],
+    # The kit keeps a copy of the platform's text conversions, which hold no state.
+    "plugins/kit": PLUGIN_FACE + ["platform/Unicode.h"],
+    "programs/relauncher": ["platform/"],
     "programs": None,
 }
 

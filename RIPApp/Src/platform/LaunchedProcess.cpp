@@ -1,4 +1,4 @@
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 
 #include "platform/Unicode.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // LaunchedProcess: a program the server starts, waits for or may later ask
-// to close: the page previewer, the relauncher (through launch_process,
-// ProcessLauncher.h), the desktop's opener of documents and links
-// (DesktopOpen.h). The program is started from an argument vector
+// to close: the page previewer, the relauncher and the server it starts
+// again (through start_program, ProgramStart.h), the desktop's opener of
+// documents and links (Win/views/DesktopOpen.h). The program is started from an argument vector
 // (posix_spawn), never through a shell, so nothing in an argument (a file
 // name with blanks, quotes or ";") changes what runs. It inherits no file
 // descriptor beyond standard input, output and error, and starts with the

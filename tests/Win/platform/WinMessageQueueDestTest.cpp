@@ -1,4 +1,4 @@
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"

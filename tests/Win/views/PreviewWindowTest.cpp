@@ -8,7 +8,7 @@
 
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/JobPreview.h"
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
 #include "Win/views/PreviewerCommand.h"
 #include "Win/views/WinPreviewWnd.h"

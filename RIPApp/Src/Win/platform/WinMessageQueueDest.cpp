@@ -1,4 +1,4 @@
-#include "WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 
 #include "foundation/HvObject.h"
 #include "foundation/Message.h"

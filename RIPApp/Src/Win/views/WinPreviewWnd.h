@@ -13,7 +13,7 @@
 // User-interface thread only.
 
 #include "Win/layer/Rect.h"
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 #include "jobs/Job.h"
 #include "jobs/JobSettings.h"
 #include "hvf/ImagePyramid.h"
