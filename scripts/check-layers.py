@@ -33,6 +33,8 @@ LAYERS = [
     "Win/layer",
     "Win/platform",
     "Win/views",
+    # Any other folder of the window side stands on top with the windows.
+    "Win",
 ]
 
 # What the folders outside RIPApp/Src may include of it: a list of allowed
