@@ -1,11 +1,27 @@
 #include "Win/dialogs/JobDialogs.h"
 
+#include "Win/dialogs/CNamedJobSetDialog.h"
 #include "Win/dialogs/CTabbedProofDialog.h"
+#include "Win/dialogs/JobSetPicker.h"
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/QueueCommandIds.h"
 
 void install_job_dialogs() {
     CHalvion6View::install_job_sheet([](QWidget* owner, Job& job, bool is_new, bool editable) {
         CTabbedProofDialog dialog(owner, job, is_new, editable, false, false);
         return dialog.do_modal() == ui::id_ok;
+    });
+    CHalvion6View::install_command_dialog(queue_cmd::named_job_sets, [](QWidget* owner) {
+        CNamedJobSetDialog dialog(owner);
+        dialog.do_modal();
+    });
+    // Load Job Set picks from the same list, without a window under it.
+    set_job_set_picker([](QWidget*, JobSettings& settings) {
+        CNamedJobSetDialog picker(nullptr);
+        picker.pick_only = true;
+        if (picker.do_modal() != ui::id_ok)
+            return false;
+        settings = picker.picked_settings;
+        return true;
     });
 }

@@ -111,6 +111,11 @@ public:
     // dialogs' library installs it at start-up. Without one the commands
     // say that the dialog is not available.
     static void install_job_sheet(std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
+    // The dialog a menu command of the queue window opens (Named Job Sets,
+    // Download CID Font and the others not built into the view), installed
+    // by the dialogs' library at start-up; an empty one takes it away. A
+    // command without one says that its dialog is not available.
+    static void install_command_dialog(uint32_t command, std::function<void(QWidget* owner)> dialog);
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
 
     // The frame's menu bar, whose File, Input and Printer menus the view

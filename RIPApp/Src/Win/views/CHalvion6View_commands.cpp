@@ -49,6 +49,7 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -100,6 +101,11 @@ std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
     return sheet;
 }
 
+std::map<uint32_t, std::function<void(QWidget*)>>& installed_command_dialogs() {
+    static std::map<uint32_t, std::function<void(QWidget*)>> dialogs;
+    return dialogs;
+}
+
 JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
 
 const wchar_t* dialog_name(uint32_t id) {
@@ -129,6 +135,13 @@ const wchar_t* dialog_name(uint32_t id) {
 
 void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, bool)> sheet) {
     installed_job_sheet() = std::move(sheet);
+}
+
+void CHalvion6View::install_command_dialog(uint32_t command, std::function<void(QWidget*)> dialog) {
+    if (dialog)
+        installed_command_dialogs()[command] = std::move(dialog);
+    else
+        installed_command_dialogs().erase(command);
 }
 
 int get_defined_printer_count() { return defined_printers; }
@@ -251,7 +264,10 @@ void CHalvion6View::on_command(uint32_t id) {
         break;
     case download_cid_font: case named_job_sets: case colour_target: case grey_target: case separations:
     case print_summary: case repurpose_job:
-        dialogs_.not_built(this, dialog_name(id));
+        if (const auto dialog = installed_command_dialogs().find(id); dialog != installed_command_dialogs().end())
+            run_guarded([&] { dialog->second(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:
         clear_log(true);
