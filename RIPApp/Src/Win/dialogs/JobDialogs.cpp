@@ -3,8 +3,10 @@
 #include "Win/dialogs/CNamedJobSetDialog.h"
 #include "Win/dialogs/CTabbedProofDialog.h"
 #include "Win/dialogs/JobSetPicker.h"
+#include "Win/dialogs/TabbedInputMethod.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/QueueCommandIds.h"
+#include "Win/views/WinInputMethodUi.h"
 
 void install_job_dialogs() {
     CHalvion6View::install_job_sheet([](QWidget* owner, Job& job, bool is_new, bool editable) {
@@ -14,6 +16,10 @@ void install_job_dialogs() {
     CHalvion6View::install_command_dialog(queue_cmd::named_job_sets, [](QWidget* owner) {
         CNamedJobSetDialog dialog(owner);
         dialog.do_modal();
+    });
+    WinInputMethodUi::install_dialog([](QWidget* parent, InputMethod& method, bool is_new) {
+        TabbedInputMethod dialog(parent, method, is_new);
+        return dialog.do_modal() == ui::id_ok;
     });
     // Load Job Set picks from the same list, without a window under it.
     set_job_set_picker([](QWidget*, JobSettings& settings) {
