@@ -9,6 +9,10 @@
 // the file in the hot folder again at its next start, so no dropped file is
 // lost; one killed between queueing and that removal queues it a second time.
 //
+// Only a regular file is taken, opened without following a link: a symbolic
+// link (which would print whatever it points at), a pipe or a device is
+// named in the system log and left where it is.
+//
 // A file the server refuses (job id 0: no input type takes it, or the job
 // list is missing) is not left in the spool folder, whose clean-up would
 // delete it: the user's file goes to the "Refused" subfolder beside

@@ -45,7 +45,7 @@ std::wstring listed_name(const std::wstring& file) {
 
 } // namespace
 
-CNamedJobSetDialog::CNamedJobSetDialog(QWidget* parent) : ui::Dialog(parent), list_(new ui::ListBox(nullptr, true)) {
+CNamedJobSetDialog::CNamedJobSetDialog(QWidget* parent) : ui::Dialog(parent), list_(new ui::ListBox(nullptr, {false, true})) {
     setObjectName(QStringLiteral("dialog 239"));
     setWindowTitle(QStringLiteral("Named Job Sets"));
     const ui::DialogTemplate layout(*this, 214, 174);

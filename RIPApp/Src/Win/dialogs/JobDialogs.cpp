@@ -5,7 +5,6 @@
 #include "Win/dialogs/JobSetPicker.h"
 #include "Win/dialogs/TabbedInputMethod.h"
 #include "Win/views/CHalvion6View.h"
-#include "Win/views/QueueCommandIds.h"
 #include "Win/views/WinInputMethodUi.h"
 
 void install_job_dialogs() {
@@ -13,9 +12,8 @@ void install_job_dialogs() {
         CTabbedProofDialog dialog(owner, job, is_new, editable, false, false);
         return dialog.do_modal() == ui::id_ok;
     });
-    CHalvion6View::install_command_dialog(queue_cmd::named_job_sets, [](QWidget* owner) {
-        CNamedJobSetDialog dialog(owner);
-        dialog.do_modal();
+    CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) {
+        dialogs.named_job_sets = [](QWidget* owner) { CNamedJobSetDialog(owner).do_modal(); };
     });
     WinInputMethodUi::install_dialog([](QWidget* parent, InputMethod& method, bool is_new) {
         TabbedInputMethod dialog(parent, method, is_new);

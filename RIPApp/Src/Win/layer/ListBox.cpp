@@ -4,8 +4,9 @@
 
 namespace ui {
 
-ListBox::ListBox(QWidget* parent, bool extended_selection) : QListWidget(parent) {
-    setSelectionMode(extended_selection ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+ListBox::ListBox(QWidget* parent, ListBoxStyle style) : QListWidget(parent), sorted_(style.sorted) {
+    setSelectionMode(style.extended_selection ? QAbstractItemView::ExtendedSelection
+                                              : QAbstractItemView::SingleSelection);
     setSortingEnabled(false);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
@@ -18,9 +19,21 @@ ListBox::ListBox(QWidget* parent, bool extended_selection) : QListWidget(parent)
     });
 }
 
-std::wstring ListBox::get_text(int index) const {
-    const QListWidgetItem* entry = item(index);
-    return entry != nullptr ? entry->text().toStdWString() : std::wstring();
+void ListBox::reset_content() {
+    const QScopedValueRollback quiet(quiet_, true);
+    clear();
+}
+
+int ListBox::add_string(const std::wstring& text) {
+    const QString value = QString::fromStdWString(text);
+    int at = count();
+    if (sorted_) {
+        // After the equal ones, so texts that compare alike keep their order.
+        at = 0;
+        while (at < count() && QString::compare(item(at)->text(), value, Qt::CaseInsensitive) <= 0)
+            ++at;
+    }
+    return insert_string(at, text);
 }
 
 int ListBox::insert_string(int index, const std::wstring& text) {
@@ -39,9 +52,24 @@ bool ListBox::delete_string(int index) {
     return true;
 }
 
-void ListBox::reset_content() {
+std::wstring ListBox::get_text(int index) const {
+    const QListWidgetItem* found = index >= 0 ? item(index) : nullptr;
+    return found != nullptr ? found->text().toStdWString() : std::wstring();
+}
+
+int ListBox::get_cur_sel() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+}
+
+void ListBox::set_cur_sel(int index) {
     const QScopedValueRollback quiet(quiet_, true);
-    clear();
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
 int ListBox::get_sel_count() const {
@@ -59,7 +87,7 @@ std::vector<int> ListBox::selected_items() const {
 }
 
 bool ListBox::is_selected(int index) const {
-    const QListWidgetItem* entry = item(index);
+    const QListWidgetItem* entry = index >= 0 ? item(index) : nullptr;
     return entry != nullptr && entry->isSelected();
 }
 
@@ -68,7 +96,7 @@ void ListBox::set_sel(int index, bool on) {
     if (index == -1) {
         for (int i = 0; i < count(); ++i)
             item(i)->setSelected(on);
-    } else if (QListWidgetItem* entry = item(index)) {
+    } else if (QListWidgetItem* entry = index >= 0 ? item(index) : nullptr) {
         entry->setSelected(on);
     }
 }
@@ -76,7 +104,7 @@ void ListBox::set_sel(int index, bool on) {
 void ListBox::select_only(int index) {
     const QScopedValueRollback quiet(quiet_, true);
     clearSelection();
-    if (QListWidgetItem* entry = item(index)) {
+    if (QListWidgetItem* entry = index >= 0 ? item(index) : nullptr) {
         entry->setSelected(true);
         setCurrentItem(entry, QItemSelectionModel::Current);
         scrollToItem(entry);

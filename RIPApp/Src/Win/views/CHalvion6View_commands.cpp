@@ -49,7 +49,6 @@
 #include <algorithm>
 #include <ctime>
 #include <exception>
-#include <map>
 
 namespace {
 
@@ -101,12 +100,12 @@ std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
     return sheet;
 }
 
-std::map<uint32_t, std::function<void(QWidget*)>>& installed_command_dialogs() {
-    static std::map<uint32_t, std::function<void(QWidget*)>> dialogs;
-    return dialogs;
-}
-
 JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+
+std::vector<std::function<void(CHalvion6View::Dialogs&)>>& added_dialogs() {
+    static std::vector<std::function<void(CHalvion6View::Dialogs&)>> fills;
+    return fills;
+}
 
 const wchar_t* dialog_name(uint32_t id) {
     switch (id) {
@@ -135,13 +134,6 @@ const wchar_t* dialog_name(uint32_t id) {
 
 void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, bool)> sheet) {
     installed_job_sheet() = std::move(sheet);
-}
-
-void CHalvion6View::install_command_dialog(uint32_t command, std::function<void(QWidget*)> dialog) {
-    if (dialog)
-        installed_command_dialogs()[command] = std::move(dialog);
-    else
-        installed_command_dialogs().erase(command);
 }
 
 int get_defined_printer_count() { return defined_printers; }
@@ -182,8 +174,12 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     };
     dialogs.system_preferences = run_system_preferences_stand_in;
     dialogs.not_built = show_dialog_not_built;
+    for (const auto& fill : added_dialogs())
+        fill(dialogs);
     return dialogs;
 }
+
+void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) { added_dialogs().push_back(std::move(fill)); }
 
 // What the update handlers read of the list and the document.
 struct CHalvion6View::Selection {
@@ -262,12 +258,21 @@ void CHalvion6View::on_command(uint32_t id) {
     case preferences:
         OnPreferences(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         break;
-    case download_cid_font: case named_job_sets: case colour_target: case grey_target: case separations:
-    case print_summary: case repurpose_job:
-        if (const auto dialog = installed_command_dialogs().find(id); dialog != installed_command_dialogs().end())
-            run_guarded([&] { dialog->second(this); });
+    case download_cid_font:
+        if (dialogs_.download_cid_font)
+            run_guarded([&] { dialogs_.download_cid_font(this); });
         else
             dialogs_.not_built(this, dialog_name(id));
+        break;
+    case named_job_sets:
+        if (dialogs_.named_job_sets)
+            run_guarded([&] { dialogs_.named_job_sets(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case colour_target: case grey_target: case separations:
+    case print_summary: case repurpose_job:
+        dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:
         clear_log(true);
