@@ -28,7 +28,8 @@ public:
         keep_->setChecked(!settings.remove_input);
         auto* browse = new QPushButton(QStringLiteral("&Browse ..."));
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Hot Folder"), folder_->text());
+            const QString chosen =
+                QFileDialog::getExistingDirectory(this, QStringLiteral("Hot Folder"), folder_->text());
             if (!chosen.isEmpty())
                 folder_->setText(chosen);
         });

@@ -269,14 +269,7 @@ TEST_F(NamedJobSetsTest, ASetIsCreatedAppliedToAJobCopiedAndDeleted) {
     EXPECT_EQ(read_set(L"Proof.ujp").copies, 4);
 
     // Load Job Set on a queued job picks it from the same list.
-    const JobSetPicker before = set_job_set_picker([](QWidget*, JobSettings& settings) {
-        CNamedJobSetDialog picker(nullptr);
-        picker.pick_only = true;
-        if (picker.do_modal() != ui::id_ok)
-            return false;
-        settings = picker.picked_settings;
-        return true;
-    });
+    const JobSetPicker before = set_job_set_picker(pick_named_job_set);
     Job& job = job_in_state(job_state::held);
     {
         CTabbedProofDialog dialog(nullptr, job, false, true, false, false);

@@ -45,7 +45,8 @@ std::wstring listed_name(const std::wstring& file) {
 
 } // namespace
 
-CNamedJobSetDialog::CNamedJobSetDialog(QWidget* parent) : ui::Dialog(parent), list_(new ui::ListBox(nullptr, {false, true})) {
+CNamedJobSetDialog::CNamedJobSetDialog(QWidget* parent)
+    : ui::Dialog(parent), list_(new ui::ListBox(nullptr, {false, true})) {
     setObjectName(QStringLiteral("dialog 239"));
     setWindowTitle(QStringLiteral("Named Job Sets"));
     const ui::DialogTemplate layout(*this, 214, 174);
@@ -261,4 +262,13 @@ void CNamedJobSetDialog::on_ok() {
         return;
     }
     end_dialog(load_selected(picked_name, picked_file, picked_settings) ? ui::id_ok : ui::id_cancel);
+}
+
+bool pick_named_job_set(QWidget*, JobSettings& settings) {
+    CNamedJobSetDialog picker(nullptr);
+    picker.pick_only = true;
+    if (picker.do_modal() != ui::id_ok)
+        return false;
+    settings = picker.picked_settings;
+    return true;
 }

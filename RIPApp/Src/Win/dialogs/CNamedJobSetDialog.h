@@ -84,3 +84,7 @@ private:
     ui::ListBox* list_;
     bool single_selection_ = false;
 };
+
+// Load Job Set's picker (JobSetPicker.h): the dialog as a picker, without a
+// window under it; true with the picked set's settings.
+bool pick_named_job_set(QWidget* owner, JobSettings& settings);

@@ -19,13 +19,5 @@ void install_job_dialogs() {
         TabbedInputMethod dialog(parent, method, is_new);
         return dialog.do_modal() == ui::id_ok;
     });
-    // Load Job Set picks from the same list, without a window under it.
-    set_job_set_picker([](QWidget*, JobSettings& settings) {
-        CNamedJobSetDialog picker(nullptr);
-        picker.pick_only = true;
-        if (picker.do_modal() != ui::id_ok)
-            return false;
-        settings = picker.picked_settings;
-        return true;
-    });
+    set_job_set_picker(pick_named_job_set);
 }

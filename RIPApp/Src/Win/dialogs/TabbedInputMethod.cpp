@@ -132,7 +132,8 @@ void TabbedInputMethod::on_init_dialog() {
     controls().enable(name, editable);
     controls().show(name, editable);
     controls().set_text_limit(name, max_name);
-    controls().enable(more_options, method.get_type().has_feature(IHvInputMethodType::feature_more_options) && may_edit);
+    controls().enable(more_options,
+                      may_edit && method.get_type().has_feature(IHvInputMethodType::feature_more_options));
     controls().enable(delete_button, may_edit && !new_job_);
     controls().show(delete_button, !new_job_);
     controls().enable(active, may_edit);
