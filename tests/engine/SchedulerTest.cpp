@@ -7,6 +7,7 @@
 #include "core/StreamQueue.h"
 #include "jobinput/SubmissionFixture.h"
 
+#include "core/CoreObjects.h"
 #include "core/SchedulerLink.h"
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodType.h"
@@ -169,6 +170,12 @@ TEST_F(SchedulerTest, StreamedBlocksArriveWholeAndInOrder) {
 // RIP with the facts its comments give: its title, its owner, its pages and
 // its size.
 TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
+    // The pass that follows the spooling would start the job's RIP, which this
+    // bed has no interpreter for: the job is to stay ready for RIP.
+    set_ripping_switch(false);
+    struct SwitchBack {
+        ~SwitchBack() { set_ripping_switch(true); }
+    } switch_back;
     std::vector<HvRegistration> found;
     PluginRegistry::instance().find_type(HvInputMethodTypeName, found);
     ASSERT_EQ(found.size(), 1u);
