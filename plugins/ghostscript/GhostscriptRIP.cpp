@@ -2,12 +2,15 @@
 
 #include "InterpreterPageDevice.h"
 #include "PageDeviceProgram.h"
+#include "PageNoticeCheck.h"
 #include "PluginKit.h"
 
 #include "core/contract/PSFatalError.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unistd.h>
+#include <variant>
 
 namespace gs_rip {
 
@@ -29,9 +32,20 @@ InterfacePtr<I> face_of(IHvUnknown* object) {
 
 } // namespace
 
-GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker)
+uint64_t default_worker_memory_ceiling() {
+    // The largest page's raster and room for the interpreter beside it, but
+    // never more than half of the machine.
+    constexpr uint64_t most = gs_worker::largest_page_bytes + (uint64_t(2) << 30);
+    const long pages = ::sysconf(_SC_PHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || page <= 0)
+        return most;
+    return std::clamp(uint64_t(pages) * uint64_t(page) / 2, uint64_t(1) << 30, most);
+}
+
+GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, uint64_t memory_ceiling)
     : program_folder_(std::move(program_folder)) {
     setup_.program = std::move(worker);
+    setup_.memory_ceiling = memory_ceiling;
     // The interpreter's file system: jobs and the host's marks reach the
     // control scales by paths relative to it; fonts may be stored in it.
     const std::string psfs = program_folder_ + "/psfs";
@@ -43,23 +57,6 @@ GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker)
 }
 
 GhostscriptRIP::~GhostscriptRIP() = default;
-
-void* GhostscriptRIP::QueryInterface(const char* const& name) {
-    using plugin_kit::same_name;
-    void* face = nullptr;
-    if (same_name(name, "IHvUnknown") || same_name(name, IHvPostScriptRIP::interface_name_text))
-        face = static_cast<IHvPostScriptRIP*>(this);
-    else if (same_name(name, IHvPostScriptRIPType::interface_name_text))
-        face = static_cast<IHvPostScriptRIPType*>(this);
-    if (face != nullptr)
-        AddRef();
-    return face;
-}
-
-void GhostscriptRIP::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
-}
 
 bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* printers,
                                 IHvPSTextOut* text_out, IHvPSCommand* command) {
@@ -321,18 +318,32 @@ std::string GhostscriptRIP::collect_marks() {
     return std::exchange(marks_, {});
 }
 
+void GhostscriptRIP::refuse_page(const std::string& reason) {
+    write_text("%%[ Error: the page is refused: " + reason + "; OffendingCommand: showpage ]%%\n");
+}
+
 void GhostscriptRIP::deliver_page(const std::string& payload) {
     PageNotice page;
-    if (!output_ || host_failure_ || payload.size() != sizeof page)
+    if (!output_ || host_failure_)
         return;
+    if (payload.size() != sizeof page) {
+        refuse_page("its notice from the interpreter is damaged");
+        return;
+    }
     std::memcpy(&page, payload.data(), sizeof page);
-    const int32_t row_bytes = page.planar ? page.width : page.width * page.channels;
-    if (page.width <= 0 || page.height <= 0 || page.stride < row_bytes)
+    const gs_worker::PageExpectation expected{grey_ ? 1 : 4, frame_mode_ && !grey_, page_device_->GetResolutionX(),
+                                              page_device_->GetResolutionY(), worker_.raster_size()};
+    const auto checked = gs_worker::check_page_notice(page, expected);
+    if (const auto* reason = std::get_if<std::string>(&checked)) {
+        refuse_page(*reason);
         return;
-    const size_t bytes = size_t(page.plane_bytes) * size_t(page.planar ? page.channels : 1);
+    }
+    const size_t bytes = size_t(std::get<uint64_t>(checked));
     unsigned char* raster = worker_.raster(page, bytes);
-    if (raster == nullptr)
+    if (raster == nullptr) {
+        refuse_page("its raster cannot be mapped");
         return;
+    }
     try {
         if (grey_) {
             // Ghostscript's grey is light; the host's single channel is ink.

@@ -20,6 +20,7 @@
 // from inside AddPageMarks collects the page's marks instead of running
 // them as job input.
 
+#include "PluginKit.h"
 #include "WorkerProcess.h"
 
 #include "core/contract/HvPluginContract.h"
@@ -31,16 +32,17 @@
 
 namespace gs_rip {
 
-class GhostscriptRIP final : public IHvPostScriptRIP, public IHvPostScriptRIPType {
+// The worker's memory ceiling unless one is given: room for the largest
+// page, bounded by the machine's memory.
+uint64_t default_worker_memory_ceiling();
+
+class GhostscriptRIP final : public plugin_kit::Counted<IHvPostScriptRIP, IHvPostScriptRIPType> {
 public:
     // program_folder: the server's program folder (start-up file, the
     // interpreter's file system "psfs" with its fonts); worker: the worker
-    // executable.
-    GhostscriptRIP(std::string program_folder, std::string worker);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
+    // executable; memory_ceiling: the bytes the worker may take.
+    GhostscriptRIP(std::string program_folder, std::string worker,
+                   uint64_t memory_ceiling = default_worker_memory_ceiling());
 
     bool Initialize(int32_t version, IHvPSMemory* memory, IHvPSPrinterList* printers,
                     IHvPSTextOut* text_out, IHvPSCommand* command) override;
@@ -61,6 +63,8 @@ private:
     // interpreter's result, or worker_gone.
     int exchange(gs_worker::Kind kind, std::string_view payload);
     void deliver_page(const std::string& payload);
+    // The page is not delivered and the job fails with the reason.
+    void refuse_page(const std::string& reason);
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
     std::string collect_marks();
@@ -73,7 +77,6 @@ private:
 
     static constexpr int worker_gone = -1000;
 
-    std::atomic<int> count_{1};
     std::string program_folder_;
     gs_worker::WorkerSetup setup_;
     gs_worker::WorkerProcess worker_;

@@ -6,10 +6,16 @@
 //
 // Usage: PostScriptWorker <socket fd> <raster fd> <marks file>
 //                         -f<display format>
-//                         [-r<path readable> | -w<path writable>]...
+//                         [-r<path readable> | -w<path writable> |
+//                          -m<memory ceiling in bytes>]...
 // The raster of each page is drawn into the raster file, which the plug-in
 // maps too; the page-marks PostScript of each page goes through the marks
 // file, the only way to run text on a page from inside the interpreter.
+//
+// A job may set its own page device. One past the page limits is refused
+// before its raster is allocated, and the interpreter then ends with a
+// fatal error, so the plug-in starts a fresh worker; the memory ceiling
+// bounds whatever else a job allocates.
 
 #include "RasterArena.h"
 #include "WorkerProtocol.h"
@@ -20,6 +26,7 @@
 #include <ghostscript/ierrors.h>
 
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +34,8 @@
 #include <string>
 #include <vector>
 #include <optional>
+#include <sys/random.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace gs_worker;
@@ -36,13 +45,39 @@ namespace {
 int channel = -1;
 std::string marks_file;
 
+void* interpreter = nullptr;
+
 struct DisplayState {
     int width = 0, height = 0, raster = 0;
     unsigned format = 0;
     unsigned char* image = nullptr;
 } display;
 
-constexpr char marks_marker[] = "%%[Tz_PageMarks]%%";
+// Why the page device being set up is refused; empty when it is not.
+std::string refusal;
+// An error of this request was reported on the text output already.
+bool error_reported = false;
+// A page device whose raster could not be had leaves the interpreter without
+// a usable device: the worker ends after this request, as after a fatal
+// error, and the plug-in starts a fresh one.
+bool device_lost = false;
+
+void report_error(const std::string& what, const char* command) {
+    const std::string text = "%%[ Error: " + what + "; OffendingCommand: " + command + " ]%%\n";
+    send_message(channel, Kind::text, text);
+    error_reported = true;
+}
+
+// The marks request the page's end procedure prints. It holds a random word
+// the job never sees (the procedures are execute-only), so a job printing
+// the same text is only printing text.
+std::string marks_marker;
+std::optional<MarkerScanner> stdout_scanner;
+
+// The host's marks of the page being ended, asked for once per page: a job
+// that runs the marks procedure again only runs the same marks again.
+std::optional<std::string> page_marks;
+bool marks_failed = false;
 
 [[noreturn]] void lost_plugin() { std::_Exit(3); }
 
@@ -59,7 +94,37 @@ Message await(Kind kind) {
 
 std::optional<RasterArena> arena;
 
-void* raster_alloc(void*, void*, size_t size) { return arena->allocate(size); }
+std::string fmt_size_error(size_t size) {
+    char text[160];
+    std::snprintf(text, sizeof text, "VMerror: the page's raster of %" PRIu64 " MB does not fit in the interpreter's memory",
+                  uint64_t(size >> 20));
+    return text;
+}
+
+// Two numbers of a device parameter, such as "[612 792]".
+std::optional<std::pair<double, double>> device_pair(const char* name) {
+    char text[128] = {};
+    if (gsapi_get_param(interpreter, name, nullptr, gs_spt_parsed) >= int(sizeof text) ||
+        gsapi_get_param(interpreter, name, text, gs_spt_parsed) < 0)
+        return std::nullopt;
+    double a = 0, b = 0;
+    if (std::sscanf(text, " [ %lf %lf ]", &a, &b) != 2)
+        return std::nullopt;
+    return std::pair{a, b};
+}
+
+void* raster_alloc(void*, void*, size_t size) {
+    if (!refusal.empty()) {
+        device_lost = true;
+        return nullptr;
+    }
+    void* memory = arena->allocate(size);
+    if (memory == nullptr) {
+        device_lost = true;
+        report_error(fmt_size_error(size), "setpagedevice");
+    }
+    return memory;
+}
 
 int raster_free(void*, void*, void* memory) {
     arena->free(memory);
@@ -69,15 +134,38 @@ int raster_free(void*, void*, void* memory) {
 int on_open(void*, void*) { return 0; }
 int on_preclose(void*, void*) { return 0; }
 int on_close(void*, void*) { return 0; }
-int on_presize(void*, void*, int, int, int, unsigned) { return 0; }
+// The new page device's raster is about to be allocated: one past the limits
+// is refused there (an error answered here would leave the device drawing
+// the new size into the old memory).
+int on_presize(void*, void*, int width, int height, int raster, unsigned format) {
+    display = {};
+    // The page's size in points as its pixels make it, whatever the device
+    // reports of its media.
+    const auto resolution = device_pair("HWResolution");
+    const double planes = (format & unsigned(DISPLAY_PLANAR)) != 0 ? 4 : 1;
+    const double bytes = double(raster) * double(height) * planes;
+    refusal = resolution ? page_limit_breach(width / resolution->first * 72, height / resolution->second * 72,
+                                             resolution->first, resolution->second, bytes)
+                         : "the page device cannot be read";
+    if (!refusal.empty())
+        report_error("limitcheck: " + refusal, "setpagedevice");
+    return 0;
+}
 int on_size(void*, void*, int width, int height, int raster, unsigned format, unsigned char* image) {
-    display = {width, height, raster, format, image};
+    if (refusal.empty())
+        display = {width, height, raster, format, image};
     return 0;
 }
 int on_sync(void*, void*) { return 0; }
 int on_update(void*, void*, int, int, int, int) { return 0; }
 
 int on_page(void*, void*, int, int) {
+    const bool marked = !std::exchange(marks_failed, false);
+    page_marks.reset();
+    std::ofstream(marks_file, std::ios::trunc).close();
+    const auto resolution = device_pair("HWResolution");
+    if (display.image == nullptr || !marked || !resolution)
+        return 0;
     PageNotice notice;
     notice.width = display.width;
     notice.height = display.height;
@@ -86,6 +174,8 @@ int on_page(void*, void*, int, int) {
     notice.planar = (display.format & unsigned(DISPLAY_PLANAR)) != 0 ? 1 : 0;
     notice.plane_bytes = uint64_t(display.raster) * uint64_t(display.height);
     notice.offset = arena->offset_of(display.image).value_or(0);
+    notice.x_dpi = resolution->first;
+    notice.y_dpi = resolution->second;
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
@@ -107,21 +197,36 @@ int on_callout(void*, void*, const char* device, int id, int, void* data) {
 
 int no_input(void*, char*, int) { return 0; }
 
-// The marks request is printed by the page's end procedure; the host's
-// answer is left in the marks file, which the procedure runs next.
-int on_stdout(void*, const char* text, int length) {
-    std::string_view rest(text, size_t(length));
-    for (size_t at; (at = rest.find(marks_marker)) != std::string_view::npos;) {
-        if (at > 0)
-            send_message(channel, Kind::text, rest.substr(0, at));
+// The host's marks of this page, left in the marks file, which the page's end
+// procedure runs next. A page whose marks cannot be written is not
+// delivered.
+void mark_page() {
+    if (!page_marks) {
         send_message(channel, Kind::marks_wanted);
-        const Message marks = await(Kind::marks);
-        std::ofstream(marks_file, std::ios::binary | std::ios::trunc) << marks.payload;
-        rest.remove_prefix(at + sizeof marks_marker - 1);
+        page_marks = await(Kind::marks).payload;
     }
-    if (!rest.empty())
-        send_message(channel, Kind::text, rest);
+    std::ofstream file(marks_file, std::ios::binary | std::ios::trunc);
+    file << *page_marks;
+    file.close();
+    if (!file) {
+        marks_failed = true;
+        report_error("ioerror: the page's proof marks could not be written", "showpage");
+    }
+}
+
+int on_stdout(void*, const char* text, int length) {
+    stdout_scanner->scan(
+        std::string_view(text, size_t(length)),
+        [](std::string_view plain) { send_message(channel, Kind::text, plain); }, mark_page);
     return length;
+}
+
+// Text held back as the possible start of a marker goes out before the
+// answer to its request.
+void send_held_text() {
+    const std::string held = stdout_scanner->take_held();
+    if (!held.empty())
+        send_message(channel, Kind::text, held);
 }
 
 int on_stderr(void*, const char* text, int length) {
@@ -154,10 +259,10 @@ std::string job_procedures() {
            "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
            " flush } bind def\n"
            "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
-           "/Tz_PageMarks { gsave initgraphics { (" +
-           std::string(marks_marker) + ") print flush " + ps_string(marks_file) +
-           " run } stopped { Tz_ReportError } if grestore } bind def\n"
-           "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind def\n";
+           "/Tz_PageMarks { gsave initgraphics { " +
+           ps_string(marks_marker) + " print flush " + ps_string(marks_file) +
+           " run } stopped { Tz_ReportError } if grestore } bind executeonly def\n"
+           "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind executeonly def\n";
 }
 
 int run_text(void* instance, const std::string& text) {
@@ -236,11 +341,14 @@ int serve(void* instance) {
         if (!request)
             return 0;
         int code = 0;
+        error_reported = false;
         switch (request->kind) {
         case Kind::run:
             code = run_text(instance, request->payload);
             break;
         case Kind::begin_job:
+            page_marks.reset();
+            std::ofstream(marks_file, std::ios::trunc).close();
             code = job.begin(request->payload);
             break;
         case Kind::job_data:
@@ -255,6 +363,11 @@ int serve(void* instance) {
         default:
             continue;
         }
+        send_held_text();
+        if (device_lost)
+            code = gs_error_Fatal;
+        if (code == gs_error_Fatal && !error_reported)
+            report_error("the interpreter failed and is started again", "none");
         if (!send_message(channel, Kind::done, encode_int(code)))
             return 0;
         // Quit or a fatal error: the instance is done with.
@@ -269,6 +382,9 @@ int serve(void* instance) {
 // Ghostscript's font lookup keeps fontconfig's configuration until exit;
 // that is no leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+// A job past the memory ceiling gets Ghostscript's VMerror, as without the
+// sanitizer, rather than the sanitizer's abort.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
 #endif
 
 #if defined(__SANITIZE_THREAD__)
@@ -277,17 +393,63 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libgs.so.10"; }
 #endif
 
+namespace {
+
+// The memory ceiling counts from what the process holds at its start, so
+// that a sanitizer's reserved address space does not count against it. A
+// worker that reaches it leaves no core file of that size behind.
+void set_memory_ceiling(uint64_t bytes) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    if (bytes == 0)
+        return;
+    uint64_t pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%" SCNu64, &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlimit ceiling{pages * uint64_t(::sysconf(_SC_PAGESIZE)) + bytes, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_AS, &ceiling);
+}
+
+std::string random_word() {
+    unsigned char bytes[16] = {};
+    for (size_t got = 0; got < sizeof bytes;) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n <= 0)
+            std::_Exit(2);
+        got += size_t(n);
+    }
+    std::string word;
+    for (unsigned char b : bytes) {
+        static constexpr char hex[] = "0123456789abcdef";
+        word += hex[b >> 4];
+        word += hex[b & 15];
+    }
+    return word;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
+    for (int i = 5; i < argc; ++i) {
+        if (std::strncmp(argv[i], "-m", 2) == 0)
+            set_memory_ceiling(std::strtoull(argv[i] + 2, nullptr, 10));
+    }
     channel = std::atoi(argv[1]);
     arena.emplace(std::atoi(argv[2]));
     marks_file = argv[3];
     std::ofstream(marks_file, std::ios::trunc).close();
+    marks_marker = "%%[Tz_PageMarks " + random_word() + "]%%";
+    stdout_scanner.emplace(marks_marker);
 
     void* instance = nullptr;
     if (gsapi_new_instance(&instance, nullptr) < 0)
         return 2;
+    interpreter = instance;
     gsapi_set_stdio(instance, no_input, on_stdout, on_stderr);
     gsapi_register_callout(instance, on_callout, nullptr);
     const std::string format = "-dDisplayFormat=" + std::string(argv[4] + 2);

@@ -1,5 +1,7 @@
 #include "PageDeviceProgram.h"
 
+#include "WorkerProtocol.h"
+
 #include "core/contract/IHvPSPageDevice.h"
 
 #include <cmath>
@@ -9,18 +11,6 @@
 #include <ghostscript/gdevdsp.h>
 
 namespace gs_rip {
-
-namespace {
-
-// Larger pages than 200 inches a side or 10 000 dpi are refused: a broken
-// page device must not make the worker try to allocate terabytes.
-constexpr double largest_side_points = 200 * 72.0;
-constexpr double largest_resolution = 10000;
-constexpr double largest_page_bytes = 8.0 * 1024 * 1024 * 1024;
-
-bool usable(double value, double largest) { return std::isfinite(value) && value > 0 && value <= largest; }
-
-} // namespace
 
 unsigned display_format(const RasterLayout& layout) {
     unsigned format = unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
@@ -48,11 +38,9 @@ RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode) {
 std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const RasterLayout& layout) {
     const double width = page_device.GetPageWidth(), height = page_device.GetPageHeight();
     const double x_dpi = page_device.GetResolutionX(), y_dpi = page_device.GetResolutionY();
-    if (!usable(width, largest_side_points) || !usable(height, largest_side_points) ||
-        !usable(x_dpi, largest_resolution) || !usable(y_dpi, largest_resolution))
-        return std::nullopt;
     const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) * (layout.grey ? 1 : 4);
-    if (bytes > largest_page_bytes)
+    // A broken page device must not make the worker try to allocate terabytes.
+    if (!gs_worker::page_limit_breach(width, height, x_dpi, y_dpi, bytes).empty())
         return std::nullopt;
     // The page device is set before the job's save, so that the job's end
     // does not take it back: the next job of the same size finds its page

@@ -19,9 +19,10 @@ void* RasterArena::allocate(size_t size) {
             ::munmap(block.address, block.size);
         spare_.clear();
         next_offset_ = 0;
-        if (::ftruncate(file_, 0) != 0)
+        // The file is sealed against shrinking: its memory goes, its size stays.
+        if (file_size_ > 0 &&
+            ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(file_size_)) != 0)
             return nullptr;
-        file_size_ = 0;
     }
     const uint64_t offset = next_offset_;
     const uint64_t end = offset + size;

@@ -7,7 +7,9 @@
 // request of the same size: its memory is already in place in both
 // processes, where fresh memory would be faulted in page by page on both
 // sides. The file only grows while blocks are live or spare; once neither is
-// left it starts again from nothing, so pages of other sizes do not pile up.
+// left its memory is given back and blocks start again from its beginning,
+// so pages of other sizes do not pile up. The file never shrinks (the
+// plug-in seals it so).
 // One thread (the interpreter's).
 
 #include <cstddef>

@@ -1,17 +1,16 @@
 #include "WorkerProcess.h"
 
+#include "platform/ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace gs_worker {
 
@@ -23,42 +22,43 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
-    raster_file_ = ::memfd_create("page raster", MFD_CLOEXEC);
-    char folder[] = "/tmp/varonyx-ps-XXXXXX";
-    if (raster_file_ < 0 || ::mkdtemp(folder) == nullptr) {
+    raster_file_ = make_raster_file();
+    std::error_code no_temp;
+    std::string folder = (std::filesystem::temp_directory_path(no_temp) / "varonyx-ps-XXXXXX").string();
+    if (raster_file_ < 0 || ::mkdtemp(folder.data()) == nullptr) {
         ::close(pair[0]);
         ::close(pair[1]);
+        stop();
         return false;
     }
     marks_folder_ = folder;
     const std::string marks_file = marks_folder_ + "/marks.ps";
 
-    std::vector<std::string> args = {setup.program, std::to_string(pair[1]),
-                                     std::to_string(raster_file_), marks_file,
-                                     "-f" + std::to_string(setup.display_format)};
-    for (const auto& path : setup.readable)
-        args.push_back("-r" + path);
-    for (const auto& path : setup.writable)
-        args.push_back("-w" + path);
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // Duplicating a descriptor onto itself keeps it open across exec.
-    posix_spawn_file_actions_adddup2(&actions, pair[1], pair[1]);
-    posix_spawn_file_actions_adddup2(&actions, raster_file_, raster_file_);
     std::error_code no_folder;
-    if (!setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder))
-        posix_spawn_file_actions_addchdir_np(&actions, setup.folder.c_str());
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, setup.program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const bool has_folder = !setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder);
+    // The worker finds its socket and raster file at fixed numbers.
+    constexpr int worker_channel = 3, worker_raster = 4;
+    std::vector<std::string> args = {setup.program, std::to_string(worker_channel),
+                                     std::to_string(worker_raster), marks_file,
+                                     "-f" + std::to_string(setup.display_format)};
+    for (const auto& path : setup.readable) {
+        if (has_folder || path.starts_with('/'))
+            args.push_back("-r" + path);
+    }
+    for (const auto& path : setup.writable) {
+        if (has_folder || path.starts_with('/'))
+            args.push_back("-w" + path);
+    }
+    if (setup.memory_ceiling > 0)
+        args.push_back("-m" + std::to_string(setup.memory_ceiling));
+    platform::ChildSpec child;
+    child.arguments = std::move(args);
+    child.working_folder = has_folder ? setup.folder : marks_folder_;
+    child.descriptors = {{worker_channel, pair[1]}, {worker_raster, raster_file_}};
+    const pid_t pid = platform::start_child(child);
     ::close(pair[1]);
     channel_ = pair[0];
-    if (failed != 0) {
+    if (pid < 0) {
         stop();
         return false;
     }
@@ -114,6 +114,11 @@ std::optional<Message> WorkerProcess::receive() {
     if (channel_ < 0)
         return std::nullopt;
     return receive_message(channel_);
+}
+
+uint64_t WorkerProcess::raster_size() const {
+    struct stat info {};
+    return raster_file_ >= 0 && ::fstat(raster_file_, &info) == 0 ? uint64_t(info.st_size) : 0;
 }
 
 unsigned char* WorkerProcess::raster(const PageNotice& notice, size_t bytes) {

@@ -19,10 +19,14 @@ namespace gs_worker {
 
 struct WorkerSetup {
     std::string program;              // the worker executable
-    std::string folder;               // its working folder: the jobs' relative paths
+    // Its working folder: the jobs' relative paths. When it is missing the
+    // worker works in a private empty folder and no relative path is given
+    // to it: a relative path must never reach the server's own folder.
+    std::string folder;
     std::vector<std::string> readable; // paths a job may read
     std::vector<std::string> writable; // paths a job may write
     unsigned display_format = 0;       // the raster layout of its pages
+    uint64_t memory_ceiling = 0;       // bytes the worker may take; 0 none
 };
 
 class WorkerProcess {
@@ -56,6 +60,10 @@ public:
     // Ends the process from any thread; the driving thread sees it gone.
     void halt();
     bool halted() const { return halted_; }
+
+    // The raster file's descriptor while running, else -1, and its size.
+    int raster_file() const { return raster_file_; }
+    uint64_t raster_size() const;
 
 private:
     void unmap();

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace gs_worker {
 
@@ -34,7 +35,7 @@ enum class Kind : uint32_t {
 
 // A rendered page: the worker's raster lies in the shared raster file at
 // offset, planes one after another plane_bytes apart (planar) or one
-// interleaved plane.
+// interleaved plane, drawn at the resolution the page's device had.
 struct PageNotice {
     int32_t width = 0;
     int32_t height = 0;
@@ -44,6 +45,63 @@ struct PageNotice {
     int32_t reserved = 0;
     uint64_t offset = 0;
     uint64_t plane_bytes = 0;
+    double x_dpi = 0;
+    double y_dpi = 0;
+};
+
+// The largest page either end renders, whoever set its page device: the
+// host for a job, or the job itself. A page device past them would make the
+// worker allocate without bound.
+inline constexpr double largest_side_points = 200 * 72.0;
+inline constexpr double largest_resolution = 10000;
+inline constexpr uint64_t largest_page_bytes = uint64_t(8) << 30;
+
+// Why a page of the size (points) at the resolution (dpi) with the raster
+// bytes is not rendered, in words for the job's report; empty when it is
+// within the limits. Not a number counts as past them.
+std::string page_limit_breach(double width, double height, double x_dpi, double y_dpi, double raster_bytes);
+
+// The shared raster file: memory the worker draws pages into and the plug-in
+// maps. It is sealed against shrinking, so that nothing the worker does can
+// cut it under a page the plug-in has mapped (which would be a SIGBUS in the
+// server); -1 when it cannot be made.
+int make_raster_file();
+
+// Finds a marker in a stream of text that arrives in pieces of any size: a
+// marker split between two pieces is found whole, and text that may be the
+// start of one is held back until the next piece shows whether it is.
+// One thread.
+class MarkerScanner {
+public:
+    explicit MarkerScanner(std::string marker) : marker_(std::move(marker)) {}
+
+    // Calls text for each run of plain text and found for each marker, in
+    // their order in the stream.
+    template <class Text, class Found>
+    void scan(std::string_view piece, Text&& text, Found&& found) {
+        std::string joined = std::exchange(held_, {});
+        joined.append(piece);
+        std::string_view rest(joined);
+        for (size_t at; (at = rest.find(marker_)) != std::string_view::npos;) {
+            if (at > 0)
+                text(rest.substr(0, at));
+            found();
+            rest.remove_prefix(at + marker_.size());
+        }
+        const size_t keep = partial_marker_at_end(rest);
+        if (rest.size() > keep)
+            text(rest.substr(0, rest.size() - keep));
+        held_ = std::string(rest.substr(rest.size() - keep));
+    }
+    // The text held back, given up: the stream has paused.
+    std::string take_held() { return std::exchange(held_, {}); }
+
+private:
+    // How many bytes at the end of text could begin the marker.
+    size_t partial_marker_at_end(std::string_view text) const;
+
+    std::string marker_;
+    std::string held_;
 };
 
 struct Message {

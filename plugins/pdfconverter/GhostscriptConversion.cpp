@@ -1,16 +1,16 @@
 #include "GhostscriptConversion.h"
 
+#include "platform/ChildProcess.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <spawn.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <vector>
-
-extern char** environ;
 
 namespace pdf_converter {
 
@@ -48,7 +48,7 @@ std::string first_line(const std::string& text) {
 } // namespace
 
 ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path,
-                             const std::function<bool(std::string_view)>& sink) {
+                             const std::function<bool(std::string_view)>& sink, const ConversionLimits& limits) {
     ConversionResult result;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -56,54 +56,71 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
         return result;
     }
     FILE* errors = std::tmpfile();
+    if (errors != nullptr)
+        ::fcntl(fileno(errors), F_SETFD, FD_CLOEXEC);
+    const int no_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     // SAFER: the file may read only what it is given. The PostScript goes
     // to standard output, Ghostscript's own messages to its error output.
-    std::vector<std::string> args = {program, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
-                                     "-sDEVICE=ps2write", "-sOutputFile=-", "-sstdout=%stderr",
-                                     "-f", pdf_path};
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    platform::ChildSpec child;
+    child.arguments = {program, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
+                       "-sDEVICE=ps2write", "-sOutputFile=-", "-sstdout=%stderr", "-f", pdf_path};
+    child.descriptors = {{STDOUT_FILENO, out[1]}};
+    if (no_input >= 0)
+        child.descriptors.push_back({STDIN_FILENO, no_input});
     if (errors != nullptr)
-        posix_spawn_file_actions_adddup2(&actions, fileno(errors), STDERR_FILENO);
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+        child.descriptors.push_back({STDERR_FILENO, fileno(errors)});
+    const pid_t pid = platform::start_child(child);
     ::close(out[1]);
-    if (failed != 0) {
+    if (no_input >= 0)
+        ::close(no_input);
+    if (pid < 0) {
         ::close(out[0]);
         if (errors != nullptr)
             std::fclose(errors);
         result.error = "Ghostscript (" + program + ") could not be started";
         return result;
     }
-    bool wanted = true;
+    const auto deadline = std::chrono::steady_clock::now() + limits.time_limit;
+    bool timed_out = false;
     char buffer[65536];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (;;) {
+        if (limits.stop_wanted()) {
+            result.stopped = true;
             break;
         }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            timed_out = true;
+            break;
+        }
+        pollfd ready{out[0], POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 100);
+        if (polled < 0 && errno != EINTR)
+            break;
+        if (polled <= 0)
+            continue;
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
         if (!sink(std::string_view(buffer, size_t(n)))) {
-            wanted = false;
-            ::kill(pid, SIGKILL);
+            result.stopped = true;
             break;
         }
     }
+    if (result.stopped || timed_out)
+        ::kill(pid, SIGKILL);
     ::close(out[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     const std::string said = error_output(errors);
+    const bool wanted = !result.stopped && !timed_out;
     result.converted = wanted && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
                        said.find(no_pages) == std::string::npos;
-    if (!result.converted && wanted)
+    if (timed_out)
+        result.error = "it took longer than " + std::to_string(limits.time_limit.count() / 1000) + " seconds";
+    else if (!result.converted && wanted)
         result.error = first_line(said);
     if (errors != nullptr)
         std::fclose(errors);

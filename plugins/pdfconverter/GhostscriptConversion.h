@@ -1,9 +1,12 @@
 #pragma once
 // Converting a PDF file to PostScript with Ghostscript's PostScript output
 // device, in a "gs" process of its own (the interpreter plug-in holds the
-// one library instance a process may have), started with an argument
-// vector, never through a shell. One call per job; any thread.
+// one library instance a process may have), started the platform's one way
+// (an argument vector, never a shell; it dies with the server). A
+// conversion can be stopped and is bounded in time; either way "gs" is
+// ended and reaped before the call returns. One call per job; any thread.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,12 +15,20 @@ namespace pdf_converter {
 
 struct ConversionResult {
     bool converted = false;
-    std::string error; // Ghostscript's own first error line when it failed
+    bool stopped = false; // the sink or the stop question ended it
+    std::string error;    // why it failed: Ghostscript's own first error line, or the time-out
+};
+
+struct ConversionLimits {
+    // Asked every tenth of a second and between pieces; true stops.
+    std::function<bool()> stop_wanted = [] { return false; };
+    std::chrono::milliseconds time_limit = std::chrono::minutes(15);
 };
 
 // Runs the conversion of pdf_path and hands the PostScript to sink piece by
 // piece as it comes; a sink answering false stops the conversion.
 ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path,
-                             const std::function<bool(std::string_view)>& sink);
+                             const std::function<bool(std::string_view)>& sink,
+                             const ConversionLimits& limits = {});
 
 } // namespace pdf_converter

@@ -24,7 +24,7 @@ int32_t plates_of(IHvPage& page) {
 
 } // namespace
 
-PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& path) {
+PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     // Four plates answer the colour mode of CMYK; they would print as noise.
     if (const int32_t plates = plates_of(page); plates > 0)
         throw std::runtime_error("The page is made of " + std::to_string(plates) +
@@ -34,7 +34,7 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& pa
     if (!page.GetResolution(&format.x_dpi, &format.y_dpi))
         format.x_dpi = format.y_dpi = 0.0;
     format.samples = page.GetColorMode();
-    TiffPageWriter writer(path, format);
+    TiffPageWriter writer(file.take_descriptor(), file.path(), format);
     if (progress != nullptr)
         progress->SetRange(format.height);
     std::vector<uint8_t> rows;

@@ -3,6 +3,7 @@
 // as a TIFF file: its size, resolution and colour mode, and its strips
 // decoded in order, with the page's progress told as rows are written.
 
+#include "PageFiling.h"
 #include "TiffPage.h"
 
 #include <string>
@@ -12,10 +13,10 @@ class IHvProgress;
 
 namespace virtual_press {
 
-// Writes the page to path and answers its format. Throws std::runtime_error
+// Writes the page into file, flushed to disk, and answers its format. Throws std::runtime_error
 // with the reason when the page cannot be read or the file not written; a
 // strip that claims more rows than the page has is such a failure, and so
 // is a page of separation plates.
-PageFormat copy_page(IHvPage& page, IHvProgress* progress, const std::string& path);
+PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file);
 
 } // namespace virtual_press

@@ -20,6 +20,8 @@
 // state, and is not held while a whole page is written (a streamed page's
 // rows are written under it, one call at a time).
 
+#include "PageFiling.h"
+#include "PluginKit.h"
 #include "PressModels.h"
 #include "PressSettings.h"
 #include "TiffPage.h"
@@ -41,14 +43,11 @@ class IHvProgress;
 
 namespace virtual_press {
 
-class PressPrinter final : public IHvPrinter, public IHvPageOutput, public IHvPrinterConfig, public IHvPrinterUI {
+class PressPrinter final
+    : public plugin_kit::Counted<IHvPrinter, IHvPageOutput, IHvPrinterConfig, IHvPrinterUI> {
 public:
     // Settings hold the defaults until the server loads the printer's own.
     PressPrinter(const PressModel& model, Settings settings);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     // IHvPrinter.
     void GetName(wchar_t* buffer, int32_t capacity) override;
@@ -109,9 +108,9 @@ private:
     };
     // A page coming piece by piece, from BeginPage to EndPage.
     struct StreamedPage {
+        // The file goes before its writer is made and after it is gone.
+        std::unique_ptr<PageFile> file;
         std::unique_ptr<TiffPageWriter> writer;
-        std::wstring temporary;
-        std::wstring folder;
         int32_t job_id = 0;
         int32_t page_number = 0;
         PageFormat format;
@@ -129,7 +128,6 @@ private:
     int32_t fail_streamed_page(const char* call, const std::string& failure);
     std::string folder_utf8() const;
 
-    std::atomic<int> count_{1};
     const PressModel& model_;
     mutable std::mutex mutex_;
     Settings settings_;

@@ -6,21 +6,15 @@
 #include "PageFiling.h"
 #include "PressJournal.h"
 
-#include "platform/Unicode.h"
-
 #include <fmt/format.h>
 
 #include <array>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 namespace virtual_press {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A resolution as the two 32-bit words it takes in BeginPage, low word first.
 double double_of(int32_t low, int32_t high) {
@@ -41,9 +35,6 @@ void PressPrinter::drop_streamed_page(const char* why) {
     if (!streamed_)
         return;
     note(fmt::format("{}: page {} of job {} dropped unfinished", why, streamed_->page_number, streamed_->job_id));
-    streamed_->writer.reset();
-    std::error_code ignored;
-    fs::remove(platform::to_utf8(streamed_->temporary), ignored);
     streamed_.reset();
 }
 
@@ -66,17 +57,14 @@ int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int
     }
     drop_streamed_page("BeginPage");
     auto page = std::make_unique<StreamedPage>();
-    page->folder = settings_.output_folder;
     page->job_id = open_->id;
     page->page_number = page_number;
-    page->temporary = temporary_page_path(page->folder, page->job_id, page_number);
     page->format = PageFormat{width, height, colour, double_of(x_low, x_high), double_of(y_low, y_high)};
     try {
-        page->writer = std::make_unique<TiffPageWriter>(platform::to_utf8(page->temporary), page->format);
+        page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number);
+        page->writer = std::make_unique<TiffPageWriter>(page->file->take_descriptor(), page->file->path(), page->format);
     } catch (const std::exception& e) {
         fail_page("BeginPage", page->job_id, page_number, e.what());
-        std::error_code ignored;
-        fs::remove(platform::to_utf8(page->temporary), ignored);
         return output_error;
     }
     streamed_ = std::move(page);
@@ -143,7 +131,7 @@ int32_t PressPrinter::EndPage(int32_t* printed) {
     std::wstring filed;
     try {
         page.writer->finish();
-        filed = file_page(page.temporary, page.folder, page.job_id, page.page_number);
+        filed = page.file->file();
     } catch (const std::exception& e) {
         return fail_streamed_page("EndPage", e.what());
     }

@@ -3,6 +3,8 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <unistd.h>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -32,15 +34,19 @@ uint16_t photometric_of(int32_t samples) {
 
 } // namespace
 
-TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format) : path_(path), format_(format) {
+TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format)
+    : path_(path), format_(format) {
+    const auto refuse = [&](const std::string& what) {
+        close(fd);
+        fail(what, path);
+    };
     if (format.width <= 0 || format.height <= 0 || format.width > max_side || format.height > max_side)
-        fail("The page has no printable size", path);
+        refuse("The page has no printable size");
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
-        fail("The page has " + std::to_string(format.samples) + " colour channels, which the press cannot print",
-             path);
-    tiff_ = TIFFOpen(path.c_str(), "w");
+        refuse("The page has " + std::to_string(format.samples) + " colour channels, which the press cannot print");
+    tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
-        fail("The page file could not be created", path);
+        refuse("The page file could not be created");
     const bool ok = TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, uint32_t(format.width)) &&
                     TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, uint32_t(format.height)) &&
                     TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, uint16_t(8)) &&
@@ -54,8 +60,11 @@ TiffPageWriter::TiffPageWriter(const std::string& path, const PageFormat& format
                     (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
                     TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
                     TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip());
-    if (!ok)
+    if (!ok) {
+        // A constructor that throws leaves no destructor to close the file.
+        TIFFClose(std::exchange(tiff_, nullptr));
         fail("The page file's header could not be written", path);
+    }
 }
 
 TiffPageWriter::~TiffPageWriter() {
@@ -84,7 +93,9 @@ void TiffPageWriter::finish() {
         write_rows(blank.data(), 1);
     TIFF* tiff = tiff_;
     tiff_ = nullptr;
-    const bool flushed = TIFFFlush(tiff) == 1;
+    // On disk before it takes its page's name: a power cut must not leave an
+    // empty proof under it.
+    const bool flushed = TIFFFlush(tiff) == 1 && fsync(TIFFFileno(tiff)) == 0;
     TIFFClose(tiff);
     if (!flushed)
         fail("The page file could not be completed", path_);

@@ -5,9 +5,10 @@
 // (left out when the page gives none).
 //
 // Rows are written in order; finish fills the rows the page did not give
-// with zeros (no ink) and closes the file. Any failure throws
-// std::runtime_error with its reason; a writer destroyed unfinished closes
-// what it wrote and leaves the file to its caller. One thread at a time.
+// with zeros (no ink), flushes the file to disk and closes it. Any failure
+// throws std::runtime_error with its reason; a writer destroyed unfinished
+// closes what it wrote and leaves the file to its caller. One thread at a
+// time.
 
 #include <cstdint>
 #include <string>
@@ -28,8 +29,9 @@ struct PageFormat {
 class TiffPageWriter {
 public:
     // Refuses a format of no pixels, of more than 2^20 pixels a side or
-    // another sample count, then creates the file at path (UTF-8).
-    TiffPageWriter(const std::string& path, const PageFormat& format);
+    // another sample count, then writes into the new empty file open on fd,
+    // which it closes, also when it refuses; path (UTF-8) names it in texts.
+    TiffPageWriter(int fd, const std::string& path, const PageFormat& format);
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;

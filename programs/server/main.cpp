@@ -6,15 +6,30 @@
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/dialogs/DialogParts.h"
+#include "Win/dialogs/JobDialogs.h"
+#include "Win/layer/WindowMessages.h"
 #include "Win/views/CHalvion6App.h"
+#include "Win/views/CMainFrame.h"
 #include "Win/views/WindowLanguageUi.h"
+#include "core/CoreLog.h"
 #include "core/CoreObjects.h"
+#include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
+#include "platform/UiPost.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 #include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -24,40 +39,106 @@ namespace {
 // The server's one preferences object, from program start to exit.
 HalvionPrefs prefs;
 
-// SIGINT and SIGTERM close the queue window as its close box would, so the
-// core is shut down and every list saved; the handler only writes a byte.
+// SIGINT and SIGTERM stop the server whatever it is doing: a forced close,
+// as the fatal-error relaunch makes, with no question to the operator. Jobs
+// in progress are halted and kept for the next start and every list is
+// saved by the core's shut-down. Should that not end within its bound, the
+// process ends anyway; its children end with it. The handler only writes a
+// byte; the rest runs on the user-interface thread.
 int signal_pipe[2] = {-1, -1};
+std::atomic<int> signal_received{0};
 
-void on_signal(int) {
+constexpr auto forced_close_limit = std::chrono::seconds(90);
+
+// Ends the process when the forced close has not finished within its bound.
+// Owned by main and let go before main returns.
+class StopWatch {
+public:
+    ~StopWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void start() {
+        if (thread_.joinable())
+            return;
+        thread_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (wake_.wait_for(lock, forced_close_limit, [this] { return finished_; }))
+                return;
+            log_error_line(L"The server did not stop within " + std::to_wstring(forced_close_limit.count()) +
+                           L" s of the signal; it ends now.");
+            std::_Exit(1);
+        });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool finished_ = false;
+    std::thread thread_;
+};
+
+void on_signal(int number) {
+    signal_received = number;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(signal_pipe[1], &byte, 1);
 }
 
-void close_on_signals(QApplication& application) {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signal_pipe) != 0)
+void stop_on_signals(QApplication& application, const CHalvion6App& app, StopWatch& watch) {
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signal_pipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signal_pipe[0], QSocketNotifier::Read, &application);
-    QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
+    QObject::connect(notifier, &QSocketNotifier::activated, &application, [&app, &watch] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = read(signal_pipe[0], &byte, 1);
-        QApplication::closeAllWindows();
+        static bool stopping = false;
+        const std::wstring name = signal_received == SIGINT ? L"SIGINT" : L"SIGTERM";
+        if (stopping) {
+            log_info_line(name + L" received again: the server is stopping already.");
+            return;
+        }
+        stopping = true;
+        log_info_line(name + L" received: the server stops, halting the jobs in progress for the next start.");
+        watch.start();
+        if (CMainFrame* frame = app.main_frame())
+            platform::post_ui_message(frame->handle(), ui::wm_forced_close, 0, 0);
+        // After the frame's forced close: the windows left open go too.
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                QApplication::closeAllWindows();
+                QApplication::quit();
+            },
+            Qt::QueuedConnection);
     });
-    std::signal(SIGINT, on_signal);
-    std::signal(SIGTERM, on_signal);
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    close_on_signals(application);
     install_server_parts();
+    install_job_dialogs();
+    install_dialog_parts();
 
     WindowLanguageUi language_ui;
     std::optional<SystemLogPrinter> printer;
     int result = 1;
     {
+        StopWatch watch;
         CHalvion6App app(language_ui);
+        stop_on_signals(application, app, watch);
         if (app.InitInstance(QApplication::arguments().mid(1))) {
             printer.emplace(prefs.get_system_log_file());
             result = QApplication::exec();
@@ -66,5 +147,11 @@ int main(int argc, char** argv) {
     }
     if (printer)
         printer->print_new_lines();
+    // A thread the shut-down could not stop may still use what main's
+    // return would destroy.
+    if (core_left_threads_running()) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

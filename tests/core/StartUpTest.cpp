@@ -224,10 +224,13 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
     EXPECT_TRUE(lines[lines.size() - 2].is_error);
     EXPECT_NE(lines[lines.size() - 2].message.find(L"60000 ms"), std::wstring::npos);
     EXPECT_EQ(lines.back().message, L"Shutdown complete");
+    EXPECT_TRUE(core_left_threads_running()) << "the program must not return from main over the thread";
 
     // Once the thread is gone, a second shut-down frees the rest.
     parts.calls.clear();
+    parts.scheduler_stops = true;
     core_shut_down();
+    EXPECT_FALSE(core_left_threads_running());
     EXPECT_EQ(get_job_list(), nullptr);
     EXPECT_FALSE(has_system_log());
     EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);

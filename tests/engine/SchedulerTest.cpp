@@ -70,6 +70,12 @@ protected:
         settings.delete_input = false; // streams spool into the saved-jobs folder
         submission->set(settings, input_id);
         std::filesystem::create_directories(platform::to_utf8(prefs.get_saved_jobs_folder()));
+        // These tests follow jobs to the end of their spooling. With RIP'ing
+        // on, a pass the Scheduler makes for a later job (a stream's end asks
+        // for one) starts the RIP of an earlier job that has spooled already,
+        // which this fixture has no interpreter for: the job would fail with
+        // an error line, or leave its spooled state before the test looks.
+        set_ripping_switch(false);
         list.add_listener(changes.dest().get());
         scheduler = new HvObject<OpenScheduler>();
         scheduler->create_queue(dest_of(ui));
@@ -81,6 +87,7 @@ protected:
         }
         scheduler->Release();
         list.remove_listeners();
+        set_ripping_switch(true);
     }
 
     // Waits, a list change at a time, until done answers true.
@@ -367,6 +374,25 @@ TEST_F(SchedulerTest, TwoInterleavedStreamsSpoolApart) {
     wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && in_state(ids[1], job_state::waiting_to_rip); });
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[0])->spool_path)), "ace");
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[1])->spool_path)), "bdf");
+}
+
+// The first stream spooled whole before the second ends: the pass the
+// Scheduler makes for the second's end walks the first, ready for the RIP,
+// which stays as it is while RIP'ing is off (this fixture's, having no
+// interpreter to RIP with).
+TEST_F(SchedulerTest, AStreamSpooledBeforeAnotherEndsStaysReadyForTheRip) {
+    int32_t ids[2] = {0, 0};
+    InterfacePtr<IHvSendData> streams[2];
+    for (int i = 0; i < 2; ++i) {
+        streams[i] = InterfacePtr<IHvSendData>(submission->SubmitStream(&ids[i], 0, L"in turn", false), false);
+        ASSERT_EQ(send_text(*streams[i].get(), "%!"), 0);
+    }
+    streams[0]->EndData();
+    wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && spooled(ids[0]); });
+    streams[1]->EndData();
+    wait_until([&] { return in_state(ids[1], job_state::waiting_to_rip) || !in_state(ids[0], job_state::waiting_to_rip); });
+    EXPECT_TRUE(in_state(ids[0], job_state::waiting_to_rip));
+    EXPECT_TRUE(in_state(ids[1], job_state::waiting_to_rip));
 }
 
 // A source stage whose thread cannot start: the job leaves its slot at once,

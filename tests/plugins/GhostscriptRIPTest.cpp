@@ -7,6 +7,8 @@
 #include "InstalledInterpreter.h"
 #include "InterpreterFakes.h"
 
+#include "GhostscriptRIP.h"
+
 #include "core/contract/PSFatalError.h"
 #include "support/FileContents.h"
 
@@ -15,6 +17,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -370,6 +373,145 @@ TEST_F(GhostscriptRIPTest, UnusablePageDeviceRefusesTheJob) {
     page_device->resolution = 72;
     run_job("showpage\n");
     EXPECT_EQ(output->pages.size(), 1u);
+}
+
+// What the job's own page device asks for is bounded as the host's is; a
+// page the host would print at the wrong size is refused. Each fails the job
+// with its reason, and the next job prints.
+TEST_F(GhostscriptRIPTest, JobsOwnPageDeviceIsBoundLikeTheHosts) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    page_device->resolution = 72;
+    struct Case {
+        const char* name;
+        const char* postscript;
+        const char* reason;
+    } cases[] = {
+        {"a page of 100 000 points a side", "<< /PageSize [100000 100000] >> setpagedevice showpage",
+         "limitcheck: the page of 1388.89 x 1388.89 inches is larger than 200 inches a side"},
+        {"100 000 dpi", "<< /HWResolution [100000 100000] >> setpagedevice showpage",
+         "limitcheck: the resolution of 100000 x 100000 dpi is higher than 10000 dpi"},
+        {"a raster of terabytes within the sides and resolution",
+         "<< /PageSize [14000 14000] /HWResolution [9000 9000] >> setpagedevice showpage",
+         "limitcheck: the page's raster of"},
+        {"its own resolution", "<< /HWResolution [144 144] >> setpagedevice showpage",
+         "the page is refused: the job set a resolution of 144 x 144 dpi; this printer's pages are RIP'ed at "
+         "72 x 72 dpi"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text->clear();
+        output->pages.clear();
+        run_job(std::string(c.postscript) + "\n");
+        EXPECT_EQ(text->text().rfind("%%[ Error: ", 0), 0u) << text->text();
+        EXPECT_NE(text->text().find(c.reason), std::string::npos) << text->text();
+        EXPECT_TRUE(output->pages.empty());
+
+        text->clear();
+        run_job("(next job) print flush showpage\n");
+        EXPECT_EQ(text->text(), "next job");
+        ASSERT_EQ(output->pages.size(), 1u);
+        EXPECT_EQ(output->pages[0].width, 20);
+    }
+}
+
+// The interpreter built here with a small memory ceiling: whatever a job
+// allocates, the worker cannot take more, and the job fails with a text.
+TEST_F(GhostscriptRIPTest, WorkerCannotTakeMoreThanItsMemoryCeiling) {
+    rip = InterfacePtr<IHvPostScriptRIP>(
+        new gs_rip::GhostscriptRIP(program.path().string(), (program / "Plugins" / "PostScriptWorker").string(), 512u << 20),
+        false);
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    run_job("/kept 100 array def 0 1 99 { kept exch 10000000 string put } for (kept) print flush\n");
+    EXPECT_EQ(text->text().rfind("%%[ Error: VMerror", 0), 0u) << text->text();
+
+    // A page device within the page limits whose raster is past the ceiling:
+    // the worker goes, the job says why, a new worker takes the next job.
+    text->clear();
+    page_device->width = 3600;
+    page_device->height = 3600;
+    page_device->resolution = 300;
+    run_job("showpage\n");
+    EXPECT_NE(text->text().find("does not fit in the interpreter's memory"), std::string::npos) << text->text();
+    EXPECT_TRUE(output->pages.empty());
+
+    text->clear();
+    page_device->width = 20;
+    page_device->height = 20;
+    page_device->resolution = 72;
+    run_job("(next job) print flush showpage\n");
+    EXPECT_EQ(text->text(), "next job");
+    EXPECT_EQ(output->pages.size(), 1u);
+}
+
+// The marks request is the worker's secret: a job printing a marker, running
+// the marks procedure or reading it cannot make the host mark a page twice
+// or hand it marks out of turn.
+TEST_F(GhostscriptRIPTest, JobCannotAskForTheHostsPageMarksItself) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    page_setup->marks = "0 0 0 1 setcmykcolor 0 0 5 5 rectfill\n";
+    run_job("(%%[Tz_PageMarks]%%) print flush Tz_PageMarks Tz_PageMarks showpage\n"
+            "{ /Tz_PageMarks load 0 get } stopped { (hidden) } { (seen) } ifelse print flush showpage\n");
+    EXPECT_EQ(text->text(), "%%[Tz_PageMarks]%%hidden");
+    EXPECT_EQ(page_setup->pages, 2) << "one request of the host per page";
+    ASSERT_EQ(output->pages.size(), 2u);
+    EXPECT_EQ(output->pages[1].at(2, 17)[3], 255) << "the second page has its own marks";
+}
+
+// The worker's marks file cannot be written: the page is not delivered and
+// the job says why; once it can be written again pages print.
+TEST_F(GhostscriptRIPTest, PageWhoseMarksCannotBeWrittenFailsTheJob) {
+    const fs::path temporary = program / "tmp";
+    fs::create_directories(temporary);
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    ASSERT_TRUE(initialize());
+    ::unsetenv("TMPDIR");
+    fs::path marks;
+    for (const auto& entry : fs::recursive_directory_iterator(temporary))
+        if (entry.path().filename() == "marks.ps")
+            marks = entry.path();
+    ASSERT_FALSE(marks.empty());
+    fs::remove(marks);
+    fs::create_directory(marks);
+    page_device->width = 20;
+    page_device->height = 20;
+    page_setup->marks = "0 0 0 1 setcmykcolor 0 0 5 5 rectfill\n";
+    run_job("showpage\n");
+    EXPECT_NE(text->text().find("%%[ Error: ioerror: the page's proof marks could not be written"), std::string::npos)
+        << text->text();
+    EXPECT_TRUE(output->pages.empty());
+
+    fs::remove(marks);
+    text->clear();
+    run_job("showpage\n");
+    EXPECT_EQ(text->text(), "");
+    EXPECT_EQ(output->pages.size(), 1u);
+}
+
+// Without its "psfs" folder the interpreter grants no relative path: they
+// would otherwise name files of the server's own working folder.
+TEST_F(GhostscriptRIPTest, MissingInterpreterFolderGrantsNoRelativePath) {
+    fs::remove_all(program / "psfs");
+    fs::create_directories(program / "CMYKControlScales");
+    fs::create_directories(program / "fonts");
+    test_support::write_file(program / "CMYKControlScales" / "probe.ps", "(probe ran) print flush\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(program.path());
+    const bool started = initialize();
+    fs::current_path(before);
+    ASSERT_TRUE(started);
+    for (const char* job : {"(CMYKControlScales/probe.ps) run\n", "(fonts/new.pfa) (w) file (x) writestring\n"}) {
+        SCOPED_TRACE(job);
+        text->clear();
+        run_job(job);
+        EXPECT_EQ(text->text().rfind("%%[ Error: ", 0), 0u) << text->text();
+    }
+    EXPECT_FALSE(fs::exists(program / "fonts" / "new.pfa"));
 }
 
 TEST_F(GhostscriptRIPTest, MissingWorkerFailsInitialisation) {

@@ -16,6 +16,10 @@
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
 
+#include "GhostscriptConversion.h"
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -172,6 +176,39 @@ TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithAReason) {
     }
     const auto missing = convert(program / "missing.pdf");
     EXPECT_EQ(missing->aborted, L"The PDF file cannot be read.");
+}
+
+// A "gs" that never answers: a halt or the time limit ends it, and it is
+// gone by the time the conversion returns.
+TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscript) {
+    const fs::path fake = program / "silent-gs";
+    test_support::write_file(fake, "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/gs.pid\"\nexec sleep 300\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const fs::path pdf = program / "any.pdf";
+    test_support::write_file(pdf, magenta_pdf());
+    struct Case {
+        const char* name;
+        bool halted;
+        std::chrono::milliseconds limit;
+        const char* error;
+    } cases[] = {{"halted", true, std::chrono::minutes(15), ""}, {"timed out", false, std::chrono::milliseconds(300),
+                                                                 "it took longer than"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(program / "gs.pid");
+        pdf_converter::ConversionLimits limits;
+        // Halted once the program has started.
+        limits.stop_wanted = [&] { return c.halted && fs::exists(program / "gs.pid"); };
+        limits.time_limit = c.limit;
+        const auto result =
+            pdf_converter::convert_pdf(fake.string(), pdf.string(), [](std::string_view) { return true; }, limits);
+        EXPECT_FALSE(result.converted);
+        EXPECT_EQ(result.stopped, c.halted);
+        EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+        const pid_t gs = std::atoi(test_support::read_file(program / "gs.pid").c_str());
+        ASSERT_GT(gs, 0);
+        EXPECT_EQ(::kill(gs, 0), -1) << "gs still runs";
+    }
 }
 
 } // namespace

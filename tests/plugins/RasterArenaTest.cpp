@@ -1,10 +1,14 @@
 // The worker's page memory in the raster file it shares with the plug-in:
 // a page block of a size seen before comes back at the same place (already
 // faulted in on both sides), live blocks never overlap, and once nothing is
-// live or spare the file starts again from nothing.
+// live or spare the blocks start again from the file's beginning, its memory
+// given back. The file is the sealed one the plug-in makes: it never shrinks.
 
 #include "RasterArena.h"
+#include "WorkerProtocol.h"
 
+#include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -24,7 +28,14 @@ protected:
         return info.st_size;
     }
 
-    int file = ::memfd_create("raster arena test", MFD_CLOEXEC);
+    // The memory the file holds, whatever its size.
+    off_t file_memory() const {
+        struct stat info {};
+        ::fstat(file, &info);
+        return info.st_blocks * 512;
+    }
+
+    int file = gs_worker::make_raster_file();
     RasterArena arena{file};
 };
 
@@ -66,14 +77,24 @@ TEST_F(RasterArenaTest, LiveBlocksLieApartAndOffsetsPointIntoThem) {
 }
 
 TEST_F(RasterArenaTest, FileStartsAgainOnceNothingIsLiveAndNoSpareFits) {
-    for (size_t size : {page, 2 * page, 3 * page}) {
+    for (size_t size : {3 * page, 2 * page, page}) {
         SCOPED_TRACE(size);
         void* block = arena.allocate(size);
         ASSERT_NE(block, nullptr);
+        std::memset(block, 1, size);
         EXPECT_EQ(arena.offset_of(block), 0u);
-        EXPECT_EQ(file_size(), off_t(size)) << "the file holds only the live block";
+        EXPECT_EQ(file_memory(), off_t(size)) << "the file holds only the live block's memory";
+        EXPECT_EQ(file_size(), off_t(3 * page)) << "the sealed file never shrinks";
         arena.free(block);
     }
+}
+
+TEST_F(RasterArenaTest, NobodyCanShrinkTheFileUnderAMappedPage) {
+    ASSERT_GE(file, 0);
+    ASSERT_NE(arena.allocate(page), nullptr);
+    EXPECT_NE(::ftruncate(file, 0), 0);
+    EXPECT_NE(::fcntl(file, F_ADD_SEALS, F_SEAL_GROW), 0) << "and the seals cannot be changed";
+    EXPECT_EQ(file_size(), off_t(page));
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -263,6 +264,47 @@ TEST_F(VirtualPressTest, EveryPageBecomesATiffFileAsItCame) {
     EXPECT_EQ(printer->IsBusy(), 0);
     for (const fs::directory_entry& entry : fs::directory_iterator(dud_output))
         EXPECT_NE(entry.path().filename().string().front(), '.') << "no temporary file is left";
+}
+
+// Two presses writing into one folder at once, each the same job's same
+// page (a reprint sent to the second press): neither writes into the
+// other's file, and each page is filed whole under a name of its own.
+TEST_F(VirtualPressTest, TwoPressesSharingAFolderNeverWriteIntoOneFile) {
+    PrinterType& type = press_of("DUD11x0", L"Didav DUD 11x0");
+    InterfacePtr<IHvPrinter> second(type.get_type_object().CreatePrinter(nullptr), false);
+    ASSERT_TRUE(second);
+    InterfacePtr<IHvPageOutput> second_output = second.query<IHvPageOutput>();
+    InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
+    job->job_id = 12;
+    IHvPageOutput* presses[2] = {output.get(), second_output.get()};
+    const int32_t samples[2] = {4, 1};
+    for (int p = 0; p < 2; ++p) {
+        ASSERT_EQ(presses[p]->BeginJob(job.get(), L"Tray1"), 3);
+        ASSERT_EQ(presses[p]->BeginPage(1, 3, 0, 2, samples[p], 0, 0, 0, 0, 0), 3);
+    }
+    for (int row = 0; row < 2; ++row)
+        for (int p = 0; p < 2; ++p) {
+            const std::vector<uint8_t> line(size_t(3 * samples[p]), uint8_t(10 * (p + 1) + row));
+            ASSERT_EQ(presses[p]->OutputLine(0, 0, line.data()), 3);
+        }
+    int32_t printed[2] = {};
+    for (int p = 0; p < 2; ++p)
+        EXPECT_EQ(presses[p]->EndPage(&printed[p]), 3) << "press " << p;
+    std::map<int, std::vector<uint8_t>> pages_by_samples;
+    for (const char* name : {"Job 00000012 page 001.tif", "Job 00000012 page 001 (2).tif"}) {
+        SCOPED_TRACE(name);
+        const TiffImage image = read_tiff(dud_output / name);
+        EXPECT_EQ(image.width, 3u);
+        EXPECT_EQ(image.height, 2u);
+        pages_by_samples[image.samples] = image.pixels;
+    }
+    for (int p = 0; p < 2; ++p) {
+        std::vector<uint8_t> expected(size_t(3 * samples[p]), uint8_t(10 * (p + 1)));
+        expected.resize(expected.size() * 2, uint8_t(10 * (p + 1) + 1));
+        EXPECT_EQ(pages_by_samples[samples[p]], expected) << "press " << p;
+    }
+    second_output.release();
+    second.release();
 }
 
 TEST_F(VirtualPressTest, AJobPrintsForAFewPollsThenIsDone) {

@@ -10,6 +10,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <random>
 #include <set>
@@ -45,8 +48,9 @@ protected:
         fs::permissions(runtime, fs::perms::owner_all);
     }
 
-    // The server program on the program folder, without a display.
-    pid_t start_server() {
+    // The server program on the program folder, without a display; its
+    // output into said when given.
+    pid_t start_server(const fs::path& said = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
             env.emplace_back(*e);
@@ -58,8 +62,13 @@ protected:
         envp.push_back(nullptr);
         std::string path = (fs::path(VARONYX_PROGRAM_DIR) / "VaronyxProfessionalServer").string();
         char* argv[] = {path.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!said.empty())
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+        EXPECT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
 
@@ -139,6 +148,99 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
     }
     EXPECT_FALSE(past_spooling.empty()) << "some jobs were spooled between the kills";
     EXPECT_FALSE(ripped.empty()) << "some jobs were RIP'ed between the kills";
+}
+
+// The processes running a program of the program folder (the server's
+// worker, for one).
+std::vector<pid_t> processes_of(const fs::path& folder) {
+    std::vector<pid_t> found;
+    const std::string prefix = fs::canonical(folder).string() + "/";
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe.string().rfind(prefix, 0) == 0)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+// Processor time a process has used, in clock ticks.
+long ticks_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            utime = std::stol(field);
+        if (i == 15)
+            stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+std::set<int> descriptors_of(pid_t pid) {
+    std::set<int> fds;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error))
+        fds.insert(std::stoi(entry.path().filename().string()));
+    return fds;
+}
+
+// SIGTERM while a job that never ends is RIP'ed: the server halts it, keeps
+// it for the next start, saves its lists and ends within a bounded time,
+// saying so in the system log, and leaves no child running. Its worker holds
+// no descriptor of the server's beyond its own two.
+TEST_F(CrashSafetyTest, ASignalStopsTheServerWhateverItDoesKeepingTheJob) {
+    ASSERT_EQ(start(), L"");
+    expect_first_start_lines();
+    add_hot_folder_and_press(L"Didav DUD 11x0");
+    core_shut_down();
+
+    const fs::path said = runtime / "server.out";
+    const pid_t server = start_server(said);
+    drop("forever.ps", "%!PS\n{} loop\n");
+    pid_t worker = 0;
+    const auto until = std::chrono::steady_clock::now() + 120s;
+    while (std::chrono::steady_clock::now() < until && !(worker != 0 && ticks_of(worker) > 100)) {
+        const std::vector<pid_t> found = processes_of(program.path() / "Plugins");
+        worker = found.size() == 1 ? found.front() : 0;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_NE(worker, 0) << "the job never reached the interpreter";
+    EXPECT_EQ(descriptors_of(worker), (std::set<int>{0, 1, 2, 3, 4}));
+
+    ASSERT_EQ(kill(server, SIGTERM), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int tries = 0; tries < 1200 && (ended = waitpid(server, &status, WNOHANG)) == 0; ++tries)
+        std::this_thread::sleep_for(100ms);
+    if (ended == 0) {
+        kill(server, SIGKILL);
+        waitpid(server, &status, 0);
+        FAIL() << "the server did not stop within 120 s of SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(processes_of(program.path() / "Plugins"), std::vector<pid_t>{}) << "a child outlived the server";
+    const std::string output = test_support::read_file(said);
+    EXPECT_NE(output.find("SIGTERM received"), std::string::npos) << output;
+    EXPECT_NE(output.find("Shutdown complete"), std::string::npos) << output;
+
+    ASSERT_EQ(start(), L"");
+    std::vector<std::string> kept;
+    for (const int32_t id : get_the_job_list()->get_order()) {
+        std::unique_ptr<Job> job(get_the_job_list()->get(id));
+        kept.push_back(platform::to_utf8(job->source_name));
+        EXPECT_FALSE(is_pipeline_state(job->get_state())) << job->get_state();
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"forever.ps"});
 }
 
 } // namespace

@@ -31,27 +31,6 @@ std::string proof(int pages) {
 
 class JobCommandsRoadTest : public RoadFixture {
 protected:
-    // Tickles until done answers true or the time is up; done's last answer.
-    bool tickle_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            tickle();
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
-    }
-    // The only queued job's id, 0 when the queue does not hold one job.
-    int32_t only_job() {
-        const std::vector<int32_t> order = get_the_job_list()->get_order();
-        return order.size() == 1 ? order.front() : 0;
-    }
-    // The queued job's state, -1 when it left the queue.
-    JobState state_of(int32_t id) {
-        std::unique_ptr<Job> job(get_the_job_list()->get(id));
-        return job ? job->get_state() : -1;
-    }
     void change_settings(int32_t id, const std::function<void(JobSettings&)>& change) {
         Job* job = get_the_job_list()->checkout(id);
         ASSERT_NE(job, nullptr);

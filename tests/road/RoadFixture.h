@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -88,6 +89,27 @@ protected:
             tickle();
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
+    }
+    // Tickles until done answers true or the time is up; done's last answer.
+    bool tickle_until(const std::function<bool()>& done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            tickle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return true;
+    }
+    // The only queued job's id, 0 when the queue does not hold one job.
+    int32_t only_job() {
+        const std::vector<int32_t> order = get_the_job_list()->get_order();
+        return order.size() == 1 ? order.front() : 0;
+    }
+    // The queued job's state, -1 when it left the queue.
+    JobState state_of(int32_t id) {
+        std::unique_ptr<Job> job(get_the_job_list()->get(id));
+        return job ? job->get_state() : -1;
     }
     // What the system log said, for a failure's message.
     std::string system_log_text() {

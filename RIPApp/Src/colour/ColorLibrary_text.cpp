@@ -136,7 +136,7 @@ bool ColorLibrary::ExportText(const std::wstring& path) const {
             }
         text += "\r\n";
     }
-    File file(std::fopen(narrow(path).c_str(), "wb"));
+    File file(std::fopen(narrow(path).c_str(), "wbe"));
     if (!file)
         return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
@@ -144,7 +144,7 @@ bool ColorLibrary::ExportText(const std::wstring& path) const {
 }
 
 bool ColorLibrary::ImportText(const std::wstring& path) {
-    const File file(std::fopen(narrow(path).c_str(), "rb"));
+    const File file(std::fopen(narrow(path).c_str(), "rbe"));
     if (!file)
         return false;
     // The numbers are written with a point whatever the locale.

@@ -20,6 +20,7 @@
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -75,7 +76,11 @@ bool stop_scheduler(CoreState& state) {
     return stopped;
 }
 
+std::atomic<bool> threads_left_running{false};
+
 } // namespace
+
+bool core_left_threads_running() { return threads_left_running; }
 
 void core_shut_down() {
     CoreState& state = core_state();
@@ -96,10 +101,15 @@ void core_shut_down() {
         log->add(L"Shutting down", false);
     }
 
+    // A download holds the interpreter and may keep jobs waiting for it.
+    if (parts.end_ps_downloads)
+        guarded([&] { parts.end_ps_downloads(); });
+
     if (ICoreInputList* inputs = state.input_list)
         guarded([&] { inputs->release_all(); });
 
     const bool free = stop_scheduler(state);
+    threads_left_running = !free;
 
     if (free) {
         if (IHvPostScriptRIP* interpreter = state.interpreter.exchange(nullptr))

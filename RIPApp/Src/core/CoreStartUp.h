@@ -23,3 +23,8 @@
 void core_start_up(InterfacePtr<IMessageDest> destination);
 // Raises nothing.
 void core_shut_down();
+// Whether the last shut-down left a thread running that it could not stop
+// (a Scheduler past its time-out), which may still use the core's objects
+// and the preferences: the program must then end without running its static
+// destructors (std::_Exit), never by returning from main.
+bool core_left_threads_running();

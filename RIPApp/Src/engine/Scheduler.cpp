@@ -83,10 +83,13 @@ bool Scheduler::handle_stop_message() {
         return true;
     stopping_ = true;
     pending_done_ = 0;
+    // A job being RIP'ed or printed is held, not cancelled: a shut-down
+    // keeps it in the list for the next start. A stream still being spooled
+    // is given up, as its sender is told.
     for (PipelineMap* map : {&processing_pipelines_, &spool_pipelines_}) {
         for (auto& [id, pipeline] : *map) {
             if (auto rip = pipeline.query<IRIPPipeLine>())
-                rip->halt(false);
+                rip->halt(map == &processing_pipelines_);
             ++pending_done_;
         }
     }

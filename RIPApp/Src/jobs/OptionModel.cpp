@@ -66,6 +66,11 @@ bool OptionModel::is_locked(int32_t kind) { return is_kind(kind) && has_bit(kind
 
 int32_t OptionModel::get_state(int32_t kind) const { return is_kind(kind) ? state_[size_t(kind)] : 0; }
 
+void OptionModel::add_state(int32_t kind, int32_t bits) {
+    if (is_kind(kind))
+        set_bit(kind, bits, true);
+}
+
 IPrinterTypeAccess* OptionModel::current_printer_type() const {
     return settings_ != nullptr ? settings_->get_printer_type() : nullptr;
 }

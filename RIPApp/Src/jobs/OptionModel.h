@@ -75,6 +75,9 @@ public:
     bool is_locked(int32_t kind) override;
     // The whole state word; 0 outside 0..40.
     int32_t get_state(int32_t kind) const;
+    // Adds bits to a state word (kinds 0..40; others are ignored), for a
+    // dialog whose input fixes a value the job would not.
+    void add_state(int32_t kind, int32_t bits);
 
     // The record's value of a list kind as a string and its display text;
     // both empty for other kinds.

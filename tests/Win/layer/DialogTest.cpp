@@ -4,6 +4,7 @@
 
 #include "WidgetTests.h"
 
+#include "Win/layer/ComboBox.h"
 #include "Win/layer/Dialog.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/PropertySheet.h"
@@ -161,6 +162,97 @@ TEST_F(DialogTest, AYesNoQuestionHasNoAsItsDefault) {
         widget_test::when_modal_opens([](QWidget* box) { QTest::keyClick(box, Qt::Key_Escape); });
     EXPECT_EQ(message_box(nullptr, L"Stop?", L"", {Buttons::yes_no_cancel, Icon::question, 0}),
               Answer::cancel);
+}
+
+// A tray list and a copies edit, the user's choices noted.
+class TrayDialog : public Dialog {
+public:
+    explicit TrayDialog(bool sorted) {
+        add_control(1020, tray = new ComboBox(this, {sorted, false}));
+        add_control(1080, new QLineEdit(this));
+        add_control(1090, new QLineEdit(this));
+        add_control(id_ok, new QPushButton(QStringLiteral("OK"), this));
+    }
+    ComboBox* tray;
+    std::vector<int> chosen;
+    int32_t copies = 1;
+    int32_t sets = 1;
+
+protected:
+    void on_selection_change(int id) override { chosen.push_back(controls().get_selection(id)); }
+    void do_data_exchange(DataExchange& dx) override {
+        dx.text(1080, copies);
+        dx.range(1080, copies, 1, 999);
+        dx.text(1090, sets);
+    }
+};
+
+TEST_F(DialogTest, SortedAndUnsortedCombosTakeTheirEntriesWithoutChoosingOne) {
+    struct Case {
+        const char* name;
+        bool sorted;
+        std::vector<std::wstring> shown;
+        std::vector<int> indexes; // where each entry went as it was added
+    };
+    const Case cases[] = {
+        {"unsorted keeps the order of adding", false, {L"Tray2", L"tray1", L"Manual", L"Tray2"}, {0, 1, 2, 3}},
+        {"sorted without case, equal texts in their order", true, {L"Manual", L"tray1", L"Tray2", L"Tray2"},
+         {0, 0, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrayDialog dialog(c.sorted);
+        ControlMap& controls = dialog.controls();
+        std::vector<int> indexes;
+        for (const wchar_t* text : {L"Tray2", L"tray1", L"Manual", L"Tray2"})
+            indexes.push_back(controls.add_item(1020, text));
+        EXPECT_EQ(indexes, c.indexes);
+        std::vector<std::wstring> shown;
+        for (int i = 0; i < controls.item_count(1020); ++i)
+            shown.push_back(controls.item_text(1020, i));
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(controls.get_selection(1020), -1) << "adding entries chooses none";
+        EXPECT_TRUE(dialog.chosen.empty());
+
+        controls.set_selection(1020, 1);
+        EXPECT_TRUE(dialog.chosen.empty()) << "the code's own selection is no choice of the user's";
+        controls.add_item(1020, L"Automatic");
+        EXPECT_EQ(controls.get_text(1020), c.shown[1]) << "an entry added keeps the one chosen";
+        ASSERT_TRUE(controls.choose_text(1020, L"Manual"));
+        EXPECT_EQ(dialog.chosen, std::vector<int>{controls.get_selection(1020)});
+        controls.enable(1020, false);
+        EXPECT_FALSE(controls.choose(1020, 0)) << "a disabled list takes no choice";
+        controls.clear_items(1020);
+        EXPECT_EQ(controls.item_count(1020), 0);
+        EXPECT_EQ(dialog.chosen.size(), 1u);
+    }
+}
+
+TEST_F(DialogTest, TheFirstBadValueHasTheFocusWhenItsComplaintIsAnswered) {
+    TrayDialog dialog(false);
+    std::vector<std::wstring> complaints;
+    set_message_box_handler([&](QWidget*, const std::wstring& text, const std::wstring&, BoxStyle style) {
+        EXPECT_EQ(style.icon, Icon::warning);
+        complaints.push_back(text);
+        return Answer::ok;
+    });
+    auto watch = widget_test::when_modal_opens([&](QWidget*) {
+        dialog.controls().set_text(1080, L"1000");
+        dialog.controls().set_text(1090, L"many");
+        dialog.controls().focus(1090);
+        ASSERT_TRUE(dialog.controls().click(id_ok));
+        EXPECT_TRUE(dialog.controls().has_focus(1080)) << "the first of the two bad values";
+        dialog.controls().set_text(1080, L"2");
+        dialog.controls().click(id_ok);
+        EXPECT_TRUE(dialog.controls().has_focus(1090));
+        dialog.controls().set_text(1090, L"3");
+        dialog.controls().click(id_ok);
+    });
+    EXPECT_EQ(dialog.do_modal(), id_ok);
+    set_message_box_handler({});
+    EXPECT_EQ(complaints, (std::vector<std::wstring>{L"Enter a whole number from 1 to 999.", L"Enter a whole number."}));
+    EXPECT_EQ(dialog.copies, 2);
+    EXPECT_EQ(dialog.sets, 3);
 }
 
 } // namespace

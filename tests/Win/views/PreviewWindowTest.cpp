@@ -6,20 +6,22 @@
 
 #include "WidgetTests.h"
 
-#include "Win/views/CHalvion6View.h"
 #include "Win/views/JobPreview.h"
-#include "Win/views/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
 #include "Win/views/PreviewerCommand.h"
 #include "Win/views/WinPreviewWnd.h"
 #include "jobs/Job.h"
+#include "platform/LaunchedProcess.h"
 #include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,19 @@ TEST_F(PreviewWindowTest, OpeningAnotherPreviewerClosesTheFirst) {
     window.ClosePreviewer(true);
 }
 
+// A sheet holding a job's Preview page, as the job-settings dialog holds it;
+// true for OK.
+bool run_preview_sheet(const Job& job) {
+    QDialog sheet;
+    auto* layout = new QVBoxLayout(&sheet);
+    layout->addWidget(new JobPreviewPage(job, nullptr, &sheet));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &sheet);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &sheet, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &sheet, &QDialog::reject);
+    layout->addWidget(buttons);
+    return sheet.exec() == QDialog::Accepted;
+}
+
 JobPreviewPage* preview_page(QWidget* sheet) {
     for (QWidget* child : sheet->findChildren<QWidget*>())
         if (auto* page = dynamic_cast<JobPreviewPage*>(child))
@@ -291,7 +306,7 @@ TEST_F(PreviewWindowTest, TheJobSheetsPreviewPageStartsThePreviewerOnThePageShow
         checked = true;
         widget_test::click_button(sheet, L"Cancel");
     });
-    EXPECT_FALSE(CHalvion6View::default_dialogs().job_sheet(nullptr, job, false, true));
+    EXPECT_FALSE(run_preview_sheet(job));
     ASSERT_TRUE(checked);
     EXPECT_NE(stand_in_notes("closed").find("closed"), std::string::npos)
         << "the page went with the sheet and asked its previewer to close";
@@ -309,7 +324,7 @@ TEST_F(PreviewWindowTest, AJobNotRIPedCannotStartThePreviewerFromItsSheet) {
         EXPECT_EQ(page->preview().previewer().process_id(), 0);
         widget_test::click_button(sheet, L"Cancel");
     });
-    CHalvion6View::default_dialogs().job_sheet(nullptr, waiting, false, true);
+    run_preview_sheet(waiting);
     EXPECT_FALSE(fs::exists(program / "Previewer" / "arguments.txt"));
 }
 
@@ -340,9 +355,7 @@ bool catches_termination(pid_t pid) {
 }
 
 TEST_F(PreviewWindowTest, ThePagePreviewerShowsAPageAndEndsWhenAskedToClose) {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    const fs::path previewer = fs::path(program_dir) / "Previewer" / "Previewer";
+    const fs::path previewer = test_support::built_program_folder() / "Previewer" / "Previewer";
     ASSERT_TRUE(fs::exists(previewer));
 
     LaunchedProcess process;

@@ -1,12 +1,34 @@
 #include "Win/layer/ControlMap.h"
 
+#include "Win/layer/ComboBox.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include <cwctype>
 
 namespace ui {
+
+int find_item_prefix(const IControls& controls, int id, const std::wstring& text) {
+    if (text.empty())
+        return -1;
+    const int count = controls.item_count(id);
+    for (int i = 0; i < count; ++i) {
+        const std::wstring item = controls.item_text(id, i);
+        if (item.size() < text.size())
+            continue;
+        bool same = true;
+        for (size_t c = 0; c < text.size() && same; ++c)
+            same = std::towlower(static_cast<wint_t>(item[c])) == std::towlower(static_cast<wint_t>(text[c]));
+        if (same)
+            return i;
+    }
+    return -1;
+}
 
 void ControlMap::add(int id, QWidget* control) {
     controls_[id] = control;
@@ -35,9 +57,11 @@ std::wstring ControlMap::get_text(int id) const {
 void ControlMap::set_text(int id, const std::wstring& text) {
     QWidget* c = control(id);
     const QString value = QString::fromStdWString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(c))
+    if (auto* edit = qobject_cast<QLineEdit*>(c)) {
+        // The text shows from its start, as a text set by the program does.
         edit->setText(value);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(c))
+        edit->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(c))
         plain->setPlainText(value);
     else if (auto* label = qobject_cast<QLabel*>(c))
         label->setText(value);
@@ -69,6 +93,63 @@ void ControlMap::set_selection(int id, int index) {
         combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
+int ControlMap::item_count(int id) const {
+    const auto* combo = qobject_cast<QComboBox*>(control(id));
+    return combo != nullptr ? combo->count() : 0;
+}
+
+std::wstring ControlMap::item_text(int id, int index) const {
+    const auto* combo = qobject_cast<QComboBox*>(control(id));
+    if (combo == nullptr || index < 0 || index >= combo->count())
+        return {};
+    return combo->itemText(index).toStdWString();
+}
+
+int ControlMap::add_item(int id, const std::wstring& text) {
+    auto* combo = qobject_cast<QComboBox*>(control(id));
+    if (combo == nullptr || combo->count() >= combo->maxCount())
+        return -1;
+    // Adding an entry chooses nothing: the toolkit would choose the first
+    // entry of an empty list, which the dialog's code never asked for.
+    const int chosen = combo->currentIndex();
+    const QSignalBlocker quiet(combo);
+    int index = combo->count();
+    if (auto* ours = dynamic_cast<ComboBox*>(combo))
+        index = ours->add_string(text);
+    else
+        combo->addItem(QString::fromStdWString(text));
+    combo->setCurrentIndex(chosen < 0 ? -1 : chosen + (index <= chosen ? 1 : 0));
+    return index;
+}
+
+void ControlMap::clear_items(int id) {
+    if (auto* combo = qobject_cast<QComboBox*>(control(id))) {
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+    }
+}
+
+bool ControlMap::choose(int id, int index) {
+    auto* combo = qobject_cast<QComboBox*>(control(id));
+    if (combo == nullptr || !combo->isEnabled() || combo->isHidden() || index < 0 || index >= combo->count())
+        return false;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+    return true;
+}
+
+bool ControlMap::choose_text(int id, const std::wstring& text) {
+    return choose(id, find_item_prefix(*this, id, text));
+}
+
+bool ControlMap::click(int id) {
+    auto* button = qobject_cast<QAbstractButton*>(control(id));
+    if (button == nullptr || !button->isEnabled() || button->isHidden())
+        return false;
+    button->click();
+    return true;
+}
+
 void ControlMap::set_text_limit(int id, int characters) {
     if (auto* edit = qobject_cast<QLineEdit*>(control(id)))
         edit->setMaxLength(characters);
@@ -96,6 +177,18 @@ bool ControlMap::is_enabled(int id) const {
 void ControlMap::show(int id, bool on) {
     if (QWidget* c = control(id))
         c->setVisible(on);
+}
+
+bool ControlMap::is_shown(int id) const {
+    const QWidget* c = control(id);
+    return c != nullptr && !c->isHidden();
+}
+
+bool ControlMap::has_focus(int id) const {
+    // The control its window gives the keyboard to, whether or not that
+    // window is the one in front.
+    const QWidget* c = control(id);
+    return c != nullptr && c->window()->focusWidget() == c;
 }
 
 void ControlMap::move(int id, const Rect& place) {

@@ -28,12 +28,29 @@ public:
     void set_check(int id, int state) override;
     int get_selection(int id) const override;
     void set_selection(int id, int index) override;
+    int item_count(int id) const override;
+    std::wstring item_text(int id, int index) const override;
+    int add_item(int id, const std::wstring& text) override;
+    void clear_items(int id) override;
     void set_text_limit(int id, int characters) override;
     void focus(int id) override;
+
+    // What the user's own acts do, for code and tests that drive a window
+    // as a user would: a combo box's entry chosen from its list (its window
+    // hears of the choice; by text, the first entry that begins with it),
+    // a button clicked. False when the control has no such entry or is
+    // disabled or hidden.
+    bool choose(int id, int index);
+    bool choose_text(int id, const std::wstring& text);
+    bool click(int id);
 
     void enable(int id, bool on);
     bool is_enabled(int id) const;
     void show(int id, bool on);
+    // Whether the control would show while its window shows.
+    bool is_shown(int id) const;
+    // Whether the control has its window's keyboard focus.
+    bool has_focus(int id) const;
     // In the coordinates of the control's parent.
     void move(int id, const Rect& place);
 

@@ -1,7 +1,10 @@
 #include "Win/layer/DataExchange.h"
 
+#include <fmt/printf.h>
 #include <fmt/xchar.h>
 
+#include <charconv>
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 
@@ -13,6 +16,12 @@ namespace {
 constexpr const wchar_t* whole_number_text = L"Enter a whole number.";
 constexpr const wchar_t* range_text = L"Enter a whole number from {} to {}.";
 constexpr const wchar_t* length_text = L"Enter no more than {} characters.";
+constexpr const wchar_t* number_text = L"Enter a number.";
+constexpr const wchar_t* real_range_text = L"Enter a number from {} to {}.";
+
+// The significant digits a float and a double keep in a text.
+constexpr int float_digits = 6;
+constexpr int double_digits = 15;
 
 // Ends the exchange at the first failure.
 struct Failed {};
@@ -40,6 +49,39 @@ bool parse_whole_number(const std::wstring& text, int32_t& value) {
         return false;
     value = static_cast<int32_t>(number);
     return true;
+}
+
+// A number as the C library reads one, without the locale's decimal point:
+// blanks, a sign, digits with one ".", an exponent; nothing else after.
+bool parse_number(const std::wstring& text, double& value) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::iswspace(static_cast<wint_t>(text[begin])))
+        ++begin;
+    while (end > begin && std::iswspace(static_cast<wint_t>(text[end - 1])))
+        --end;
+    std::string narrow;
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] > 0x7f)
+            return false;
+        narrow += static_cast<char>(text[i]);
+    }
+    // from_chars takes no leading "+".
+    const size_t start = !narrow.empty() && narrow[0] == '+' ? 1 : 0;
+    if (start == 1 && narrow.size() > 1 && narrow[1] == '-')
+        return false;
+    double read = 0.0;
+    const char* first = narrow.data() + start;
+    const char* last = narrow.data() + narrow.size();
+    const auto [stop, error] = std::from_chars(first, last, read, std::chars_format::general);
+    if (error != std::errc() || stop != last || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+
+std::wstring number_shown(double value, int digits) {
+    return fmt::sprintf(L"%.*g", digits, value);
 }
 
 } // namespace
@@ -72,6 +114,57 @@ void DataExchange::text(int id, int32_t& value) {
     value = read;
 }
 
+void DataExchange::real_text(int id, double& value, int digits) {
+    if (!save_) {
+        controls_.set_text(id, number_shown(value, digits));
+        return;
+    }
+    double read = 0.0;
+    if (!parse_number(controls_.get_text(id), read))
+        fail(id, number_text);
+    value = read;
+}
+
+void DataExchange::text(int id, float& value) {
+    double wide = value;
+    real_text(id, wide, float_digits);
+    value = static_cast<float>(wide);
+}
+
+void DataExchange::text(int id, double& value) {
+    real_text(id, value, double_digits);
+}
+
+void DataExchange::combo_text(int id, std::wstring& value) {
+    if (save_) {
+        const int index = controls_.get_selection(id);
+        value = index >= 0 ? controls_.item_text(id, index) : controls_.get_text(id);
+        return;
+    }
+    const int index = find_item_prefix(controls_, id, value);
+    if (index >= 0)
+        controls_.set_selection(id, index);
+    else
+        controls_.set_text(id, value);
+}
+
+void DataExchange::radio(std::initializer_list<int> ids, int& value) {
+    int position = 0;
+    if (save_) {
+        value = -1;
+        for (int id : ids) {
+            if (controls_.get_check(id) != 0) {
+                value = position;
+                break;
+            }
+            ++position;
+        }
+        return;
+    }
+    for (int id : ids)
+        controls_.set_check(id, position++ == value ? 1 : 0);
+}
+
 void DataExchange::check(int id, int& value) {
     if (save_)
         value = controls_.get_check(id);
@@ -96,6 +189,12 @@ void DataExchange::max_chars(int id, const std::wstring& value, int max) {
 void DataExchange::range(int id, int32_t value, int32_t min, int32_t max) {
     if (save_ && (value < min || value > max))
         fail(id, fmt::format(fmt::runtime(range_text), min, max));
+}
+
+void DataExchange::range(int id, double value, double min, double max) {
+    if (save_ && !(value >= min && value <= max))
+        fail(id, fmt::format(fmt::runtime(real_range_text), number_shown(min, double_digits),
+                             number_shown(max, double_digits)));
 }
 
 bool exchange_data(IControls& controls, bool save, const DataExchange::Complaint& complain,

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace ui {
@@ -29,16 +30,31 @@ public:
     void text(int id, std::wstring& value);
     // A whole number, blanks around it allowed.
     void text(int id, int32_t& value);
+    // A number with a "." for its decimal point, blanks around it allowed;
+    // shown with 6 significant digits for a float, 15 for a double
+    // (printf's "%g": 0.333333, 1e+07).
+    void text(int id, float& value);
+    void text(int id, double& value);
     void check(int id, int& value);
     void selection(int id, int& value);
+    // A combo box by its text. Loading selects the first entry that begins
+    // with the text, without case; when none does (or the text is empty) the
+    // text goes into the combo box's edit line, and a drop-down list shows
+    // no entry. Saving reads the selected entry's text, else the edit line.
+    void combo_text(int id, std::wstring& value);
+    // A group of radio buttons as the position of the one that is on: ids
+    // in the group's order; -1 for none.
+    void radio(std::initializer_list<int> ids, int& value);
 
     // Loading limits what the edit takes; saving refuses a longer text.
     void max_chars(int id, const std::wstring& value, int max);
     // Saving refuses a value outside min..max.
     void range(int id, int32_t value, int32_t min, int32_t max);
+    void range(int id, double value, double min, double max);
 
 private:
     [[noreturn]] void fail(int id, const std::wstring& text);
+    void real_text(int id, double& value, int digits);
 
     IControls& controls_;
     const bool save_;

@@ -26,8 +26,15 @@ inline constexpr int id_ok = 1;
 inline constexpr int id_cancel = 2;
 
 // A window's data exchange, its complaints shown in a warning box over it.
+// The complaint's box comes before the focus moves to the value, so the
+// value has the focus when the box is gone.
 bool update_window_data(QWidget* window, IControls& controls, bool save,
                         const std::function<void(DataExchange&)>& exchange);
+
+// Connects a control's user acts to its window's handlers: a button's click
+// to on_command, a combo box's choice to on_selection_change.
+void connect_control(QWidget* window, int id, QWidget* control, const std::function<void(int)>& on_command,
+                     const std::function<void(int)>& on_selection_change);
 
 class Dialog : public QDialog {
 public:
@@ -39,7 +46,8 @@ public:
     bool update_data(bool save);
 
     ControlMap& controls() { return controls_; }
-    // A button's clicks become on_command(id).
+    // A button's clicks become on_command(id), a combo box's entry chosen
+    // by the user on_selection_change(id).
     void add_control(int id, QWidget* control);
     WindowTimers& timers() { return timers_; }
 
@@ -47,6 +55,7 @@ protected:
     virtual void on_init_dialog() { update_data(false); }
     virtual void do_data_exchange(DataExchange& /*dx*/) {}
     virtual void on_command(int id);
+    virtual void on_selection_change(int /*id*/) {}
     virtual void on_ok();
     virtual void on_cancel() { end_dialog(id_cancel); }
     virtual void on_timer(uint32_t /*id*/) {}

@@ -52,7 +52,16 @@ Answer answer_of(QMessageBox::StandardButton button) {
     }
 }
 
+BoxHandler& box_handler() {
+    static BoxHandler handler;
+    return handler;
+}
+
 } // namespace
+
+void set_message_box_handler(BoxHandler handler) {
+    box_handler() = std::move(handler);
+}
 
 Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
                    BoxStyle style) {
@@ -61,6 +70,8 @@ Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring&
 
 Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
                    BoxStyle style, const std::function<void(QMessageBox& box)>& opened) {
+    if (box_handler())
+        return box_handler()(owner, text, caption, style);
     QMessageBox box(icon_of(style.icon),
                     caption.empty() ? QGuiApplication::applicationDisplayName()
                                     : QString::fromStdWString(caption),

@@ -34,6 +34,13 @@ Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring&
 Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring& caption,
                    BoxStyle style, const std::function<void(QMessageBox& box)>& opened);
 
+// What answers the program's message boxes in place of showing them: a test
+// that plays the user, reading each box's text. An empty handler (the
+// default) shows them. User-interface thread only, like the boxes.
+using BoxHandler = std::function<Answer(QWidget* owner, const std::wstring& text, const std::wstring& caption,
+                                        BoxStyle style)>;
+void set_message_box_handler(BoxHandler handler);
+
 // The question the program asks before doing something that cannot be
 // undone: Yes and No with No the default.
 inline Answer ask_yes_no(QWidget* owner, const std::wstring& text, const std::wstring& caption) {

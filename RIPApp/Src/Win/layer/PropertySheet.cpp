@@ -11,6 +11,12 @@ bool PropertyPage::update_data(bool save) {
                               [this](DataExchange& dx) { do_data_exchange(dx); });
 }
 
+void PropertyPage::add_control(int id, QWidget* control) {
+    controls_.add(id, control);
+    connect_control(
+        this, id, control, [this](int i) { on_command(i); }, [this](int i) { on_selection_change(i); });
+}
+
 PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {
     connect(this, &QTabWidget::currentChanged, this,
             [this](int index) { on_current_changed(index); });
@@ -49,6 +55,11 @@ void PageTabs::remove_page(int index) {
         shown_index_ = -1;
     else if (index < shown_index_)
         --shown_index_;
+}
+
+void PageTabs::remove_pages_from(int index) {
+    for (int i = count() - 1; i >= index && i >= 0; --i)
+        remove_page(i);
 }
 
 PropertyPage* PageTabs::page(int index) const {

@@ -27,7 +27,9 @@ public:
 
     const std::wstring& title() const { return title_; }
     ControlMap& controls() { return controls_; }
-    void add_control(int id, QWidget* control) { controls_.add(id, control); }
+    // A button's clicks become on_command(id), a combo box's entry chosen
+    // by the user on_selection_change(id).
+    void add_control(int id, QWidget* control);
     bool update_data(bool save);
 
     virtual bool on_set_active() { return update_data(false); }
@@ -37,6 +39,8 @@ public:
 
 protected:
     virtual void do_data_exchange(DataExchange& /*dx*/) {}
+    virtual void on_command(int /*id*/) {}
+    virtual void on_selection_change(int /*id*/) {}
 
 private:
     std::wstring title_;
@@ -54,6 +58,9 @@ public:
     void insert_page(int index, PropertyPage* page);
     // Takes the page out; the page stays its owner's.
     void remove_page(int index);
+    // Takes every page out from index to the end, the page in front
+    // leaving without being asked (as when the owner rebuilds the tabs).
+    void remove_pages_from(int index);
     int page_count() const { return count(); }
     PropertyPage* page(int index) const;
     int active_index() const { return currentIndex(); }

@@ -95,7 +95,17 @@ void fill_popup(ui::Menu popup, const std::vector<RuntimeMenuItem>& items) {
     }
 }
 
+std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
+    static std::function<bool(QWidget*, Job&, bool, bool)> sheet;
+    return sheet;
+}
+
 JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+
+std::vector<std::function<void(CHalvion6View::Dialogs&)>>& added_dialogs() {
+    static std::vector<std::function<void(CHalvion6View::Dialogs&)>> fills;
+    return fills;
+}
 
 const wchar_t* dialog_name(uint32_t id) {
     switch (id) {
@@ -122,6 +132,10 @@ const wchar_t* dialog_name(uint32_t id) {
 
 } // namespace
 
+void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, bool)> sheet) {
+    installed_job_sheet() = std::move(sheet);
+}
+
 int get_defined_printer_count() { return defined_printers; }
 void set_defined_printer_count(int count) { defined_printers = count; }
 
@@ -136,7 +150,12 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
         return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed), file_dialog_filter(filter))
             .toStdWString();
     };
-    dialogs.job_sheet = run_job_sheet_stand_in;
+    dialogs.job_sheet = installed_job_sheet();
+    if (!dialogs.job_sheet)
+        dialogs.job_sheet = [](QWidget* owner, Job&, bool, bool) {
+            show_dialog_not_built(owner, L"Job Parameters");
+            return false;
+        };
     dialogs.open_window = [](CHalvion6Doc& document, DocumentWindow kind, QWidget*) {
         switch (kind) {
         case DocumentWindow::rip_status:
@@ -155,8 +174,12 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     };
     dialogs.system_preferences = run_system_preferences_stand_in;
     dialogs.not_built = show_dialog_not_built;
+    for (const auto& fill : added_dialogs())
+        fill(dialogs);
     return dialogs;
 }
+
+void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) { added_dialogs().push_back(std::move(fill)); }
 
 // What the update handlers read of the list and the document.
 struct CHalvion6View::Selection {
@@ -235,7 +258,13 @@ void CHalvion6View::on_command(uint32_t id) {
     case preferences:
         OnPreferences(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         break;
-    case download_cid_font: case named_job_sets: case colour_target: case grey_target: case separations:
+    case download_cid_font:
+        if (dialogs_.download_cid_font)
+            run_guarded([&] { dialogs_.download_cid_font(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case named_job_sets: case colour_target: case grey_target: case separations:
     case print_summary: case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;

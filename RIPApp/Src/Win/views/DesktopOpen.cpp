@@ -14,7 +14,8 @@ std::vector<std::wstring> open_arguments(const std::wstring& target) {
 }
 
 int start(const std::wstring& target, LaunchedProcess& opener) {
-    return opener.start(open_arguments(target)) ? started : no_association;
+    // What the operator opened stays open when the server goes.
+    return opener.start(open_arguments(target), {}, false) ? started : no_association;
 }
 
 int failure_of_exit_status(int status) {

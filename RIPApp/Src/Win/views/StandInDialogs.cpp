@@ -2,17 +2,14 @@
 
 #include "Win/layer/MessageBox.h"
 #include "Win/views/AppStrings.h"
-#include "Win/views/JobPreview.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/Job.h"
 #include "printers/Printer.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -43,26 +40,12 @@ public:
         form_->addRow(box);
         return box;
     }
-    void add_note(const std::wstring& text) { form_->addRow(new QLabel(QString::fromStdWString(text), this)); }
-    void add_widget(QWidget* widget) { form_->addRow(widget); }
 
 private:
     QFormLayout* form_;
 };
 
 } // namespace
-
-bool run_job_sheet_stand_in(QWidget* owner, Job& job, bool is_new, bool editable) {
-    FormDialog dialog(owner, is_new ? L"New Job" : L"Job Parameters");
-    QLineEdit* name = dialog.add_line(L"Job name", job.get_display_name(true), editable);
-    dialog.add_note(job.get_summary_text());
-    dialog.add_widget(new JobPreviewPage(job, nullptr, &dialog));
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (editable)
-        job.set_name(name->text().toStdWString());
-    return true;
-}
 
 bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out) {
     FormDialog dialog(owner, new_printer ? L"New Printer" : L"Printer Settings");

@@ -1,7 +1,6 @@
 #pragma once
 // The least forms of the dialogs the queue window's commands open until the
-// dialogs of their own are built: the job parameter sheet (the job's name
-// and its Preview page), the input method sheet (name and whether it is on),
+// dialogs of their own are built: the input method sheet (name and whether it is on),
 // the printer settings (name and whether it is active), the system
 // preferences and the role password prompt. Each runs modally and answers
 // true for OK. Commands whose dialog has no least form yet say so in a box.
@@ -13,11 +12,9 @@
 #include <cstdint>
 #include <string>
 
-class Job;
 class Printer;
 class QWidget;
 
-bool run_job_sheet_stand_in(QWidget* owner, Job& job, bool is_new, bool editable);
 bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out);
 // The system preferences (one check box, the separations printed one by
 // one); true for OK, with the box's value in individual_seps.

@@ -1,0 +1,36 @@
+#include "Win/dialogs/JobPageMakers.h"
+
+#include "Win/dialogs/CProofTabPagePreview.h"
+#include "Win/dialogs/CProofTabPagePrinter.h"
+#include "Win/dialogs/ProofPageKind.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
+    static std::array<JobPageMaker, proof_page::last_kind + 1> table = [] {
+        std::array<JobPageMaker, proof_page::last_kind + 1> built;
+        built[proof_page::printer] = [] { return std::make_unique<CProofTabPagePrinter>(); };
+        built[proof_page::preview] = [] { return std::make_unique<CProofTabPagePreview>(); };
+        return built;
+    }();
+    return table;
+}
+
+bool is_kind(int kind) { return kind >= proof_page::first_kind && kind <= proof_page::last_kind; }
+
+} // namespace
+
+JobPageMaker set_job_page_maker(int kind, JobPageMaker maker) {
+    if (!is_kind(kind))
+        return {};
+    return std::exchange(makers()[size_t(kind)], std::move(maker));
+}
+
+bool has_job_page_maker(int kind) { return is_kind(kind) && static_cast<bool>(makers()[size_t(kind)]); }
+
+std::unique_ptr<WinRIPPropertyPage> make_job_page(int kind) {
+    return has_job_page_maker(kind) ? makers()[size_t(kind)]() : nullptr;
+}
