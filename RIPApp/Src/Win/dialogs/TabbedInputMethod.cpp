@@ -176,7 +176,8 @@ void TabbedInputMethod::on_ok() {
     end_dialog(ui::id_ok);
 }
 
-void TabbedInputMethod::check_in() {
+void TabbedInputMethod::give_to_list(const std::function<void(InputList&, InputMethod*&)>& step,
+                                     int32_t failure_text) {
     if (held_ == nullptr)
         return;
     InputList* list = get_the_input_list();
@@ -187,47 +188,35 @@ void TabbedInputMethod::check_in() {
     InputMethod* method = std::exchange(held_, nullptr);
     const std::wstring name = method->get_name();
     try {
-        if (new_job_)
-            list->add_input_method(method);
-        else
-            list->update_input_method(method);
-        list->store();
+        step(*list, method);
     } catch (const osl_exception& failure) {
-        report_list_failure(this, new_job_ ? add_failed : update_failed, name, failure);
+        if (failure_text != 0)
+            report_list_failure(this, failure_text, name, failure);
+        else
+            log_error_line(failure.what());
     }
+}
+
+void TabbedInputMethod::check_in() {
+    give_to_list(
+        [this](InputList& list, InputMethod*& method) {
+            if (new_job_)
+                list.add_input_method(method);
+            else
+                list.update_input_method(method);
+            list.store();
+        },
+        new_job_ ? add_failed : update_failed);
 }
 
 void TabbedInputMethod::delete_input() {
-    if (held_ == nullptr || new_job_)
-        return;
-    InputList* list = get_the_input_list();
-    if (list == nullptr) {
-        log_missing_list(L"Input List");
-        return;
-    }
-    InputMethod* method = std::exchange(held_, nullptr);
-    const std::wstring name = method->get_name();
-    try {
-        list->remove_input_method(method);
-    } catch (const osl_exception& failure) {
-        report_list_failure(this, delete_failed, name, failure);
-    }
+    if (!new_job_)
+        give_to_list([](InputList& list, InputMethod*& method) { list.remove_input_method(method); }, delete_failed);
 }
 
 void TabbedInputMethod::undo_checkout() {
-    if (held_ == nullptr || new_job_)
-        return;
-    InputMethod* method = std::exchange(held_, nullptr);
-    InputList* list = get_the_input_list();
-    if (list == nullptr) {
-        log_missing_list(L"Input List");
-        return;
-    }
-    try {
-        list->undo_checkout(method->get_id(), method);
-    } catch (const osl_exception& failure) {
-        log_error_line(failure.what());
-    }
+    if (!new_job_)
+        give_to_list([](InputList& list, InputMethod*& method) { list.undo_checkout(method->get_id(), method); }, 0);
 }
 
 void TabbedInputMethod::on_cancel() {

@@ -19,9 +19,12 @@
 
 #include "Win/dialogs/WinTabbedJobDialog.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class CStaticFilespec;
+class InputList;
 class QCheckBox;
 class QLineEdit;
 
@@ -67,6 +70,9 @@ private:
     std::wstring folder() const;
     // Focuses the name edit with its text selected.
     void refuse_name();
+    // Hands the input to the list through step, once; the list's failure
+    // told with failure_text (0: only logged).
+    void give_to_list(const std::function<void(InputList&, InputMethod*&)>& step, int32_t failure_text);
 
     QLineEdit* name_edit_;
     CStaticFilespec* info_;
