@@ -39,7 +39,7 @@ void reap(std::shared_ptr<LaunchedProcess::State> state) {
 } // namespace
 
 bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder,
-                            bool ends_with_server) {
+                            bool ends_with_server, const std::vector<std::pair<int, int>>& descriptors) {
     state_.reset();
     if (arguments.empty() || arguments.front().empty())
         return false;
@@ -48,6 +48,7 @@ bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const st
         child.arguments.push_back(platform::to_utf8(argument));
     child.working_folder = platform::to_utf8(working_folder);
     child.ends_with_server = ends_with_server;
+    child.descriptors = descriptors;
     const pid_t pid = platform::start_child(child);
     if (pid < 0)
         return false;

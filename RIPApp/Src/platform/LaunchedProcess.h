@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 class LaunchedProcess {
@@ -38,8 +39,10 @@ public:
     // started before is forgotten, not closed: the caller closes it first
     // when it should go. ends_with_server false: the program outlives the
     // server (the relauncher, a document opened for the operator).
+    // descriptors: {the program's number, the server's descriptor} it gets
+    // beside standard input, output and error (a private channel).
     bool start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder = {},
-               bool ends_with_server = true);
+               bool ends_with_server = true, const std::vector<std::pair<int, int>>& descriptors = {});
     // 0 when none was started or it was forgotten.
     pid_t process_id() const;
     // Whether the started program has not ended yet.

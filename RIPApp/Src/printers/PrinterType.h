@@ -155,3 +155,8 @@ private:
     InterfacePtr<IHvPrinterType> type_object_;
     InterfacePtr<HvObject<StdPPDInfo>> ppd_info_;
 };
+
+// The place of a paper type's calibration profile in the program folder, for
+// the running build's press model, as PrinterType::get_calibration_profile_path
+// gives it: the calibration program writes the profiles the server reads.
+bool calibration_profile_path(const std::wstring& paper_type, std::wstring& path);

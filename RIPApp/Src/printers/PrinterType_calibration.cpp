@@ -25,6 +25,10 @@ constexpr PaperType paper_types[] = {
 } // namespace
 
 bool PrinterType::get_calibration_profile_path(const std::wstring& paper_type, std::wstring& path) {
+    return calibration_profile_path(paper_type, path);
+}
+
+bool calibration_profile_path(const std::wstring& paper_type, std::wstring& path) {
     const auto* paper = std::find_if(std::begin(paper_types), std::end(paper_types),
                                      [&paper_type](const PaperType& p) { return paper_type == p.name; });
     if (paper == std::end(paper_types))

@@ -4,19 +4,11 @@
 // form's pipeline still shares the printer), the read-only copy, the rights
 // and a type without trays.
 
-#include "PrinterFixture.h"
-#include "WidgetTests.h"
+#include "PrinterDialogFixture.h"
 
-#include "Win/dialogs/CGenericPrinterDlg.h"
-#include "Win/layer/MessageBox.h"
 #include "Win/views/CHalvion6View.h"
 #include "core/CRoles.h"
-#include "core/CoreObjects_private.h"
-#include "foundation/HvObject.h"
-#include "foundation/MessageQueue.h"
 #include "foundation/TextCatalogue.h"
-#include "printers/PrinterList.h"
-#include "support/WidePath.h"
 
 #include <QApplication>
 
@@ -25,109 +17,12 @@
 
 namespace {
 
-using namespace printer_test;
+using namespace printer_dialog_test;
 using namespace printer_dialog_id;
-using Texts = std::vector<std::wstring>;
 
-// Tray 2 takes no A4.
-const char* constrained_ppd = "*% Device Name: Test Press\n"
-                              "*% PPD Version: 1.0\n"
-                              "*DefaultInputSlot: Tray1\n"
-                              "*InputSlot Tray1/Tray 1: \"1\"\n"
-                              "*InputSlot Manual/Manual: \"m\"\n"
-                              "*InputSlot Tray2/Tray 2: \"2\"\n"
-                              "*DefaultMediaType: Plain\n"
-                              "*MediaType Plain/Plain Paper: \"p\"\n"
-                              "*MediaType Commercial/Commercial: \"c\"\n"
-                              "*DefaultPageSize: Letter\n"
-                              "*PageSize Letter/Letter: \"l\"\n"
-                              "*PageSize A4/A4: \"a\"\n"
-                              "*UIConstraints: *InputSlot Tray2 *PageSize A4\n"
-                              "*UIConstraints: *PageSize A4 *InputSlot Tray2\n";
-
-struct Box {
-    std::wstring text;
-    ui::Buttons buttons;
-};
-
-class PrinterSettingsDialogTest : public PrinterFixture {
+class PrinterSettingsDialogTest : public PrinterDialogFixture {
 protected:
-    PrinterSettingsDialogTest() : queue_(new HvObject<MessageQueue>(100), false) {
-        widget_test::application();
-        write_ppd("TestPress.ppd", constrained_ppd);
-        unload_printer_types();
-        type_object->features = {{1, 1}, {10, 1}, {18, 1}};
-        load_types();
-        list.set_name_and_load(list_path());
-        log.expect_missing_file(list_path());
-        core_state().printer_list = &list;
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&,
-                                           ui::BoxStyle style) {
-            boxes.push_back({text, style.buttons});
-            return style.buttons == ui::Buttons::yes_no ? answer : ui::Answer::ok;
-        });
-        auto* printer = new Printer(*type);
-        printer->set_name(L"Proofer");
-        printer->set_slot_media_type(L"Tray2", L"Commercial");
-        printer->set_slot_page_size(L"Tray2", L"A4"); // no longer allowed there
-        printer->set_timeout(45);
-        printer->add_print_count(12);
-        id = printer->get_id();
-        list.add(id, printer);
-        list.add_listener(queue_.get());
-        calls();
-    }
-    ~PrinterSettingsDialogTest() override {
-        ui::set_message_box_handler({});
-        get_roles().set_current_role(0);
-        core_state().printer_list = nullptr;
-        list.remove_listeners();
-        list.clear();
-    }
-
-    std::wstring list_path() const { return test_support::wide(program / "plist.dat"); }
-    std::unique_ptr<Printer> stored() { return std::unique_ptr<Printer>(list.get(id)); }
-    bool checked_out() {
-        Printer* copy = list.checkout(id);
-        if (copy == nullptr)
-            return true;
-        list.undo_checkout(id, copy);
-        return false;
-    }
-    // The dialog on the listed printer's checked-out copy; act runs inside it and ends it.
-    int edit(const std::function<void(CGenericPrinterDlg&)>& act) {
-        Printer* copy = list.checkout(id);
-        EXPECT_NE(copy, nullptr);
-        CGenericPrinterDlg dialog(nullptr, nullptr, false, copy, true);
-        auto watch = widget_test::when_modal_opens([&](QWidget*) { act(dialog); });
-        return dialog.DoModal();
-    }
-    static Texts items(ui::ControlMap& c, int id) {
-        Texts texts;
-        for (int i = 0; i < c.item_count(id); ++i)
-            texts.push_back(c.item_text(id, i));
-        return texts;
-    }
-    static std::wstring shown(ui::ControlMap& c, int id) {
-        return c.get_selection(id) >= 0 ? c.item_text(id, c.get_selection(id)) : L"(none)";
-    }
-    // Whether the list told its listeners of a change of kind M since the last call.
-    template <class M>
-    bool heard() {
-        bool found = false;
-        while (queue_->has_messages())
-        {
-            const std::unique_ptr<Message> message(queue_->get());
-            found = dynamic_cast<M*>(message.get()) != nullptr || found;
-        }
-        return found;
-    }
-
-    PrinterList list;
-    int32_t id = 0;
-    std::vector<Box> boxes;
-    ui::Answer answer = ui::Answer::yes;
-    InterfacePtr<HvObject<MessageQueue>> queue_;
+    ~PrinterSettingsDialogTest() override { get_roles().set_current_role(0); }
 };
 
 TEST_F(PrinterSettingsDialogTest, AListedPrinterOpensWithItsValuesAndItsTrays) {

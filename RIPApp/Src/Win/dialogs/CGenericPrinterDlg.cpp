@@ -498,8 +498,12 @@ void CGenericPrinterDlg::OnPageAlignment() {
     }
 }
 
+bool CGenericPrinterDlg::calibration_running() const { return calibration_ && calibration_->active(); }
+
 void CGenericPrinterDlg::PostNcDestroy() {
+    // A program still running is no longer heard: printing stays as it is.
     calibration_.reset();
+    set_wait_cursor(false);
     if (new_printer_ || !editable_ || printer_ == nullptr)
         return;
     printer_->set_use_limit(0);

@@ -93,6 +93,13 @@ public:
     bool is_deleted() const { return deleted_; }
     // A command of the calibration menu, as choosing it runs it.
     void OnMenuCommand(uint32_t id);
+    // The calibration program's file in the program folder.
+    static const wchar_t* const calibration_program;
+    // What the running calibration program said (calibration_channel codes),
+    // and its end before it said it had finished.
+    void OnCalibrationMessage(uint32_t code, const std::wstring& text);
+    void OnCalibrationEndedEarly();
+    bool calibration_running() const;
 
 protected:
     void on_init_dialog() override;
@@ -125,6 +132,10 @@ private:
     void OnCalibration();
     void OnCalibrationSetup();
     void OnPerformCalibration();
+    void end_calibration();
+    void show_status_windows(bool on);
+    void set_wait_cursor(bool on);
+    void set_printing(int on);
 
     CHalvion6Doc* document_;
     bool new_printer_;
@@ -146,6 +157,7 @@ private:
     std::vector<std::wstring> size_texts_;
 
     std::unique_ptr<class CalibrationRun> calibration_;
+    bool wait_cursor_ = false;
 };
 
 // The runner of Printer::edit_settings: the dialog over the queue window,

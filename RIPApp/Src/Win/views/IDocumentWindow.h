@@ -6,10 +6,15 @@
 //
 // User-interface thread only.
 
+class QWidget;
+
 class IDocumentWindow {
 public:
     virtual void OnDocumentHint(int hint) = 0;
     virtual void DestroyWindow() = 0;
+    // The window itself, which others may disable and hide for a while (a
+    // printer calibration); null for one that is no window of its own.
+    virtual QWidget* window_widget() { return nullptr; }
 
 protected:
     ~IDocumentWindow() = default;

@@ -62,6 +62,7 @@ public:
     // IDocumentWindow: lines added grow the list, a cleared log empties it.
     void OnDocumentHint(int hint) override;
     void DestroyWindow() override;
+    QWidget* window_widget() override { return this; }
 
 protected:
     // The frame owns view.

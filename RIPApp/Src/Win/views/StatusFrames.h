@@ -57,6 +57,7 @@ public:
     // IDocumentWindow.
     void OnDocumentHint(int hint) override;
     void DestroyWindow() override;
+    QWidget* window_widget() override { return this; }
 
     StatusPanelsView& view() { return *view_; }
 

@@ -5,6 +5,7 @@
 #include "iccSignature.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -93,4 +94,14 @@ bool CBaselineLinearize::ResetCurves() {
     media_text_.clear();
     calibration_state_ = 0;
     return all;
+}
+
+bool CBaselineLinearize::SetCurve(int channel, const uint16_t* entries) {
+    return channel >= 0 && channel < channels_ && curves_->set_input_table(channel, entries, true);
+}
+
+void CBaselineLinearize::SetCalibration(const DateTime& when, std::string media_text, uint16_t state) {
+    calibration_time_ = when;
+    media_text_ = std::move(media_text);
+    calibration_state_ = state;
 }

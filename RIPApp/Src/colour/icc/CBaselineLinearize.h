@@ -41,6 +41,11 @@ public:
     std::time_t GetProfileTime() const;
     // Identity input tables on every channel; drops the calibration data.
     bool ResetCurves();
+    // What a calibration leaves: the channel's curve (256 entries); false
+    // for a channel the space lacks.
+    bool SetCurve(int channel, const uint16_t* entries);
+    // The calibration's date and time, the media it was made on and its state.
+    void SetCalibration(const DateTime& when, std::string media_text, uint16_t state);
 
     uint32_t color_space() const { return color_space_; }
     int channels() const { return channels_; }
