@@ -233,6 +233,12 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              job.settings.stapling = 1;
          },
          [](const Job& job) { EXPECT_EQ(job.settings.stapling, 0); }, false, L""},
+        {"the settings' tray without a media position", [](FakePageDevice&, Job& job) {
+             job.settings.set_input_slot(L"Tray2");
+         },
+         [](const Job& job) { EXPECT_EQ(job.output_index, 1) << "the PPD index of Tray2"; }, false, L""},
+        {"a manual slot", [](FakePageDevice&, Job& job) { job.settings.set_input_slot(L"ManualFeed"); },
+         [](const Job& job) { EXPECT_EQ(job.output_index, -1); }, false, L""},
         {"copies of a user's job stay", [](FakePageDevice& d, Job&) { d.copies = 4; },
          [](const Job& job) { EXPECT_EQ(job.settings.copies, 1); }, false, L""},
         {"copies of an input method's job", [](FakePageDevice& d, Job& job) {

@@ -5,12 +5,14 @@
 
 #include "core/CoreLog.h"
 #include "foundation/HvObject.h"
+#include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/HvJobInfo.h"
 #include "jobs/Job.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PageSizeAlternatives.h"
+#include "printers/PPDOptionCode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
 #include "printers/PrinterType.h"
@@ -131,9 +133,35 @@ void explain_no_printer(Job& job, PrinterType* type, bool type_matched, bool* me
 } // namespace
 
 int32_t no_tray_position(const Job& job) {
-    PrinterType* type = printer_type_of(job);
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
     InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     return ppd ? ppd->GetInputSlotCount() : -2;
+}
+
+int32_t settings_media_position(const Job& job) {
+    const std::wstring& slot = job.settings.input_slot;
+    if (is_manual_slot(slot))
+        return -1;
+    const int32_t no_tray = no_tray_position(job);
+    if (slot.empty())
+        return no_tray;
+    // The print stage names the slot by its PPD index.
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
+    const int32_t index = type != nullptr ? type->find_input_slot(slot) : -1;
+    return index >= 0 ? index : no_tray;
+}
+
+int32_t page_device_media_position(const Job& job, int32_t device_media_position) {
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
+    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    if (device_media_position >= 0 && ppd) {
+        for (int32_t slot = 0; slot < ppd->GetInputSlotCount(); ++slot)
+            if (get_media_position(*ppd.get(), slot) == device_media_position) {
+                const char* name = ppd->GetInputSlotName(slot);
+                return name != nullptr && is_manual_slot(widen(name)) ? -1 : slot;
+            }
+    }
+    return settings_media_position(job);
 }
 
 std::wstring print_output_name(const Job& job, int32_t media_position) {

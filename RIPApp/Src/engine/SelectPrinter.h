@@ -32,6 +32,18 @@ Printer* select_printer(Job& job, int32_t* media_position, bool* message_changed
 // means no tray is chosen yet. -2, which names no tray, without the type.
 int32_t no_tray_position(const Job& job);
 
+// The media position the job's settings give: -1 for a manual slot, the PPD
+// index of the slot they name, else no_tray_position (none chosen yet, or a
+// slot the PPD does not list).
+int32_t settings_media_position(const Job& job);
+
+// The media position of a page the interpreter set up: its page device's
+// /MediaPosition is the value a tray's PPD code sets ("<</MediaPosition 2>>
+// setpagedevice"), so the tray is the PPD input slot whose code sets that
+// value (the first such slot; -1 when that is a manual slot). A value below 0 (the page device has none)
+// or one no slot's code sets leaves the settings' position.
+int32_t page_device_media_position(const Job& job, int32_t device_media_position);
+
 // The output name the print stage hands the plug-in: "Manual" for -1, else
 // the PPD keyword of the input slot at media_position (empty when there is
 // none).

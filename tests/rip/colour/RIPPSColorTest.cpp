@@ -43,7 +43,7 @@ public:
     bool IsManualFeed() override { return false; }
     bool IsNoInputSlot() override { return false; }
     int32_t GetInputSlotIndex() override { return -1; }
-    int32_t GetValue9() override { return 0; }
+    int32_t GetMediaPosition() override { return 0; }
     double GetResolutionX() override { return 600; }
     double GetResolutionY() override { return 600; }
     bool IsDuplex() override { return false; }
