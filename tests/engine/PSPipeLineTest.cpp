@@ -187,9 +187,17 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              d.colour_model = "DeviceGray";
              d.pre_separated = true;
          },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 4); }, true, L""},
+         [](const Job& job) {
+             EXPECT_EQ(job.rip_kind, 4);
+             EXPECT_TRUE(job.converter_flag) << "the job's separated flag";
+         },
+         true, L""},
         {"grey on a composite document", [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 1); }, false, L""},
+         [](const Job& job) {
+             EXPECT_EQ(job.rip_kind, 1);
+             EXPECT_FALSE(job.converter_flag);
+         },
+         false, L""},
         {"high anti-aliasing at 1800 dpi", [](FakePageDevice& d, Job&) {
              d.anti_alias_level = 2;
              d.resolution_x = d.resolution_y = 1800;

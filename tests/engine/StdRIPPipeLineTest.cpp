@@ -336,6 +336,10 @@ TEST_F(StdRIPPipeLineTest, ReportsOfStagesChangeTheJob) {
     JobNameMessage spool_name(1, L"/spool/Quarterly.ps", true);
     pipeline->handle(spool_name);
     EXPECT_EQ(job.spool_path, L"/spool/Quarterly.ps");
+    EXPECT_FALSE(job.converter_flag);
+    JobIsSeparatedMessage plates(1);
+    pipeline->handle(plates);
+    EXPECT_TRUE(job.converter_flag) << "the job's separated flag";
     PageCountMessage from_nowhere(9, 40);
     pipeline->handle(from_nowhere);
     EXPECT_EQ(job.page_count, 3) << "a sender beyond the stages is ignored";

@@ -143,9 +143,9 @@ void PSPipeLine::take_page_device(PostScriptPageDeviceMessage& message) {
     Job& job = *this->job();
     IPrinterTypeAccess* type = take_page_device_settings(job, *device);
     StdRIPPipeLine::choose_input_slot(type);
-    // The tray the document's own page device asks for, else the settings';
+    // The tray the document's own PostScript asks for, else the settings';
     // a page printed while the job is RIP'ed comes from it.
-    job.output_index = page_device_media_position(job, device->GetMediaPosition());
+    take_page_device_tray(job, device->GetMediaPosition());
     if (!can_take_back_end(job.get_state()))
         throw std::logic_error("Invalid job state for create PostScript back end.");
 

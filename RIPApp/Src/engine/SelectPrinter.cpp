@@ -151,17 +151,19 @@ int32_t settings_media_position(const Job& job) {
     return index >= 0 ? index : no_tray;
 }
 
-int32_t page_device_media_position(const Job& job, int32_t device_media_position) {
+void take_page_device_tray(Job& job, int32_t device_media_position) {
     IPrinterTypeAccess* type = job.settings.get_printer_type();
     InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     if (device_media_position >= 0 && ppd) {
-        for (int32_t slot = 0; slot < ppd->GetInputSlotCount(); ++slot)
-            if (get_media_position(*ppd.get(), slot) == device_media_position) {
-                const char* name = ppd->GetInputSlotName(slot);
-                return name != nullptr && is_manual_slot(widen(name)) ? -1 : slot;
+        for (int32_t slot = 0; slot < ppd->GetInputSlotCount(); ++slot) {
+            const char* name = ppd->GetInputSlotName(slot);
+            if (name != nullptr && get_media_position(*ppd.get(), slot) == device_media_position) {
+                job.settings.set_input_slot(widen(name));
+                break;
             }
+        }
     }
-    return settings_media_position(job);
+    job.output_index = settings_media_position(job);
 }
 
 std::wstring print_output_name(const Job& job, int32_t media_position) {

@@ -37,12 +37,14 @@ int32_t no_tray_position(const Job& job);
 // slot the PPD does not list).
 int32_t settings_media_position(const Job& job);
 
-// The media position of a page the interpreter set up: its page device's
+// The tray of a job the interpreter set up: its page device's
 // /MediaPosition is the value a tray's PPD code sets ("<</MediaPosition 2>>
-// setpagedevice"), so the tray is the PPD input slot whose code sets that
-// value (the first such slot; -1 when that is a manual slot). A value below 0 (the page device has none)
-// or one no slot's code sets leaves the settings' position.
-int32_t page_device_media_position(const Job& job, int32_t device_media_position);
+// setpagedevice"), so the document asks for the PPD input slot whose code
+// sets that value (the first such slot), and the job's settings take it. A
+// value below 0 (the page device has none) or one no slot's code sets
+// leaves the settings' slot. Either way the job's media position becomes
+// the settings' (settings_media_position).
+void take_page_device_tray(Job& job, int32_t device_media_position);
 
 // The output name the print stage hands the plug-in: "Manual" for -1, else
 // the PPD keyword of the input slot at media_position (empty when there is
