@@ -50,8 +50,13 @@ void every_kind(IHvArchive& archive) {
 void as_list(IHvArchive& archive) {
     ListManager<FuzzItem> list;
     ListReadReport report;
+    // A file is read on past its count, as the stored lists are.
+    auto* file = dynamic_cast<Archive*>(&archive);
+    std::function<bool()> more;
+    if (file != nullptr)
+        more = [file] { return !file->at_end(); };
     try {
-        list.read(archive, report);
+        list.read(archive, report, more);
     } catch (...) {
         list.clear();
         throw;

@@ -2,9 +2,10 @@
 // overflow or a read past its end, into data whose defaults point into their
 // lists and whose constraints are sorted; every slot of the information object
 // and every option code reader answers for each index, and just outside.
+#include "core/PPDOptionCode.h"
 #include "core/StdPPDInfo.h"
 #include "foundation/HvObject.h"
-#include "printers/PPDOptionCode.h"
+#include "foundation/osl_exception.h"
 #include "printers/PPDReader.h"
 
 #include <algorithm>
@@ -84,7 +85,12 @@ void ask_every_slot(StdPPDInfo& ppd) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    PPDData parsed = parse_ppd(std::string_view(reinterpret_cast<const char*>(data), size));
+    PPDData parsed;
+    try {
+        parsed = parse_ppd(std::string_view(reinterpret_cast<const char*>(data), size));
+    } catch (const osl_runtime_error&) {
+        return 0; // more entries of a kind than a PPD may list
+    }
     require(!parsed.resolutions.empty());
     require(parsed.default_resolution >= 0 && static_cast<size_t>(parsed.default_resolution) < parsed.resolutions.size());
     require_default(parsed.default_input_slot, parsed.input_slots.size());

@@ -5,25 +5,18 @@
 // learns which tray the document asks for. Holds a reference to the host's
 // page device; immutable once made; any thread.
 
+#include "PluginKit.h"
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/InterfacePtr.h"
 
-#include <atomic>
 #include <utility>
 
 namespace gs_rip {
 
-class DrawnPageDevice final : public IHvPSPageDevice {
+class DrawnPageDevice final : public plugin_kit::Counted<IHvPSPageDevice> {
 public:
     DrawnPageDevice(InterfacePtr<IHvPSPageDevice> base, int32_t media_position)
         : base_(std::move(base)), media_position_(media_position) {}
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override {
-        if (count_.fetch_sub(1) == 1)
-            delete this;
-    }
 
     double GetPageWidth() override { return base_->GetPageWidth(); }
     double GetPageHeight() override { return base_->GetPageHeight(); }
@@ -89,7 +82,6 @@ public:
 private:
     InterfacePtr<IHvPSPageDevice> base_;
     const int32_t media_position_;
-    std::atomic<int32_t> count_{1};
 };
 
 } // namespace gs_rip

@@ -48,9 +48,8 @@ std::string move_into(const std::string& from, const std::string& folder, const 
     return "";
 }
 
-bool copy_file(const std::string& from, int to_fd) {
-    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
+bool copy_file(int in, int to_fd) {
+    if (lseek(in, 0, SEEK_SET) != 0)
         return false;
     char buffer[64 * 1024];
     bool good = true;
@@ -72,12 +71,11 @@ bool copy_file(const std::string& from, int to_fd) {
         if (!good)
             break;
     }
-    close(in);
     return good && fsync(to_fd) == 0;
 }
 
-// Copies from to a new file in folder; the path made, or "".
-std::string copy_into(const std::string& from, const std::string& folder, const std::string& name) {
+// Copies the file open on from to a new file in folder; the path made, or "".
+std::string copy_into(int from, const std::string& folder, const std::string& name) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string to = free_path(folder, name, attempt);
         const int fd = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0664);
@@ -96,26 +94,42 @@ std::string copy_into(const std::string& from, const std::string& folder, const 
     return "";
 }
 
+// The same file system object: what was opened is what a name stands for.
+bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 // Moves from into folder, by a copy and a removal when the two lie on
 // different file systems; the path taken, or "" with errno set.
 std::string move_across(const std::string& from, const std::string& folder, const std::string& name) {
     std::string to = move_into(from, folder, name);
     if (to.empty() && errno == EXDEV) {
-        to = copy_into(from, folder, name);
+        const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (in < 0)
+            return "";
+        to = copy_into(in, folder, name);
+        close(in);
         if (!to.empty())
             unlink(from.c_str());
     }
     return to;
 }
 
-// A second name for from in folder, the file itself left where it is; a copy
-// when the two lie on different file systems or the file system has no hard
-// links. The path made, or "" with errno set.
-std::string link_into(const std::string& from, const std::string& folder, const std::string& name) {
+// A second name in folder for the file open on from, whose name is path, the
+// file itself left where it is; a copy when the two lie on different file
+// systems or the file system has no hard links. A link that turns out not to
+// be the opened file (the name was given to another meanwhile) is taken back.
+// The path made, or "" with errno set.
+std::string link_into(const std::string& path, int from, const struct stat& opened, const std::string& folder,
+                      const std::string& name) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string to = free_path(folder, name, attempt);
-        if (link(from.c_str(), to.c_str()) == 0)
-            return to;
+        if (link(path.c_str(), to.c_str()) == 0) {
+            struct stat linked {};
+            if (lstat(to.c_str(), &linked) == 0 && same_file(linked, opened))
+                return to;
+            unlink(to.c_str());
+            errno = ESTALE;
+            return "";
+        }
         if (errno == EEXIST)
             continue;
         if (errno == EXDEV || errno == EPERM || errno == ENOTSUP)
@@ -142,22 +156,6 @@ Input::~Input() {
         submission_->Release();
     if (services_ != nullptr)
         services_->Release();
-}
-
-void* Input::QueryInterface(const char* const& name) {
-    void* face = nullptr;
-    if (same_name(name, "IHvUnknown") || same_name(name, IHvInputMethod::interface_name_text))
-        face = static_cast<IHvInputMethod*>(this);
-    else if (same_name(name, IHvInputMethodUI::interface_name_text))
-        face = static_cast<IHvInputMethodUI*>(this);
-    if (face != nullptr)
-        AddRef();
-    return face;
-}
-
-void Input::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
 }
 
 int32_t Input::Start() {
@@ -187,12 +185,33 @@ void Input::take(const std::string& name) {
     const std::string source = folder + "/" + name;
     const std::string spool = without_trailing_slash(to_utf8(submission_->GetSpoolFolder()));
 
+    // Only a regular file is a job: a link would print whatever it points
+    // at, and opening a pipe or a device could wait for ever or do harm.
+    struct stat named {};
+    if (lstat(source.c_str(), &named) != 0)
+        return;
+    const int fd = S_ISREG(named.st_mode) ? open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    struct stat opened {};
+    if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !same_file(opened, named)) {
+        const int error = errno;
+        if (fd >= 0)
+            close(fd);
+        if (!S_ISREG(named.st_mode) || error == ELOOP)
+            report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+                   L" is not a regular file (a link, a pipe or a device) and is not taken; it is left where it is.");
+        else
+            report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be opened: " +
+                   from_utf8(std::strerror(error)));
+        return;
+    }
     // The file stays in the hot folder until its job is queued.
     const std::string spooled =
-        settings_.remove_input ? link_into(source, spool, name) : copy_into(source, spool, name);
+        settings_.remove_input ? link_into(source, fd, opened, spool, name) : copy_into(fd, spool, name);
+    const int spool_error = errno;
+    close(fd);
     if (spooled.empty()) {
         report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be spooled: " +
-               from_utf8(std::strerror(errno)));
+               from_utf8(std::strerror(spool_error)));
         return;
     }
     int32_t job_id = 0;

@@ -9,6 +9,10 @@
 // the file in the hot folder again at its next start, so no dropped file is
 // lost; one killed between queueing and that removal queues it a second time.
 //
+// Only a regular file is taken, opened without following a link: a symbolic
+// link (which would print whatever it points at), a pipe or a device is
+// named in the system log and left where it is.
+//
 // A file the server refuses (job id 0: no input type takes it, or the job
 // list is missing) is not left in the spool folder, whose clean-up would
 // delete it: the user's file goes to the "Refused" subfolder beside
@@ -24,6 +28,7 @@
 
 #include "HotFolderSettings.h"
 #include "HotFolderWatcher.h"
+#include "PluginKit.h"
 
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodUI.h"
@@ -36,14 +41,10 @@ class IHvSysServices;
 
 namespace hot_folder {
 
-class Input final : public IHvInputMethod, public IHvInputMethodUI {
+class Input final : public plugin_kit::Counted<IHvInputMethod, IHvInputMethodUI> {
 public:
     // Holds a reference on submission and on services (either may be null).
     Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     const wchar_t* GetName() override { return settings_.name.c_str(); }
     const wchar_t* GetDescription() override { return settings_.folder.c_str(); }
@@ -71,7 +72,6 @@ private:
     void set_refused_aside(const std::string& name, const std::string& spooled);
     void report(const std::wstring& text);
 
-    std::atomic<int> count_{1};
     Settings settings_;
     IHvJobSubmission* submission_;
     IHvSysServices* services_;

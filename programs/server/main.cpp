@@ -6,6 +6,7 @@
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
+#include "Win/dialogs/DialogParts.h"
 #include "Win/dialogs/JobDialogs.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/views/CHalvion6App.h"
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     install_server_parts();
     install_job_dialogs();
+    install_dialog_parts();
 
     WindowLanguageUi language_ui;
     std::optional<SystemLogPrinter> printer;

@@ -28,8 +28,10 @@
 #include "colour/icc/iccLabEncoding.h"
 #include "colour/icc/iccPortableIO.h"
 #include "colour/icc/iccProfileIO.h"
+#include "colour/icc/iccHeader.h"
 #include "colour/icc/iccSignature.h"
 #include "colour/icc/vcIccLutType.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -219,5 +221,109 @@ TEST(LutShippedProfiles, EightBitPixelsFollowTheSixteenBitPath) {
                     << "channel " << o << " of the mft copy";
             }
         }
+    }
+}
+
+// The element model's 16-bit evaluation of an 'mft' tag with XYZ input runs
+// the tag's matrix before its input tables, as the pixel path does: both agree
+// with LittleCMS within the pixel path's bound. Without the matrix the model
+// read XYZ as if it had been mixed already.
+TEST(LutShippedProfiles, TheElementModelOfAnXyzInputTagAppliesItsMatrix) {
+    int with_matrix = 0;
+    for (const ShippedTag& c : shipped_tags) {
+        const std::unique_ptr<vcIccLutType> mine = our_lut(c);
+        ASSERT_TRUE(mine) << c.name;
+        if (!mine->mft_copy()->applies_matrix())
+            continue;
+        ++with_matrix;
+        SCOPED_TRACE(c.name);
+        const Profile profile(cmsOpenProfileFromFile(c.path, "r"));
+        ASSERT_TRUE(profile);
+        const auto* theirs = static_cast<const cmsPipeline*>(cmsReadTag(profile.get(), cmsTagSignature(c.tag)));
+        ASSERT_NE(theirs, nullptr);
+        const iccLUT16& copy = *mine->mft_copy();
+        const Pipeline reference = on_our_grid_points(*theirs, copy.grid_points());
+        const size_t n = size_t(mine->input_channels()), m = size_t(mine->output_channels());
+        const double bound = (lut_bound + 0.5 * double(n) * grid_slope(copy)) * output_slope(copy);
+        const size_t count = 20000;
+        const std::vector<uint16_t> in = probe_pixels(int(n), count);
+        int worst = 0, worst_from_pixels = 0;
+        for (size_t p = 0; p < count; ++p) {
+            uint16_t evaluated[cmsMAXCHANNELS] = {}, pixel[cmsMAXCHANNELS] = {}, their_out[cmsMAXCHANNELS] = {};
+            cmsUInt16Number their_in[cmsMAXCHANNELS] = {};
+            std::copy_n(&in[p * n], n, their_in);
+            ASSERT_TRUE(mine->evaluate_16(&in[p * n], evaluated));
+            ASSERT_TRUE(mine->transform_16(&in[p * n], pixel));
+            cmsPipelineEval16(their_in, their_out, reference.get());
+            for (size_t o = 0; o < m; ++o) {
+                worst = std::max(worst, std::abs(int(evaluated[o]) - int(their_out[o])));
+                worst_from_pixels = std::max(worst_from_pixels, std::abs(int(evaluated[o]) - int(pixel[o])));
+            }
+        }
+        EXPECT_LE(worst, bound) << "against LittleCMS";
+        EXPECT_LE(worst_from_pixels, 1) << "against the pixel path";
+    }
+    EXPECT_EQ(with_matrix, 2) << "the two XYZ-input tags carry a matrix other than the identity";
+}
+
+// An 'mft1' LUT with Lab written back (always as 'mft2') and read again gives
+// the colours it gave. Its Lab input tables read 8-bit Lab widened, the
+// 'mft2' tables the legacy encoding: written as they stood, L* 100 landed a
+// table entry short of the top (1,533 units off on this profile's B2A0).
+TEST(LutShippedProfiles, AnEightBitLabLutWrittenBackGivesTheSameColours) {
+    const ShippedTag tags[] = {
+        {"default_cmyk B2A0: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc", icc_signature("B2A0"),
+         false, "mft1", LabSide::full_range, LabSide::none},
+        {"default_cmyk B2A1: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc", icc_signature("B2A1"),
+         false, "mft1", LabSide::full_range, LabSide::none},
+    };
+    test_support::TempFolder folder;
+    for (const ShippedTag& c : tags) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<vcIccLutType> original = our_lut(c);
+        ASSERT_TRUE(original);
+        const iccLUT16& copy = *original->mft_copy();
+        ASSERT_TRUE(copy.is_8bit());
+
+        const std::string path = (folder / "again.icc").string();
+        {
+            iccPortableIO io;
+            ASSERT_TRUE(io.open_write(path));
+            iccHeader header(0);
+            header.set_device_class(icc_signature("prtr"));
+            header.set_color_space(icc_signature("CMYK"));
+            header.set_pcs(icc_signature("Lab "));
+            ASSERT_TRUE(io.write_header(header));
+            ASSERT_TRUE(io.write_lut16(c.tag, copy));
+            ASSERT_TRUE(io.commit());
+            io.close();
+        }
+        ShippedTag again = c;
+        again.path = path.c_str();
+        const std::unique_ptr<vcIccLutType> read_back = our_lut(again);
+        ASSERT_TRUE(read_back);
+        ASSERT_FALSE(read_back->mft_copy()->is_8bit());
+
+        const size_t n = 3, m = 4, count = 20000;
+        std::vector<uint16_t> in = probe_pixels(int(n), count);
+        // The corners and the grey axis up to L* 100, where the shift was.
+        for (const uint16_t l : {uint16_t(0), uint16_t(32768), uint16_t(65280), uint16_t(65535)})
+            in.insert(in.end(), {l, 32896, 32896});
+        const size_t pixels = in.size() / n;
+        std::vector<uint16_t> before(pixels * m), after(pixels * m);
+        ASSERT_TRUE(original->transform_16_pixels(in.data(), before.data(), int(pixels), int(n), int(m)));
+        ASSERT_TRUE(read_back->transform_16_pixels(in.data(), after.data(), int(pixels), int(n), int(m)));
+        // The tables re-sampled at 4096 legacy positions give each Lab input
+        // back within its rounding to 16 bits: half a unit per input through
+        // the grid at its steepest, with the grid's own rounding, through the
+        // output tables. Unconverted, the L* 100 end lay a table entry short.
+        const double bound = (lut_bound + 0.5 * double(n) * grid_slope(copy)) * output_slope(copy);
+        int worst = 0;
+        size_t worst_pixel = 0;
+        for (size_t k = 0; k < before.size(); ++k)
+            if (const int d = std::abs(int(before[k]) - int(after[k])); d > worst)
+                worst = d, worst_pixel = k / m;
+        EXPECT_LE(worst, bound) << "worst at (" << in[worst_pixel * n] << ", " << in[worst_pixel * n + 1] << ", "
+                                << in[worst_pixel * n + 2] << ")";
     }
 }

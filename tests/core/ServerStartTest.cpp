@@ -4,6 +4,7 @@
 #include "core/RandomSource.h"
 #include "core/RolesValue.h"
 #include "core/PrefsFixture.h"
+#include "foundation/CKey.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "platform/FileHold.h"
@@ -24,7 +25,7 @@ public:
 class ServerStartTest : public test_support::PrefsFixture {
 protected:
     void install_english_catalogue() {
-        fs::copy_file(fs::path(std::getenv("VARONYX_PROGRAM_DIR")) / "Strings.ENGLISH",
+        fs::copy_file(test_support::built_program_folder() / "Strings.ENGLISH",
                       program / "Strings.ENGLISH");
     }
     std::wstring begin_failure(ServerStart& start) {
@@ -40,7 +41,7 @@ protected:
     QuietLanguageUi ui;
 };
 
-TEST_F(ServerStartTest, TheServerStartsWithItsLanguageAndHoldsItsProgramFile) {
+TEST_F(ServerStartTest, TheServerStartsWithItsLanguageHoldsItsProgramFileAndRecordsItsPath) {
     install_english_catalogue();
     ServerStart start(ui);
     EXPECT_EQ(begin_failure(start), L"");
@@ -48,6 +49,13 @@ TEST_F(ServerStartTest, TheServerStartsWithItsLanguageAndHoldsItsProgramFile) {
     EXPECT_TRUE(start.holds_program_file());
     const std::wstring program_file = fs::read_symlink("/proc/self/exe").wstring();
     EXPECT_TRUE(platform::is_file_held(program_file));
+    // The patch installer finds the program file through the same store.
+    CKey key;
+    key.open(platform::HKEY_LOCAL_MACHINE,
+             L"SOFTWARE\\Brenlow Vistrel Graphics\\Varonyx Professional Server");
+    std::wstring recorded;
+    EXPECT_TRUE(key.get_string(L"Path", recorded));
+    EXPECT_EQ(recorded, program_file);
     start.end();
     // Other runs of this test program may hold the same file, so only the
     // start's own hold is asked about.

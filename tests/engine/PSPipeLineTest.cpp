@@ -82,6 +82,7 @@ public:
         return back_ends_;
     }
     int32_t stage_count() { return get_stage_count(); }
+    using PSPipeLine::processor_held;
     void postscript_status(SchedulerJobStatsEntry& entry) {
         MessageLock lock(*this);
         get_postscript_status(entry);
@@ -337,7 +338,7 @@ TEST_F(PSPipeLineTest, AJobThatCannotTakeABackEndFailsWithTheBackEndStartError) 
     }
 }
 
-TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorRuns) {
+TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt) {
     InterfacePtr<HvObject<CountingInterpreter>> interpreter(new HvObject<CountingInterpreter>(), false);
     core_state().interpreter = interpreter.get();
 
@@ -346,7 +347,11 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorRuns) {
         Gate gate;
         Job* job = ready_job(1);
         auto pipeline = new_pipeline(1);
-        pipeline->processor = scripts::block_until_released(gate);
+        pipeline->processor = [held = pipeline->processor_held(),
+                               busy = scripts::block_until_released(gate)](ScriptedStage& stage) {
+            *held = true; // as the processor does once it holds the interpreter
+            busy(stage);
+        };
         ASSERT_TRUE(start(*pipeline.get(), job));
         ASSERT_TRUE(gate.wait_entered());
         pipeline->cancel();
@@ -356,6 +361,23 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorRuns) {
         gate.release();
         ASSERT_TRUE(run.wait_for_end());
         EXPECT_EQ(pipeline->get_next_state(), job_state::deleted);
+        pipeline->check_in_job();
+    }
+
+    // The processor waits for the interpreter, which a CID-font download
+    // holds: the cancel leaves the download's interpreter alone.
+    {
+        test_support::PipelineRun own_run;
+        Gate gate;
+        Job* job = ready_job(3);
+        auto pipeline = new_pipeline(3);
+        pipeline->processor = scripts::block_until_released(gate);
+        ASSERT_TRUE(pipeline->start_rip(job, own_run.destination()));
+        ASSERT_TRUE(gate.wait_entered());
+        pipeline->cancel();
+        EXPECT_EQ(interpreter->interrupts, 1);
+        gate.release();
+        ASSERT_TRUE(own_run.wait_for_end());
         pipeline->check_in_job();
     }
 

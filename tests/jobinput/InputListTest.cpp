@@ -10,6 +10,7 @@
 #include "support/FileContents.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -157,6 +158,30 @@ TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {
     EXPECT_EQ(copy->get_description(), L"/hot");
     EXPECT_FALSE(copy->is_running());
     EXPECT_EQ(list->largest_id(), third_id);
+}
+
+// The records follow the count one after another: a count damaged short
+// (or to zero, or below it) still finds every record, and the file is kept
+// as it was beside the list. A record stores no length of its own, so a
+// record damaged inside cannot be stepped over (the test below).
+TEST_F(InputListTest, ADamagedCountLosesNoRecord) {
+    load_without_file();
+    add(hot_folder, L"First");
+    add(hot_folder, L"Second");
+    add(hot_folder, L"Third");
+    list->save();
+    const std::string good = test_support::read_file(program / "ilist.dat");
+    for (const int32_t count : {1, 0, -1}) {
+        SCOPED_TRACE(count);
+        std::string bytes = good;
+        std::memcpy(bytes.data() + 5, &count, 4);
+        test_support::write_file(program / "ilist.dat", bytes);
+        std::filesystem::remove(program / "ilist damaged.dat");
+        list = reloaded();
+        EXPECT_EQ(names(*list), (std::vector<std::wstring>{L"First", L"Second", L"Third"}));
+        log.expect_error_line(format_text2(0x70021, list_path(), wide(program / "ilist damaged.dat")));
+        EXPECT_EQ(test_support::read_file(program / "ilist damaged.dat"), bytes);
+    }
 }
 
 // A record whose plug-in settings block is empty (its length damaged to 0)

@@ -302,8 +302,35 @@ TEST_F(CJobArchiveTest, AnImportNeverReplacesAFileOfTheSameName) {
         prefs.get_saved_jobs_folder() + fmt::sprintf(L"%08d$", archive.get_archive_number()) + L"doc.ps";
     test_support::write_file(platform::to_utf8(taken), "somebody's file");
     EXPECT_FALSE(archive.extract_job_files(nullptr));
+    EXPECT_EQ(archive.get_error_text(), format_text1(279, taken)) << "the file in the way is named";
     EXPECT_FALSE(archive.close());
     EXPECT_EQ(test_support::read_file(platform::to_utf8(taken)), "somebody's file");
+}
+
+// The same archive imported again under an archive number that came round
+// again (a registry made anew): the first import's page file is in the way.
+TEST_F(CJobArchiveTest, ASecondImportNamesTheFirstImportsFileInItsWay) {
+    ASSERT_TRUE(export_job(exported_job(), true, true, nullptr));
+    int32_t number = 0;
+    {
+        CJobArchive first(archive_path());
+        ASSERT_TRUE(first.extract_job_files(nullptr));
+        number = first.get_archive_number();
+        ASSERT_TRUE(first.close());
+    }
+    const std::vector<std::string> after_first = restored_files();
+    // The counter starts again at 1 (set_defaults), then runs up to just
+    // before the first import's number.
+    prefs.set_defaults();
+    while (prefs.get_job_archive_list_key() < number - 1) {
+    }
+    CJobArchive second(archive_path());
+    ASSERT_EQ(second.get_archive_number(), number);
+    EXPECT_FALSE(second.extract_job_files(nullptr));
+    EXPECT_EQ(second.get_error_text(),
+              format_text1(279, prefs.get_saved_jobs_folder() + fmt::sprintf(L"%08d$doc.ps", number)));
+    EXPECT_FALSE(second.close());
+    EXPECT_EQ(restored_files(), after_first) << "the first import's files stay, nothing of the second";
 }
 
 TEST_F(CJobArchiveTest, CancellingAnImportLeavesNothingRestored) {

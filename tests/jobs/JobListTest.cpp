@@ -211,11 +211,29 @@ TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
     log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
     log.expect_error_line(format_text2(0x70021, path(), test_support::wide(folders.program() / "jlist damaged~00.dat")));
     EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), stored);
+
+    // Each start on a file that stays damaged names the copy kept of it at
+    // the first; none is added.
+    const struct {
+        std::string bytes;
+        int record_errors;
+        const char* copy;
+    } again[] = {{stored, 1, "jlist damaged.dat"}, {bytes.substr(0, bytes.size() - 10), 2, "jlist damaged~00.dat"}};
+    for (const auto& start : again) {
+        SCOPED_TRACE(start.copy);
+        test_support::write_file(file(), start.bytes);
+        reloaded();
+        for (int i = 0; i < start.record_errors; ++i)
+            log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
+        log.expect_error_line(format_text2(0x70021, path(), test_support::wide(folders.program() / start.copy)));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist damaged~01.dat"));
 }
 
 // A list file damaged where the queue's own numbers lie: each case keeps a
 // copy of the file as it was, and the next save cannot make the loss for
-// good unseen.
+// good unseen. A record stores no length of its own, so one whose length
+// field is damaged cannot be stepped over: the records after it are lost.
 TEST_F(JobListTest, ADamagedCountOrLengthKeepsACopyOfTheListFile) {
     for (int32_t id = 1; id <= 3; ++id)
         list.add_and_save(job(id));
@@ -230,9 +248,10 @@ TEST_F(JobListTest, ADamagedCountOrLengthKeepsACopyOfTheListFile) {
         // fails inside the job, the reader's when it runs out of ids.
         size_t lines_before;
     } cases[] = {
-        {"count zero", [](std::string& b) { b[4] = 0; }, {}, 0},
-        {"count negative", [](std::string& b) { b[7] = char(0x80); }, {}, 0},
-        {"count one short", [](std::string& b) { b[4] = 2; }, {1, 2}, 0},
+        // The records follow the count: a count damaged short loses none.
+        {"count zero", [](std::string& b) { b[4] = 0; }, {1, 2, 3}, 0},
+        {"count negative", [](std::string& b) { b[7] = char(0x80); }, {1, 2, 3}, 0},
+        {"count one short", [](std::string& b) { b[4] = 2; }, {1, 2, 3}, 0},
         {"count beyond the file", [](std::string& b) { b[4] = 9; }, {1, 2, 3}, 1},
         {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 3); }, {1, 2}, 1},
         // The first record's string reaches beyond the file: it and every

@@ -3,6 +3,7 @@
 // told to), and a system log whose lines the test waits for.
 
 #include "HotFolderSettings.h"
+#include "HotFolderWatcher.h"
 
 #include "core/AppObjConstructor.h"
 #include "core/CoreLog.h"
@@ -12,7 +13,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SystemLog.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "jobinput/InputMethodType.h"
 #include "support/CollectingUiReceiver.h"
 #include "support/FileContents.h"
@@ -20,6 +21,8 @@
 #include "support/TempFolder.h"
 #include "support/plugins/TestPlugins.h"
 
+#include <algorithm>
+#include <functional>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
@@ -27,6 +30,8 @@
 #include <gtest/gtest.h>
 #include <latch>
 #include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -352,6 +357,87 @@ TEST_F(HotFolderTest, ARefusedFileIsSetAsideInTheRefusedFolder) {
         input->Close();
         input.release();
     }
+}
+
+// Only a regular file is a job: a link (here to a file the server can read
+// but nobody dropped), a pipe and a device are named in the system log and
+// left where they are, and the regular file beside them is taken.
+TEST_F(HotFolderTest, OnlyRegularFilesAreTakenTheRestIsLeftWithALogLine) {
+    WatchedSystemLog log;
+    open_input(true);
+    ASSERT_EQ(input->Start(), 0);
+    write_file(program / "secret.txt", "not for printing");
+    std::vector<fs::path> refused = {folder / "link.ps", folder / "pipe.ps"};
+    fs::create_symlink(program / "secret.txt", refused[0]);
+    ASSERT_EQ(mkfifo(refused[1].c_str(), 0644), 0);
+    if (mknod((folder / "device.ps").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0)
+        refused.push_back(folder / "device.ps");
+    drop("fine.ps", "%!PS fine\n");
+
+    std::vector<std::wstring> lines = log.wait_for(refused.size());
+    std::sort(lines.begin(), lines.end());
+    std::vector<std::wstring> expected;
+    for (const fs::path& path : refused)
+        expected.push_back(L"Hot folder Hot Folder: " + wide(path) +
+                           L" is not a regular file (a link, a pipe or a device) and is not taken; it is left where "
+                           L"it is.");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(lines, expected);
+    for (const fs::path& path : refused)
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path))) << path;
+    const auto submitted = submission->wait_for(1);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_EQ(submitted[0].document, L"fine.ps");
+}
+
+// A folder on a network share, where the kernel tells nothing of what
+// another machine writes: the listing finds the file, hands it over once,
+// and again only once it has changed; the folder's removal still ends the
+// watch.
+TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
+    test_support::TempFolder temp;
+    const fs::path folder = temp.path() / "share";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> delivered;
+    int ended = -1;
+    hot_folder::Watcher watcher;
+    const auto deliver = [&](const std::string& name) {
+        std::lock_guard lock(mutex);
+        delivered.push_back(name);
+        changed.notify_all();
+    };
+    const auto on_ended = [&](int why) {
+        std::lock_guard lock(mutex);
+        ended = why;
+        changed.notify_all();
+    };
+    ASSERT_EQ(watcher.start(folder.string(), 0, deliver, on_ended, {.events = false, .list_interval_ms = 10}), 0);
+    // Written whole beside the folder and moved in, so that no listing sees it half-written.
+    const auto put = [&](const std::string& name, const std::string& text) {
+        write_file(temp.path() / name, text);
+        fs::rename(temp.path() / name, folder / name);
+    };
+    const auto wait_until = [&](const std::function<bool()>& done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(30), done);
+    };
+    put("remote.ps", "%!PS\n");
+    ASSERT_TRUE(wait_until([&] { return delivered.size() == 1; }));
+    // A later file is handed over after later listings: the first, still
+    // there unchanged, was not handed over again meanwhile.
+    put("second.ps", "%!PS\n");
+    ASSERT_TRUE(wait_until([&] { return delivered.size() >= 2; }));
+    put("remote.ps", "%!PS again, longer\n");
+    ASSERT_TRUE(wait_until([&] { return delivered.size() >= 3; }));
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(delivered, (std::vector<std::string>{"remote.ps", "second.ps", "remote.ps"}));
+    }
+    fs::remove_all(folder);
+    ASSERT_TRUE(wait_until([&] { return ended >= 0; }));
+    EXPECT_EQ(ended, 0) << "the folder went";
+    EXPECT_FALSE(watcher.is_running());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "PPDFixture.h"
 
+#include "core/ScopedSystemLog.h"
 #include "foundation/LocaleGuard.h"
 #include "foundation/osl_exception.h"
 #include "support/FileContents.h"
@@ -99,6 +100,146 @@ TEST(PPDReader, TranslationsAreTheLocalesTextOrElseLatin1) {
     ASSERT_EQ(data.media_types.size(), 2u);
     EXPECT_EQ(data.media_types[0].text, L"Gl\u00E4nzend") << "UTF-8 bytes";
     EXPECT_EQ(data.media_types[1].text, L"Gl\u00E4nzend") << "ISO Latin-1 bytes";
+}
+
+// The same bytes read as each encoding a PPD may declare; code keeps its bytes.
+TEST(PPDReader, TranslationsAreReadInTheDeclaredEncoding) {
+    const struct {
+        const char* encoding;
+        std::string text;
+        std::wstring expected;
+    } cases[] = {
+        {"ISOLatin1", "Gl\xE4nzend", L"Gl\u00E4nzend"},
+        {"ISOLatin2", "\xB1\xE6", L"\u0105\u0107"},
+        {"ISOLatin5", "\xDE\xFD", L"\u015E\u0131"},
+        {"WindowsANSI", "\x80 5 \x96 A4", L"\u20AC 5 \u2013 A4"},
+        {"MacStandard", "Gl\x8Anzend", L"Gl\u00E4nzend"},
+        {"JIS83-RKSJ", "\x97\x70\x8E\x86", L"\u7528\u7D19"},
+        {"JIS83-RKSJ", "\x95\x5C", L"\u8868"}, // its second byte is a backslash
+        {"JIS83-RKSJ", "<97 70>", L"\u7528"},   // a hexadecimal substring
+        {"JIS83-RKSJ", "A\xFF\x97", L"A\uFFFD\uFFFD"},
+        {"UTF-8", "Gl\xC3\xA4nzend \xE7\x94\xA8", L"Gl\u00E4nzend \u7528"},
+        {"UTF-8", "Gl\xE4nzend", L"Gl\uFFFDnzend"},
+        {"None", "Gl\xE4nzend", L"Gl\u00E4nzend"},
+    };
+    LocaleGuard utf8(LC_CTYPE, "C.UTF-8");
+    ASSERT_TRUE(utf8.switched());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " " + c.text);
+        const std::string code = "(" + c.text + ") pop";
+        const PPDData data = parse_ppd("*LanguageEncoding: "s + c.encoding + "\n*MediaType M/" + c.text + ": \"" +
+                                       code + "\"\n*OpenGroup: InstallableOptions\n*OpenUI *Opt/" + c.text +
+                                       ": Boolean\n*Opt True/" + c.text + ": \"%\"\n*CloseUI: *Opt\n");
+        ASSERT_EQ(data.media_types.size(), 1u);
+        EXPECT_EQ(data.media_types[0].text, c.expected);
+        EXPECT_EQ(data.media_types[0].code, code);
+        ASSERT_EQ(data.installable_options.size(), 1u);
+        EXPECT_EQ(data.installable_options[0].text, c.expected);
+        EXPECT_EQ(data.installable_options[0].choices.at(0).text, c.expected);
+    }
+}
+
+TEST(PPDReader, AJapanesePPDReadsItsTranslations) {
+    const PPDData data = read_ppd_file(std::filesystem::path(VARONYX_PRINTER_FIXTURES "/shift-jis-translations.ppd").wstring());
+    ASSERT_EQ(data.page_sizes.size(), 2u);
+    EXPECT_EQ(data.page_sizes[0].text, L"A4 \u7528\u7D19");
+    EXPECT_EQ(data.page_sizes[1].text, L"\u8868");
+    EXPECT_EQ(data.page_sizes[1].code, "(\x95\x5C) pop <</PageSize [595 842]>> setpagedevice");
+    ASSERT_EQ(data.input_slots.size(), 1u);
+    EXPECT_EQ(data.input_slots[0].text, L"\u30C8\u30EC\u30A4 1");
+    ASSERT_EQ(data.installable_options.size(), 1u);
+    EXPECT_EQ(data.installable_options[0].text, L"\u4E21\u9762\u30E6\u30CB\u30C3\u30C8");
+    EXPECT_EQ(data.installable_options[0].default_choice, 1);
+    EXPECT_EQ(data.installable_options[0].choices[1].text, L"\u672A\u88C5\u7740");
+}
+
+TEST(PPDReader, AnEncodingNotInTheTableIsNamedAndTheTextsReadAsWithoutOne) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
+    ScopedSystemLog log;
+    LocaleGuard utf8(LC_CTYPE, "C.UTF-8");
+    const PPDData data = parse_ppd("*LanguageEncoding: EBCDIC\n*MediaType M/Gl\xE4nzend: \"\"\n", L"Odd.ppd");
+    EXPECT_EQ(data.media_types.at(0).text, L"Gl\u00E4nzend");
+    log.expect_error_line(format_text2(0x7000F, L"Odd.ppd", L"EBCDIC"));
+}
+
+// A damaged copy whose string lost its closing quote: before, the string ran
+// on to the next quote and took the lines between with it.
+TEST(PPDReader, AStringNotClosedBeforeTheNextKeywordLosesOnlyItsLine) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
+    ScopedSystemLog log;
+    const std::wstring path = std::filesystem::path(VARONYX_PRINTER_FIXTURES "/unclosed-quote.ppd").wstring();
+    const PPDData data = read_ppd_file(path);
+    log.expect_error_line(format_text2(0x7000D, path, L"4"));
+    ASSERT_EQ(data.page_sizes.size(), 1u);
+    EXPECT_EQ(data.page_sizes[0].name, "A3");
+    EXPECT_EQ(data.page_sizes[0].code, "<</PageSize [842 1191]>> setpagedevice");
+    ASSERT_EQ(data.input_slots.size(), 2u);
+    EXPECT_EQ(data.input_slots[1].code, "\n  <</ManualFeed true>> setpagedevice") << "a block *End closes stays whole";
+    EXPECT_EQ(data.constraints.size(), 2u);
+
+    const struct {
+        const char* name;
+        std::string ppd;
+        std::vector<std::string> slots;
+        std::wstring line;
+    } cases[] = {
+        {"CR LF line ends count once", "*%\r\n*InputSlot A/A: \"a\r\n*InputSlot B/B: \"b\"\r\n", {"B"}, L"2"},
+        {"a keyword inside a string closed without *End",
+         "*InputSlot A/A: \"\n*InputSlot B/B: x\n\"\n*InputSlot C/C: \"c\"\n", {"B", "C"}, L"1"},
+        {"the file's end", "*InputSlot A/A: \"a\"\n\n*InputSlot B/B: \"b\n  b\n", {"A"}, L"3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> slots;
+        for (const PPDOption& slot : parse_ppd(c.ppd, L"Damaged.ppd").input_slots)
+            slots.push_back(slot.name);
+        EXPECT_EQ(slots, c.slots);
+        log.expect_error_line(format_text2(0x7000D, L"Damaged.ppd", c.line));
+    }
+}
+
+TEST(PPDReader, AFileListsAtMostTheBoundOfEachKind) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
+    const auto sizes = [](size_t n) {
+        std::string ppd;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string name = "S" + std::to_string(i);
+            ppd += "*PageSize " + name + ": \"\"\n*PaperDimension " + name + ": \"1 " + std::to_string(i) + "\"\n";
+        }
+        return ppd;
+    };
+    const PPDData most = parse_ppd(sizes(max_ppd_entries));
+    ASSERT_EQ(most.page_sizes.size(), max_ppd_entries);
+    EXPECT_EQ(most.page_sizes.back().height, double(max_ppd_entries - 1));
+
+    const struct {
+        const char* name;
+        std::string ppd;
+        std::wstring keyword;
+    } cases[] = {
+        {"page sizes", sizes(max_ppd_entries + 1), L"*PageSize"},
+        {"constraints", [] {
+             std::string ppd;
+             for (size_t i = 0; i <= max_ppd_entries; ++i)
+                 ppd += "*UIConstraints: *A " + std::to_string(i) + " *B\n";
+             return ppd;
+         }(), L"*UIConstraints"},
+        {"choices of an installable option", [] {
+             std::string ppd = "*OpenGroup: InstallableOptions\n*OpenUI *Opt: PickOne\n";
+             for (size_t i = 0; i <= max_ppd_entries; ++i)
+                 ppd += "*Opt C" + std::to_string(i) + ": \"\"\n";
+             return ppd;
+         }(), L"*Opt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            parse_ppd(c.ppd, L"Big.ppd");
+            ADD_FAILURE() << "no error";
+        } catch (const osl_runtime_error& e) {
+            EXPECT_EQ(e.what(), format_text3(0x7000E, L"Big.ppd", std::to_wstring(max_ppd_entries), c.keyword));
+        }
+    }
 }
 
 TEST(PPDReader, ResolutionsTakeTheirNumbersFromTheirNames) {
@@ -279,6 +420,8 @@ TEST(PPDReader, HardwareMarginsKeepWhatTheScanDoesNotReach) {
     EXPECT_EQ(parse_ppd("*HWMargins: 9.9 36.0 9.9 8.5\n").hw_margins, (std::array<double, 4>{9.9, 36, 9.9, 8.5}));
     EXPECT_EQ(parse_ppd("*HWMargins: 1 2 3 4\n*HWMargins: 5 6\n").hw_margins, (std::array<double, 4>{5, 6, 3, 4}));
     EXPECT_EQ(parse_ppd("*HWMargins: none\n").hw_margins, (std::array<double, 4>{}));
+    EXPECT_EQ(parse_ppd("*HWMargins: \"18 36.5 18 36\"\n").hw_margins, (std::array<double, 4>{18, 36.5, 18, 36}))
+        << "a quoted value";
 }
 
 TEST(PPDReader, InstallableOptionsGroup) {

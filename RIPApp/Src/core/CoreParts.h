@@ -125,6 +125,9 @@ struct CoreParts {
     // Initialises the interpreter with the host objects; answers its result.
     std::function<bool(InterfacePtr<IHvPostScriptRIP> interpreter)> attach_ps_environment;
     std::function<void()> destroy_ps_environment;
+    // Ends every CID-font download at once and waits for its threads; shut-down
+    // calls it before anything the downloads use goes. May be empty.
+    std::function<void()> end_ps_downloads;
 
     // The source stage that reads a job's spool file as it is, for the input
     // types that need no converter; null when there is none. Called from the

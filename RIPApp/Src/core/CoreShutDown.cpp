@@ -103,6 +103,10 @@ void core_shut_down() {
         log->add(L"Shutting down", false);
     }
 
+    // A download holds the interpreter and may keep jobs waiting for it.
+    if (parts.end_ps_downloads)
+        guarded([&] { parts.end_ps_downloads(); });
+
     if (ICoreInputList* inputs = state.input_list)
         guarded([&] { inputs->release_all(); });
 

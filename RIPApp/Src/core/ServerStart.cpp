@@ -2,6 +2,7 @@
 
 #include "core/CRoles.h"
 #include "core/HalvionPrefs.h"
+#include "foundation/CKey.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "platform/ProgramFolder.h"
@@ -15,8 +16,25 @@ ServerStart::~ServerStart() { end(); }
 // holds it; a shared hold for the whole run tells it the server runs. A hold
 // that cannot be taken only leaves the installer without that warning.
 void ServerStart::hold_program_file() {
-    if (const std::wstring exe = platform::executable_path(); !exe.empty())
+    if (const std::wstring exe = platform::executable_path(); !exe.empty()) {
         program_hold_.take(exe, false);
+        record_program_path(exe);
+    }
+}
+
+// The patch installer finds the installed server through the value "Path"
+// under the server's key, which the server's setup writes on Windows. There
+// is no setup here, so the server records its program file whenever it
+// starts; a store that cannot take it only leaves the installer without it.
+void ServerStart::record_program_path(const std::wstring& program) {
+    try {
+        CKey key;
+        key.open(platform::HKEY_LOCAL_MACHINE,
+                 L"SOFTWARE\\Brenlow Vistrel Graphics\\Varonyx Professional Server");
+        key.set_string(L"Path", program);
+    } catch (const CKey::Error&) {
+    } catch (const platform::RegistryError&) {
+    }
 }
 
 void ServerStart::open_language() {

@@ -1,6 +1,7 @@
 #pragma once
 // The application's part of starting the server, before its window exists
-// and before the core's start-up: hold the program file for the run, load the
+// and before the core's start-up: hold the program file for the run and record
+// where it is (the registry's "Path", for the patch installer), load the
 // preferences, choose the language, open its catalogue and resource library,
 // and refuse to start while the roles record is damaged. end undoes it after
 // the core's shut-down.
@@ -30,11 +31,13 @@ public:
     void end();
 
     const LanguageSelector& get_language_selector() const { return selector_; }
-    // Whether the program file is held against the patch installer.
+    // Whether the program file is held against the patch installer (which
+    // finds it through the value "Path" the start records).
     bool holds_program_file() const { return program_hold_.is_held(); }
 
 private:
     void hold_program_file();
+    static void record_program_path(const std::wstring& program);
     void open_language();
 
     LanguageSelector selector_;

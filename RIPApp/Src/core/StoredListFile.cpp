@@ -7,21 +7,60 @@
 #include "foundation/osl_exception.h"
 #include "platform/FileOps.h"
 #include "platform/FileStatus.h"
+#include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 #include "platform/Win32Error.h"
 
+#include <algorithm>
 #include <exception>
+#include <fstream>
 
 namespace {
 
 // The byte-order word alone holds no record.
 constexpr uint64_t smallest_list_with_records = 5;
 
+// Whether the two files hold the same bytes; false when either cannot be read.
+bool same_contents(const std::wstring& a, const std::wstring& b) {
+    const auto native_a = platform::kernel_path(a), native_b = platform::kernel_path(b);
+    if (!native_a || !native_b)
+        return false;
+    std::ifstream in_a(*native_a, std::ios::binary), in_b(*native_b, std::ios::binary);
+    if (!in_a || !in_b)
+        return false;
+    char piece_a[16384], piece_b[16384];
+    for (;;) {
+        in_a.read(piece_a, sizeof piece_a);
+        in_b.read(piece_b, sizeof piece_b);
+        const std::streamsize got = in_a.gcount();
+        if (got != in_b.gcount() || !std::equal(piece_a, piece_a + got, piece_b))
+            return false;
+        if (got == 0 || in_a.eof() || in_b.eof())
+            return in_a.eof() && in_b.eof() && !in_a.bad() && !in_b.bad();
+    }
+}
+
+// A copy kept at an earlier start of the same damaged file, or "".
+std::wstring earlier_copy(const std::wstring& path, uint64_t size) {
+    for (const std::wstring& candidate : unique_file_candidates(damaged_list_copy_name(path))) {
+        platform::FileStatus status;
+        if (platform::get_file_status(candidate, status) == platform::ERROR_SUCCESS && status.size == size &&
+            same_contents(path, candidate))
+            return candidate;
+    }
+    return {};
+}
+
 void keep_copy(const std::wstring& path) {
     platform::FileStatus status;
     if (platform::get_file_status(path, status) != platform::ERROR_SUCCESS ||
         status.size < smallest_list_with_records)
         return;
+    // A file that stays damaged from start to start is kept once.
+    if (const std::wstring kept = earlier_copy(path, status.size); !kept.empty()) {
+        log_error_line(format_text2(0x70021, path, kept));
+        return;
+    }
     std::wstring copy = damaged_list_copy_name(path);
     // The name is taken first, so that no copy of an earlier damage is ever
     // replaced; the bytes then go over that empty file whole or not at all.

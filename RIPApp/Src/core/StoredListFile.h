@@ -8,7 +8,9 @@
 //   not match, reading cut short, bytes after the last record) is copied as it
 //   was beside itself, under a name that takes nothing's place ("jlist
 //   damaged.dat", else "jlist damaged~00.dat", ...), with an error line naming
-//   both; a file of no more than the byte-order word held nothing to keep.
+//   both; a file of no more than the byte-order word held nothing to keep. A
+//   copy of the same bytes kept at an earlier start is named again instead
+//   of being made anew.
 // Raises nothing; any thread.
 
 #include "foundation/ListManager.h"

@@ -81,6 +81,7 @@ InterfacePtr<IPoG> PSPipeLine::make_processor(InterfacePtr<IHvJobInfo> info) {
     auto* processor = new HvObject<PSProcessor>();
     InterfacePtr<IPoG> stage(static_cast<IPoG*>(processor), false);
     processor->init(get_postscript_rip(), info.get());
+    processor->set_held_flag(processor_held_);
     return stage;
 }
 
@@ -96,7 +97,6 @@ bool PSPipeLine::start_job(InterfacePtr<IMessageDest> output) {
     status_index_ = source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
     add_stage(make_processor(info));
     rip_end_index_ = source_index_;
-    processor_held_ = true;
     return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {}, true);
 }
 
@@ -212,13 +212,13 @@ void PSPipeLine::release_stage(int32_t index) {
         if (auto* processor = dynamic_cast<PSProcessor*>(stage.get());
             processor != nullptr && processor->get_status() == 0 && !is_stopping() && job() != nullptr)
             post_control(new AddJobWarningMessage(get_text(no_data_text), job()->id, index));
-        processor_held_ = false;
+        *processor_held_ = false;
     }
     StdRIPPipeLine::release_stage(index);
 }
 
 void PSPipeLine::halt(bool hold) {
-    if (!is_stopping() && processor_held_)
+    if (!is_stopping() && *processor_held_)
         if (IHvPostScriptRIP* interpreter = get_postscript_rip())
             interpreter->Interrupt();
     StdRIPPipeLine::halt(hold);

@@ -22,7 +22,7 @@
 //
 // Threads: the back end is built on the pipeline's thread under
 // message_lock_; halt runs on the Scheduler's thread and, while the
-// processor runs, interrupts the interpreter before it stops the stages.
+// processor holds the interpreter, interrupts it before it stops the stages.
 //
 // Created as HvObject<PSPipeLine> (or of a class derived from it) by the
 // Scheduler, which owns it through its pipeline register.
@@ -39,9 +39,9 @@ class PSPipeLine : public StdRIPPipeLine {
 public:
     PSPipeLine() = default;
 
-    // Interrupts the interpreter while this job's processor runs, so that a
-    // processor waiting inside it comes back to be stopped; then the halt of
-    // every job pipeline.
+    // Interrupts the interpreter while this job's processor holds it, so that
+    // a processor waiting inside it comes back to be stopped; then the halt
+    // of every job pipeline.
     void halt(bool hold) override;
 
 protected:
@@ -63,8 +63,10 @@ protected:
     void get_postscript_status(SchedulerJobStatsEntry& entry) override;
 
     // The stage that runs the interpreter over the job: a PSProcessor with
-    // the interpreter made at start-up.
+    // the interpreter made at start-up, which sets processor_held() while it
+    // holds the interpreter.
     virtual InterfacePtr<IPoG> make_processor(InterfacePtr<IHvJobInfo> info);
+    const std::shared_ptr<std::atomic<bool>>& processor_held() const { return processor_held_; }
     // The stages behind the processor (raster chain, then the page writer or
     // the printer request), not started; a failure may leave some added.
     virtual void add_back_end_stages(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> buffer);
@@ -81,7 +83,8 @@ private:
     // The page device's settings, the slot check and the back end; throws.
     void take_page_device(PostScriptPageDeviceMessage& message);
 
-    // Set while this job's processor is a stage of the pipeline; read by
-    // halt on the Scheduler's thread.
-    std::atomic<bool> processor_held_{false};
+    // Set while this job's processor holds the interpreter (not while it
+    // waits for it behind a CID-font download); read by halt on the
+    // Scheduler's thread.
+    std::shared_ptr<std::atomic<bool>> processor_held_ = std::make_shared<std::atomic<bool>>(false);
 };

@@ -32,6 +32,7 @@
 #include "foundation/ListMessages.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -46,10 +47,15 @@ struct ListReadReport {
     bool cut_short = true;
     // Set by the owner: the file went on after the last record.
     bool left_over = false;
+    // Records read after the count ran out (a count damaged short).
+    int32_t past_count = 0;
     // Records filed under an id that is not the item's own: {stored id, own id}.
     std::vector<std::pair<int32_t, int32_t>> rekeyed;
 
-    bool lost_items() const { return cut_short || left_over || claimed < 0 || added < claimed; }
+    // The file did not hold what its count says: it held more or less.
+    bool lost_items() const {
+        return cut_short || left_over || claimed < 0 || added < claimed || past_count > 0;
+    }
 };
 
 template <class T>
@@ -126,7 +132,15 @@ public:
     // under it when the stored id differs: everything the server does with an
     // item goes by the item's id. report says what was found, also when read
     // raises.
-    void read(IHvArchive& archive, ListReadReport& report);
+    //
+    // Records follow one another with nothing between them, so a count that
+    // was damaged (short, zero or negative) still leaves the records after it
+    // where the reader finds them: given more (whether the archive holds
+    // bytes still), read goes on past the count while it does, one id and T
+    // at a time, and stops at the first that fails. A record's own length is
+    // not stored, so after a record that fails inside, the next one cannot be
+    // found: what follows is read as it comes and is dropped when it fails.
+    void read(IHvArchive& archive, ListReadReport& report, const std::function<bool()>& more = {});
     // What read reads: the count, then per id in list order the id and the
     // item's record (T::write). The archive's failures pass out.
     void write(IHvArchive& archive);
@@ -139,6 +153,9 @@ protected:
     [[noreturn]] void raise(const char* format, int32_t id) const;
     // Under the list lock: pointer is an item or a checked-out copy of the list.
     bool holds(const T* pointer) const;
+    // Under the list lock: one T read and added as read adds it; false when
+    // it was dropped.
+    bool read_record(IHvArchive& archive, int32_t id, ListReadReport& report);
     // Under the list lock: checkin and undo_checkout's refusal of copy.
     [[noreturn]] void reject(const char* format, int32_t id, T*& copy);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -219,7 +220,26 @@ void ListManager<T>::clear() {
 }
 
 template <class T>
-void ListManager<T>::read(IHvArchive& archive, ListReadReport& report) {
+bool ListManager<T>::read_record(IHvArchive& archive, int32_t id, ListReadReport& report) {
+    try {
+        T* item = new T(archive);
+        int32_t own_id = id;
+        if constexpr (requires { item->get_id(); })
+            own_id = item->get_id();
+        add(own_id, item);
+        ++report.added;
+        if (own_id != id)
+            report.rekeyed.emplace_back(id, own_id);
+        return true;
+    } catch (const osl_exception&) {
+        // A damaged record or a duplicate id: that item is dropped.
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+template <class T>
+void ListManager<T>::read(IHvArchive& archive, ListReadReport& report, const std::function<bool()>& more) {
     CriticalSectionLock guard(list_lock_);
     report = ListReadReport();
     int32_t count = 0;
@@ -230,21 +250,22 @@ void ListManager<T>::read(IHvArchive& archive, ListReadReport& report) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         archive >> id;
-        try {
-            T* item = new T(archive);
-            int32_t own_id = id;
-            if constexpr (requires { item->get_id(); })
-                own_id = item->get_id();
-            add(own_id, item);
-            ++report.added;
-            if (own_id != id)
-                report.rekeyed.emplace_back(id, own_id);
-        } catch (const osl_exception&) {
-            // A damaged record or a duplicate id: that item is dropped.
-        } catch (const std::exception&) {
-        }
+        read_record(archive, id, report);
     }
     report.cut_short = false;
+    if (!more)
+        return;
+    try {
+        while (more()) {
+            int32_t id = 0;
+            archive >> id;
+            if (!read_record(archive, id, report))
+                return;
+            ++report.past_count;
+        }
+    } catch (const osl_exception&) {
+        // The bytes after the count's records ended inside an id.
+    }
 }
 
 template <class T>

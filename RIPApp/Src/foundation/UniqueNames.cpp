@@ -47,6 +47,14 @@ bool rename_to_unique(const std::wstring& source, std::wstring& target, RenameCa
     return false;
 }
 
+std::vector<std::wstring> unique_file_candidates(const std::wstring& path) {
+    std::vector<std::wstring> names{path};
+    const SplitName name(path);
+    for (int n = 0; n < 100; ++n)
+        names.push_back(name.numbered(L'~', n));
+    return names;
+}
+
 bool create_unique_file(std::wstring& path, bool) {
     if (create_new_file(path))
         return true;

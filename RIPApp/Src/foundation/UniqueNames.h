@@ -6,6 +6,7 @@
 // stays within the 255 bytes a name may have here.
 
 #include <string>
+#include <vector>
 
 using RenameCallback = void (*)(const std::wstring& target, void* value);
 
@@ -19,3 +20,7 @@ bool rename_to_unique(const std::wstring& source, std::wstring& target, RenameCa
 // Creates a new empty file at path, or at the first numbered name that can be
 // made, which path then holds. False when none can be made.
 bool create_unique_file(std::wstring& path, bool unused = false);
+
+// The names create_unique_file tries for path, in its order: path itself,
+// then its 100 numbered forms.
+std::vector<std::wstring> unique_file_candidates(const std::wstring& path);

@@ -38,7 +38,8 @@ void InputList::load(const std::wstring& path) {
     load_stored_list(path, [this](Archive& archive, ListReadReport& report) {
         bool running = false;
         archive >> running;
-        read(archive, report);
+        // Records past a damaged count are read up to the file's end.
+        read(archive, report, [&archive] { return !archive.at_end(); });
         running_ = running;
     });
 }

@@ -6,6 +6,7 @@
 #include "foundation/FileNames.h"
 #include "foundation/FileUtilities.h"
 #include "foundation/PathNames.h"
+#include "foundation/TextCatalogue.h"
 #include "jobs/Job.h"
 #include "jobs/JobArchiveTags_private.h"
 #include "jobs/JobArchiveZlib_private.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <optional>
 
@@ -25,6 +27,7 @@ using namespace job_archive_tags;
 namespace {
 
 constexpr uint32_t piece_size = 16384;
+constexpr uint32_t file_in_the_way_text = 279;
 constexpr uint32_t output_size = 32768;
 
 // A file of the job's being read into the archive, closed with its holder.
@@ -187,10 +190,20 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
         // Restored whole or not at all, and never over a file already there:
         // the entry names of an import are its own.
         const auto native = platform::kernel_path(target);
+        if (!native)
+            return Outcome::failed;
+        // A file of that name (an earlier import under a counter that was
+        // reset, or somebody's own) is named, so that it can be moved away.
+        const auto in_the_way = [&] {
+            error_text_ = format_text1(file_in_the_way_text, target);
+            return Outcome::failed;
+        };
+        if (::access(native->c_str(), F_OK) == 0)
+            return in_the_way();
         platform::AtomicSave file;
         platform::SaveRules rules;
         rules.replace = false;
-        if (!native || file.open(*native, rules) != 0)
+        if (file.open(*native, rules) != 0)
             return Outcome::failed;
         ArchiveZStream inflater(ArchiveZStream::inflating);
         if (encoding == encoding_deflate && !inflater.is_started())
@@ -238,8 +251,10 @@ bool CJobArchive::extract_file(size_t index, std::wstring& path_out, uint32_t& k
         if (encoding == encoding_stored)
             ended = true;
         // A stream cut short would leave a shorter file looking complete.
-        if (!ended || !inflater.end() || file.commit() != 0)
+        if (!ended || !inflater.end())
             return Outcome::failed;
+        if (const int committed = file.commit(); committed != 0)
+            return committed == EEXIST ? in_the_way() : Outcome::failed;
         // Only what this import put in place is taken back when it fails.
         restored_.push_back(target);
         return Outcome::done;

@@ -24,7 +24,10 @@ void JobList::load(const std::wstring& path) {
         CriticalSectionLock save_guard(save_lock_);
         path_ = path;
     }
-    load_stored_list(path_, [this](Archive& archive, ListReadReport& report) { read(archive, report); });
+    // Records past a damaged count are read up to the file's end.
+    load_stored_list(path_, [this](Archive& archive, ListReadReport& report) {
+        read(archive, report, [&archive] { return !archive.at_end(); });
+    });
     try {
         std::vector<int32_t> flagged;
         {

@@ -1,6 +1,8 @@
 #include "printers/PPDReader.h"
 
+#include "core/CoreLog.h"
 #include "foundation/LocaleGuard.h"
+#include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "platform/NativeFile.h"
@@ -18,6 +20,9 @@ using ppd_text::trim_trailing;
 namespace {
 
 constexpr uint32_t cannot_open_text = 0x7000C;
+constexpr uint32_t unclosed_string_text = 0x7000D;
+constexpr uint32_t too_many_entries_text = 0x7000E;
+constexpr uint32_t unknown_encoding_text = 0x7000F;
 
 // "*Keyword name/translation: value", split at ":" with the given rule and at
 // "/" copying: a missing "/" makes the name its own translation.
@@ -33,18 +38,11 @@ OptionLine option_line(std::string_view value_text, Missing colon) {
     return {trim_trailing(name), text, value};
 }
 
-PPDOption option_of(const OptionLine& line) {
-    return {std::string(line.name), ppd_text::translation(line.text), ppd_text::quoted_value(line.value)};
-}
-
-PPDResolution resolution_of(std::string_view value_text) {
-    const OptionLine line = option_line(value_text, Missing::copy);
-    PPDResolution resolution;
-    static_cast<PPDOption&>(resolution) = option_of(line);
-    const auto [x, y] = split_at(line.name, 'x', Missing::copy);
+// The numbers of a resolution's name, "1200x600dpi" or "600dpi".
+void resolution_numbers(PPDResolution& resolution) {
+    const auto [x, y] = split_at(resolution.name, 'x', Missing::copy);
     resolution.x = std::strtod(std::string(x).c_str(), nullptr);
     resolution.y = std::strtod(std::string(y).c_str(), nullptr);
-    return resolution;
 }
 
 struct ColorModelName {
@@ -100,6 +98,23 @@ std::string file_bytes(const std::wstring& path) {
 
 } // namespace
 
+PPDParser::PPDParser(std::string_view bytes, std::wstring source)
+    : source_(std::move(source)), lines_(bytes), decoder_(ppd_text::declared_encoding(bytes)) {
+    if (!decoder_.known())
+        log_error_line(
+            format_text2(unknown_encoding_text, source_, widen(std::string(ppd_text::declared_encoding(bytes)))));
+}
+
+PPDOption PPDParser::option_of(std::string_view value_text, Missing colon) const {
+    const OptionLine line = option_line(value_text, colon);
+    return {std::string(line.name), translation(line.text), ppd_text::quoted_value(line.value)};
+}
+
+void PPDParser::too_many(const char* keyword) const {
+    throw osl_runtime_error(
+        format_text3(too_many_entries_text, source_, std::to_wstring(max_ppd_entries), widen(keyword)));
+}
+
 // Each rule handles the value text: what follows its prefix, without leading
 // blanks.
 struct PPDParser::KeywordRule {
@@ -147,22 +162,29 @@ void PPDParser::take_keyword_line(std::string_view line) {
     static constexpr KeywordRule rules[] = {
         {"*UIConstraints:", [](PPDParser& p, std::string_view v) { p.add_constraint(v); }},
         {"*DefaultResolution:", [](PPDParser& p, std::string_view v) { p.default_resolution_ = trim_trailing(v); }},
-        {"*Resolution", [](PPDParser& p, std::string_view v) { p.data_.resolutions.push_back(resolution_of(v)); }},
+        {"*Resolution",
+         [](PPDParser& p, std::string_view v) {
+             PPDResolution resolution;
+             static_cast<PPDOption&>(resolution) = p.option_of(v, Missing::copy);
+             resolution_numbers(resolution);
+             p.append(p.data_.resolutions, std::move(resolution), "*Resolution");
+         }},
         {"*DefaultColorModel:",
          [](PPDParser& p, std::string_view v) { p.data_.default_color_model = color_model_id(trim_trailing(v)); }},
         {"*ColorModel",
          [](PPDParser& p, std::string_view v) {
              const OptionLine line = option_line(v, Missing::copy);
              if (const int32_t id = color_model_id(line.name); id != 0)
-                 p.data_.color_models.push_back(
-                     {id, ppd_text::translation(line.text), ppd_text::quoted_value(line.value)});
+                 p.append(p.data_.color_models,
+                          PPDColorModel{id, p.translation(line.text), ppd_text::quoted_value(line.value)},
+                          "*ColorModel");
          }},
         {"*DefaultInputSlot:", [](PPDParser& p, std::string_view v) { p.default_input_slot_ = trim_trailing(v); }},
         {"*InputSlot",
          [](PPDParser& p, std::string_view v) {
-             const OptionLine line = option_line(v, Missing::copy);
-             if (line.name != "Spooler")
-                 p.data_.input_slots.push_back(option_of(line));
+             PPDOption slot = p.option_of(v, Missing::copy);
+             if (slot.name != "Spooler")
+                 p.append(p.data_.input_slots, std::move(slot), "*InputSlot");
          }},
         {"*DefaultPageSize:",
          [](PPDParser& p, std::string_view v) {
@@ -172,8 +194,9 @@ void PPDParser::take_keyword_line(std::string_view line) {
         {"*PageSize",
          [](PPDParser& p, std::string_view v) {
              PPDPageSize size;
-             static_cast<PPDOption&>(size) = option_of(option_line(v, Missing::copy));
-             p.data_.page_sizes.push_back(std::move(size));
+             static_cast<PPDOption&>(size) = p.option_of(v, Missing::copy);
+             p.page_size_index_.emplace(size.name, p.data_.page_sizes.size());
+             p.append(p.data_.page_sizes, std::move(size), "*PageSize");
          }},
         {"*%OslPaperSizeInfo", [](PPDParser& p, std::string_view v) { p.add_page_size_attributes(v); }},
         {"*PageRegion",
@@ -187,7 +210,9 @@ void PPDParser::take_keyword_line(std::string_view line) {
                  p.default_media_type_ = name;
          }},
         {"*MediaType",
-         [](PPDParser& p, std::string_view v) { p.data_.media_types.push_back(option_of(option_line(v, Missing::empty))); }},
+         [](PPDParser& p, std::string_view v) {
+             p.append(p.data_.media_types, p.option_of(v, Missing::empty), "*MediaType");
+         }},
         {"*ImageableArea",
          [](PPDParser& p, std::string_view v) {
              if (PPDPageSize* size = p.page_size_of(v)) {
@@ -202,15 +227,20 @@ void PPDParser::take_keyword_line(std::string_view line) {
          }},
         {"*DefaultOutputBin:", [](PPDParser& p, std::string_view v) { p.default_output_bin_ = trim_trailing(v); }},
         {"*OutputBin",
-         [](PPDParser& p, std::string_view v) { p.data_.output_bins.push_back(option_of(option_line(v, Missing::copy))); }},
+         [](PPDParser& p, std::string_view v) {
+             p.append(p.data_.output_bins, p.option_of(v, Missing::copy), "*OutputBin");
+         }},
         {"*HWMargins:",
          [](PPDParser& p, std::string_view v) {
+             // The format writes four bare numbers; some files quote them.
+             if (v.starts_with('"'))
+                 v.remove_prefix(1);
              auto& m = p.data_.hw_margins;
              std::sscanf(std::string(v).c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3]);
          }},
         {"*StapleLocation",
          [](PPDParser& p, std::string_view v) {
-             p.data_.staple_locations.push_back(option_of(option_line(v, Missing::empty)));
+             p.append(p.data_.staple_locations, p.option_of(v, Missing::empty), "*StapleLocation");
          }},
         {"*OpenGroup: InstallableOptions", [](PPDParser& p, std::string_view) { p.read_installable_options(); }},
     };
@@ -226,8 +256,8 @@ PPDPageSize* PPDParser::page_size_of(std::string_view value) {
 }
 
 PPDPageSize* PPDParser::page_size_named(std::string_view name) {
-    const int32_t found = find_ppd_name(data_.page_sizes, name);
-    return found >= 0 ? &data_.page_sizes[size_t(found)] : nullptr;
+    const auto found = page_size_index_.find(std::string(name));
+    return found != page_size_index_.end() ? &data_.page_sizes[found->second] : nullptr;
 }
 
 // "keyword1 [option1] keyword2 [option2]": an option is the word after its
@@ -246,7 +276,7 @@ void PPDParser::add_constraint(std::string_view value) {
         constraint.keyword2 = keyword2;
         constraint.option2 = ppd_text::trim(option2);
     }
-    data_.constraints.push_back(std::move(constraint));
+    append(data_.constraints, std::move(constraint), "*UIConstraints");
 }
 
 // "name:key=value,key=value": the first value of a key stays.
@@ -268,8 +298,12 @@ void PPDParser::add_page_size_attributes(std::string_view value) {
 
 void PPDParser::finish() {
     std::sort(data_.constraints.begin(), data_.constraints.end());
-    if (data_.resolutions.empty())
-        data_.resolutions.push_back(resolution_of(default_resolution_));
+    if (data_.resolutions.empty()) {
+        PPDResolution resolution;
+        static_cast<PPDOption&>(resolution) = option_of(default_resolution_, Missing::copy);
+        resolution_numbers(resolution);
+        data_.resolutions.push_back(std::move(resolution));
+    }
     data_.default_resolution = default_index(data_.resolutions, default_resolution_);
     data_.default_input_slot = default_index(data_.input_slots, default_input_slot_);
     data_.default_page_size = default_index(data_.page_sizes, default_page_size_);
@@ -281,14 +315,16 @@ PPDData PPDParser::read() {
     while (const auto line = lines_.next())
         if (!take_header_line(*line))
             take_keyword_line(*line);
+    for (const size_t line : lines_.unclosed_strings())
+        log_error_line(format_text2(unclosed_string_text, source_, std::to_wstring(line)));
     finish();
     return std::move(data_);
 }
 
-PPDData parse_ppd(std::string_view bytes) {
+PPDData parse_ppd(std::string_view bytes, const std::wstring& source) {
     // PostScript and PPD numbers use "." whatever the reading thread's locale.
     LocaleGuard numbers(LC_NUMERIC, "C");
-    return PPDParser(bytes).read();
+    return PPDParser(bytes, source).read();
 }
 
-PPDData read_ppd_file(const std::wstring& path) { return parse_ppd(file_bytes(path)); }
+PPDData read_ppd_file(const std::wstring& path) { return parse_ppd(file_bytes(path), path); }

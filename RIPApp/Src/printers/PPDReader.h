@@ -7,6 +7,10 @@
 // dimensions, imageable areas and hardware margins, the *UIConstraints, the
 // server's own "*%OslPaperSizeInfo" comment and the options of the group
 // InstallableOptions. Every other line is passed over; no line is an error.
+// Translation strings are read in the file's *LanguageEncoding; option code
+// stays the file's bytes. A string that is not closed before the next keyword
+// line gets a system-log error line naming the file and its line; the rest of
+// the file is read.
 // Numbers are read with "." as the decimal point, in the reading thread's own
 // locale, which the read leaves as it found it. Any thread may read.
 //
@@ -14,12 +18,18 @@
 
 #include "core/PPDData.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+// The most entries a PPD may list of one kind (page sizes, constraints, the
+// choices of one installable option, ...): real files list a few hundred.
+inline constexpr size_t max_ppd_entries = 10000;
+
 // The PPD file at path. A file that cannot be opened or read throws
-// osl_runtime_error with catalogue text 0x7000C naming the path.
+// osl_runtime_error with catalogue text 0x7000C naming the path; one that
+// lists more than max_ppd_entries of a kind, with 0x7000E.
 PPDData read_ppd_file(const std::wstring& path);
 
-// The same over a file's bytes.
-PPDData parse_ppd(std::string_view bytes);
+// The same over a file's bytes; source names it in error lines and errors.
+PPDData parse_ppd(std::string_view bytes, const std::wstring& source = L"");

@@ -34,14 +34,14 @@ void PPDParser::read_installable_options() {
                 keyword.remove_prefix(1);
             // An option opened before the last one closed replaces it, and its
             // choices count from 0 again.
-            option = {std::string(keyword), ppd_text::translation(text), -1, {}};
+            option = {std::string(keyword), translation(text), -1, {}};
             choice_prefix = "*" + option.keyword;
             default_prefix = "*Default" + option.keyword;
             choice_count = 0;
         } else if (line.starts_with("*CloseUI")) {
             // Only an option that was opened is kept: a stray close adds nothing.
             if (!choice_prefix.empty())
-                data_.installable_options.push_back(std::move(option));
+                append(data_.installable_options, std::move(option), "*OpenUI");
             option = {};
             choice_prefix.clear();
             default_prefix.clear();
@@ -52,7 +52,8 @@ void PPDParser::read_installable_options() {
             const auto [head, value] = split_at(line, ':', Missing::empty);
             const auto [word, text] = split_at(head, '/', Missing::empty);
             const std::string_view name = ppd_text::trim_trailing(split_at_blank(word, Missing::empty).second);
-            option.choices.push_back({std::string(name), ppd_text::translation(text), ppd_text::quoted_value(value)});
+            append(option.choices, PPDOption{std::string(name), translation(text), ppd_text::quoted_value(value)},
+                   choice_prefix.c_str());
             if (name == default_name)
                 option.default_choice = choice_count;
             ++choice_count;

@@ -10,13 +10,18 @@
 
 #include "core/PPDData.h"
 #include "printers/PPDLineReader_private.h"
+#include "printers/PPDReader.h"
+#include "printers/PPDText_private.h"
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 class PPDParser {
 public:
-    explicit PPDParser(std::string_view bytes) : lines_(bytes) {}
+    // source names the file in error lines and errors.
+    PPDParser(std::string_view bytes, std::wstring source);
 
     PPDData read();
 
@@ -35,9 +40,24 @@ private:
     // The first listed page size of the option named in the value, or null.
     PPDPageSize* page_size_of(std::string_view value);
     PPDPageSize* page_size_named(std::string_view name);
+    std::wstring translation(std::string_view text) const { return decoder_(text); }
+    PPDOption option_of(std::string_view value_text, ppd_text::Missing colon) const;
+    // Appends to a list of the file's, which may hold max_ppd_entries.
+    template <class T>
+    void append(std::vector<T>& list, T item, const char* keyword) {
+        if (list.size() >= max_ppd_entries)
+            too_many(keyword);
+        list.push_back(std::move(item));
+    }
+    [[noreturn]] void too_many(const char* keyword) const;
 
+    std::wstring source_;
     PPDLineReader lines_;
+    ppd_text::TranslationDecoder decoder_;
     PPDData data_;
+    // The first page size of each name, so that the lines after their
+    // *PageSize find it without walking the list.
+    std::unordered_map<std::string, size_t> page_size_index_;
     std::string default_resolution_;
     std::string default_input_slot_;
     std::string default_page_size_;

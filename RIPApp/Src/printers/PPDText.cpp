@@ -3,6 +3,8 @@
 #include "foundation/StringConversion.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <iconv.h>
 
 namespace ppd_text {
 
@@ -99,13 +101,98 @@ std::string quoted_value(std::string_view text) {
     return std::string(text.substr(first + 1, last - first - 1));
 }
 
-std::wstring translation(std::string_view text) {
-    const std::string bytes = decode_hex_substrings(text);
-    std::wstring wide = widen(bytes);
-    if (wide.empty() && !bytes.empty())
-        for (const char c : bytes)
-            wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+namespace {
+
+struct LanguageEncoding {
+    std::string_view name;    // as *LanguageEncoding gives it
+    const char* iconv_name;   // null: the thread's locale
+};
+
+// The encodings the PPD format names, and the names files use for them.
+// wchar_t holds UTF-32 here, which iconv writes as "WCHAR_T".
+constexpr LanguageEncoding language_encodings[] = {
+    {"None", nullptr},
+    {"ISOLatin1", "ISO-8859-1"},
+    {"ISOLatin2", "ISO-8859-2"},
+    {"ISOLatin5", "ISO-8859-9"},
+    {"WindowsANSI", "CP1252"},
+    {"MacStandard", "MACINTOSH"},
+    // Japanese PPDs are written on Windows: Shift-JIS with its Windows
+    // additions, which CP932 holds.
+    {"JIS83-RKSJ", "CP932"},
+    {"Shift-JIS", "CP932"},
+    {"ShiftJIS", "CP932"},
+    {"UTF-8", "UTF-8"},
+    {"Unicode", "UTF-8"},
+};
+
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+} // namespace
+
+TranslationDecoder::TranslationDecoder(std::string_view encoding) {
+    if (encoding.empty())
+        return;
+    const auto entry = std::find_if(std::begin(language_encodings), std::end(language_encodings),
+                                    [&](const LanguageEncoding& e) { return e.name == encoding; });
+    if (entry == std::end(language_encodings)) {
+        known_ = false;
+        return;
+    }
+    if (entry->iconv_name == nullptr)
+        return;
+    const iconv_t converter = iconv_open("WCHAR_T", entry->iconv_name);
+    if (converter != reinterpret_cast<iconv_t>(-1))
+        converter_ = converter;
+}
+
+TranslationDecoder::~TranslationDecoder() {
+    if (converter_ != nullptr)
+        iconv_close(static_cast<iconv_t>(converter_));
+}
+
+std::wstring TranslationDecoder::operator()(std::string_view text) const {
+    std::string bytes = decode_hex_substrings(text);
+    if (converter_ == nullptr) {
+        std::wstring wide = widen(bytes);
+        if (wide.empty() && !bytes.empty())
+            for (const char c : bytes)
+                wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        return wide;
+    }
+    const iconv_t converter = static_cast<iconv_t>(converter_);
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    std::wstring wide;
+    char* in = bytes.data();
+    size_t in_left = bytes.size();
+    wchar_t buffer[256];
+    while (in_left > 0) {
+        char* out = reinterpret_cast<char*>(buffer);
+        size_t out_left = sizeof buffer;
+        const size_t done = iconv(converter, &in, &in_left, &out, &out_left);
+        wide.append(buffer, static_cast<size_t>(reinterpret_cast<wchar_t*>(out) - buffer));
+        if (done != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        // A sequence that is not text in the encoding, or one cut short.
+        wide += L'\uFFFD';
+        ++in;
+        --in_left;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
     return wide;
+}
+
+std::string_view declared_encoding(std::string_view bytes) {
+    constexpr std::string_view keyword = "*LanguageEncoding:";
+    for (size_t at = bytes.find(keyword); at != std::string_view::npos; at = bytes.find(keyword, at + 1)) {
+        if (at > 0 && !is_line_end(bytes[at - 1]))
+            continue;
+        size_t end = at + keyword.size();
+        while (end < bytes.size() && !is_line_end(bytes[end]))
+            ++end;
+        return trim(bytes.substr(at + keyword.size(), end - at - keyword.size()));
+    }
+    return {};
 }
 
 } // namespace ppd_text

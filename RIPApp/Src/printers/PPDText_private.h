@@ -33,9 +33,32 @@ Split split_at_blank(std::string_view text, Missing missing);
 // holds fewer than two.
 std::string quoted_value(std::string_view text);
 
-// A translation string as the user reads it: its hexadecimal substrings
-// ("<3A>") decoded, then widened under the thread's locale; bytes that are
-// not text there are taken as ISO Latin-1, the PPD files' own encoding.
-std::wstring translation(std::string_view text);
+// Translation strings as the user reads them, in the encoding the file
+// declares with *LanguageEncoding: hexadecimal substrings ("<3A>") decoded,
+// then the bytes converted from that encoding; a byte sequence that is not
+// text there becomes U+FFFD. A file that declares none, "None" or one this
+// table lacks has its texts widened under the thread's locale, bytes that are
+// not text there taken as ISO Latin-1. One object per read: not shared
+// between threads.
+class TranslationDecoder {
+public:
+    // The value of the file's *LanguageEncoding line, "" when it has none.
+    explicit TranslationDecoder(std::string_view encoding);
+    ~TranslationDecoder();
+    TranslationDecoder(const TranslationDecoder&) = delete;
+    TranslationDecoder& operator=(const TranslationDecoder&) = delete;
+
+    // False for a declared encoding that is not in the table.
+    bool known() const { return known_; }
+    std::wstring operator()(std::string_view text) const;
+
+private:
+    void* converter_ = nullptr; // iconv_t, null for the locale's rule
+    bool known_ = true;
+};
+
+// The value of the first line that begins with "*LanguageEncoding:", blanks
+// trimmed; "" when there is none.
+std::string_view declared_encoding(std::string_view bytes);
 
 } // namespace ppd_text

@@ -13,8 +13,12 @@
 #include <fmt/format.h>
 #include <fmt/xchar.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,8 +28,8 @@ constexpr uint32_t text_file_type = 0x54455854; // 'TEXT'
 constexpr int32_t download_job_mode = 3;
 constexpr int listen_backlog = 9;
 constexpr auto one_second = std::chrono::seconds(1);
-// Quiet waits after which the interpreter's pending output goes out anyway.
-constexpr int quiet_waits_before_replies = 60;
+// Quiet time after which the interpreter's pending output goes out anyway.
+constexpr auto quiet_time_before_replies = std::chrono::seconds(60);
 
 constexpr std::string_view out_marker = "\r\n***OUT***\r\n";
 constexpr std::string_view in_marker = "\r\n***IN****\r\n";
@@ -57,6 +61,35 @@ std::unique_ptr<FileRef> open_log(std::time_t time) {
     return nullptr;
 }
 
+// Every receiver whose server thread runs, and the threads of all
+// receivers, so that the server's exit can end them and wait for them.
+struct Receivers {
+    struct Entry {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex lock;
+    std::vector<ATObject*> running;
+    std::vector<Entry> threads;
+
+    // Under lock: threads that have ended are joined, so the list stays short.
+    void join_ended() {
+        for (auto at = threads.begin(); at != threads.end();) {
+            if (*at->done) {
+                at->thread.join();
+                at = threads.erase(at);
+            } else {
+                ++at;
+            }
+        }
+    }
+};
+
+Receivers& receivers() {
+    static Receivers list;
+    return list;
+}
+
 } // namespace
 
 ATObject::ATObject() : ATObject(Options{}) {}
@@ -79,6 +112,10 @@ Thread::StartResult ATObject::start(IHvPostScriptRIP* interpreter) {
     // One start per receiver: its thread may still use the server it made.
     if (listener_)
         return {0, false};
+    if (interpreter == nullptr) {
+        log_error_line(L"CID font download: there is no PostScript interpreter to receive fonts.");
+        return {0, false};
+    }
     connection_broken_ = false;
     interpreter_ = InterfacePtr<IHvPostScriptRIP>(interpreter);
     logging_ = false;
@@ -91,26 +128,45 @@ Thread::StartResult ATObject::start(IHvPostScriptRIP* interpreter) {
         return {0, false};
     log_out("Begin Server Started\n");
     replies_.clear();
+    reply_bytes_ = 0;
     {
         std::lock_guard guard(state_lock_);
         ended_ = false;
     }
-    const Thread::StartResult started = Thread::start(static_cast<IRunnable*>(this));
-    if (!started.started)
+    Thread::StartResult started;
+    {
+        // Counted before the thread may end and take itself off.
+        std::lock_guard guard(receivers().lock);
+        receivers().running.push_back(this);
+    }
+    if (launch(&ATObject::run_thread)) {
+        started = {thread_id_, true};
+    } else {
+        std::lock_guard guard(receivers().lock);
+        std::erase(receivers().running, this);
+    }
+    if (!started.started) {
+        log_error_line(L"CID font download: the receiver's thread could not be started.");
         close_server();
+    }
     return started;
 }
 
 bool ATObject::make_server() {
     listener_ = std::make_unique<pap::Listener>();
-    if (listener_->open(pap::read_server_settings()) && listener_->register_name(server_name)) {
+    const pap::Listener::Where where = pap::read_server_settings();
+    errno = 0;
+    if (listener_->open(where) && listener_->register_name(server_name)) {
         set_status("initializing");
         if (listener_->listen(listen_backlog)) {
             port_ = listener_->port();
             return true;
         }
     }
+    const int error = errno;
     listener_->close();
+    log_error_line(fmt::format(L"CID font download: the server could not be opened on port {}: {}", where.port,
+                               error != 0 ? widen(std::strerror(error)) : std::wstring(L"unknown error")));
     return false;
 }
 
@@ -121,26 +177,87 @@ void ATObject::stop() {
     close_server();
     if (!connection_active_ || background_stop_.exchange(true))
         return;
-    AddRef();
-    try {
-        std::thread([this] {
-            wait_in_background();
-            Release();
-        }).detach();
-    } catch (const std::system_error&) {
+    if (!launch(&ATObject::wait_in_background)) {
+        // Without a stop thread the connection ends now.
         background_stop_ = false;
-        Release();
+        end_now();
     }
 }
 
 // The client may finish what it is sending for the grace time; then the
-// connection is shut down, which makes the server's wait for data fail.
+// connection is shut down, which makes the server's waits fail, and the
+// interpreter is interrupted, should the piece in hand keep it.
 void ATObject::wait_in_background() {
     std::unique_lock guard(state_lock_);
-    if (!state_changed_.wait_for(guard, options_.stop_grace, [this] { return !connection_active_; }) &&
-        connection_ != nullptr)
-        connection_->shut_down();
+    const bool ended = state_changed_.wait_for(guard, options_.stop_grace,
+                                               [this] { return !connection_active_ || ending_now_; });
+    if (!ended || ending_now_) {
+        if (connection_ != nullptr)
+            connection_->shut_down();
+        guard.unlock();
+        interrupt_interpreter();
+    }
     background_stop_ = false;
+}
+
+bool ATObject::launch(void (ATObject::*body)()) {
+    Receivers& list = receivers();
+    std::lock_guard guard(list.lock);
+    list.join_ended();
+    Receivers::Entry entry{std::thread(), std::make_shared<std::atomic<bool>>(false)};
+    AddRef();
+    try {
+        entry.thread = std::thread([this, body, done = entry.done] {
+            (this->*body)();
+            Release();
+            *done = true;
+        });
+    } catch (const std::system_error&) {
+        Release();
+        return false;
+    }
+    // Only for the caller to keep; the number is never 0.
+    thread_id_ = static_cast<uint32_t>(std::hash<std::thread::id>{}(entry.thread.get_id())) | 1u;
+    list.threads.push_back(std::move(entry));
+    return true;
+}
+
+void ATObject::end_now() {
+    ending_now_ = true;
+    stop_requested_ = true;
+    ps_interpreter_lock().wake();
+    close_server();
+    {
+        std::lock_guard guard(state_lock_);
+        if (connection_ != nullptr)
+            connection_->shut_down();
+    }
+    state_changed_.notify_all();
+    interrupt_interpreter();
+}
+
+// Once per piece, whoever asks first.
+void ATObject::interrupt_interpreter() {
+    if (executing_.exchange(false) && interpreter_)
+        interpreter_->Interrupt();
+}
+
+void ATObject::end_all() {
+    Receivers& list = receivers();
+    for (;;) {
+        std::vector<Receivers::Entry> threads;
+        {
+            std::lock_guard guard(list.lock);
+            for (ATObject* receiver : list.running)
+                receiver->end_now();
+            threads = std::move(list.threads);
+            list.threads.clear();
+        }
+        if (threads.empty())
+            return;
+        for (Receivers::Entry& entry : threads)
+            entry.thread.join();
+    }
 }
 
 void ATObject::close_server() {
@@ -195,14 +312,26 @@ void ATObject::run() {
     }
     stop();
     {
+        std::lock_guard guard(receivers().lock);
+        std::erase(receivers().running, this);
+    }
+    {
         std::lock_guard guard(state_lock_);
         ended_ = true;
     }
     state_changed_.notify_all();
 }
 
+void ATObject::run_thread() {
+    try {
+        run();
+    } catch (const Thread::ExitThread&) {
+    }
+}
+
 void ATObject::serve(pap::Connection& connection) {
     send_queued_replies();
+    replies_dropped_ = false;
     connection_active_ = true;
     connection.make_non_blocking();
 
@@ -233,12 +362,24 @@ void ATObject::receive_loop(pap::Connection& connection) {
         if (!connection.prime_read(pap::read_size))
             return;
         pap::Wait waited;
-        for (int quiet = 1;; ++quiet) {
-            waited = connection.wait_readable(one_second);
+        const auto quiet_since = std::chrono::steady_clock::now();
+        bool replies_sent = false;
+        for (;;) {
+            const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - quiet_since);
+            if (quiet >= options_.idle_limit) {
+                log_error_line(fmt::format(L"CID font download: {} sent nothing for {:g} s; the connection is ended.",
+                                           widen(connection.peer()), double(options_.idle_limit.count()) / 1000));
+                return;
+            }
+            waited = connection.wait_readable(
+                std::min<std::chrono::milliseconds>(one_second, options_.idle_limit - quiet));
             if (waited != pap::Wait::timed_out)
                 break;
-            if (quiet == quiet_waits_before_replies)
+            if (!replies_sent && std::chrono::steady_clock::now() - quiet_since >= quiet_time_before_replies) {
                 send_queued_replies();
+                replies_sent = true;
+            }
         }
         if (waited == pap::Wait::failed)
             return;
@@ -249,7 +390,14 @@ void ATObject::receive_loop(pap::Connection& connection) {
         if (received > 0) {
             set_status("busy");
             log_in(std::string_view(buffer.data(), static_cast<size_t>(received)));
-            interpreter_->Execute(buffer.data(), received);
+            executing_ = true;
+            try {
+                interpreter_->Execute(buffer.data(), received);
+            } catch (...) {
+                executing_ = false;
+                throw;
+            }
+            executing_ = false;
         }
         if ((flags & pap::partial_flag) == 0) {
             interpreter_->EndInput();
@@ -279,8 +427,19 @@ void ATObject::set_status(const char* word) {
 // Replies.
 
 void ATObject::WriteText(const char* text, int32_t length) {
-    if (text != nullptr && length > 0)
-        replies_.emplace_back(text, static_cast<size_t>(length));
+    if (text == nullptr || length <= 0)
+        return;
+    const auto size = static_cast<size_t>(length);
+    if (size > options_.reply_limit - std::min(reply_bytes_, options_.reply_limit)) {
+        if (!replies_dropped_)
+            log_error_line(fmt::format(L"CID font download: over {} bytes of the interpreter's output wait for the "
+                                       L"client; the rest of it is dropped.",
+                                       options_.reply_limit));
+        replies_dropped_ = true;
+        return;
+    }
+    replies_.emplace_back(text, size);
+    reply_bytes_ += size;
 }
 
 void ATObject::WriteLog(const char* text, int32_t length) { WriteText(text, length); }
@@ -289,6 +448,7 @@ void ATObject::send_queued_replies() {
     while (!replies_.empty()) {
         const std::string text = std::move(replies_.front());
         replies_.pop_front();
+        reply_bytes_ -= text.size();
         send_reply(text, false);
     }
 }

@@ -13,16 +13,22 @@
 // through ps_interpreter_lock(): ripping pauses and the receiver waits for
 // the job being ripped before its own interpreter job starts.
 //
+// A connection is ended when its peer sends nothing for the idle limit, so
+// that a silent peer cannot keep ripping paused; the interpreter's output
+// waiting for the peer is bounded by the reply limit (the rest is dropped).
+//
 // Threads: start and stop on the dialog's (user-interface) thread; run on
 // the receiver's thread, which the interpreter's text output also comes in
 // on, so the reply queue and the log are that thread's alone. The two
 // threads share the atomic flags, the listener (which closing makes the
 // server's wait fail) and, under state_lock_, the connection. stop never
-// blocks: with a connection open it waits in the background for the
-// connection to end, at most the stop grace time, then shuts it down.
+// blocks: with a connection open a stop thread waits for the connection to
+// end, at most the stop grace time, then shuts it down and interrupts the
+// interpreter. end_all (the server's exit) ends every connection at once and
+// joins every thread of every receiver, whatever the grace time.
 //
-// Created as HvObject<ATObject>; the thread and a background stop each hold
-// a reference while they run.
+// Created as HvObject<ATObject>; the thread and a stop thread each hold a
+// reference while they run.
 
 #include "core/contract/IHvPSTextOut.h"
 #include "core/contract/IHvPostScriptRIP.h"
@@ -50,6 +56,10 @@ public:
         std::time_t log_time = 0;
         // How long a stop during a connection lets the client go on.
         std::chrono::milliseconds stop_grace{120000};
+        // How long a connection may send nothing before it is ended.
+        std::chrono::milliseconds idle_limit{120000};
+        // The most bytes of replies that wait for the client.
+        size_t reply_limit = 1u << 20;
     };
 
     ATObject();
@@ -64,11 +74,14 @@ public:
 
     // Opens the log, makes the server socket (where the settings say,
     // pap/PapServerSettings.h) and starts the thread. {0, false} when the
-    // server socket cannot be made, named or listened on, and on a second
-    // start.
+    // server socket cannot be made, named or listened on (with an error line
+    // in the system log saying why), and on a second start.
     Thread::StartResult start(IHvPostScriptRIP* interpreter);
     // Ends the server; see the threads note above. Any number of times.
     void stop();
+    // The server's exit: every started receiver ends now and all their
+    // threads are joined. Any thread but a receiver's.
+    static void end_all();
 
     uint32_t get_id() override { return 1; }
     void set_id(uint32_t) override {}
@@ -98,6 +111,11 @@ private:
     void end_connection();
     void close_server();
     void wait_in_background();
+    // Runs body on a thread end_all joins, holding a reference meanwhile.
+    bool launch(void (ATObject::*body)());
+    void run_thread();
+    void end_now();
+    void interrupt_interpreter();
 
     void log_out(std::string_view text);
     void log_in(std::string_view text);
@@ -110,14 +128,20 @@ private:
     std::unique_ptr<FileRef> log_;
     bool logging_ = false;
     std::deque<std::string> replies_;
+    size_t reply_bytes_ = 0;
+    bool replies_dropped_ = false;
 
     std::atomic<bool> connection_broken_{false};
     std::atomic<bool> stop_requested_{false};
     std::atomic<bool> connection_active_{false};
     std::atomic<bool> background_stop_{false};
+    std::atomic<bool> ending_now_{false};
+    // Set while the server thread is inside the interpreter's Execute.
+    std::atomic<bool> executing_{false};
 
     std::mutex state_lock_;
     std::condition_variable state_changed_;
     pap::Connection* connection_ = nullptr; // guarded by state_lock_
     bool ended_ = false;                    // guarded by state_lock_
+    uint32_t thread_id_ = 0; // of the last thread launched
 };

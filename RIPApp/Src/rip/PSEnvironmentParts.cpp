@@ -2,6 +2,7 @@
 
 #include "core/CoreParts.h"
 #include "core/contract/IHvPostScriptRIP.h"
+#include "rip/ATObject.h"
 #include "rip/PSEnvironment.h"
 
 void install_ps_environment_parts(CoreParts& parts) {
@@ -10,4 +11,5 @@ void install_ps_environment_parts(CoreParts& parts) {
         return g_ps_environment != nullptr && g_ps_environment->attach(std::move(interpreter));
     };
     parts.destroy_ps_environment = [] { destroy_ps_environment(); };
+    parts.end_ps_downloads = [] { ATObject::end_all(); };
 }

@@ -2,17 +2,32 @@
 
 #include <chrono>
 
-PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock) : lock_(lock) {
+namespace {
+
+const std::atomic<bool> never_cancelled{false};
+
+} // namespace
+
+PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock) : JobHold(lock, never_cancelled) {}
+
+PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock, const std::atomic<bool>& cancel) : lock_(lock) {
     std::unique_lock guard(lock_.mutex_);
     ++lock_.jobs_waiting_;
-    lock_.changed_.wait(guard, [this] {
+    const auto free = [this] {
         return !lock_.job_running_ && lock_.receivers_waiting_ == 0 && !lock_.receiver_holds_;
-    });
+    };
+    while (!free() && !cancel)
+        // A second at most, in case a wake came before this wait.
+        lock_.changed_.wait_for(guard, std::chrono::seconds(1));
     --lock_.jobs_waiting_;
-    lock_.job_running_ = true;
+    held_ = free() && !cancel;
+    if (held_)
+        lock_.job_running_ = true;
 }
 
 PSInterpreterLock::JobHold::~JobHold() {
+    if (!held_)
+        return;
     {
         std::lock_guard guard(lock_.mutex_);
         lock_.job_running_ = false;

@@ -16,16 +16,22 @@
 
 class PSInterpreterLock {
 public:
-    // Waits while a receiver waits or holds.
+    // Waits while a job runs or a receiver waits or holds; without cancel
+    // until it holds, else it gives up, holding nothing, once cancel is set
+    // and wake was called (or within a second).
     class JobHold {
     public:
         explicit JobHold(PSInterpreterLock& lock);
+        JobHold(PSInterpreterLock& lock, const std::atomic<bool>& cancel);
         ~JobHold();
         JobHold(const JobHold&) = delete;
         JobHold& operator=(const JobHold&) = delete;
 
+        bool held() const { return held_; }
+
     private:
         PSInterpreterLock& lock_;
+        bool held_ = false;
     };
 
     // Pauses ripping and waits for the running job; gives up, holding

@@ -138,8 +138,25 @@ void PSProcessor::process() {
     handle_message(next_of<JobBeginMessage>().release());
 
     // The interpreter is this job's until process returns; a CID-font
-    // download that is under way ends first.
-    PSInterpreterLock::JobHold interpreter_hold(ps_interpreter_lock());
+    // download that is under way ends first, unless the job is stopped.
+    PSInterpreterLock::JobHold interpreter_hold(ps_interpreter_lock(), stopping_);
+    if (!interpreter_hold.held()) {
+        page_device = {};
+        output = {};
+        release_job_objects();
+        throw Thread::ExitThread();
+    }
+    struct HeldFlag {
+        std::atomic<bool>* flag;
+        explicit HeldFlag(std::atomic<bool>* given) : flag(given) {
+            if (flag != nullptr)
+                *flag = true;
+        }
+        ~HeldFlag() {
+            if (flag != nullptr)
+                *flag = false;
+        }
+    } held(held_flag_.get());
     int32_t step = starting;
     try {
         run_job(step, page_device, output);
@@ -234,6 +251,11 @@ void PSProcessor::release_job_objects() {
 void PSProcessor::send_fatal_message() {
     if (!post_to_scheduler(new PSFatalMessage()))
         log_missing_list(L"Scheduler");
+}
+
+void PSProcessor::on_stop() {
+    stopping_ = true;
+    ps_interpreter_lock().wake();
 }
 
 void PSProcessor::handle_message(Message* message) {

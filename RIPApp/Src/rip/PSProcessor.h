@@ -17,6 +17,12 @@
 // An error the interpreter reports on its text output lets the job run to
 // its end and then fails it.
 //
+// The interpreter is the job's only once the processor holds it (the
+// interpreter lock, which a CID-font download may hold first); a stop while
+// the processor waits for it ends the wait and the stage, and the held flag
+// the pipeline reads stays clear, so the pipeline never interrupts the
+// interpreter for a job that does not run in it.
+//
 // Created as HvObject<PSProcessor>; init once before the stage starts. The
 // interpreter calls the progress interfaces on the stage's thread, from
 // inside StartJob, Execute and EndJob. The processor-present flag is
@@ -34,6 +40,7 @@
 #include "rip/PSJobComments.h"
 #include "rip/PSJobHost.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -85,6 +92,10 @@ public:
 
     void process() override;
     void handle_message(Message* message) override;
+    // Any thread: a wait for the interpreter gives up.
+    void on_stop() override;
+    // Set while this processor holds the interpreter; before the stage starts.
+    void set_held_flag(std::shared_ptr<std::atomic<bool>> held) { held_flag_ = std::move(held); }
 
     // IDSCParserData, for the scanner.
     bool get_data(Block& block, int32_t& size) override;
@@ -153,4 +164,6 @@ private:
     // executed first.
     std::string pending_;
     bool attached_ = false;
+    std::atomic<bool> stopping_{false};
+    std::shared_ptr<std::atomic<bool>> held_flag_;
 };

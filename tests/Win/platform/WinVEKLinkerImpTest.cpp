@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 
@@ -75,6 +76,23 @@ TEST_F(WinVEKLinkerImpTest, LoadingSetsTheEngineDefaultsInOrder) {
                                          "vekSetCacheHistoryPath " + program + "/VEK",
                                          "vekSavePreferences",
                                      }));
+}
+
+// The engine is loaded once and kept: an instance's end never unloads it
+// (its static destructors would run under another instance's link creation),
+// and a later instance binds it without setting its defaults again.
+TEST_F(WinVEKLinkerImpTest, TheEngineStaysLoadedFromItsFirstInstanceOn) {
+    const std::filesystem::path file = test_support::install_vek_engine(folder_.path(), VekEngine::fake);
+    { const WinVEKLinkerImp first; }
+    void* still = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(still, nullptr) << "unloaded with its last instance";
+    if (still != nullptr)
+        dlclose(still);
+    FakeVekJournal journal(file);
+    journal.clear();
+    WinVEKLinkerImp second;
+    EXPECT_TRUE(second.is_loaded());
+    EXPECT_EQ(journal.text(), "") << "the defaults were set when it was loaded";
 }
 
 TEST_F(WinVEKLinkerImpTest, AnEngineThatCannotBeBoundRaisesText185) {

@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -33,8 +38,9 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::CidFontClient;
 
-// Records every call as a line; "%%reply" in a piece makes it write a reply
-// on the job's text output.
+// Records every call as a line; each "%%reply" in a piece makes it write a
+// reply on the job's text output, and "%%busy" keeps it inside Execute until
+// it is interrupted.
 class FakeInterpreter : public IHvPostScriptRIP {
 public:
     void* find_interface(const char* const& name) {
@@ -60,8 +66,13 @@ public:
     bool Execute(const char* text, int32_t length) override {
         const std::string piece(text, static_cast<size_t>(length));
         record("Execute " + piece);
-        if (piece.find("%%reply") != std::string::npos && text_out_ != nullptr)
+        for (size_t at = piece.find("%%reply"); at != std::string::npos && text_out_ != nullptr;
+             at = piece.find("%%reply", at + 1))
             text_out_->WriteText("font stored\n", 12);
+        if (piece.find("%%busy") != std::string::npos) {
+            std::unique_lock guard(lock_);
+            changed_.wait(guard, [this] { return interrupted_; });
+        }
         if (piece.find("%%fatal") != std::string::npos) {
             // A dead interpreter keeps nothing of its job.
             text_out_->Release();
@@ -71,7 +82,13 @@ public:
         return true;
     }
     void EndInput() override { record("EndInput"); }
-    void Interrupt() override { record("Interrupt"); }
+    void Interrupt() override {
+        {
+            std::lock_guard guard(lock_);
+            interrupted_ = true;
+        }
+        record("Interrupt");
+    }
     bool EndJob() override {
         if (text_out_ != nullptr)
             text_out_->Release();
@@ -105,6 +122,7 @@ private:
     std::condition_variable changed_;
     std::vector<std::string> calls_;
     IHvPSTextOut* text_out_ = nullptr;
+    bool interrupted_ = false;
 };
 
 class ATObjectTest : public ::testing::Test {
@@ -124,14 +142,9 @@ protected:
         started_.push_back(receiver);
         return receiver;
     }
-    // A stop during a connection lets a thread of its own hold the receiver
-    // until the connection ends; it is let go here, so that the receiver
-    // closes its log before the program folder and the process go.
-    ~ATObjectTest() override {
-        for (const auto& receiver : started_)
-            for (int i = 0; i < 20000 && receiver->reference_count() > 1; ++i)
-                std::this_thread::sleep_for(1ms);
-    }
+    // As at the server's exit: no receiver's thread outlives the test's
+    // folders and settings.
+    ~ATObjectTest() override { ATObject::end_all(); }
     static void set_peers(const std::wstring& peers) {
         CKey settings;
         settings.open(platform::HKEY_LOCAL_MACHINE, WinPrefImp::settings_key);
@@ -409,6 +422,141 @@ TEST_F(ATObjectTest, AStopEndsTheWaitForARunningJob) {
     ASSERT_TRUE(receiver->wait_until_ended(20s));
     EXPECT_TRUE(interpreter->calls().empty());
     EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
+}
+
+// A port some other program listens on.
+class TakenPort {
+public:
+    TakenPort() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        EXPECT_EQ(::bind(socket_, reinterpret_cast<sockaddr*>(&address), size), 0);
+        EXPECT_EQ(::listen(socket_, 1), 0);
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size);
+        port = ntohs(address.sin_port);
+    }
+    ~TakenPort() { ::close(socket_); }
+    TakenPort(const TakenPort&) = delete;
+    TakenPort& operator=(const TakenPort&) = delete;
+
+    uint16_t port = 0;
+
+private:
+    int socket_;
+};
+
+TEST_F(ATObjectTest, AStartThatCannotServeSaysWhyAndStartsNoThread) {
+    TakenPort taken;
+    {
+        CKey settings;
+        settings.open(platform::HKEY_LOCAL_MACHINE, WinPrefImp::settings_key);
+        settings.set_value(L"CIDDownloadPort", int32_t(taken.port));
+    }
+    InterfacePtr<HvObject<ATObject>> receiver(new HvObject<ATObject>(), false);
+    EXPECT_FALSE(receiver->start(interpreter.get()).started);
+    system_log.expect_error_line(L"CID font download: the server could not be opened on port " +
+                                 std::to_wstring(taken.port) + L": Address already in use");
+    EXPECT_EQ(receiver->port(), 0);
+    receiver->stop(); // the dialog's Done finds nothing to stop
+
+    InterfacePtr<HvObject<ATObject>> without(new HvObject<ATObject>(), false);
+    EXPECT_FALSE(without->start(nullptr).started);
+    system_log.expect_error_line(L"CID font download: there is no PostScript interpreter to receive fonts.");
+    EXPECT_EQ(receiver->reference_count(), 1);
+    EXPECT_EQ(without->reference_count(), 1);
+}
+
+// A peer that connects and then sends nothing holds the interpreter only for
+// the idle limit: the job waiting to be ripped runs after it.
+TEST_F(ATObjectTest, ASilentPeerIsEndedAfterTheIdleLimitAndTheWaitingJobRuns) {
+    ATObject::Options options;
+    options.idle_limit = 200ms;
+    auto receiver = start(options);
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    ASSERT_TRUE(interpreter->wait_for("StartJob 3 to the receiver"));
+    std::thread job([this] {
+        PSInterpreterLock::JobHold hold(ps_interpreter_lock());
+        interpreter->record("the job rips");
+    });
+    EXPECT_TRUE(client.wait_for_close());
+    ASSERT_TRUE(interpreter->wait_for("the job rips"));
+    job.join();
+    EXPECT_EQ(interpreter->calls(), (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                                              "EndJob", "the job rips"}));
+    system_log.expect_error_line(L"CID font download: 127.0.0.1 sent nothing for 0.2 s; the connection is ended.");
+
+    // The receiver serves the next peer as before.
+    CidFontClient next;
+    ASSERT_TRUE(next.connect(receiver->port()));
+    EXPECT_EQ(next.download({"font %%reply"}), "font stored\n");
+}
+
+TEST_F(ATObjectTest, TheRepliesWaitingForTheClientAreBounded) {
+    ATObject::Options options;
+    options.reply_limit = 30; // two replies of 12 bytes fit, the third does not
+    auto receiver = start(options);
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    EXPECT_EQ(client.download({"%%reply %%reply %%reply %%reply"}), "font stored\nfont stored\n");
+    system_log.expect_error_line(L"CID font download: over 30 bytes of the interpreter's output wait for the "
+                                 L"client; the rest of it is dropped.");
+    // Sent replies make room again.
+    EXPECT_EQ(client.download({"%%reply"}), "font stored\n");
+}
+
+// A piece the interpreter does not finish: a stop lets it go on for the
+// grace time and then interrupts it; the server's exit interrupts it at once
+// and waits for every thread of the receiver, whatever the grace time.
+TEST_F(ATObjectTest, AStopInterruptsAPieceTheInterpreterDoesNotFinish) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds grace;
+        bool server_exit;
+    } const cases[] = {
+        {"the dialog's Done, after the grace time", 100ms, false},
+        {"the server's exit, within the full grace time", 120s, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        interpreter = InterfacePtr<HvObject<FakeInterpreter>>(new HvObject<FakeInterpreter>(), false);
+        ATObject::Options options;
+        options.stop_grace = c.grace;
+        auto receiver = start(options);
+        CidFontClient client;
+        ASSERT_TRUE(client.connect(receiver->port()));
+        ASSERT_TRUE(client.send_piece("%%busy", false));
+        ASSERT_TRUE(interpreter->wait_for("Execute %%busy"));
+        receiver->stop();
+        if (c.server_exit)
+            ATObject::end_all();
+        ASSERT_TRUE(receiver->wait_until_ended(20s));
+        EXPECT_TRUE(client.wait_for_close());
+        EXPECT_EQ(interpreter->calls(),
+                  (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver", "Execute %%busy",
+                                            "Interrupt", "EndJob"}));
+        EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
+        if (c.server_exit) {
+            EXPECT_EQ(receiver->reference_count(), 2) << "only the test's own references are left";
+        }
+    }
+}
+
+TEST_F(ATObjectTest, TheServersExitEndsAConnectionAStopLeftWaitingAtOnce) {
+    auto receiver = start(); // the stop grace is the full 120 s
+    CidFontClient client;
+    ASSERT_TRUE(client.connect(receiver->port()));
+    ASSERT_TRUE(client.send_piece("first ", false));
+    ASSERT_TRUE(interpreter->wait_for("Execute first "));
+    receiver->stop();
+    ATObject::end_all();
+    // Nothing of the receiver runs any more: only the test holds it.
+    EXPECT_EQ(receiver->reference_count(), 2);
+    EXPECT_TRUE(receiver->wait_until_ended(0ms));
+    EXPECT_TRUE(client.wait_for_close());
+    EXPECT_EQ(interpreter->calls().back(), "EndJob");
 }
 
 TEST_F(ATObjectTest, AnswersItsThreeInterfacesOnly) {

@@ -99,6 +99,7 @@ public:
                   IHvUnknown*) override {
         mode = job_mode;
         ++starts;
+        held_at_start = held_flag != nullptr && *held_flag;
         pages_ = 0;
         started_with_objects = page_device != nullptr && output != nullptr && setup != nullptr;
         return start_result;
@@ -133,6 +134,9 @@ public:
     bool start_result = true;
     bool end_result = true;
     bool started_with_objects = false;
+    // The processor's held flag, as StartJob saw it.
+    std::shared_ptr<std::atomic<bool>> held_flag;
+    bool held_at_start = false;
 
 private:
     void page() {
@@ -183,6 +187,7 @@ protected:
         InterfacePtr<HvObject<PSProcessor>> processor(new HvObject<PSProcessor>(), false);
         processor->set_id(3);
         processor->init(interpreter.get(), job.get());
+        processor->set_held_flag(held);
         EXPECT_TRUE(processor->start(out.get(), source.get(), out.get()).started);
         source->put(new JobBeginMessage(0, job_id, L"/spool/job.ps"));
         for (size_t at = 0; at < text.size(); at += 100) {
@@ -191,6 +196,8 @@ protected:
                 source->put(new StopMessage());
         }
         source->put(new JobEndMessage());
+        if (while_running)
+            while_running(*processor.get());
         job_ends = 0;
         const std::wstring error = test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
             if (dynamic_cast<JobEndMessage*>(&message) != nullptr)
@@ -210,6 +217,10 @@ protected:
     int32_t job_ends = 0;
     int32_t bytes_passed = 0;
     int32_t pages = 0;
+    // What the pipeline reads to know whether the job holds the interpreter.
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
+    // Runs once the job is given, while the processor works on it.
+    std::function<void(PSProcessor&)> while_running;
 };
 
 TEST_F(PSProcessorTest, AJobReachesTheInterpreterBehindItsEcho) {
@@ -372,6 +383,37 @@ TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
     EXPECT_EQ(error, L"");
     EXPECT_EQ(interpreter->starts, 1);
     EXPECT_EQ(interpreter->ends, 1);
+}
+
+// The job is the interpreter's only once it holds it: the held flag that the
+// pipeline's halt reads is set from then until the job ends. A stop while
+// the job waits behind a CID-font download ends the wait and the job without
+// touching the interpreter, which the download goes on using.
+TEST_F(PSProcessorTest, TheHeldFlagFollowsTheInterpreterHoldAndAStopEndsTheWaitForIt) {
+    interpreter->held_flag = held;
+    EXPECT_EQ(run("%!PS\nshowpage\n"), L"");
+    EXPECT_TRUE(interpreter->held_at_start);
+    EXPECT_FALSE(*held);
+    EXPECT_EQ(interpreter->starts, 1);
+
+    const std::atomic<bool> never{false};
+    PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
+    ASSERT_TRUE(download.held());
+    while_running = [](PSProcessor& processor) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ps_interpreter_lock().jobs_waiting() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
+        processor.on_stop(); // as the pipeline's halt stops its stages
+    };
+    EXPECT_EQ(run("%!PS\nshowpage\n"), L"");
+    EXPECT_EQ(interpreter->starts, 1);
+    EXPECT_EQ(interpreter->interrupts, 0);
+    EXPECT_EQ(interpreter->ends, 1);
+    EXPECT_EQ(job_ends, 0);
+    EXPECT_FALSE(*held);
+    EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 0);
+    EXPECT_TRUE(ps_interpreter_lock().is_ripping_paused()) << "the download still holds the interpreter";
 }
 
 } // namespace

@@ -6,45 +6,51 @@
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "platform/DynamicLibrary.h"
+#include "platform/KernelPath.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
 [[noreturn]] void not_loaded() { throw osl_runtime_error(get_text(vek_not_loaded_text)); }
 
-} // namespace
+// An engine library as this process holds it: loaded the first time an
+// instance asks for it and kept until the process ends, so that no instance's
+// end unloads it (running its static destructors) while another instance
+// loads it or computes in it.
+struct LoadedEngine {
+    platform::DynamicLibrary module;
+    std::array<void*, vek::entry_point_count> entry_points{};
+    bool bound = false;
+};
 
-// The cancel flag is left alone here: it belongs to the link creation under
-// way, which may be another stage's while this one loads the engine.
-WinVEKLinkerImp::WinVEKLinkerImp() {
-    std::wstring path;
-    get_program_relative_path(path, vek::engine_file);
-    if (!module_.open(path))
-        not_loaded();
-    bind();
-    set_defaults();
+// The engines loaded, by the identity of their library file: a program
+// folder (a test's) may put another engine where one was loaded before.
+// Never destroyed, so the libraries stay loaded to the process's end.
+std::map<std::pair<dev_t, ino_t>, LoadedEngine*>& loaded_engines() {
+    static auto* engines = new std::map<std::pair<dev_t, ino_t>, LoadedEngine*>();
+    return *engines;
 }
 
-WinVEKLinkerImp::~WinVEKLinkerImp() {
-    if (!module_.is_open())
-        return;
-    delete_link();
-    module_.close();
+std::mutex& engines_mutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
-void WinVEKLinkerImp::bind() {
-    for (int point = 0; point < vek::entry_point_count; ++point) {
-        entry_points_[point] = module_.symbol(vek::entry_point_names[point]);
-        if (entry_points_[point] == nullptr) {
-            entry_points_ = {};
-            module_.close();
-            not_loaded();
-        }
-    }
+template <typename Function>
+Function entry_of(const LoadedEngine& engine, vek::EntryPoint point) {
+    return reinterpret_cast<Function>(engine.entry_points[point]);
 }
 
-void WinVEKLinkerImp::set_defaults() {
+// The engine's defaults, set once, when it is loaded: they are the engine's
+// own state, which link creations on other threads read.
+void set_defaults(const LoadedEngine& engine) {
     const std::pair<vek::EntryPoint, int> defaults[] = {
         {vek::set_black_generation_choice, 0},
         {vek::set_black_generation_gcr_mode, 5},
@@ -58,11 +64,56 @@ void WinVEKLinkerImp::set_defaults() {
         {vek::set_launch_cp_on_cmm_error, 0},
     };
     for (const auto& [point, value] : defaults)
-        entry<VekSetIntFn>(point)(value);
+        entry_of<VekSetIntFn>(engine, point)(value);
     const std::wstring program = get_program_folder();
-    entry<VekSetPathFn>(vek::set_cache_path)((program + L"VEK/Cached Links").c_str());
-    entry<VekSetPathFn>(vek::set_cache_history_path)((program + L"VEK").c_str());
-    entry<VekSavePreferencesFn>(vek::save_preferences)();
+    entry_of<VekSetPathFn>(engine, vek::set_cache_path)((program + L"VEK/Cached Links").c_str());
+    entry_of<VekSetPathFn>(engine, vek::set_cache_history_path)((program + L"VEK").c_str());
+    entry_of<VekSavePreferencesFn>(engine, vek::save_preferences)();
+}
+
+// The bound engine of the library at path, loaded, bound and given its
+// defaults the first time; raises text 185 when it cannot be loaded or lacks
+// an entry point.
+const LoadedEngine& load_engine(const std::wstring& path) {
+    const auto native = platform::kernel_path(path);
+    struct stat file {};
+    if (!native || ::stat(native->c_str(), &file) != 0)
+        not_loaded();
+    std::lock_guard lock(engines_mutex());
+    LoadedEngine*& engine = loaded_engines()[{file.st_dev, file.st_ino}];
+    if (engine == nullptr) {
+        auto loading = std::make_unique<LoadedEngine>();
+        if (!loading->module.open(path))
+            not_loaded();
+        loading->bound = true;
+        for (int point = 0; point < vek::entry_point_count; ++point) {
+            loading->entry_points[point] = loading->module.symbol(vek::entry_point_names[point]);
+            loading->bound = loading->bound && loading->entry_points[point] != nullptr;
+        }
+        if (loading->bound)
+            set_defaults(*loading);
+        // Kept even when it lacks an entry point: it is never unloaded.
+        engine = loading.release();
+    }
+    if (!engine->bound)
+        not_loaded();
+    return *engine;
+}
+
+} // namespace
+
+// The cancel flag is left alone here: it belongs to the link creation under
+// way, which may be another stage's while this one binds the engine.
+WinVEKLinkerImp::WinVEKLinkerImp() {
+    std::wstring path;
+    get_program_relative_path(path, vek::engine_file);
+    entry_points_ = load_engine(path).entry_points;
+    loaded_ = true;
+}
+
+WinVEKLinkerImp::~WinVEKLinkerImp() {
+    if (loaded_)
+        delete_link();
 }
 
 void WinVEKLinkerImp::delete_link() {

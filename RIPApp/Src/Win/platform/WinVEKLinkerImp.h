@@ -1,10 +1,11 @@
 #pragma once
 // WinVEKLinkerImp: the colour engine bound from its shared library,
-// "VEK/ZelAPIVEK.so" in the program folder. Each instance loads the library
-// (the loader shares one copy among the instances alive), binds its 21 entry
-// points, sets the engine's defaults, and then holds at most one link: a new
-// link creation deletes the old link first, and destruction deletes the link
-// and unloads the library.
+// "VEK/ZelAPIVEK.so" in the program folder. The library is loaded once per
+// process, by the first instance, which binds its 21 entry points and sets
+// the engine's defaults; it stays loaded until the process ends, as a colour
+// engine is kept, so that no instance's end unloads it while another loads
+// it or computes in it. Each instance holds at most one link: a new link
+// creation deletes the old link first, and destruction deletes the link.
 //
 // Used only through VEKLinker, which serialises the calls; one thread at a
 // time. The rest of the server makes instances through make_vek_engine once
@@ -12,13 +13,13 @@
 
 #include "colour/VEKEngineApi.h"
 #include "colour/VEKLinkerImp.h"
-#include "platform/DynamicLibrary.h"
 
 #include <array>
 
 class WinVEKLinkerImp : public VEKLinkerImp {
 public:
-    // Loads and binds the engine and sets its defaults. Raises osl_runtime_error with catalogue text 185 when the
+    // Binds the process's engine, which the first instance loads and gives
+    // its defaults. Raises osl_runtime_error with catalogue text 185 when the
     // library cannot be loaded or lacks an entry point.
     WinVEKLinkerImp();
     ~WinVEKLinkerImp() override;
@@ -33,20 +34,18 @@ public:
                              int32_t output_channels) override;
     bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count, int32_t input_channels,
                             int32_t output_channels) override;
-    bool is_loaded() override { return module_.is_open(); }
+    bool is_loaded() override { return loaded_; }
 
 private:
     template <typename Function>
     Function entry(vek::EntryPoint point) const {
         return reinterpret_cast<Function>(entry_points_[point]);
     }
-    void bind();
-    void set_defaults();
     void delete_link();
     bool transform(const void* source, void* destination, int32_t count, int format);
 
     std::array<void*, vek::entry_point_count> entry_points_{};
-    platform::DynamicLibrary module_;
+    bool loaded_ = false;
     VekLinkHandle link_ = nullptr;
 };
 

@@ -103,10 +103,15 @@ public:
         std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)> open_window;
         // The system preferences; true for OK, with the check box's value.
         std::function<bool(QWidget* owner, bool& individual_seps)> system_preferences;
+        // The CID-font download dialog; empty: not built.
+        std::function<void(QWidget* owner)> download_cid_font;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
+    // The stand-ins, then what add_dialogs put in their place.
     static Dialogs default_dialogs();
+    // The dialogs' library puts its dialogs in, before any view is made.
+    static void add_dialogs(std::function<void(Dialogs&)> fill);
     // The job-settings dialog default_dialogs gives the job commands; the
     // dialogs' library installs it at start-up. Without one the commands
     // say that the dialog is not available.

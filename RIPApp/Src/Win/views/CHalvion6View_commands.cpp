@@ -102,6 +102,11 @@ std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
 
 JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
 
+std::vector<std::function<void(CHalvion6View::Dialogs&)>>& added_dialogs() {
+    static std::vector<std::function<void(CHalvion6View::Dialogs&)>> fills;
+    return fills;
+}
+
 const wchar_t* dialog_name(uint32_t id) {
     switch (id) {
     case queue_cmd::preferences:
@@ -169,8 +174,12 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     };
     dialogs.system_preferences = run_system_preferences_stand_in;
     dialogs.not_built = show_dialog_not_built;
+    for (const auto& fill : added_dialogs())
+        fill(dialogs);
     return dialogs;
 }
+
+void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) { added_dialogs().push_back(std::move(fill)); }
 
 // What the update handlers read of the list and the document.
 struct CHalvion6View::Selection {
@@ -249,7 +258,13 @@ void CHalvion6View::on_command(uint32_t id) {
     case preferences:
         OnPreferences(QApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
         break;
-    case download_cid_font: case named_job_sets: case colour_target: case grey_target: case separations:
+    case download_cid_font:
+        if (dialogs_.download_cid_font)
+            run_guarded([&] { dialogs_.download_cid_font(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case named_job_sets: case colour_target: case grey_target: case separations:
     case print_summary: case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;

@@ -46,6 +46,7 @@ public:
 
     static constexpr int min_entries = 2;
     static constexpr int max_entries = 4096;
+    static constexpr int lab_written_entries = max_entries;
 
     iccLUT16(uint32_t input_space, uint32_t output_space);
     // Deep: tables curve by curve, the grid by its type; both caches empty.
@@ -55,7 +56,10 @@ public:
     // The buffer covers exactly the tag. Smoothing is switched on for the
     // output tables, and for the input tables unless the input is Lab.
     bool read(iccEioBuffer* buffer, bool smoothing);
-    // The 'mft2' form, always.
+    // The 'mft2' form, always. The Lab input tables of an 'mft1' LUT are
+    // re-sampled for it at the legacy encoding's positions (at
+    // lab_written_entries entries), so that the tag read back gives the
+    // colours this LUT gives.
     bool write(iccEioBuffer* buffer) const override { return write_tag(buffer); }
     uint64_t encoded_size() const override { return tag_size(); }
     double input_curve_value(int channel, double x) const override;
@@ -80,6 +84,8 @@ public:
     void set_matrix(const int32_t* values);
     // An XYZ input that goes through a matrix other than the identity.
     bool applies_matrix() const { return applies_matrix_; }
+    // The matrix on three 16-bit inputs, each result held in 0..65535.
+    void apply_matrix(const uint16_t* in, uint16_t* out) const;
     bool set_node(const int* indices, const uint16_t* values);
     // Brings Lab input and output tables to the encodings the LUT types
     // expect; runs once.
@@ -120,8 +126,11 @@ private:
                      int count, bool no_smoothing);
     bool prepare_lab_input();
     bool prepare_lab_output();
-    // The matrix on three 16-bit inputs, each result held in 0..65535.
-    void apply_matrix(const uint16_t* in, uint16_t* out) const;
+    // Whether the 16-bit form re-samples the input tables: 8-bit Lab input.
+    bool rewrites_lab_input() const;
+    int written_input_entries() const;
+    // Input table `index` as the 16-bit form holds it.
+    std::vector<uint16_t> written_input_table(int index) const;
     // Lab input channels whose 16-bit values are legacy: bytes widen by 256.
     size_t legacy_lab_inputs() const;
 

@@ -10,7 +10,10 @@
 #include "MdGrid16.h"
 #include "iccCurve.h"
 #include "iccEioBuffer.h"
+#include "Lirp16.h"
 #include "iccFixed_private.h"
+#include "iccLUT16_private.h"
+#include "iccLabEncoding.h"
 #include "iccSignature.h"
 
 #include <algorithm>
@@ -120,6 +123,38 @@ bool iccLUT16::read(iccEioBuffer* buffer, bool smoothing) {
     return false;
 }
 
+bool iccLUT16::rewrites_lab_input() const { return eight_bit_ && input_space_ == lab; }
+
+int iccLUT16::written_input_entries() const {
+    return rewrites_lab_input() ? std::max(input_entries_, lab_written_entries) : input_entries_;
+}
+
+// An 'mft1' Lab table reads the full-range value v at v; an 'mft2' table
+// reads the legacy value full_to_legacy(v) at its place. Entry j of the
+// written table is what the 'mft1' table gives for the full-range value whose
+// legacy form lies at entry j's position (the top of the legacy scale, above
+// L* 100, keeps the last value). The reader of an 'mft2' tag stretches an L*
+// table that stays below the top by 257/256; an L* table written for that
+// stretch is brought down by its inverse first.
+std::vector<uint16_t> iccLUT16::written_input_table(int index) const {
+    const iccCurve* table = input_table(index);
+    if (!table || table->get_curve(nullptr) != input_entries_)
+        throw iccLUT16Error::short_data;
+    std::vector<uint16_t> entries(static_cast<size_t>(input_entries_));
+    table->get_curve(entries.data());
+    if (!rewrites_lab_input())
+        return entries;
+    const Lirp16& lirp = table->lirp();
+    const bool stretched_when_read = index == 0 && lirp.evaluate(0xFFFF) < 0xFFF7;
+    const int n = written_input_entries();
+    entries.resize(size_t(n));
+    for (int j = 0; j < n; ++j) {
+        const uint16_t v = lirp.evaluate(icc_lab::legacy_to_full(icc_lut16::sample_position(j, n)));
+        entries[size_t(j)] = stretched_when_read ? icc_lab::full_to_legacy(v) : v;
+    }
+    return entries;
+}
+
 bool iccLUT16::write_tag(iccEioBuffer* buffer) const {
     if (!buffer || !grid_)
         return false;
@@ -129,19 +164,20 @@ bool iccLUT16::write_tag(iccEioBuffer* buffer) const {
         buffer->write_u8(uint8_t(grid_points_)).write_u8(0);
         for (double value : matrix_)
             buffer->write_u32(uint32_t(icc_fixed::round_half_up(value * 65536.0)));
-        buffer->write_u16(uint16_t(input_entries_)).write_u16(uint16_t(output_entries_));
-        std::vector<uint16_t> entries(size_t(std::max(input_entries_, output_entries_)));
-        const auto write_tables = [&](const std::vector<std::unique_ptr<iccCurve>>& tables, int count) {
-            for (const auto& table : tables) {
-                if (!table || table->get_curve(nullptr) != count)
-                    throw Error::short_data;
-                table->get_curve(entries.data());
-                buffer->write_u16s(entries.data(), uint32_t(count));
-            }
-        };
-        write_tables(input_tables_, input_entries_);
+        const int written_entries = written_input_entries();
+        buffer->write_u16(uint16_t(written_entries)).write_u16(uint16_t(output_entries_));
+        for (int i = 0; i < input_channels_; ++i) {
+            const std::vector<uint16_t> entries = written_input_table(i);
+            buffer->write_u16s(entries.data(), uint32_t(entries.size()));
+        }
         buffer->write_u16s(grid_->table(), uint32_t(grid_->table_size()));
-        write_tables(output_tables_, output_entries_);
+        std::vector<uint16_t> entries(static_cast<size_t>(output_entries_));
+        for (const auto& table : output_tables_) {
+            if (!table || table->get_curve(nullptr) != output_entries_)
+                throw Error::short_data;
+            table->get_curve(entries.data());
+            buffer->write_u16s(entries.data(), uint32_t(output_entries_));
+        }
         return true;
     } catch (Error) {
     } catch (const std::bad_alloc&) {
@@ -151,6 +187,6 @@ bool iccLUT16::write_tag(iccEioBuffer* buffer) const {
 
 uint64_t iccLUT16::tag_size() const {
     const uint64_t nodes = grid_ ? uint64_t(grid_->table_size()) : 0;
-    return 52 + 2 * uint64_t(input_entries_) * uint64_t(input_channels_) + 2 * nodes +
+    return 52 + 2 * uint64_t(written_input_entries()) * uint64_t(input_channels_) + 2 * nodes +
            2 * uint64_t(output_entries_) * uint64_t(output_channels_);
 }

@@ -65,6 +65,7 @@ bool vcIccLutAtoBType::run_elements(const Value* in, Value* out, std::vector<Val
         return false;
     }
     std::copy_n(in, a_side.size(), a_side.begin());
+    apply_mft_matrix(a_side.data());
     apply_curves(a_curves_, a_side.data(), input_channels_);
     if (!clut_)
         vc_lut::pass_across(a_side, b_side);

@@ -63,6 +63,7 @@ bool vcIccLutBtoAType::run_elements(const Value* in, Value* out, std::vector<Val
         return false;
     }
     std::copy_n(in, b_side.size(), b_side.begin());
+    apply_mft_matrix(b_side.data());
     apply_curves(b_curves_, b_side.data(), input_channels_);
     apply_matrix(b_side.data());
     apply_curves(m_curves_, b_side.data(), input_channels_);

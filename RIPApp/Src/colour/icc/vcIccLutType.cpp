@@ -218,3 +218,19 @@ void vcIccLutType::apply_matrix(double* values) const {
     for (size_t k = 0; k < 3; ++k)
         values[k] = matrix_[3 * k] * x0 + matrix_[3 * k + 1] * x1 + matrix_[3 * k + 2] * x2 + matrix_[9 + k];
 }
+
+void vcIccLutType::apply_mft_matrix(uint16_t* values) const {
+    if (!mft_ || !mft_->applies_matrix())
+        return;
+    const uint16_t in[3] = {values[0], values[1], values[2]};
+    mft_->apply_matrix(in, values);
+}
+
+void vcIccLutType::apply_mft_matrix(double* values) const {
+    if (!mft_ || !mft_->applies_matrix())
+        return;
+    const std::array<double, 9>& m = mft_->matrix();
+    const double x0 = values[0], x1 = values[1], x2 = values[2];
+    for (size_t k = 0; k < 3; ++k)
+        values[k] = std::clamp(m[3 * k] * x0 + m[3 * k + 1] * x1 + m[3 * k + 2] * x2, 0.0, 65535.0);
+}

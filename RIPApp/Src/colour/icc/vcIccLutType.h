@@ -132,6 +132,10 @@ protected:
     // On three values; 16-bit results are held in 0..65535.
     void apply_matrix(uint16_t* values) const;
     void apply_matrix(double* values) const;
+    // The matrix an 'mft' tag with XYZ input applies before its input tables,
+    // as the mft copy applies it on the pixel paths; nothing otherwise.
+    void apply_mft_matrix(uint16_t* values) const;
+    void apply_mft_matrix(double* values) const;
 
     uint32_t input_space_;
     uint32_t output_space_;

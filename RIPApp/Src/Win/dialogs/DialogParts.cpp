@@ -1,0 +1,10 @@
+#include "Win/dialogs/DialogParts.h"
+
+#include "Win/dialogs/CDownloadCIDFontDlg.h"
+#include "Win/views/CHalvion6View.h"
+
+void install_dialog_parts() {
+    CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) {
+        dialogs.download_cid_font = [](QWidget* owner) { CDownloadCIDFontDlg(owner).do_modal(); };
+    });
+}
