@@ -4,6 +4,7 @@
 #include "engine/SelectPrinter.h"
 
 #include "core/CoreLog.h"
+#include "core/PPDOptionCode.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
@@ -12,7 +13,6 @@
 #include "jobs/Job.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PageSizeAlternatives.h"
-#include "printers/PPDOptionCode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
 #include "printers/PrinterType.h"
