@@ -99,6 +99,7 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
         }
         list->add_and_save(job.release());
         *job_id = id;
+        ask_scheduler_for_pass();
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {

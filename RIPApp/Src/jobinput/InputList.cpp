@@ -44,12 +44,16 @@ void InputList::load(const std::wstring& path) {
     });
 }
 
+void InputList::store() {
+    Archive archive(path_, false);
+    archive << running_;
+    write(archive);
+    archive.close();
+}
+
 void InputList::save() {
     try {
-        Archive archive(path_, false);
-        archive << running_;
-        write(archive);
-        archive.close();
+        store();
     } catch (const osl_exception&) {
     } catch (const std::exception&) {
     }

@@ -36,6 +36,9 @@ public:
     void load(const std::wstring& path) override;
     // Writes the file; reports nothing.
     void save() override;
+    // Writes the file; its failure passes out (an osl_exception), for a
+    // caller that tells the user.
+    void store();
 
     // Adopts method, starts it when it is enabled and the list runs, saves.
     void add_input_method(InputMethod* method);
