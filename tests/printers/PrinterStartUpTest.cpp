@@ -69,7 +69,11 @@ TEST_F(PrinterStartUpTest, EachBuildLoadsItsPressModelsTypeFromTheVirtualPress) 
         EXPECT_EQ(type_names(), std::vector<std::wstring>{c.device_name});
         PrinterType* type = find_printer_type(c.device_name);
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(type->get_feature(HvRequiresHvPage), 1);
+        // Whole pages and pieces alike: the server prints without stored
+        // pages where a job needs none.
+        EXPECT_EQ(type->get_feature(HvSupportsHvPage), 1);
+        EXPECT_EQ(type->get_feature(HvRequiresHvPage), 0);
+        EXPECT_EQ(type->get_feature(HvSupportsLineByLine), 1);
         EXPECT_EQ(type->get_type_object().GetCompression(), nullptr);
         core_shut_down();
         EXPECT_TRUE(type_names().empty());

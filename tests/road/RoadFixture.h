@@ -11,6 +11,7 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "jobinput/InputList.h"
+#include "jobinput/InputMethod.h"
 #include "jobinput/InputMethodType.h"
 #include "jobs/JobList.h"
 #include "printers/Printer.h"
@@ -60,10 +61,18 @@ protected:
                             format_text2(0x70001, prefs.get_input_list_file(), L"2")});
     }
     // What an operator sets up on a new server: a hot folder and a press.
-    void add_hot_folder_and_press(const wchar_t* press_type_name) {
+    // set_up changes the hot folder's job settings.
+    void add_hot_folder_and_press(const wchar_t* press_type_name,
+                                  const std::function<void(JobSettings&)>& set_up = {}) {
         InputList* inputs = get_the_input_list();
         ASSERT_NE(inputs, nullptr);
-        inputs->add_input_method(find_input_method_type(L"Hot Folder")->create_input_method());
+        InputMethod* hot_folder = find_input_method_type(L"Hot Folder")->create_input_method();
+        if (set_up) {
+            JobSettings settings = hot_folder->get_job_settings();
+            set_up(settings);
+            hot_folder->set_job_settings(settings);
+        }
+        inputs->add_input_method(hot_folder);
         inputs->set_running(true);
         inputs->save();
         PrinterType* press_type = find_printer_type(press_type_name);

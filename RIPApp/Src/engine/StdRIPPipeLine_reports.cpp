@@ -190,7 +190,7 @@ void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
         state == job_state::ripping_printer_started) {
         entry.reading = true;
         entry.read_total = low_32_bits(job.data_size);
-        // No stage is named to feed the read count yet: it stays 0.
+        // The source stage's byte count; once it is gone, everything was read.
         if (status_index_ >= 0) {
             const InterfacePtr<IPoG> reader = get_stage(status_index_);
             entry.read = reader ? reader->get_status() : entry.read_total;

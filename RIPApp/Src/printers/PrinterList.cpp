@@ -75,6 +75,10 @@ void PrinterList::load_items(Archive& archive, ListReadReport& report) {
 bool PrinterList::add_from_record(int32_t stored_id, const PrinterRecord& record, ListReadReport& report) {
     try {
         auto* printer = new Printer(record);
+        // A job id read back names a job of an earlier run that no print
+        // pipeline holds now; kept, it would leave the printer out of the
+        // idle printers' status poll for good.
+        printer->set_state(0);
         const int32_t own_id = printer->get_id();
         add(own_id, printer);
         ++report.added;
@@ -197,6 +201,18 @@ bool PrinterList::get_printer_names(int32_t id, PrinterNames& names) {
     names.name = copy->get_name();
     names.plugin_name = copy->get_plugin_name();
     names.type_name = copy->get_type_name();
+    return true;
+}
+
+bool PrinterList::get_printer_slots(int32_t id, PrinterSlots& slots) {
+    const std::unique_ptr<Printer> copy(get(id));
+    if (!copy)
+        return false;
+    slots = PrinterSlots{};
+    for (int32_t i = 0; i < copy->get_slot_count(); ++i) {
+        slots.media_types.push_back(copy->get_slot_media_type(i));
+        slots.page_sizes.push_back(copy->get_slot_page_size(i));
+    }
     return true;
 }
 
