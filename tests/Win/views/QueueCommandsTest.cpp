@@ -87,7 +87,7 @@ protected:
         view->OnInitialUpdate();
         widget_test::process_events();
         EXPECT_TRUE(view->is_started());
-        expect_first_start_errors();
+        expect_first_start_lists();
         return *view;
     }
     void queue(int32_t id, JobState state) {
@@ -350,7 +350,7 @@ protected:
         frame->view().OnInitialUpdate();
         widget_test::process_events();
         EXPECT_TRUE(frame->view().is_started());
-        expect_first_start_errors();
+        expect_first_start_lists();
         return *frame;
     }
     ~MainFrameTest() override {
