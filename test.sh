@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+# No include may run back up the layer order (RIPApp/Src/README.md).
+scripts/check-layers.py
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --test-dir build/ci --output-on-failure -j "$(nproc)" "$@"

@@ -18,8 +18,11 @@ function(varonyx_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Listing the cases is quick, but a loaded machine can hold a sanitized
+  # program past the default five seconds before it prints.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "VARONYX_PROGRAM_DIR=${VARONYX_PROGRAM_DIR}"
     ${extra_properties})

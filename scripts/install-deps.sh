@@ -13,6 +13,8 @@ packages=(
   # ICC profiles the colour tests read beside LittleCMS
   icc-profiles-free colord-data libgs-common
   locales
+  # the include-order check of the build
+  python3
   # real printers' PPD files, read by the PPD reader's tests
   hp-ppd
   # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests

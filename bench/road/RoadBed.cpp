@@ -11,7 +11,7 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"

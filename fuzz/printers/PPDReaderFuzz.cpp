@@ -2,10 +2,10 @@
 // overflow or a read past its end, into data whose defaults point into their
 // lists and whose constraints are sorted; every slot of the information object
 // and every option code reader answers for each index, and just outside.
+#include "core/PPDOptionCode.h"
 #include "core/StdPPDInfo.h"
 #include "foundation/HvObject.h"
 #include "foundation/osl_exception.h"
-#include "printers/PPDOptionCode.h"
 #include "printers/PPDReader.h"
 
 #include <algorithm>

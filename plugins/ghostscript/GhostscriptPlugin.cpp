@@ -5,7 +5,6 @@
 #include "GhostscriptRIP.h"
 
 #include "PluginKit.h"
-#include "platform/Unicode.h"
 
 #include <dlfcn.h>
 #include <filesystem>
@@ -28,7 +27,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     IHvRegister* reg = plugin_kit::host_register(host, error_text, capacity);
     if (reg == nullptr)
         return false;
-    program_folder = platform::to_utf8(plugin_kit::program_folder(host));
+    program_folder = plugin_kit::to_utf8(plugin_kit::program_folder(host));
     reg->Register(interpreter_type, HvPostScriptRIPTypeName);
     reg->Release();
     return true;

@@ -58,23 +58,6 @@ GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, u
 
 GhostscriptRIP::~GhostscriptRIP() = default;
 
-void* GhostscriptRIP::QueryInterface(const char* const& name) {
-    using plugin_kit::same_name;
-    void* face = nullptr;
-    if (same_name(name, "IHvUnknown") || same_name(name, IHvPostScriptRIP::interface_name_text))
-        face = static_cast<IHvPostScriptRIP*>(this);
-    else if (same_name(name, IHvPostScriptRIPType::interface_name_text))
-        face = static_cast<IHvPostScriptRIPType*>(this);
-    if (face != nullptr)
-        AddRef();
-    return face;
-}
-
-void GhostscriptRIP::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
-}
-
 bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* printers,
                                 IHvPSTextOut* text_out, IHvPSCommand* command) {
     memory_ = memory;

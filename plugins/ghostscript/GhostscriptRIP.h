@@ -20,6 +20,7 @@
 // from inside AddPageMarks collects the page's marks instead of running
 // them as job input.
 
+#include "PluginKit.h"
 #include "WorkerProcess.h"
 
 #include "core/contract/HvPluginContract.h"
@@ -35,17 +36,13 @@ namespace gs_rip {
 // page, bounded by the machine's memory.
 uint64_t default_worker_memory_ceiling();
 
-class GhostscriptRIP final : public IHvPostScriptRIP, public IHvPostScriptRIPType {
+class GhostscriptRIP final : public plugin_kit::Counted<IHvPostScriptRIP, IHvPostScriptRIPType> {
 public:
     // program_folder: the server's program folder (start-up file, the
     // interpreter's file system "psfs" with its fonts); worker: the worker
     // executable; memory_ceiling: the bytes the worker may take.
     GhostscriptRIP(std::string program_folder, std::string worker,
                    uint64_t memory_ceiling = default_worker_memory_ceiling());
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     bool Initialize(int32_t version, IHvPSMemory* memory, IHvPSPrinterList* printers,
                     IHvPSTextOut* text_out, IHvPSCommand* command) override;
@@ -80,7 +77,6 @@ private:
 
     static constexpr int worker_gone = -1000;
 
-    std::atomic<int> count_{1};
     std::string program_folder_;
     gs_worker::WorkerSetup setup_;
     gs_worker::WorkerProcess worker_;

@@ -2,6 +2,7 @@
 // The interpreter's own page device: the values a job starts from before the
 // host fills in the job's own. Immutable once made; any thread.
 
+#include "PluginKit.h"
 #include "core/contract/IHvPSPageDevice.h"
 
 #include <atomic>
@@ -9,16 +10,9 @@
 
 namespace gs_rip {
 
-class InterpreterPageDevice final : public IHvPSPageDevice {
+class InterpreterPageDevice final : public plugin_kit::Counted<IHvPSPageDevice> {
 public:
     InterpreterPageDevice() = default;
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override {
-        if (count_.fetch_sub(1) == 1)
-            delete this;
-    }
 
     double GetPageWidth() override { return 612; }
     double GetPageHeight() override { return 792; }
@@ -83,7 +77,6 @@ public:
 
 private:
     ~InterpreterPageDevice() = default;
-    std::atomic<int> count_{1};
 };
 
 } // namespace gs_rip

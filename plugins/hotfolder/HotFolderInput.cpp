@@ -159,22 +159,6 @@ Input::~Input() {
         services_->Release();
 }
 
-void* Input::QueryInterface(const char* const& name) {
-    void* face = nullptr;
-    if (same_name(name, "IHvUnknown") || same_name(name, IHvInputMethod::interface_name_text))
-        face = static_cast<IHvInputMethod*>(this);
-    else if (same_name(name, IHvInputMethodUI::interface_name_text))
-        face = static_cast<IHvInputMethodUI*>(this);
-    if (face != nullptr)
-        AddRef();
-    return face;
-}
-
-void Input::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
-}
-
 int32_t Input::Start() {
     if (settings_.folder.empty() || submission_ == nullptr)
         return EINVAL;

@@ -30,6 +30,7 @@
 
 #include "HotFolderSettings.h"
 #include "HotFolderWatcher.h"
+#include "PluginKit.h"
 
 #include "core/contract/IHvInputMethod.h"
 #include "core/contract/IHvInputMethodUI.h"
@@ -44,14 +45,10 @@ class IHvSysServices;
 
 namespace hot_folder {
 
-class Input final : public IHvInputMethod, public IHvInputMethodUI {
+class Input final : public plugin_kit::Counted<IHvInputMethod, IHvInputMethodUI> {
 public:
     // Holds a reference on submission and on services (either may be null).
     Input(IHvJobSubmission* submission, IHvSysServices* services, Settings settings);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     const wchar_t* GetName() override { return settings_.name.c_str(); }
     const wchar_t* GetDescription() override { return settings_.folder.c_str(); }
@@ -81,7 +78,6 @@ private:
     void set_refused_aside(const std::string& name, const std::string& spooled);
     void report(const std::wstring& text);
 
-    std::atomic<int> count_{1};
     Settings settings_;
     IHvJobSubmission* submission_;
     IHvSysServices* services_;

@@ -17,20 +17,8 @@ std::wstring default_folder;
 using plugin_kit::ask_host;
 using plugin_kit::same_name;
 
-class HotFolderType final : public IHvInputMethodType {
+class HotFolderType final : public plugin_kit::Counted<IHvInputMethodType> {
 public:
-    void* QueryInterface(const char* const& name) override {
-        if (!same_name(name, "IHvUnknown") && !same_name(name, IHvInputMethodType::interface_name_text))
-            return nullptr;
-        AddRef();
-        return static_cast<IHvInputMethodType*>(this);
-    }
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override {
-        if (count_.fetch_sub(1) == 1)
-            delete this;
-    }
-
     const wchar_t* GetName() override { return L"Hot Folder"; }
     int32_t GetFeature(int32_t id) override { return id == feature_watches_folder ? 1 : 0; }
     void GetDefaultSettings(IHvArchive& archive) override {
@@ -48,7 +36,6 @@ public:
 
 private:
     ~HotFolderType() = default;
-    std::atomic<int> count_{1};
 };
 
 constexpr int32_t hot_folder_type = 1;

@@ -2,6 +2,8 @@
 
 #include "SettingsArchive.h"
 
+#include <algorithm>
+
 namespace hot_folder {
 
 namespace {
@@ -19,21 +21,13 @@ void write_settings(IHvArchive& archive, const Settings& settings) {
 }
 
 bool read_settings(IHvArchive& archive, Settings& settings) {
-    Settings read;
-    try {
-        if (plugin_kit::read_int(archive) != settings_version || !plugin_kit::read_text(archive, read.folder) ||
-            !plugin_kit::read_text(archive, read.name))
+    return plugin_kit::read_settings_block(archive, settings_version, settings, [&](Settings& read) {
+        if (!plugin_kit::read_text(archive, read.folder) || !plugin_kit::read_text(archive, read.name))
             return false;
         read.remove_input = plugin_kit::read_int(archive) != 0;
-        read.settle_ms = plugin_kit::read_int(archive);
-    } catch (...) {
-        // The server's archive reports a short block by throwing.
-        return false;
-    }
-    if (read.settle_ms < 0)
-        read.settle_ms = 0;
-    settings = read;
-    return true;
+        read.settle_ms = std::max(0, plugin_kit::read_int(archive));
+        return true;
+    });
 }
 
 } // namespace hot_folder

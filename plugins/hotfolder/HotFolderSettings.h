@@ -7,7 +7,7 @@
 // input (int32 0 or 1), settle time in milliseconds (int32).
 
 #include "foundation/IHvArchive.h"
-#include "platform/Unicode.h"
+#include "PluginKit.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ void write_settings(IHvArchive& archive, const Settings& settings);
 // A block that cannot be read leaves the defaults in place; false then.
 bool read_settings(IHvArchive& archive, Settings& settings);
 
-using platform::from_utf8;
-using platform::to_utf8;
+using plugin_kit::from_utf8;
+using plugin_kit::to_utf8;
 
 } // namespace hot_folder

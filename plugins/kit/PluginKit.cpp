@@ -1,5 +1,8 @@
 #include "PluginKit.h"
 
+// Stateless conversions, compiled into the kit; nothing else of the platform.
+#include "platform/Unicode.h"
+
 #include <algorithm>
 
 namespace plugin_kit {
@@ -27,6 +30,12 @@ std::wstring grandparent(std::wstring folder) {
     }
     return folder;
 }
+
+// Set by HvLoad before the host makes any object of the plug-in, read by
+// their threads.
+std::atomic<IHvFileServices*> host_files{nullptr};
+
+constexpr uint32_t error_not_supported = 50;
 
 } // namespace
 
@@ -72,6 +81,27 @@ bool stream_closed(IHvSendData& data) {
     if (block != nullptr)
         data.FreeBuffer(block);
     return answer == IHvSendData::send_closed;
+}
+
+std::string to_utf8(std::wstring_view text) { return platform::to_utf8(text); }
+std::wstring from_utf8(std::string_view text) { return platform::from_utf8(text); }
+
+void attach_host_files(IHvUnknown* host) {
+    IHvFileServices* files = host != nullptr ? ask_host<IHvFileServices>(host, "IHvFileServices") : nullptr;
+    if (IHvFileServices* old = host_files.exchange(files))
+        old->Release();
+}
+
+void detach_host_files() {
+    if (IHvFileServices* old = host_files.exchange(nullptr))
+        old->Release();
+}
+
+uint32_t move_file(const std::wstring& from, const std::wstring& to) {
+    IHvFileServices* files = host_files.load();
+    if (files == nullptr)
+        return error_not_supported;
+    return files->MoveFile(from.c_str(), to.c_str());
 }
 
 } // namespace plugin_kit

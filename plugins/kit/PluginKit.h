@@ -1,10 +1,16 @@
 #pragma once
 // What our plug-ins share: interface names compared by their text, a
-// reference-counted object of one face, the host's faces asked for by this
-// module's own copies of their names, texts copied into the host's buffers,
-// and the program folder found from the plug-in's data folder. Any thread.
+// reference-counted object of one or more faces, the host's faces asked for
+// by this module's own copies of their names, texts copied into the host's
+// buffers, the program folder found from the plug-in's data folder, text
+// conversions, and files moved through the host's file layer. Any thread.
+//
+// A plug-in builds against the contract and this kit alone: whatever of the
+// server's platform it needs, it reaches through the host, so the server and
+// its plug-ins share one process's table of open files and share modes.
 
 #include "core/contract/HvPluginContract.h"
+#include "core/contract/IHvFileServices.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,16 +30,21 @@ I* ask_host(IHvUnknown* host, const char* const& name) {
     return static_cast<I*>(host->QueryInterface(name));
 }
 
-// A plug-in object with one face, reference counted, made with one
-// reference for its creator; it answers "IHvUnknown" and its face's name.
-template <class Face>
-class Counted : public Face {
+// A plug-in object with one or more faces, reference counted, made with one
+// reference for its creator; "IHvUnknown" answers the first face, and each
+// face's name that face.
+template <class Face, class... More>
+class Counted : public Face, public More... {
 public:
     void* QueryInterface(const char* const& name) override {
-        if (!same_name(name, "IHvUnknown") && !same_name(name, Face::interface_name_text))
-            return nullptr;
-        AddRef();
-        return static_cast<Face*>(this);
+        void* face = nullptr;
+        if (same_name(name, "IHvUnknown") || same_name(name, Face::interface_name_text))
+            face = static_cast<Face*>(this);
+        else
+            (void)((same_name(name, More::interface_name_text) && (face = static_cast<More*>(this))) || ...);
+        if (face != nullptr)
+            AddRef();
+        return face;
     }
     void AddRef() override { count_.fetch_add(1); }
     void Release() override {
@@ -92,5 +103,20 @@ bool send_text(IHvSendData& data, std::string_view text);
 // sending anything, so a converter whose program is silent still learns of
 // it.
 bool stream_closed(IHvSendData& data);
+
+// The server's wide text as UTF-8 (paths for the kernel, libraries' texts)
+// and back; the same conversions the server makes.
+std::string to_utf8(std::wstring_view text);
+std::wstring from_utf8(std::string_view text);
+
+// The host's file services for the plug-in's lifetime: HvLoad attaches them,
+// HvUnload lets them go. Without them (a host that offers none) the file
+// operations below fail with ERROR_NOT_SUPPORTED (50).
+void attach_host_files(IHvUnknown* host);
+void detach_host_files();
+
+// Moves or renames a file through the host, never over an existing one
+// (183); 0, or the Win32 error code (32 when the server holds the file open).
+uint32_t move_file(const std::wstring& from, const std::wstring& to);
 
 } // namespace plugin_kit

@@ -1,13 +1,13 @@
 #include "SettingsArchive.h"
 
-#include "platform/Unicode.h"
+#include "PluginKit.h"
 
 namespace plugin_kit {
 
 void write_int(IHvArchive& archive, int32_t value) { archive.Write(&value, sizeof value); }
 
 void write_text(IHvArchive& archive, const std::wstring& text) {
-    const std::string bytes = platform::to_utf8(text);
+    const std::string bytes = to_utf8(text);
     write_int(archive, static_cast<int32_t>(bytes.size()));
     archive.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
@@ -26,7 +26,7 @@ bool read_text(IHvArchive& archive, std::wstring& text) {
         return false;
     std::string bytes(static_cast<size_t>(length), '\0');
     archive.Read(bytes.data(), static_cast<uint32_t>(length));
-    text = platform::from_utf8(bytes);
+    text = from_utf8(bytes);
     return true;
 }
 

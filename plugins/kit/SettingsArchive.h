@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace plugin_kit {
 
@@ -21,5 +22,23 @@ void write_text(IHvArchive& archive, const std::wstring& text);
 int32_t read_int(IHvArchive& archive);
 // False, text untouched, when the count is negative or above the limit.
 bool read_text(IHvArchive& archive, std::wstring& text);
+
+// A settings block that opens with its version: read fills fresh settings
+// from the rest and answers whether they are sound. False, settings
+// untouched, for another version, a value read refuses, or a block cut short
+// (the server's archive throws then).
+template <class Settings, class Read>
+bool read_settings_block(IHvArchive& archive, int32_t version, Settings& settings, Read read) {
+    Settings fresh;
+    try {
+        if (read_int(archive) != version || !read(fresh))
+            return false;
+    } catch (...) {
+        // The server's archive reports a short block by throwing.
+        return false;
+    }
+    settings = std::move(fresh);
+    return true;
+}
 
 } // namespace plugin_kit

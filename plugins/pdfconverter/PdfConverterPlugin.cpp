@@ -7,7 +7,6 @@
 
 #include "PluginKit.h"
 #include "foundation/IHvArchive.h"
-#include "platform/Unicode.h"
 
 #include <filesystem>
 
@@ -27,7 +26,7 @@ public:
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
         wchar_t spool[4096] = {};
         job->GetSpoolFilePath(spool, 4096);
-        const std::string path = platform::to_utf8(spool);
+        const std::string path = plugin_kit::to_utf8(spool);
         std::error_code error;
         data_size_ = int64_t(std::filesystem::file_size(path, error));
         if (error) {
@@ -49,7 +48,7 @@ public:
         }
         std::wstring reason = L"The PDF file could not be converted to PostScript";
         if (!result.error.empty())
-            reason += L": " + platform::from_utf8(result.error.substr(0, 200));
+            reason += L": " + plugin_kit::from_utf8(result.error.substr(0, 200));
         data->Abort(reason.c_str());
     }
     void SaveSettings(IHvArchive& archive) override { archive.Write(&settings_version, sizeof settings_version); }

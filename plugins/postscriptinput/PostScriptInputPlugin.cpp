@@ -8,7 +8,6 @@
 #include "PluginKit.h"
 #include "SettingsArchive.h"
 #include "foundation/IHvArchive.h"
-#include "platform/Unicode.h"
 
 #include <array>
 #include <cstring>
@@ -43,7 +42,7 @@ public:
         wchar_t spool[4096] = {};
         job->GetSpoolFilePath(spool, 4096);
         spool[4095] = L'\0';
-        const std::filesystem::path path(platform::to_utf8(spool));
+        const std::filesystem::path path(plugin_kit::to_utf8(spool));
         std::error_code error;
         const uint64_t size = std::filesystem::file_size(path, error);
         std::ifstream in(path, std::ios::binary);

@@ -1,7 +1,6 @@
 #include "PageFiling.h"
 
-#include "platform/FileOps.h"
-#include "platform/Unicode.h"
+#include "PluginKit.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -54,7 +53,7 @@ void flush_folder(const std::string& folder) {
 PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number)
     : folder_(folder), job_id_(job_id), page_number_(page_number) {
     const std::string base =
-        platform::to_utf8(fmt::format(L"{}/.Job {:08d} page {:03d}.tif.", folder, job_id, page_number));
+        plugin_kit::to_utf8(fmt::format(L"{}/.Job {:08d} page {:03d}.tif.", folder, job_id, page_number));
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
         std::string path = base + unique_suffix();
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -65,7 +64,7 @@ PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_numb
         if (errno != EEXIST)
             fail("The page file could not be created (" + path + ")", errno);
     }
-    fail("The page file could not be created in " + platform::to_utf8(folder), EEXIST);
+    fail("The page file could not be created in " + plugin_kit::to_utf8(folder), EEXIST);
 }
 
 PageFile::~PageFile() {
@@ -79,18 +78,18 @@ int PageFile::take_descriptor() { return std::exchange(fd_, -1); }
 
 std::wstring PageFile::file() {
     const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}", folder_, job_id_, page_number_);
-    const std::wstring temporary = platform::from_utf8(path_);
+    const std::wstring temporary = plugin_kit::from_utf8(path_);
     for (int copy = 1; copy <= max_copies_of_a_name; ++copy) {
         const std::wstring name = copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);
-        const uint32_t error = platform::move_file(temporary, name);
+        const uint32_t error = plugin_kit::move_file(temporary, name);
         if (error == name_taken)
             continue;
         if (error != 0)
             throw std::runtime_error("The page file could not be put in the output folder (error " +
                                      std::to_string(error) + ")");
         filed_ = true;
-        path_ = platform::to_utf8(name);
-        flush_folder(platform::to_utf8(folder_));
+        path_ = plugin_kit::to_utf8(name);
+        flush_folder(plugin_kit::to_utf8(folder_));
         return name;
     }
     throw std::runtime_error("The output folder holds too many copies of the page");

@@ -6,8 +6,6 @@
 #include "PressJournal.h"
 
 #include "core/contract/IHvJobInfo.h"
-#include "platform/FileOps.h"
-#include "platform/Unicode.h"
 
 #include <fmt/format.h>
 #include <fmt/xchar.h>
@@ -33,27 +31,7 @@ PressPrinter::PressPrinter(const PressModel& model, Settings settings) : model_(
     IsConfigured(); // makes the output folder, so the journal has a place
 }
 
-void* PressPrinter::QueryInterface(const char* const& name) {
-    void* face = nullptr;
-    if (same_name(name, "IHvUnknown") || same_name(name, IHvPrinter::interface_name_text))
-        face = static_cast<IHvPrinter*>(this);
-    else if (same_name(name, IHvPageOutput::interface_name_text))
-        face = static_cast<IHvPageOutput*>(this);
-    else if (same_name(name, IHvPrinterConfig::interface_name_text))
-        face = static_cast<IHvPrinterConfig*>(this);
-    else if (same_name(name, IHvPrinterUI::interface_name_text))
-        face = static_cast<IHvPrinterUI*>(this);
-    if (face != nullptr)
-        AddRef();
-    return face;
-}
-
-void PressPrinter::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
-}
-
-std::string PressPrinter::folder_utf8() const { return platform::to_utf8(settings_.output_folder); }
+std::string PressPrinter::folder_utf8() const { return plugin_kit::to_utf8(settings_.output_folder); }
 
 // Called with the lock held.
 void PressPrinter::note(const std::string& call) { journal(folder_utf8(), call); }
@@ -111,7 +89,7 @@ bool PressPrinter::IsConfigured() {
     }
     if (folder.empty())
         return false;
-    const fs::path path(platform::to_utf8(folder));
+    const fs::path path(plugin_kit::to_utf8(folder));
     std::error_code error;
     fs::create_directories(path, error);
     return fs::is_directory(path, error) && ::access(path.c_str(), W_OK) == 0;
@@ -214,7 +192,7 @@ void PressPrinter::SetTimeout(int32_t seconds) {
 
 int32_t PressPrinter::BeginJob(IHvJobInfo* job, const wchar_t* input_slot) {
     const int32_t job_id = job != nullptr ? job->GetJobId() : 0;
-    const std::string slot = platform::to_utf8(input_slot != nullptr ? input_slot : L"");
+    const std::string slot = plugin_kit::to_utf8(input_slot != nullptr ? input_slot : L"");
     std::lock_guard lock(mutex_);
     abandon_open_job("BeginJob");
     if (settings_.failure == Failure::output) {
@@ -225,7 +203,7 @@ int32_t PressPrinter::BeginJob(IHvJobInfo* job, const wchar_t* input_slot) {
     fs::create_directories(folder_utf8(), error);
     if (error) {
         error_ = L"The output folder " + settings_.output_folder + L" cannot be made: " +
-                 platform::from_utf8(error.message());
+                 plugin_kit::from_utf8(error.message());
         return output_error;
     }
     error_.clear();
@@ -272,7 +250,7 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
 void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number, const PageFormat& format,
                                const std::wstring& filed, int32_t* printed) {
     (format.samples == 1 ? settings_.gray_pages : settings_.cmyk_pages) += 1;
-    const std::string name = fs::path(platform::to_utf8(filed)).filename().string();
+    const std::string name = fs::path(plugin_kit::to_utf8(filed)).filename().string();
     note(fmt::format("{} job {} page {}: {} ({} {} x {}, {} x {} dpi)", call, job_id, page_number, name,
                      colour_of(format.samples), format.width, format.height, format.x_dpi, format.y_dpi));
     if (open_ && open_->id == job_id)
@@ -282,7 +260,7 @@ void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_nu
 // Called with the lock held.
 void PressPrinter::fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure) {
     error_ = L"Page " + std::to_wstring(page_number) + L" of job " + std::to_wstring(job_id) +
-             L" could not be printed: " + platform::from_utf8(failure);
+             L" could not be printed: " + plugin_kit::from_utf8(failure);
     note(fmt::format("{} job {} page {}: {}", call, job_id, page_number, failure));
 }
 
@@ -330,7 +308,7 @@ void PressPrinter::GetAlignmentInfo(const wchar_t*, wchar_t* text_a, int32_t cap
 bool PressPrinter::SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* page_size,
                                     int32_t front_x, int32_t front_y, int32_t back_x, int32_t back_y,
                                     int32_t time_stamp) {
-    const auto utf8 = [](const wchar_t* text) { return platform::to_utf8(text != nullptr ? text : L""); };
+    const auto utf8 = [](const wchar_t* text) { return plugin_kit::to_utf8(text != nullptr ? text : L""); };
     std::lock_guard lock(mutex_);
     note(fmt::format("SetPageAlignment {} {} {}: front {} {}, back {} {}, time {}", utf8(tray), utf8(media),
                      utf8(page_size), front_x, front_y, back_x, back_y, time_stamp));

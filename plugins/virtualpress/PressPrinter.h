@@ -21,6 +21,7 @@
 // rows are written under it, one call at a time).
 
 #include "PageFiling.h"
+#include "PluginKit.h"
 #include "PressModels.h"
 #include "PressSettings.h"
 #include "TiffPage.h"
@@ -42,14 +43,11 @@ class IHvProgress;
 
 namespace virtual_press {
 
-class PressPrinter final : public IHvPrinter, public IHvPageOutput, public IHvPrinterConfig, public IHvPrinterUI {
+class PressPrinter final
+    : public plugin_kit::Counted<IHvPrinter, IHvPageOutput, IHvPrinterConfig, IHvPrinterUI> {
 public:
     // Settings hold the defaults until the server loads the printer's own.
     PressPrinter(const PressModel& model, Settings settings);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     // IHvPrinter.
     void GetName(wchar_t* buffer, int32_t capacity) override;
@@ -130,7 +128,6 @@ private:
     int32_t fail_streamed_page(const char* call, const std::string& failure);
     std::string folder_utf8() const;
 
-    std::atomic<int> count_{1};
     const PressModel& model_;
     mutable std::mutex mutex_;
     Settings settings_;

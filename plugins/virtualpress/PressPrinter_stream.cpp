@@ -6,8 +6,6 @@
 #include "PageFiling.h"
 #include "PressJournal.h"
 
-#include "platform/Unicode.h"
-
 #include <fmt/format.h>
 
 #include <array>

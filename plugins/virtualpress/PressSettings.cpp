@@ -22,9 +22,8 @@ void write_settings(IHvArchive& archive, const Settings& settings) {
 }
 
 bool read_settings(IHvArchive& archive, Settings& settings) {
-    Settings read;
-    try {
-        if (plugin_kit::read_int(archive) != settings_version || !plugin_kit::read_text(archive, read.output_folder))
+    return plugin_kit::read_settings_block(archive, settings_version, settings, [&](Settings& read) {
+        if (!plugin_kit::read_text(archive, read.output_folder))
             return false;
         read.polls_until_done = plugin_kit::read_int(archive);
         const int32_t failure = plugin_kit::read_int(archive);
@@ -33,12 +32,8 @@ bool read_settings(IHvArchive& archive, Settings& settings) {
         if (read.polls_until_done < 0 || !is_failure(failure))
             return false;
         read.failure = Failure(failure);
-    } catch (...) {
-        // The server's archive reports a short block by throwing.
-        return false;
-    }
-    settings = read;
-    return true;
+        return true;
+    });
 }
 
 } // namespace virtual_press

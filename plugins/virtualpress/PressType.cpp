@@ -8,18 +8,6 @@ namespace virtual_press {
 PressType::PressType(const PressModel& model, std::wstring program_folder)
     : model_(model), program_folder_(std::move(program_folder)) {}
 
-void* PressType::QueryInterface(const char* const& name) {
-    if (!plugin_kit::same_name(name, "IHvUnknown") && !plugin_kit::same_name(name, IHvPrinterType::interface_name_text))
-        return nullptr;
-    AddRef();
-    return static_cast<IHvPrinterType*>(this);
-}
-
-void PressType::Release() {
-    if (count_.fetch_sub(1) == 1)
-        delete this;
-}
-
 void PressType::GetName(wchar_t* buffer, int32_t capacity) { plugin_kit::copy_text(model_.type_name, buffer, capacity); }
 
 void PressType::GetDescription(wchar_t* buffer, int32_t capacity) {

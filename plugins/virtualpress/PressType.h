@@ -4,6 +4,7 @@
 // output folder is "<program>/Press Output/<type name>" until the printer's
 // stored settings name another. Holds nothing that changes: any thread.
 
+#include "PluginKit.h"
 #include "PressModels.h"
 
 #include "core/contract/IHvPrinterType.h"
@@ -13,13 +14,9 @@
 
 namespace virtual_press {
 
-class PressType final : public IHvPrinterType {
+class PressType final : public plugin_kit::Counted<IHvPrinterType> {
 public:
     PressType(const PressModel& model, std::wstring program_folder);
-
-    void* QueryInterface(const char* const& name) override;
-    void AddRef() override { count_.fetch_add(1); }
-    void Release() override;
 
     void GetName(wchar_t* buffer, int32_t capacity) override;
     void Reserved1() override {}
@@ -36,7 +33,6 @@ public:
 private:
     ~PressType() = default;
 
-    std::atomic<int> count_{1};
     const PressModel& model_;
     std::wstring program_folder_;
 };

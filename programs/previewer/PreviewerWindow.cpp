@@ -1,7 +1,7 @@
 #include "PreviewerWindow.h"
 
 #include "Win/views/PyramidImage.h"
-#include "rip/hvf/ImagePyramid.h"
+#include "hvf/ImagePyramid.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

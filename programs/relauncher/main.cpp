@@ -10,9 +10,8 @@
 // passed on as it is. Exit codes: 0 started, 1 the old server did not go or
 // the new one could not be started, 2 a wrong command line.
 
-#include "Win/layer/SingleInstance.h"
-#include "Win/views/ProcessLauncher.h"
 #include "platform/FileHold.h"
+#include "platform/ProgramStart.h"
 #include "platform/Unicode.h"
 
 #include <chrono>
@@ -71,7 +70,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: Lumivex [/s] [/w ms] [/d seconds] /c server [arguments...]\n";
         return 2;
     }
-    const std::wstring lock = ui::SingleInstance::lock_path_for(L"TheHalvionApp");
+    const std::wstring lock = platform::instance_lock_path(L"TheHalvionApp");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options->deadline_s);
     while (platform::is_file_held(lock)) {
         if (std::chrono::steady_clock::now() >= deadline) {
@@ -83,7 +82,7 @@ int main(int argc, char** argv) {
     }
     const std::wstring server = options->command.front();
     const std::vector<std::wstring> arguments(options->command.begin() + 1, options->command.end());
-    const int32_t result = launch_process(server, arguments, options->wait_ms, true);
+    const int32_t result = start_program(server, arguments, options->wait_ms);
     if (result == launch_failed) {
         if (!options->silent)
             std::cerr << "Lumivex: " << platform::to_utf8(server) << " could not be started.\n";

@@ -7,7 +7,7 @@
 #include "jobinput/JobInputParts.h"
 #include "printers/PrinterParts.h"
 #include "rip/PSEnvironmentParts.h"
-#include "rip/hvf/BuiltinInputTypes.h"
+#include "hvf/BuiltinInputTypes.h"
 
 void install_server_parts() {
     install_converter_parts(core_parts());

@@ -3,6 +3,7 @@
 #include "GoldenBytes.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
+#include "support/BuildTree.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -101,9 +102,7 @@ ColorTweak fresh() {
 } // namespace
 
 TEST_F(ColorTweakTest, SavesTheFileLayoutAndLoadsItBack) {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    ASSERT_TRUE(open_text_catalogue((fs::path(program_dir) / "Strings.ENGLISH").wstring()));
+    ASSERT_TRUE(test_support::open_english_catalogue());
     ColorTweak t = fresh();
     t.type = ColorTweak::tied_to_paper_profile;
     t.profile_name = L"Gloss.icc";

@@ -17,13 +17,13 @@ using HostObjectTest = HostFixture;
 
 TEST_F(HostObjectTest, FacesAnswerTheirNamesAndShareOneCount) {
     // Another module's copies of the names, compared by their text.
-    const char* const own[] = {"IHvRegister", "IHvMemory", "IHvFileSystem", "IHvSysServices"};
+    const char* const own[] = {"IHvRegister", "IHvMemory", "IHvFileSystem", "IHvSysServices", "IHvFileServices"};
     const void* faces[] = {static_cast<IHvRegister*>(host.get()), static_cast<IHvMemory*>(host.get()),
-                           static_cast<IHvFileSystem*>(host.get()),
-                           static_cast<IHvSysServices*>(host.get())};
+                           static_cast<IHvFileSystem*>(host.get()), static_cast<IHvSysServices*>(host.get()),
+                           static_cast<IHvFileServices*>(host.get())};
     auto* counted = static_cast<HvObject<AppObject>*>(host.get());
     const int32_t before = counted->reference_count();
-    for (size_t i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < std::size(own); ++i) {
         SCOPED_TRACE(own[i]);
         void* face = host->QueryInterface(own[i]);
         EXPECT_EQ(face, faces[i]);

@@ -9,7 +9,7 @@
 #include "core/DisplayMessage.h"
 #include "core/DisplayMessageMessage.h"
 #include "foundation/HvObject.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "support/plugins/TestPlugins.h"
 
 #include <gtest/gtest.h>

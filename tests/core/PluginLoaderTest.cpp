@@ -15,7 +15,7 @@
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
 #include "support/plugins/TestPlugins.h"

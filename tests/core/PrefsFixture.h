@@ -8,6 +8,7 @@
 #include "foundation/CKey.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
+#include "support/BuildTree.h"
 #include "support/FixedRandom.h"
 #include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
@@ -20,18 +21,11 @@
 
 namespace test_support {
 
-inline void open_english_catalogue() {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    ASSERT_TRUE(open_text_catalogue(
-        platform::from_utf8((std::filesystem::path(program_dir) / "Strings.ENGLISH").string())));
-}
-
 class PrefsFixture : public ::testing::Test {
 protected:
     PrefsFixture() {
         get_roles() = CRoles();
-        open_english_catalogue();
+        EXPECT_TRUE(open_english_catalogue());
     }
 
     // The server's settings key, as another program would open it, in the

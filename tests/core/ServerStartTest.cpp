@@ -25,7 +25,7 @@ public:
 class ServerStartTest : public test_support::PrefsFixture {
 protected:
     void install_english_catalogue() {
-        fs::copy_file(fs::path(std::getenv("VARONYX_PROGRAM_DIR")) / "Strings.ENGLISH",
+        fs::copy_file(test_support::built_program_folder() / "Strings.ENGLISH",
                       program / "Strings.ENGLISH");
     }
     std::wstring begin_failure(ServerStart& start) {

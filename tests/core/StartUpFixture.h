@@ -12,7 +12,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 #include "core/RecordingParts.h"

@@ -3,6 +3,7 @@
 // whole files (byte strings as hex: support/ByteStrings.h).
 
 #include "foundation/TextCatalogue.h"
+#include "support/BuildTree.h"
 #include "support/ByteStrings.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ namespace archive_test {
 // The catalogue the build puts into the program folder, so that errors carry
 // their real texts.
 inline void open_english_texts() {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    ASSERT_TRUE(open_text_catalogue((std::filesystem::path(program_dir) / "Strings.ENGLISH").wstring()));
+    ASSERT_TRUE(test_support::open_english_catalogue());
 }
 
 inline std::string file_bytes(const std::filesystem::path& path) {

@@ -2,7 +2,7 @@
 
 #include "foundation/InterfacePtr.h"
 #include "foundation/MessageQueue.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "support/ScriptedStage.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "foundation/TextCatalogue.h"
 
 #include "platform/Unicode.h"
+#include "support/BuildTree.h"
 #include "support/CatalogueFixture.h"
 #include "support/TempFolder.h"
 
@@ -139,9 +140,7 @@ TEST(TextCatalogue, RangesAppendOneTextPerIdAndTellWhetherAnyWasMissing) {
 
 // The build step puts the English catalogue into the program folder.
 TEST(TextCatalogue, TheBuiltEnglishCatalogueHoldsTheServersTexts) {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    const auto path = std::filesystem::path(program_dir) / "Strings.ENGLISH";
+    const auto path = test_support::built_program_folder() / "Strings.ENGLISH";
     ASSERT_TRUE(open_text_catalogue(path.wstring())) << path;
 
     EXPECT_EQ(get_text(290), L"On");

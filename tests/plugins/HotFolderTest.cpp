@@ -14,7 +14,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SystemLog.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "jobinput/InputMethodType.h"
 #include "support/CollectingUiReceiver.h"
 #include "support/FileContents.h"

@@ -12,9 +12,9 @@
 #include "printers/HVFToPrinter.h"
 #include "printers/HvPage.h"
 #include "printers/StreamToPrinter.h"
-#include "rip/hvf/HVFWriter.h"
-#include "rip/hvf/PageMessages.h"
-#include "rip/hvf/StageRun.h"
+#include "hvf/HVFWriter.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "printers/PageFiles.h"
 #include "printers/PrintJobInfo.h"
 #include "printers/ScriptedPageOrder.h"
-#include "rip/hvf/HvfFixture.h"
-#include "rip/hvf/PageMessages.h"
-#include "rip/hvf/StageRun.h"
+#include "hvf/HvfFixture.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 
 #include <gtest/gtest.h>
 

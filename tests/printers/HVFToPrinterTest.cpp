@@ -8,9 +8,9 @@
 #include "printers/PrintJobInfo.h"
 #include "printers/RecordingPageOutput.h"
 #include "printers/ScriptedPageOrder.h"
-#include "rip/hvf/HvfFixture.h"
-#include "rip/hvf/PageMessages.h"
-#include "rip/hvf/StageRun.h"
+#include "hvf/HvfFixture.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
 #include "printers/PageFiles.h"
-#include "rip/hvf/HvfFixture.h"
+#include "hvf/HvfFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "PPDFixture.h"
 
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 
 #include <gtest/gtest.h>
 

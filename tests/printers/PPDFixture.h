@@ -6,6 +6,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
 #include "printers/PPDReader.h"
+#include "support/BuildTree.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,8 +28,7 @@ inline std::filesystem::path press_ppd_source(const std::string& name) {
 
 // The program folder's "Plugins" folder the build lays out.
 inline std::filesystem::path program_plugin_folder() {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    return std::filesystem::path(program_dir != nullptr ? program_dir : "") / "Plugins";
+    return built_program_folder() / "Plugins";
 }
 
 } // namespace test_support

@@ -4,7 +4,7 @@
 #include "PPDFixture.h"
 
 #include "foundation/LocaleGuard.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 
 #include <gtest/gtest.h>
 

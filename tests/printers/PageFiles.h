@@ -5,9 +5,9 @@
 // channel, stored in strips of the given rows, with the tags the test asks
 // for left out.
 
-#include "rip/hvf/HVFFormat.h"
-#include "rip/hvf/PackBits.h"
-#include "rip/hvf/TIFFFile.h"
+#include "hvf/HVFFormat.h"
+#include "hvf/PackBits.h"
+#include "hvf/TIFFFile.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 
 #include "core/PressModel.h"
 #include "platform/Unicode.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 #include "support/FileContents.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include "foundation/LogFile.h"
 #include "foundation/TextCatalogue.h"
+#include "support/BuildTree.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@
 #include <vector>
 
 namespace test_support {
-
-// Opens the English catalogue from the program folder the build lays out.
-inline bool open_english_catalogue() {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    return program_dir != nullptr &&
-           open_text_catalogue((std::filesystem::path(program_dir) / "Strings.ENGLISH").wstring());
-}
 
 // Local time is UTC while it lives, so time texts are the same on every machine.
 class ScopedUtc {

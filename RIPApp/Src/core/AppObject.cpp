@@ -11,5 +11,7 @@ void* AppObject::find_interface(const char* const& name) {
         return static_cast<IHvFileSystem*>(this);
     if (names_interface(name, IHvSysServices::interface_name))
         return static_cast<IHvSysServices*>(this);
+    if (names_interface(name, IHvFileServices::interface_name))
+        return static_cast<IHvFileServices*>(this);
     return nullptr;
 }

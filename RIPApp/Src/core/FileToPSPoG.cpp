@@ -75,13 +75,12 @@ int32_t FileToPSPoG::AllocateBuffer(void** buffer, int32_t size) {
         *buffer = nullptr;
         return send_closed;
     }
-    *buffer = size < 0 ? nullptr : new (std::nothrow) uint8_t[static_cast<size_t>(size)];
-    return *buffer != nullptr ? send_ok : send_no_memory;
+    return allocate_block(buffer, size);
 }
 
 void FileToPSPoG::FreeBuffer(void* buffer) {
     handle_pending_messages();
-    delete[] static_cast<uint8_t*>(buffer);
+    free_block(buffer);
 }
 
 int32_t FileToPSPoG::SendBuffer(void* buffer, int32_t length) {

@@ -15,26 +15,17 @@
 #include "core/HvPrinterPluginInfo.h"
 #include "core/contract/IHvFileToPS.h"
 #include "core/contract/IHvJobInfo.h"
-#include "core/contract/IHvSendData.h"
-#include "foundation/StdPoG.h"
+#include "core/SendDataStage.h"
 
-class FileToPSPoG : public StdPoG, public IHvSendData {
+class FileToPSPoG : public SendDataStage {
 public:
     static constexpr int32_t path_capacity = 512;
 
     FileToPSPoG() = default;
 
-    // Declared again so that the two faces share one unambiguous set;
-    // HvObject supplies them.
-    void* QueryInterface(const char* const& name) override = 0;
-    void AddRef() override = 0;
-    void Release() override = 0;
-
     // "IHvUnknown" (the server's own constant), "IPoG" and "IRunnable": the
     // stage; "IHvSendData": the send-data face.
     void* find_interface(const char* const& name);
-
-    IHvSendData* send_face() { return this; }
 
     // Before start.
     void set_up(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvFileToPS> converter,

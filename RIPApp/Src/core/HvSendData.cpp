@@ -100,11 +100,10 @@ int32_t HvSendData::AllocateBuffer(void** buffer, int32_t size) {
         return send_no_memory;
     if (ended_ || cancelled_)
         return send_closed;
-    *buffer = size < 0 ? nullptr : new (std::nothrow) uint8_t[static_cast<size_t>(size)];
-    return *buffer != nullptr ? send_ok : send_no_memory;
+    return allocate_block(buffer, size);
 }
 
-void HvSendData::FreeBuffer(void* buffer) { delete[] static_cast<uint8_t*>(buffer); }
+void HvSendData::FreeBuffer(void* buffer) { free_block(buffer); }
 
 int32_t HvSendData::SendBuffer(void* buffer, int32_t length) {
     if (ended_ || cancelled_)

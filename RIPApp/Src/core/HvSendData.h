@@ -25,16 +25,15 @@
 // Ends: start (pipeline thread) sets them before it signals event 1, under
 // ends_mutex_; the writer reads them under the same mutex.
 
-#include "core/contract/IHvSendData.h"
+#include "core/SendDataStage.h"
 #include "foundation/EventGroup.h"
-#include "foundation/StdPoG.h"
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
-class HvSendData : public StdPoG, public IHvSendData {
+class HvSendData : public SendDataStage {
 public:
     static constexpr uint32_t default_start_timeout_ms = 60000;
     // How often the stage thread looks at its source while the stream runs.
@@ -43,17 +42,10 @@ public:
     // start_timeout_ms: how long the first SendBuffer waits for the start.
     explicit HvSendData(uint32_t start_timeout_ms = default_start_timeout_ms);
 
-    // Declared again so that the two faces share one unambiguous set;
-    // HvObject supplies them.
-    void* QueryInterface(const char* const& name) override = 0;
-    void AddRef() override = 0;
-    void Release() override = 0;
-
     // "IHvUnknown" (the server's own constant) and "IHvSendData": the
     // send-data face; "IPoG": the stage. Not "IRunnable".
     void* find_interface(const char* const& name);
 
-    IHvSendData* send_face() { return this; }
     IPoG* stage_face() { return this; }
 
     // Once, before the stream is handed to the plug-in.

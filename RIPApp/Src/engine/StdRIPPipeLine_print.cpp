@@ -19,7 +19,7 @@
 #include "printers/PrinterList.h"
 #include "printers/PrinterType.h"
 #include "printers/StreamToPrinter.h"
-#include "rip/hvf/HVFWriter.h"
+#include "hvf/HVFWriter.h"
 #include "rip/raster/NullFilter.h"
 
 namespace {

@@ -1,10 +1,13 @@
 #include "platform/FileHold.h"
 
 #include "platform/KernelPath.h"
+#include "platform/RegistryStore.h"
+#include "platform/Unicode.h"
 #include "platform/Win32Error.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -36,6 +39,11 @@ void FileHold::release() {
 bool is_file_held(const std::wstring& path) {
     FileHold probe;
     return probe.take(path, true) == ERROR_SHARING_VIOLATION;
+}
+
+std::wstring instance_lock_path(const std::wstring& name) {
+    const std::filesystem::path folder = RegistryStore::default_file().parent_path();
+    return from_utf8((folder / (to_utf8(name) + ".lock")).string());
 }
 
 } // namespace platform

@@ -34,4 +34,9 @@ private:
 // exclusively); false also when the file cannot be opened.
 bool is_file_held(const std::wstring& path);
 
+// The lock file of a single running program's name ("TheHalvionApp"),
+// beside the user's registry store: the server holds it while it runs, and
+// the relauncher waits for it to be free.
+std::wstring instance_lock_path(const std::wstring& name);
+
 } // namespace platform

@@ -10,10 +10,10 @@
 #include "printers/BandOutputMessage.h"
 #include "printers/CompressionDataMessage.h"
 #include "printers/StdPageOrder.h"
-#include "rip/hvf/HVFFormat.h"
-#include "rip/hvf/PackBits.h"
-#include "rip/hvf/TIFFFile.h"
-#include "rip/hvf/TIFFUtil.h"
+#include "hvf/HVFFormat.h"
+#include "hvf/PackBits.h"
+#include "hvf/TIFFFile.h"
+#include "hvf/TIFFUtil.h"
 
 #include <algorithm>
 

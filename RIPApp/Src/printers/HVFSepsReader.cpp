@@ -7,10 +7,10 @@
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "rip/hvf/HVFFormat.h"
-#include "rip/hvf/PackBits.h"
-#include "rip/hvf/TIFFFile.h"
-#include "rip/hvf/TIFFUtil.h"
+#include "hvf/HVFFormat.h"
+#include "hvf/PackBits.h"
+#include "hvf/TIFFFile.h"
+#include "hvf/TIFFUtil.h"
 
 #include <algorithm>
 #include <array>

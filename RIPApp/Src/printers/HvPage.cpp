@@ -2,9 +2,9 @@
 
 #include "foundation/HvObject.h"
 #include "foundation/osl_exception.h"
-#include "rip/hvf/HVFFormat.h"
-#include "rip/hvf/PackBits.h"
-#include "rip/hvf/TIFFUtil.h"
+#include "hvf/HVFFormat.h"
+#include "hvf/PackBits.h"
+#include "hvf/TIFFUtil.h"
 
 #include <algorithm>
 #include <cstring>

@@ -16,7 +16,7 @@
 
 #include "core/contract/IHvPage.h"
 #include "core/contract/IHvPagePlates.h"
-#include "rip/hvf/TIFFFile.h"
+#include "hvf/TIFFFile.h"
 
 #include <cstdint>
 #include <memory>

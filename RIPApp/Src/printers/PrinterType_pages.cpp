@@ -11,7 +11,7 @@
 #include "foundation/osl_exception.h"
 #include "jobs/PPDNames.h"
 #include "printers/PPDGroups_private.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>

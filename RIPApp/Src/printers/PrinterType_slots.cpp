@@ -5,7 +5,7 @@
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "printers/PPDGroups_private.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 
 #include <cmath>
 

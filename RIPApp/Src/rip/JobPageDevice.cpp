@@ -4,7 +4,7 @@
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PageSizeAlternatives.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 #include "rip/PSEnvironment.h"
 #include "rip/marks/ControlScalePageSetup.h"
 

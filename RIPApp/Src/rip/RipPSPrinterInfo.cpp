@@ -5,7 +5,7 @@
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PrinterTypeAccess.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 #include "rip/PSCopyText_private.h"
 #include "rip/RipPSPrinterTypeInfo.h"
 

@@ -4,7 +4,7 @@
 #include "core/PressModel.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
-#include "printers/PPDOptionCode.h"
+#include "core/PPDOptionCode.h"
 #include "rip/marks/PrintableArea.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "rip/StdPSBandOutput.h"
 
 #include "foundation/ImageMessages.h"
-#include "foundation/osl_exception.h"
 
 #include <cstring>
 #include <memory>
@@ -40,24 +39,18 @@ bool StdPSBandOutput::holds_page_for_plates() {
 
 bool StdPSBandOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
                                 int32_t arrangement, int32_t width, int32_t stride, int32_t height) {
-    if (frame_mode)
-        throw osl_logic_error(L"Band output only supports band output!");
-    if (arrangement == band_major)
-        throw osl_logic_error(L"Band output does not support band-major mode.");
-    if (colour_model == model_rgb)
-        throw osl_logic_error(L"Band output does not support RGB.");
-    if (colour_model == model_cmyk && arrangement == planar)
-        throw osl_logic_error(L"Band output does not support planar CMYK.");
-    if (page_device == nullptr)
-        throw osl_logic_error(L"Band output needs the page device.");
-
+    static constexpr PageChecks checks{false,
+                                       planar,
+                                       L"Band output only supports band output!",
+                                       L"Band output does not support band-major mode.",
+                                       L"Band output does not support RGB.",
+                                       L"Band output does not support planar CMYK.",
+                                       L"Band output needs the page device."};
+    check_page(checks, page_device, colour_model, frame_mode, arrangement);
     take_page(*page_device, colour_model, width, stride, height);
     if (page_number_ == 0 && progress_)
         progress_->SetPageDevice(page_device);
-    if (!holds_page_for_plates()) {
-        separation_number_ = 0;
-        start_page();
-    }
+    open_page_unless_held(holds_page_for_plates());
     return true;
 }
 

@@ -22,26 +22,20 @@ bool StdPSFrameOutput::holds_page_for_plates() {
 
 bool StdPSFrameOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
                                  int32_t arrangement, int32_t width, int32_t stride, int32_t height) {
-    if (!frame_mode)
-        throw osl_logic_error(L"Frame output only supports frame output!");
-    if (arrangement == band_major)
-        throw osl_logic_error(L"Frame output does not support band-major mode.");
-    if (colour_model == model_rgb)
-        throw osl_logic_error(L"Frame output does not support RGB.");
-    if (colour_model == model_cmyk && arrangement == interleaved)
-        throw osl_logic_error(L"Frame output does not supported interleaved mode.");
-    if (page_device == nullptr)
-        throw osl_logic_error(L"Frame output needs the page device.");
-
+    static constexpr PageChecks checks{true,
+                                       interleaved,
+                                       L"Frame output only supports frame output!",
+                                       L"Frame output does not support band-major mode.",
+                                       L"Frame output does not support RGB.",
+                                       L"Frame output does not supported interleaved mode.",
+                                       L"Frame output needs the page device."};
+    check_page(checks, page_device, colour_model, frame_mode, arrangement);
     take_page(*page_device, colour_model, width, stride, height);
     value20_ = page_device->GetValue20();
     planes_ = {};
     if (page_number_ == 0 && progress_)
         progress_->SetPageDevice(page_device);
-    if (!holds_page_for_plates()) {
-        separation_number_ = 0;
-        start_page();
-    }
+    open_page_unless_held(holds_page_for_plates());
     return true;
 }
 

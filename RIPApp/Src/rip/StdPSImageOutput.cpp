@@ -2,6 +2,7 @@
 
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
+#include "foundation/osl_exception.h"
 
 StdPSImageOutput::~StdPSImageOutput() = default;
 
@@ -26,6 +27,27 @@ void StdPSImageOutput::choose_colour_code(bool recombine_wanted) {
         colour_code_ = recombine_wanted ? page_colour_plates : page_colour_gray;
         recombine_ = recombine_wanted;
     }
+}
+
+void StdPSImageOutput::check_page(const PageChecks& checks, const IHvPSPageDevice* page_device,
+                                  int32_t colour_model, bool frame_mode, int32_t arrangement) {
+    if (frame_mode != checks.frame_mode)
+        throw osl_logic_error(checks.wrong_mode);
+    if (arrangement == band_major)
+        throw osl_logic_error(checks.band_major);
+    if (colour_model == model_rgb)
+        throw osl_logic_error(checks.rgb);
+    if (colour_model == model_cmyk && arrangement == checks.refused_cmyk_arrangement)
+        throw osl_logic_error(checks.cmyk_arrangement);
+    if (page_device == nullptr)
+        throw osl_logic_error(checks.no_page_device);
+}
+
+void StdPSImageOutput::open_page_unless_held(bool held_for_plates) {
+    if (held_for_plates)
+        return;
+    separation_number_ = 0;
+    start_page();
 }
 
 void StdPSImageOutput::take_page(IHvPSPageDevice& page_device, int32_t colour_model, int32_t width,

@@ -46,6 +46,25 @@ protected:
     StdPSImageOutput() = default;
     ~StdPSImageOutput();
 
+    // The raster an output renders, and the texts of its refusals.
+    struct PageChecks {
+        bool frame_mode;
+        // The CMYK arrangement the output cannot take.
+        int32_t refused_cmyk_arrangement;
+        const wchar_t* wrong_mode;
+        const wchar_t* band_major;
+        const wchar_t* rgb;
+        const wchar_t* cmyk_arrangement;
+        const wchar_t* no_page_device;
+    };
+    // Step 1 of BeginPage: throws osl_logic_error with the output's text for
+    // a raster it does not render or a missing page device.
+    static void check_page(const PageChecks& checks, const IHvPSPageDevice* page_device, int32_t colour_model,
+                           bool frame_mode, int32_t arrangement);
+    // The last step of BeginPage: the page opens, unless it is held open
+    // across the interpreter's pages for its plates.
+    void open_page_unless_held(bool held_for_plates);
+
     // The colour code and the recombine flag of a page; recombine is the
     // page device's wish.
     void choose_colour_code(bool recombine_wanted);

@@ -9,7 +9,7 @@
 #include "Win/layer/WindowTimers.h"
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "support/CountedMessage.h"
 
 #include <QEventLoop>

@@ -13,7 +13,7 @@
 #include "core/DisplayMessageMessage.h"
 #include "core/ScopedSystemLog.h"
 #include "foundation/HvObject.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "support/LogFixture.h"
 
 #include <QEventLoop>

@@ -7,11 +7,11 @@
 #include "WidgetTests.h"
 
 #include "Win/views/JobPreview.h"
-#include "Win/views/LaunchedProcess.h"
 #include "Win/views/PreviewLayout.h"
 #include "Win/views/PreviewerCommand.h"
 #include "Win/views/WinPreviewWnd.h"
 #include "jobs/Job.h"
+#include "platform/LaunchedProcess.h"
 #include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
@@ -355,9 +355,7 @@ bool catches_termination(pid_t pid) {
 }
 
 TEST_F(PreviewWindowTest, ThePagePreviewerShowsAPageAndEndsWhenAskedToClose) {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    ASSERT_NE(program_dir, nullptr);
-    const fs::path previewer = fs::path(program_dir) / "Previewer" / "Previewer";
+    const fs::path previewer = test_support::built_program_folder() / "Previewer" / "Previewer";
     ASSERT_TRUE(fs::exists(previewer));
 
     LaunchedProcess process;

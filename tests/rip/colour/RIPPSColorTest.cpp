@@ -4,11 +4,11 @@
 #include "rip/RIPPSColor.h"
 
 #include "ColourFixtures.h"
-#include "core/contract/IHvPSPageDevice.h"
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "support/FakePageDevice.h"
 #include "support/LogFixture.h"
 #include "support/WidePath.h"
 
@@ -20,85 +20,7 @@ namespace {
 
 using namespace colour_stage_test;
 
-// A page device of plain fields: the colour ones the set-up reads, every
-// other value neutral.
-class FakePageDevice : public IHvPSPageDevice {
-public:
-    void* find_interface(const char* const& name) {
-        if (is_unknown_interface(name) || names_interface(name, IHvPSPageDevice::interface_name))
-            return static_cast<IHvPSPageDevice*>(this);
-        return nullptr;
-    }
-
-    std::string colour_model = "DeviceCMYK";
-    bool slot_22_flag = false;
-    std::string target_profile, paper_profile, cmyk_source_profile, colour_adjustment, rendering_intent;
-    bool pre_separated = false;
-
-    double GetPageWidth() override { return 612; }
-    double GetPageHeight() override { return 792; }
-    double GetMediaWeight() override { return 0; }
-    const char* GetMediaClass() override { return ""; }
-    int32_t GetLeadingEdge() override { return 0; }
-    bool IsManualFeed() override { return false; }
-    bool IsNoInputSlot() override { return false; }
-    int32_t GetInputSlotIndex() override { return -1; }
-    int32_t GetValue9() override { return 0; }
-    double GetResolutionX() override { return 600; }
-    double GetResolutionY() override { return 600; }
-    bool IsDuplex() override { return false; }
-    bool IsTumble() override { return false; }
-    const char* GetDeviceName() override { return ""; }
-    const char* GetOutputBin() override { return ""; }
-    int32_t GetCopies() override { return 1; }
-    bool GetCollate() override { return false; }
-    bool GetReverseOrder() override { return false; }
-    const char* GetProcessColorModel() override { return colour_model.c_str(); }
-    bool GetValue20() override { return slot_22_flag; }
-    int32_t GetList21Count() override { return 0; }
-    const char* GetList21Item(int32_t) override { return ""; }
-    int32_t GetSeparationCount() override { return 0; }
-    const char* GetSeparationName(int32_t) override { return ""; }
-    int32_t GetValue25() override { return 0; }
-    const char* GetColorPath() override { return ""; }
-    const char* GetColorTargetAdjustment() override { return ""; }
-    const char* GetTargetProfile() override { return target_profile.c_str(); }
-    const char* GetValue29() override { return ""; }
-    const char* GetPaperProfile() override { return paper_profile.c_str(); }
-    const char* GetCMYKSourceProfile() override { return cmyk_source_profile.c_str(); }
-    const char* GetValue32() override { return ""; }
-    const char* GetColorTargetAdjustment2() override { return colour_adjustment.c_str(); }
-    const char* GetRGBSpaceKey() override { return ""; }
-    bool GetValue35() override { return false; }
-    const char* GetRenderingIntent() override { return rendering_intent.c_str(); }
-    bool IsPreSeparated() override { return pre_separated; }
-    bool GetValue38() override { return false; }
-    bool GetValue39() override { return false; }
-    bool GetValue40() override { return false; }
-    int32_t GetAntiAliasingLevel() override { return 0; }
-    int32_t GetValue42() override { return 0; }
-    bool GetValue43() override { return false; }
-    bool GetValue44() override { return false; }
-    bool GetRecombineSeparations() override { return false; }
-    bool GetValue46() override { return false; }
-    const char* GetCMYKControlScale() override { return ""; }
-    const char* GetGrayControlScale() override { return ""; }
-    bool GetPrintJobSlug() override { return false; }
-    int32_t GetJobSlugContents() override { return 0; }
-    int32_t GetPlacementCode() override { return 0; }
-    bool GetApprovedColorSettings() override { return false; }
-    int32_t GetRotation() override { return 0; }
-    int32_t GetMarkPosition() override { return 0; }
-    bool GetValue55() override { return false; }
-    bool GetValue56() override { return false; }
-    int32_t GetStaple() override { return 0; }
-    const char* GetStaplePosition() override { return ""; }
-    int32_t GetValue59() override { return 0; }
-    int32_t GetValue60() override { return 0; }
-
-protected:
-    ~FakePageDevice() = default;
-};
+using test_support::FakePageDevice;
 
 const std::vector<uint8_t> levels = {0, 1, 128, 254, 255};
 
@@ -195,7 +117,7 @@ TEST_F(RIPPSColorTest, PageDevicesItLeavesAlone) {
         std::function<void(FakePageDevice&)> change;
     } cases[] = {
         {"pre-separated", [](FakePageDevice& d) { d.pre_separated = true; }},
-        {"the interpreter's flag", [](FakePageDevice& d) { d.slot_22_flag = true; }},
+        {"the interpreter's flag", [](FakePageDevice& d) { d.value_20 = true; }},
         {"no paper profile", [](FakePageDevice& d) { d.paper_profile.clear(); }},
         {"no target profile", [](FakePageDevice& d) { d.target_profile.clear(); }},
         {"RGB", [](FakePageDevice& d) { d.colour_model = "DeviceRGB"; }},

@@ -47,10 +47,7 @@ constexpr const char* start_up =
     "/Tzsetcmykcolor /setcmykcolor load def\n";
 
 // The build's program folder, which holds the installed control scales.
-fs::path build_program_folder() {
-    const char* folder = std::getenv("VARONYX_PROGRAM_DIR");
-    return folder != nullptr ? fs::path(folder) : fs::path();
-}
+fs::path build_program_folder() { return test_support::built_program_folder(); }
 
 // The interpreter folder, without its "/", where this build's interpreter
 // reads the CMYK scales of separated plates.

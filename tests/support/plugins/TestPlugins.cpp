@@ -22,11 +22,4 @@ std::filesystem::path install_scripted_interpreter(const std::filesystem::path& 
     return install_test_plugin(program_folder / "Plugins", "scripted_interpreter", "ScriptedInterpreter.hvp");
 }
 
-bool open_english_catalogue() {
-    const char* program_dir = std::getenv("VARONYX_PROGRAM_DIR");
-    if (program_dir == nullptr)
-        return false;
-    return open_text_catalogue((std::filesystem::path(program_dir) / "Strings.ENGLISH").wstring());
-}
-
 } // namespace test_support

@@ -1,7 +1,9 @@
 #pragma once
 // The host side of our test plug-ins: puts built ".hvp" files into a test's
-// "Plugins" folder, and opens the English catalogue the build made, whose
-// texts the loader's reports use.
+// "Plugins" folder; the English catalogue the build made, whose texts the
+// loader's reports use, opens through BuildTree.h.
+
+#include "support/BuildTree.h"
 
 #include <filesystem>
 #include <string>
@@ -21,8 +23,5 @@ std::filesystem::path install_test_plugin(const std::filesystem::path& folder,
 // ScriptedInterpreterPlugin.cpp) as the interpreter plug-in of a program
 // folder: copied into its "Plugins" folder; answers the copy's path.
 std::filesystem::path install_scripted_interpreter(const std::filesystem::path& program_folder);
-
-// Opens program/Strings.ENGLISH of the build tree; false when it is missing.
-bool open_english_catalogue();
 
 } // namespace test_support

@@ -1,6 +1,5 @@
 #include "Win/layer/SingleInstance.h"
 
-#include "platform/RegistryStore.h"
 #include "platform/Unicode.h"
 
 #include <QLocalServer>
@@ -20,10 +19,7 @@ constexpr char no_window_answer = '0';
 
 } // namespace
 
-std::wstring SingleInstance::lock_path_for(const std::wstring& name) {
-    const std::filesystem::path folder = platform::RegistryStore::default_file().parent_path();
-    return platform::from_utf8((folder / (platform::to_utf8(name) + ".lock")).string());
-}
+std::wstring SingleInstance::lock_path_for(const std::wstring& name) { return platform::instance_lock_path(name); }
 
 SingleInstance::SingleInstance(std::wstring name) : lock_path_(lock_path_for(name)) {
     std::error_code ec;

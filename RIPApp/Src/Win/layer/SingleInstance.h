@@ -36,8 +36,8 @@ public:
 
     // The lock file, beside the registry store.
     const std::wstring& lock_path() const { return lock_path_; }
-    // The lock file of a name, as a program that waits for the server to go
-    // (the relauncher) finds it.
+    // The lock file of a name (platform::instance_lock_path), where a program
+    // that waits for the server to go (the relauncher) looks.
     static std::wstring lock_path_for(const std::wstring& name);
 
 private:

@@ -24,7 +24,7 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "foundation/WinMessageQueueDest.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"

@@ -13,7 +13,7 @@
 //
 // User-interface thread only.
 
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 
 #include <QBasicTimer>
 #include <QLabel>

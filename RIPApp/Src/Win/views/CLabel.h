@@ -6,7 +6,7 @@
 //
 // User-interface thread only.
 
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -10,7 +10,7 @@
 // 32 success; otherwise one of the failures below, for which
 // shell_error_text gives the text.
 
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 
 #include <string>
 

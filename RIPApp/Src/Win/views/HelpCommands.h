@@ -9,7 +9,7 @@
 // User-interface thread only.
 
 #include "Win/layer/Commands.h"
-#include "Win/views/LaunchedProcess.h"
+#include "platform/LaunchedProcess.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 // The image shares the level's pixels: it is valid while the level lives
 // unchanged.
 
-#include "rip/hvf/ImagePyramid.h"
+#include "hvf/ImagePyramid.h"
 
 #include <QImage>
 

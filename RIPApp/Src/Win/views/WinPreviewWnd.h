@@ -13,10 +13,10 @@
 // User-interface thread only.
 
 #include "Win/layer/Rect.h"
-#include "Win/views/LaunchedProcess.h"
+#include "hvf/ImagePyramid.h"
 #include "jobs/Job.h"
 #include "jobs/JobSettings.h"
-#include "rip/hvf/ImagePyramid.h"
+#include "platform/LaunchedProcess.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,0 +1,123 @@
+#include "hvf/PackBits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t longest_literal = 128;
+constexpr int32_t longest_run_tail = 127; // bytes after the first of a run
+
+bool starts_run(const uint8_t* s, int32_t i) {
+    return s[i] == s[i + 1] && s[i + 1] == s[i + 2];
+}
+
+// The first index from i before limit whose byte is not c, or limit. Blank
+// paper is long runs, so they are compared eight bytes at a time.
+int32_t run_end(const uint8_t* s, int32_t i, int32_t limit, uint8_t c) {
+    const uint64_t all_c = 0x0101010101010101ull * c;
+    while (limit - i >= 8) {
+        uint64_t word;
+        std::memcpy(&word, s + i, sizeof word);
+        if (word != all_c)
+            break;
+        i += 8;
+    }
+    while (i < limit && s[i] == c)
+        ++i;
+    return i;
+}
+
+void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
+    *dst++ = static_cast<uint8_t>(count - 1);
+    std::memcpy(dst, from, size_t(count));
+    dst += count;
+}
+
+// Decodes width bytes of planes interleaved at stride bytes a pixel.
+bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                   int32_t width, int32_t planes) {
+    bool complete = true;
+    for (int32_t c = 0; c < planes; ++c) {
+        uint8_t* out = work;
+        complete = packbits_decode(src, src_end, out, width) && complete;
+        for (int32_t p = 0; p < width; ++p)
+            row[size_t(p) * size_t(planes) + size_t(c)] = work[p];
+    }
+    return complete;
+}
+
+} // namespace
+
+void packbits_encode(const uint8_t*& src, uint8_t*& dst, int32_t length) {
+    const uint8_t* s = src;
+    int32_t i = 0;
+    while (i < length - 2) {
+        if (starts_run(s, i)) {
+            const int32_t first = i;
+            const uint8_t c = s[i++];
+            i = run_end(s, i, std::min(length, i + longest_run_tail), c);
+            const int32_t further = i - first - 1;
+            *dst++ = static_cast<uint8_t>(-further);
+            *dst++ = c;
+            continue;
+        }
+        const int32_t first = i;
+        do
+            ++i;
+        while (i < length - 2 && i - first < longest_literal && !starts_run(s, i));
+        write_literal(s + first, i - first, dst);
+    }
+    if (i < length)
+        write_literal(s + i, length - i, dst);
+    src += length;
+}
+
+void packbits_encode_cmyk(const uint8_t* row, uint8_t*& dst, uint8_t* work, int32_t width) {
+    for (size_t c = 0; c < 4; ++c) {
+        for (int32_t p = 0; p < width; ++p)
+            work[p] = row[size_t(p) * 4 + c];
+        const uint8_t* plane = work;
+        packbits_encode(plane, dst, width);
+    }
+}
+
+bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst, int32_t width) {
+    uint8_t* const row_end = dst + std::max(width, 0);
+    while (dst < row_end) {
+        if (src >= src_end) {
+            std::fill(dst, row_end, uint8_t(0));
+            dst = row_end;
+            return false;
+        }
+        const auto n = static_cast<int8_t>(*src++);
+        const size_t room = size_t(row_end - dst);
+        if (n < 0) {
+            if (src >= src_end)
+                continue; // the loop ends the row
+            const size_t count = std::min<size_t>(size_t(1 - n), room);
+            std::fill_n(dst, count, *src++);
+            dst += count;
+        } else {
+            const size_t wanted = size_t(n) + 1;
+            const size_t available = size_t(src_end - src);
+            const size_t count = std::min({wanted, room, available});
+            std::memcpy(dst, src, count);
+            dst += count;
+            // A literal cut by the row's end still skips all its bytes.
+            src += std::min(wanted, available);
+        }
+    }
+    return true;
+}
+
+bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                          int32_t width) {
+    return decode_planes(src, src_end, row, work, width, 4);
+}
+
+bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                         int32_t width) {
+    return decode_planes(src, src_end, row, work, width, 3);
+}
