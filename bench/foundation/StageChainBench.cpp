@@ -1,6 +1,6 @@
 // The cost of the message framework on raster: the lines of a 600 dpi A3 CMYK
-// page through a chain of four stages joined by queues, against one thread
-// copying the same page's lines. The page is in memory whole, as a raster
+// page through a chain of four stages joined by queues, in bands as the band
+// output sends them, against one thread copying the same page's lines. The page is in memory whole, as a raster
 // producer makes it, so each line is read from memory once, as in the chain;
 // the first baseline copies one cached line again and again, which no real
 // page is, and is kept to show what the caches hide. Reports lines per second
@@ -12,6 +12,8 @@
 #include "foundation/ImageMessages.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/JobMessages.h"
+#include "foundation/LineBands.h"
+#include "foundation/LineBufferPool.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/StageMessages.h"
 #include "foundation/StdPoG.h"
@@ -47,7 +49,7 @@ const std::vector<uint8_t>& page() {
 
 // A new buffer holding line n of the page, as the producer hands it on.
 ImageData::Buffer copy_of_line(int32_t n) {
-    ImageData::Buffer buffer(new uint8_t[line_bytes]);
+    ImageData::Buffer buffer = line_buffers::take(line_bytes);
     std::memcpy(buffer.get(), page().data() + static_cast<size_t>(n) * line_bytes, line_bytes);
     return buffer;
 }
@@ -111,19 +113,24 @@ void FourStageChain(benchmark::State& state) {
         }
 
         std::thread producer([&] {
+            LineBandSender sender;
             for (int32_t i = 0; i < page_lines; ++i) {
                 auto* line = new ImageLineMessage(pixels_per_line);
                 line->put_cmyk(copy_of_line(i));
-                queues[0]->put(line);
+                sender.send(queues[0].get(), line);
             }
-            queues[0]->put(new JobEndMessage(0, true));
+            sender.send(queues[0].get(), new JobEndMessage(0, true));
         });
         MessageQueue* out = queues.back().get();
+        LineBandReader reader;
         int32_t lines = 0;
         for (bool done = false; !done;) {
-            std::unique_ptr<Message> m(out->get());
-            if (dynamic_cast<ImageLineMessage*>(m.get()) != nullptr)
+            std::unique_ptr<Message> m(reader.get(out));
+            if (auto* line = dynamic_cast<ImageLineMessage*>(m.get())) {
                 ++lines;
+                // The end of the chain is done with the line's memory.
+                line_buffers::give(line->take_cmyk(), line_bytes);
+            }
             done = dynamic_cast<DoneMessage*>(m.get()) != nullptr;
         }
         producer.join();

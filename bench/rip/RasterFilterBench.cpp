@@ -13,6 +13,8 @@
 #include "foundation/ImageMessages.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/JobMessages.h"
+#include "foundation/LineBands.h"
+#include "foundation/LineBufferPool.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/PageMessages.h"
 #include "foundation/StageMessages.h"
@@ -52,7 +54,7 @@ const std::vector<uint8_t>& page_line(int32_t y) {
 }
 
 ImageData::Buffer copy_of_line(int32_t y) {
-    ImageData::Buffer buffer(new uint8_t[line_bytes]);
+    ImageData::Buffer buffer = line_buffers::take(line_bytes);
     std::memcpy(buffer.get(), page_line(y).data(), line_bytes);
     return buffer;
 }
@@ -108,22 +110,31 @@ int32_t run_page(InterfacePtr<Stage> stage) {
     InterfacePtr<MessageQueue> out(new HvObject<MessageQueue>(queue_capacity), false);
     stage->start(out.get(), in.get(), nullptr);
     std::thread producer([&] {
-        in->put(new JobBeginMessage(0, 1, L"bench"));
-        in->put(page_begin());
+        // In bands, as the band output sends them.
+        LineBandSender sender;
+        sender.send(in.get(), new JobBeginMessage(0, 1, L"bench"));
+        sender.send(in.get(), page_begin());
         for (int32_t y = 0; y < page_lines; ++y) {
             auto* line = new ImageLineMessage(page_width);
             line->put_cmyk(copy_of_line(y));
-            in->put(line);
+            sender.send(in.get(), line);
         }
-        in->put(new PageEndMessage());
-        in->put(new JobEndMessage(0, true));
+        sender.send(in.get(), new PageEndMessage());
+        sender.send(in.get(), new JobEndMessage(0, true));
     });
+    LineBandReader reader;
     int32_t lines = 0;
     for (bool done = false; !done;) {
-        std::unique_ptr<Message> m(out->get());
-        if (dynamic_cast<ImageLineMessage*>(m.get()) != nullptr ||
-            dynamic_cast<ImageFrameMessage*>(m.get()) != nullptr)
+        std::unique_ptr<Message> m(reader.get(out.get()));
+        if (auto* line = dynamic_cast<ImageLineMessage*>(m.get())) {
             ++lines;
+            // The end of the chain is done with the line's memory, as the
+            // page writer is.
+            if (line->get_pixel_count() == page_width)
+                line_buffers::give(line->take_cmyk(), line_bytes);
+        } else if (dynamic_cast<ImageFrameMessage*>(m.get()) != nullptr) {
+            ++lines;
+        }
         done = m == nullptr || dynamic_cast<DoneMessage*>(m.get()) != nullptr;
     }
     producer.join();

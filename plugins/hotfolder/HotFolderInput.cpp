@@ -1,5 +1,7 @@
 #include "HotFolderInput.h"
 
+#include "HotFolderDialog.h"
+
 #include "PluginKit.h"
 #include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvJobSubmission.h"
@@ -173,6 +175,20 @@ int32_t Input::Start() {
                                : L" can no longer be watched: " + from_utf8(std::strerror(error))) +
                    L"; the hot folder has stopped.");
         });
+}
+
+bool Input::IsValid() {
+    struct stat status {};
+    return !settings_.folder.empty() && stat(to_utf8(settings_.folder).c_str(), &status) == 0 &&
+           S_ISDIR(status.st_mode);
+}
+
+bool Input::ShowSettingsDialog(HvWindow parent, HvCheckCallback check) {
+    return edit_settings(parent, settings_, check);
+}
+
+int32_t Input::ShowDialog(int32_t, HvWindow parent, HvCheckCallback check) {
+    return edit_settings(parent, settings_, check) ? 1 : 0;
 }
 
 void Input::Close() {

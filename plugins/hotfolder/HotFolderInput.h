@@ -54,7 +54,8 @@ public:
     const wchar_t* GetDescription() override { return settings_.folder.c_str(); }
     void SetName(const wchar_t* name) override { settings_.name = name != nullptr ? name : L""; }
     void SetPrinter(IHvPrinter*, IHvPPDInfo*) override {}
-    bool IsValid() override { return !settings_.folder.empty(); }
+    // A folder that is there to watch.
+    bool IsValid() override;
     // 0 once the folder is watched; an errno when it cannot be.
     int32_t Start() override;
     void Stop() override { watcher_.stop(); }
@@ -63,9 +64,10 @@ public:
     void JobStopped(int32_t) override {}
     void SaveSettings(IHvArchive& archive) override { write_settings(archive, settings_); }
 
-    // No dialog of its own: the folder is set in the stored settings.
-    bool ShowSettingsDialog(HvWindow, HvCheckCallback) override { return true; }
-    int32_t ShowDialog(int32_t, HvWindow, HvCheckCallback) override { return 0; }
+    // Both open the settings dialog (HotFolderDialog.h); a change takes
+    // effect at the next Start.
+    bool ShowSettingsDialog(HvWindow parent, HvCheckCallback check) override;
+    int32_t ShowDialog(int32_t kind, HvWindow parent, HvCheckCallback check) override;
 
 private:
     ~Input();

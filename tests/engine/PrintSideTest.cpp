@@ -380,8 +380,9 @@ TEST_F(PrintSideTest, AnOutOfDateCalibrationStopsTheSearchEvenWhenAnotherPrinter
 }
 
 // Printing while the job is RIP'ed: the answer to the printer request appends
-// the print stage when the document named its tray, else the job is RIP'ed to
-// the end and waits for a print pipeline.
+// the print stage when the document or the settings name its tray, or when the
+// job names none and takes the PPD's default tray; with no tray chosen the job
+// is RIP'ed to the end and waits for a print pipeline.
 TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
     struct Case {
         const char* name;
@@ -389,10 +390,15 @@ TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
         JobState while_ripped;
         JobState next_state;
         std::vector<std::string> calls;
+        std::wstring input_slot = L"";
     };
+    // -1 is the media position of a job no pipeline has set yet.
     const Case cases[] = {
         {"its tray is known", 2, ripping_printing, done, {"BeginJob Tray2", "EndJob"}},
         {"no tray chosen yet", no_tray, ripping, waiting_to_print, {}},
+        {"no tray named takes the default tray", -1, ripping_printing, done, {"BeginJob Tray1", "EndJob"}},
+        {"the settings' tray", -1, ripping_printing, done, {"BeginJob Tray2", "EndJob"}, L"Tray2"},
+        {"the settings' manual feed", -1, ripping_printing, done, {"BeginJob Manual", "EndJob"}, L"Manual"},
     };
     const int32_t press = install_press();
     for (const Case& c : cases) {
@@ -408,6 +414,7 @@ TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
         Job* job = job_in(waiting_to_rip, [&](Job& j) {
             j.rip_type_name = L"Scripted Input";
             j.output_index = c.media_position;
+            j.settings.input_slot = c.input_slot;
         });
         const int32_t id = job->id;
         auto reports = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);

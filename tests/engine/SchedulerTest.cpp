@@ -177,6 +177,13 @@ TEST_F(SchedulerTest, StreamedBlocksArriveWholeAndInOrder) {
 // RIP with the facts its comments give: its title, its owner, its pages and
 // its size.
 TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
+    // The pass that follows the spooling would start the job's RIP, which this
+    // bed has no interpreter for: the job is to stay ready for RIP until the
+    // Scheduler has stopped.
+    set_ripping_switch(false);
+    struct SwitchBack {
+        ~SwitchBack() { set_ripping_switch(true); }
+    } switch_back;
     std::vector<HvRegistration> found;
     PluginRegistry::instance().find_type(HvInputMethodTypeName, found);
     ASSERT_EQ(found.size(), 1u);
@@ -203,6 +210,8 @@ TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
     EXPECT_EQ(job->page_count, 2);
     EXPECT_EQ(job->data_size, int64_t(bytes.size()));
     EXPECT_EQ(test_support::read_file(spool), bytes);
+    EXPECT_TRUE(scheduler->stop());
+    stopped = true;
 }
 
 TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {

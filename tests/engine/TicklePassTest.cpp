@@ -85,6 +85,19 @@ TEST_F(TicklePassTest, ANewJobIsHeldOrMadeReadyForRIP) {
     EXPECT_EQ(state_of(2), held);
 }
 
+// A job that comes is taken up by the pass its coming asks for, not only by
+// the timer's next tickle: no tickle is posted here, so without the pass the
+// wait below would run out.
+TEST_F(TicklePassTest, AJobThatComesIsTakenUpByAPassAtOnceWithoutATickle) {
+    auto changes = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
+    list.add_listener(static_cast<IMessageDest*>(changes.get()));
+    queue(1, new_job);
+    ask_scheduler_for_pass();
+    EXPECT_NE(changes->wait_for<JobList::ChangeItemMessage>(), nullptr) << "no pass came";
+    list.remove_listeners();
+    EXPECT_EQ(state_of(1), waiting_to_rip);
+}
+
 TEST_F(TicklePassTest, AJobThatNeedsALinkWaitsWhileTheSlotIsTakenAndGoesOnWhenItIsFree) {
     ASSERT_TRUE(take_device_link_slot(other_holder));
     queue(1, new_job, [](Job& job) { job.settings.colour_mode = advanced_colour_mode; });

@@ -1,9 +1,11 @@
 #pragma once
 // Runs one processing stage over messages queued ahead of it and keeps what
-// it passed on to the next stage and what it reported to its pipeline, in
-// order, once its thread has sent its DoneMessage.
+// it passed on to the next stage (the lines of its bands one by one) and what
+// it reported to its pipeline, in order, once its thread has sent its
+// DoneMessage.
 
 #include "foundation/HvObject.h"
+#include "foundation/LineBands.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/StageMessages.h"
 
@@ -29,8 +31,10 @@ public:
             if (done)
                 break;
         }
-        while (next_queue_->has_messages())
-            passed.emplace_back(next_queue_->get());
+        // Bands opened: passed holds each line on its own.
+        LineBandReader lines;
+        while (Message* m = lines.poll(next_queue_.get()))
+            passed.emplace_back(m);
     }
 
     template <class T>

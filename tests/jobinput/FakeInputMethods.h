@@ -8,6 +8,7 @@
 #include "core/contract/IHvInputMethodUI.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/HvObject.h"
+#include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"
 #include "jobinput/InputMethodUi.h"
 
@@ -24,6 +25,12 @@ struct FakeInputScript {
     IHvPrinter* last_printer = nullptr;
     bool settings_dialog_answer = true;
     HvCheckCallback last_check = nullptr;
+    // The name new input methods get from their type.
+    std::wstring default_name = L"Input";
+    // An input method watching this folder is not valid (its folder is gone).
+    std::wstring missing_folder;
+    // The folder the plug-in's own dialog chooses; empty keeps the folder.
+    std::wstring dialog_folder;
 };
 
 class FakeInputMethod : public IHvInputMethod, public IHvInputMethodUI {
@@ -45,7 +52,7 @@ public:
         script_->calls.push_back(L"SetName " + name_);
     }
     void SetPrinter(IHvPrinter* printer, IHvPPDInfo*) override { script_->last_printer = printer; }
-    bool IsValid() override { return true; }
+    bool IsValid() override { return folder_ != script_->missing_folder; }
     int32_t Start() override {
         script_->calls.push_back(L"Start " + folder_);
         return script_->start_answer;
@@ -58,7 +65,11 @@ public:
         script_->last_check = check;
         return script_->settings_dialog_answer;
     }
-    int32_t ShowDialog(int32_t, HvWindow, HvCheckCallback) override { return 1; }
+    int32_t ShowDialog(int32_t, HvWindow, HvCheckCallback) override {
+        if (!script_->dialog_folder.empty())
+            folder_ = script_->dialog_folder;
+        return 1;
+    }
 
 protected:
     ~FakeInputMethod() = default;
@@ -85,7 +96,7 @@ public:
         const auto found = features_.find(id);
         return found != features_.end() ? found->second : 0;
     }
-    void GetDefaultSettings(IHvArchive& archive) override { archive << default_folder_ << std::wstring(L"Input"); }
+    void GetDefaultSettings(IHvArchive& archive) override { archive << default_folder_ << script_->default_name; }
     IHvInputMethod* CreateInputMethod(IHvJobSubmission*, IHvPrinter* printer, IHvPPDInfo*,
                                       IHvArchive& settings) override {
         script_->last_printer = printer;
@@ -112,13 +123,20 @@ inline InputMethodType* register_fake_type(const std::wstring& name, std::map<in
     return register_input_method_type(type) ? type : nullptr;
 }
 
-// The user interface's boxes and property sheet, answered from a script.
+// The user interface's boxes and input method dialog, answered from a
+// script. The dialog does with the input list what the real one does: a
+// new input method joins it on OK, an existing one is checked back in on OK
+// and its check-out undone otherwise.
 class ScriptedInputUi : public IInputMethodUi {
 public:
     struct Box {
         std::wstring text;
         std::wstring caption;
         bool yes_no;
+    };
+    struct Edit {
+        std::wstring name;
+        bool is_new;
     };
     ScriptedInputUi() { set_input_method_ui(this); }
     ~ScriptedInputUi() { set_input_method_ui(nullptr); }
@@ -128,16 +146,27 @@ public:
         boxes.push_back({text, caption, yes_no});
         return yes_no ? yes_no_answer : box_ok;
     }
-    bool run_property_sheet(HvWindow, InputMethodSheet& sheet) override {
-        sheets.push_back(sheet);
-        if (!edit_sheet)
-            return false;
-        edit_sheet(sheet);
-        return true;
+    bool edit_input_method(HvWindow, InputMethod& method, bool is_new) override {
+        edits.push_back({method.get_name(), is_new});
+        InputList* list = get_the_input_list();
+        const bool accepted = static_cast<bool>(edit);
+        if (accepted)
+            edit(method);
+        if (list == nullptr)
+            return accepted;
+        InputMethod* copy = &method;
+        if (is_new && accepted)
+            list->add_input_method(copy);
+        else if (accepted)
+            list->update_input_method(copy);
+        else if (!is_new)
+            list->undo_checkout(method.get_id(), copy);
+        return accepted;
     }
 
     int32_t yes_no_answer = box_no;
-    std::function<void(InputMethodSheet&)> edit_sheet;
+    // What OK changes; none: the dialog is cancelled.
+    std::function<void(InputMethod&)> edit;
     std::vector<Box> boxes;
-    std::vector<InputMethodSheet> sheets;
+    std::vector<Edit> edits;
 };

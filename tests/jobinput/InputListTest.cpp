@@ -6,6 +6,7 @@
 #include "core/ScopedSystemLog.h"
 #include "jobinput/FakeInputMethods.h"
 #include "jobinput/InputMethodType.h"
+#include "jobs/JobSettings.h"
 #include "jobs/PrinterTypeStub.h"
 #include "support/FileContents.h"
 
@@ -352,36 +353,6 @@ TEST_F(InputListTest, FirstTypeOfANameIsKept) {
     EXPECT_EQ(find_input_method_type(L"Hot"), hot_folder);
     EXPECT_TRUE(hot_folder->has_feature(3));
     EXPECT_EQ(get_input_method_type_names(), (std::vector<std::wstring>{L"Hot", L"Spool"}));
-}
-
-TEST_F(InputListTest, PropertySheetStoresSettingsAndRefusesATakenName) {
-    ScriptedInputUi ui;
-    load_without_file();
-    add(hot_folder, L"Taken");
-    InputMethod* method = add(spooler, L"Mine");
-    InputMethod* copy = list->checkout(method->get_id());
-
-    ui.edit_sheet = [](InputMethodSheet& sheet) {
-        sheet.name = L"Renamed";
-        sheet.settings.copies = 3;
-        sheet.enabled = false;
-    };
-    EXPECT_TRUE(copy->edit(0, false));
-    EXPECT_EQ(ui.sheets.back().name, L"Mine");
-    EXPECT_EQ(ui.sheets.back().type_name, L"Spool");
-    EXPECT_EQ(copy->get_name(), L"Renamed");
-    EXPECT_EQ(copy->get_job_settings().copies, 3);
-    EXPECT_FALSE(copy->is_enabled());
-
-    ui.edit_sheet = [](InputMethodSheet& sheet) { sheet.name = L"TAKEN"; };
-    EXPECT_FALSE(copy->edit(0, false));
-    EXPECT_EQ(ui.boxes.back().text, format_text1(946, L"TAKEN"));
-    EXPECT_EQ(copy->get_name(), L"Renamed");
-
-    ui.edit_sheet = nullptr; // Cancel
-    EXPECT_FALSE(copy->edit(0, false));
-    list->update_input_method(copy);
-    EXPECT_EQ(names(*list), (std::vector<std::wstring>{L"Taken", L"Renamed"}));
 }
 
 TEST_F(InputListTest, PluginSettingsDialogGetsTheCheckOfItsKind) {

@@ -1,6 +1,7 @@
 #include "printers/HVFSepsReader.h"
 
 #include "foundation/HvObject.h"
+#include "foundation/LineBands.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/MessageQueue.h"
@@ -108,8 +109,9 @@ protected:
         in->put(new JobEndMessage(0, true));
         ASSERT_TRUE(stage->start(out.get(), in.get(), nullptr).started);
         sent.clear();
+        LineBandReader lines;
         do
-            sent.emplace_back(out->get());
+            sent.emplace_back(lines.get(out.get()));
         while (dynamic_cast<DoneMessage*>(sent.back().get()) == nullptr);
     }
 

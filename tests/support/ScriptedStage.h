@@ -59,6 +59,17 @@ public:
         for (;;)
             stage.handle_message(stage.next());
     }
+    // The same, but each image line goes on to the destination, as a stage
+    // that works on lines sends them.
+    static void pass_lines(ScriptedStage& stage) {
+        for (;;) {
+            Message* message = stage.next();
+            if (dynamic_cast<ImageLineMessage*>(message) != nullptr)
+                stage.send_on(message);
+            else
+                stage.handle_message(message);
+        }
+    }
 
 private:
     Script script_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/JobMessages.h"
+#include "foundation/LineBands.h"
 #include "foundation/Message.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/StageMessages.h"
@@ -25,13 +26,14 @@ inline bool is_processor_report(const Message& message) {
 
 // Reads the processor's one queue until its DoneMessage: the reports go to
 // reports, every other message to each; the answer is the text of the last
-// failure, empty when none came.
+// failure, empty when none came. The lines of a band come one by one.
 template <class Reports>
 std::wstring drain_processor_output(MessageQueue& out, Reports& reports,
                                     const std::function<void(Message&)>& each) {
     std::wstring error;
+    LineBandReader lines;
     for (;;) {
-        std::unique_ptr<Message> message(out.get());
+        std::unique_ptr<Message> message(lines.get(&out));
         if (message == nullptr || dynamic_cast<DoneMessage*>(message.get()) != nullptr)
             return error;
         if (is_processor_report(*message)) {

@@ -1,6 +1,6 @@
 #include "core/SchedulerLink.h"
 
-#include "foundation/Message.h"
+#include "foundation/MessageQueue.h"
 
 #include <memory>
 #include <mutex>
@@ -32,4 +32,18 @@ bool post_to_scheduler(Message* message) {
         return false;
     queue->put(owned.release());
     return true;
+}
+
+void ask_scheduler_for_pass() {
+    InterfacePtr<IMessageDest> queue;
+    {
+        std::lock_guard lock(link_mutex);
+        queue = scheduler_queue;
+    }
+    std::unique_ptr<Message> request = std::make_unique<SchedulerPassMessage>();
+    request->set_sender_id(scheduler_address);
+    if (auto* own = dynamic_cast<MessageQueue*>(queue.get()))
+        (void)own->try_put(request);
+    else if (queue)
+        queue->put(request.release());
 }

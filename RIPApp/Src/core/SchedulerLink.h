@@ -6,10 +6,9 @@
 
 #include "foundation/IMessageDest.h"
 #include "foundation/InterfacePtr.h"
+#include "foundation/Message.h"
 
 #include <cstdint>
-
-class Message;
 
 // The Scheduler's address as a message sender id.
 inline constexpr uint32_t scheduler_address = 0x80;
@@ -21,3 +20,10 @@ void set_scheduler_queue(InterfacePtr<IMessageDest> queue);
 // the Scheduler's queue, which owns it from then on. False when there is no
 // Scheduler to take it (the message is destroyed).
 bool post_to_scheduler(Message* message);
+
+// Asks the Scheduler for a pass over the queue at once, as a job comes that
+// may start work: an inner pass, which neither answers a timer nor counts as
+// one. The timer's tickle stays the floor; a full queue drops the request,
+// since what fills it brings passes of its own.
+class SchedulerPassMessage : public Message {};
+void ask_scheduler_for_pass();

@@ -40,6 +40,8 @@ bool Scheduler::dispatch_message(Message& message) {
         handle_ps_fatal_message();
     else if (auto* spooled = dynamic_cast<NewSpooledJobMessage*>(&message))
         handle_new_spooled_job_message(*spooled);
+    else if (dynamic_cast<SchedulerPassMessage*>(&message) != nullptr && !stopping_)
+        run_inner_tickle(-1);
     return true;
 }
 
@@ -68,8 +70,11 @@ bool Scheduler::take_pipeline_message(Message& message) {
     if (auto* rip = dynamic_cast<StdRIPPipeLine*>(ended.get()))
         rip->check_in_job();
     ended.release();
-    if (stopping_ && --pending_done_ == 0)
-        return false;
+    if (stopping_)
+        return --pending_done_ != 0;
+    // The job's new state, or the pipeline's free place, may let work start
+    // now rather than at the next tickle of the timer.
+    run_inner_tickle(-1);
     return true;
 }
 

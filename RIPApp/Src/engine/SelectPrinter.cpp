@@ -136,6 +136,28 @@ int32_t no_tray_position(const Job& job) {
     return ppd ? ppd->GetInputSlotCount() : -2;
 }
 
+int32_t media_position_while_ripped(const Job& job) {
+    // -1 is also the value of a job no pipeline has set yet.
+    if (job.output_index != -1)
+        return job.output_index;
+    const std::wstring& slot = job.settings.input_slot;
+    if (is_manual_slot(slot))
+        return -1;
+    const int32_t no_tray = no_tray_position(job);
+    PrinterType* type = printer_type_of(job);
+    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    if (!ppd)
+        return no_tray;
+    if (!slot.empty()) {
+        const int32_t index = type->find_input_slot(slot);
+        return index >= 0 ? index : no_tray;
+    }
+    const int32_t tray = ppd->GetDefaultInputSlot();
+    if (tray < 0 || tray >= no_tray || is_manual_slot(type->get_input_slot_name(tray)))
+        return no_tray;
+    return tray;
+}
+
 std::wstring print_output_name(const Job& job, int32_t media_position) {
     if (media_position == -1)
         return L"Manual";

@@ -32,6 +32,13 @@ Printer* select_printer(Job& job, int32_t* media_position, bool* message_changed
 // means no tray is chosen yet. -2, which names no tray, without the type.
 int32_t no_tray_position(const Job& job);
 
+// The media position a job prints from while it is RIP'ed, before any print
+// pipeline chose one: the value kept in the job when something set it, -1 for
+// a manual slot, the index of the slot its settings name, else the PPD's
+// default tray, so that a job naming no tray (a hot folder's) prints from its
+// first page on. No usable default gives no_tray_position.
+int32_t media_position_while_ripped(const Job& job);
+
 // The output name the print stage hands the plug-in: "Manual" for -1, else
 // the PPD keyword of the input slot at media_position (empty when there is
 // none).

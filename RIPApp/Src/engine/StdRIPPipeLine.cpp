@@ -254,7 +254,7 @@ void StdRIPPipeLine::start_final_processing() {
         // input for ever: the job then waits for a print pipeline as it is.
         const bool chain_open = static_cast<bool>(get_stage(get_stage_count() - 1));
         // The job's own media position stays as the document set it.
-        int32_t media_position = job_->output_index;
+        int32_t media_position = media_position_while_ripped(*job_);
         if (chain_open && media_position != no_tray_position(*job_)) {
             bool message_changed = false;
             printer_ = select_printer(*job_, &media_position, &message_changed);

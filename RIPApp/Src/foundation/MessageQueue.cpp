@@ -1,8 +1,22 @@
 #include "MessageQueue.h"
 
 #include "foundation/HvObject.h"
+#include "foundation/ImageBandMessage.h"
 #include "foundation/Message.h"
 #include "foundation/osl_exception.h"
+
+#include <algorithm>
+
+namespace {
+
+// A band takes a unit for each of its lines, any other message one.
+size_t units_of(const Message& message) {
+    const auto* band = dynamic_cast<const ImageBandMessage*>(&message);
+    const int32_t units = band != nullptr ? band->get_line_count() : 1;
+    return units > 1 ? static_cast<size_t>(units) : 1;
+}
+
+} // namespace
 
 MessageQueue::MessageQueue(int32_t capacity) : capacity_(capacity) {
     if (capacity < 1)
@@ -24,7 +38,10 @@ MessageQueue::Slot MessageQueue::take_front() {
     Slot message = std::move(ring_[read_index_]);
     read_index_ = (read_index_ + 1) % ring_.size();
     --count_;
-    not_full_.notify_one();
+    units_ -= std::min(units_, units_of(*message));
+    // Writers may wait for different amounts of room: let each look again.
+    if (writers_waiting_ > 0)
+        not_full_.notify_all();
     return message;
 }
 
@@ -33,29 +50,40 @@ std::vector<MessageQueue::Slot> MessageQueue::take_all() {
     taken.reserve(count_);
     while (count_ > 0)
         taken.push_back(take_front());
-    // Every slot is free now: wake all blocked writers, not just one.
-    not_full_.notify_all();
+    units_ = 0;
     return taken;
 }
 
-void MessageQueue::wait_for_room(std::unique_lock<std::mutex>& lock) {
+bool MessageQueue::has_room_for(size_t units) const {
+    // Every message takes a unit at least, so the ring never holds more
+    // messages than the capacity.
+    return count_ == 0 || units_ + units <= static_cast<size_t>(capacity_);
+}
+
+void MessageQueue::wait_for_room(std::unique_lock<std::mutex>& lock, size_t units) {
+    if (has_room_for(units) || !open_)
+        return;
     ++writers_waiting_;
-    not_full_.wait(lock, [this] { return count_ < ring_.size() || !open_; });
+    not_full_.wait(lock, [this, units] { return has_room_for(units) || !open_; });
     --writers_waiting_;
 }
 
-void MessageQueue::store(Slot message) {
+void MessageQueue::store(Slot message, size_t units) {
     ring_[write_index_] = std::move(message);
     write_index_ = (write_index_ + 1) % ring_.size();
     ++count_;
-    not_empty_.notify_one();
+    units_ += units;
+    if (readers_inside_get_ > 0)
+        not_empty_.notify_one();
 }
 
 Message* MessageQueue::get() {
     std::unique_lock lock(mutex_);
-    ++readers_inside_get_;
-    not_empty_.wait(lock, [this] { return count_ > 0 || !open_; });
-    --readers_inside_get_;
+    if (count_ == 0 && open_) {
+        ++readers_inside_get_;
+        not_empty_.wait(lock, [this] { return count_ > 0 || !open_; });
+        --readers_inside_get_;
+    }
     if (count_ == 0) // closed while empty
         return nullptr;
     return take_front().release();
@@ -83,6 +111,7 @@ void MessageQueue::close() {
         open_ = false;
         discarded = take_all();
         not_empty_.notify_all();
+        not_full_.notify_all();
     }
 }
 
@@ -100,25 +129,27 @@ void MessageQueue::put(Message* message) {
     Slot owned(message);
     if (!owned)
         return;
+    const size_t units = units_of(*owned);
     std::unique_lock lock(mutex_);
-    wait_for_room(lock);
+    wait_for_room(lock, units);
     if (!open_)
         return; // closed before or while waiting: owned destroys it after the unlock
-    store(std::move(owned));
+    store(std::move(owned), units);
 }
 
 bool MessageQueue::try_put(std::unique_ptr<Message>& message) {
     if (!message)
         return true;
+    const size_t units = units_of(*message);
     Slot discarded;
     std::lock_guard lock(mutex_);
     if (!open_) {
         discarded = std::move(message); // destroyed after the unlock
         return true;
     }
-    if (count_ >= ring_.size())
+    if (!has_room_for(units))
         return false;
-    store(std::move(message));
+    store(std::move(message), units);
     return true;
 }
 
@@ -126,16 +157,17 @@ void MessageQueue::put_flush(Message* message) {
     Slot owned(message);
     if (!owned)
         return;
+    const size_t units = units_of(*owned);
     std::vector<Slot> discarded;
     std::unique_lock lock(mutex_);
     if (!open_)
         return;
     if (readers_inside_get_ == 0)
         discarded = take_all();
-    wait_for_room(lock);
+    wait_for_room(lock, units);
     if (!open_)
         return;
-    store(std::move(owned));
+    store(std::move(owned), units);
     lock.unlock();
     // discarded goes here, outside the lock.
 }

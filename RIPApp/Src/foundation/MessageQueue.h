@@ -10,9 +10,16 @@
 // readers answer null, writers destroy their message. open returns to the open
 // state; what was destroyed meanwhile is gone.
 //
-// One mutex guards the ring, the count, the open flag and the number of
-// readers inside get; messages are destroyed outside it, since a message's
-// destructor may reach other queues. Any number of threads may put and get.
+// Capacity counts units: one a message, one a line for a band of lines
+// (ImageBandMessage). A message that would take the queue past its capacity
+// waits until it fits, or until the queue is empty, so a band larger than
+// the capacity still goes through, alone.
+//
+// One mutex guards the ring, the counts, the open flag and the numbers of
+// threads waiting inside; a waiting thread is woken only when what it waits
+// for may have come (a message, or room). Messages are destroyed outside the
+// mutex, since a message's destructor may reach other queues. Any number of
+// threads may put and get.
 
 #include "foundation/IMessageDest.h"
 #include "foundation/IMessageSource.h"
@@ -74,16 +81,19 @@ private:
     Slot take_front();
     // Under mutex_: every queued message, in order, leaving the queue empty.
     std::vector<Slot> take_all();
-    // Under lock: until there is room or the queue is closed.
-    void wait_for_room(std::unique_lock<std::mutex>& lock);
+    // Under mutex_: whether units more fit now.
+    bool has_room_for(size_t units) const;
+    // Under lock: until units fit or the queue is closed.
+    void wait_for_room(std::unique_lock<std::mutex>& lock, size_t units);
     // Under lock, with room in the queue, open.
-    void store(Slot message);
+    void store(Slot message, size_t units);
 
     const int32_t capacity_;
     std::vector<Slot> ring_;
     size_t read_index_ = 0;
     size_t write_index_ = 0;
-    size_t count_ = 0;
+    size_t count_ = 0; // messages in the ring
+    size_t units_ = 0; // their units, against the capacity
     bool open_ = true;
     int32_t readers_inside_get_ = 0;
     int32_t writers_waiting_ = 0;

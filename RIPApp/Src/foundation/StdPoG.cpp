@@ -46,20 +46,27 @@ Thread::StartResult StdPoG::running_thread() { return {Thread::current_id(), tru
 
 void StdPoG::forward(Message* message) {
     if (aux_destination_)
-        aux_destination_->put(message);
+        band_sender_.send(aux_destination_.get(), message);
     else
         send(message);
 }
 
 void StdPoG::send(Message* message) {
     if (destination_)
-        destination_->put(message);
+        band_sender_.send(destination_.get(), message);
     else
         delete message;
 }
 
+void StdPoG::flush_lines() { band_sender_.flush(); }
+
 Message* StdPoG::next_message(IMessageSource* source) {
-    Message* message = source != nullptr ? source->get() : nullptr;
+    // Before waiting, the lines packed so far go: the receiver may need them
+    // before anything more comes.
+    if (band_sender_.holds_lines() && !band_reader_.holds_lines(source) &&
+        (source == nullptr || !source->has_messages()))
+        flush_lines();
+    Message* message = band_reader_.get(source);
     // Nothing will ever come from a closed source (or from none).
     if (message == nullptr)
         throw Thread::ExitThread();
@@ -98,12 +105,8 @@ void StdPoG::handle_message(Message* message) {
 }
 
 void StdPoG::handle_pending_messages() {
-    while (source_ && source_->has_messages()) {
-        Message* message = source_->get();
-        if (message == nullptr)
-            return;
+    while (Message* message = band_reader_.poll(source_.get()))
         handle_message(message);
-    }
 }
 
 RawDataMessage::Block StdPoG::read_raw_data(IMessageSource* source, int32_t& length_out) {
@@ -128,8 +131,10 @@ void StdPoG::send_raw_data(IMessageDest* destination, RawDataMessage::Block data
         message->set_data(std::move(data), length);
     else
         message = std::make_unique<RawDataMessage>(std::move(data), length);
-    if (destination != nullptr)
-        destination->put(message.release());
+    if (destination == nullptr)
+        return;
+    flush_lines();
+    destination->put(message.release());
 }
 
 Message* StdPoG::make_failure_message() {
@@ -177,6 +182,10 @@ void StdPoG::run() {
     } catch (const Thread::ExitThread&) {
     } catch (...) {
         failure = make_failure_message();
+    }
+    try {
+        flush_lines();
+    } catch (...) {
     }
 
     // The ends are foreign objects to us: whatever they throw must not keep

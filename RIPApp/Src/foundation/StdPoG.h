@@ -10,6 +10,13 @@
 // destroyed), and one DoneMessage goes to the destination. Nothing escapes
 // the thread. Without a destination both messages are destroyed.
 //
+// Lines travel between stages in bands (ImageBandMessage): the stage's
+// message helpers open the bands of its sources, so a stage sees each line on
+// its own, and send packs the lines for the destination into bands. Nothing
+// overtakes a line: a message that is not a line goes after the lines sent
+// before it, and the stage sends what it packed before it waits on an empty
+// source and when its thread ends.
+//
 // Threads: process, handle_message and the raw-data operations run on the
 // stage's thread only; start, set_id and the getters on the pipeline's.
 // The progress, status and page counters are written by the stage and read by
@@ -17,6 +24,7 @@
 
 #include "foundation/IPoG.h"
 #include "foundation/InterfacePtr.h"
+#include "foundation/LineBands.h"
 #include "foundation/RawDataMessage.h"
 #include "foundation/Thread.h"
 
@@ -101,8 +109,11 @@ protected:
     }
     // To the auxiliary destination, else the destination, else destroyed.
     void forward(Message* message);
-    // To the destination, else destroyed.
+    // To the destination, else destroyed. Both send and forward pack lines
+    // into bands.
     void send(Message* message);
+    // Sends the band of lines being packed now.
+    void flush_lines();
 
     struct PageSize {
         int32_t pixels_per_line = 0;
@@ -124,6 +135,9 @@ protected:
     std::atomic<int32_t> pages_begun_{0};
 
 private:
+    LineBandReader band_reader_;
+    LineBandSender band_sender_;
+
     // The record of the running thread, as its own thread knows it: the
     // record start answers is written after the thread is already running.
     static Thread::StartResult running_thread();

@@ -162,6 +162,7 @@ void HVFWriter::begin_page(std::unique_ptr<PageBeginMessage> page) {
         } else {
             page_.rows.assign(size_t(rows), nullptr);
             page_.owned_rows.resize(size_t(rows));
+            page_.owned_bytes.assign(size_t(rows), 0);
             if (!page_.compression->Prepare(page_.width, bytes_per_pixel(), page_.rows_per_strip))
                 throw std::bad_alloc();
             buffer_size =

@@ -88,6 +88,7 @@ private:
         InterfacePtr<IHvCompression> compression;  // modes 1 and 4
         std::vector<uint8_t*> rows;                // the lines of the strip being collected
         std::vector<ImageData::Buffer> owned_rows; // those of them the stage owns
+        std::vector<size_t> owned_bytes;           // their sizes when known, else 0
         int32_t collected = 0;
         int32_t next_strip = 0;
         std::vector<uint8_t> strip_buffer;
@@ -108,7 +109,9 @@ private:
     // HVFWriter_modes.cpp: the image data of each page mode.
     void write_composite_frame();
     void write_composite_lines();
-    void collect(uint8_t* line, ImageData::Buffer owned);
+    // owned, when set, has owned_bytes bytes (0: not known); it goes back to
+    // the line buffers once its strip is written.
+    void collect(uint8_t* line, ImageData::Buffer owned, size_t owned_bytes = 0);
     void compress_strip();
     void write_separations();
     void write_separation(const std::wstring& name);

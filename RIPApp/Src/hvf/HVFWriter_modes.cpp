@@ -4,6 +4,7 @@
 #include "hvf/HVFWriter.h"
 
 #include "foundation/ImageMessages.h"
+#include "foundation/LineBufferPool.h"
 #include "foundation/PageMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -73,20 +74,24 @@ void HVFWriter::write_composite_lines() {
         std::unique_ptr<ImageLineMessage> line = next_of<ImageLineMessage>();
         check_image_line(*line, page_.width);
         ImageData::Buffer data = cmyk ? line->take_cmyk() : line->take_gray();
+        const size_t bytes = size_t(page_.width) * size_t(bytes_per_pixel());
+        // A line as wide as its page has a buffer of the page's row size.
+        const size_t data_bytes = data && line->get_pixel_count() == page_.width ? bytes : 0;
         if (!data)
-            data = blank_line(size_t(page_.width) * size_t(bytes_per_pixel()));
+            data = blank_line(bytes);
         line.reset();
         uint8_t* row = data.get();
-        collect(row, std::move(data));
+        collect(row, std::move(data), data_bytes);
     }
     if (page_.collected > 0)
         compress_strip();
 }
 
-void HVFWriter::collect(uint8_t* line, ImageData::Buffer owned) {
+void HVFWriter::collect(uint8_t* line, ImageData::Buffer owned, size_t owned_bytes) {
     const auto at = size_t(page_.collected++);
     page_.rows[at] = line;
     page_.owned_rows[at] = std::move(owned);
+    page_.owned_bytes[at] = owned_bytes;
     ++progress_done_;
     if (page_.collected == page_.rows_per_strip)
         compress_strip();
@@ -104,7 +109,7 @@ void HVFWriter::compress_strip() {
     write_strip(0, length);
     for (int32_t i = 0; i < page_.collected; ++i) {
         page_.rows[size_t(i)] = nullptr;
-        page_.owned_rows[size_t(i)].reset();
+        line_buffers::give(std::move(page_.owned_rows[size_t(i)]), page_.owned_bytes[size_t(i)]);
     }
     page_.collected = 0;
 }

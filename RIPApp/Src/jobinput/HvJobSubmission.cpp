@@ -131,6 +131,7 @@ void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_a
             return;
         }
         *job_id = id;
+        ask_scheduler_for_pass();
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {

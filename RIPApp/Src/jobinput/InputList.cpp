@@ -46,6 +46,13 @@ void InputList::load(const std::wstring& path) {
         save(); // the first start: the empty list's file, switched off
 }
 
+void InputList::store() {
+    Archive archive(path_, false);
+    archive << running_;
+    write(archive);
+    archive.close();
+}
+
 void InputList::save() {
     std::lock_guard lock(save_mutex_);
     // Before the load there is no file to write.

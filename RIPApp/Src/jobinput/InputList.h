@@ -41,6 +41,9 @@ public:
     // Writes the file; a failure leaves the previous file and is told in the
     // system log as every list's is (ListFileSaver).
     void save() override;
+    // Writes the file; its failure passes out (an osl_exception), for a
+    // caller that tells the user.
+    void store();
 
     // Adopts method, starts it when it is enabled and the list runs, saves.
     void add_input_method(InputMethod* method);

@@ -215,25 +215,7 @@ void InputMethod::set_job_settings(const JobSettings& settings) {
     submission_->assign_settings(settings);
 }
 
-bool InputMethod::edit(HvWindow parent, bool is_new) {
-    InputMethodSheet sheet;
-    sheet.settings = get_job_settings();
-    sheet.name = get_name();
-    sheet.type_name = type_->get_name();
-    sheet.enabled = enabled_;
-    sheet.is_new = is_new;
-    sheet.id = id_;
-    if (!run_input_method_sheet(parent, sheet))
-        return false;
-    if (InputList* list = get_the_input_list(); list != nullptr && list->is_name_used(sheet.name, id_)) {
-        input_warning_box(parent, format_text1(946, sheet.name), L"", false);
-        return false;
-    }
-    set_job_settings(sheet.settings);
-    set_name(sheet.name);
-    enabled_ = sheet.enabled;
-    return true;
-}
+bool InputMethod::edit(HvWindow parent, bool is_new) { return run_input_method_dialog(parent, *this, is_new); }
 
 bool InputMethod::show_plugin_settings() {
     const InterfacePtr<IHvInputMethodUI> ui(static_cast<IHvInputMethodUI*>(instance_->QueryInterface(

@@ -73,7 +73,9 @@ public:
     // then keeps a copy of settings for new jobs.
     void set_job_settings(const JobSettings& settings);
 
-    // Runs the input method's property sheet modally; true on OK.
+    // Runs the input method dialog modally; true on OK. An existing input
+    // method must be the input list's checked-out copy, which is gone
+    // afterwards (InputMethodUi.h).
     bool edit(HvWindow parent, bool is_new);
     // The plug-in's settings dialog over the main window; true when accepted
     // or when the type has none, false when there is no dialog face.

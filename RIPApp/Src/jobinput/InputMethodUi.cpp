@@ -1,5 +1,7 @@
 #include "jobinput/InputMethodUi.h"
 
+#include "jobinput/InputList.h"
+
 #include <atomic>
 
 namespace {
@@ -22,7 +24,12 @@ int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::
     return ui->warning_box(parent, text, caption, yes_no);
 }
 
-bool run_input_method_sheet(HvWindow parent, InputMethodSheet& sheet) {
-    IInputMethodUi* ui = the_ui;
-    return ui != nullptr && ui->run_property_sheet(parent, sheet);
+bool run_input_method_dialog(HvWindow parent, InputMethod& method, bool is_new) {
+    if (IInputMethodUi* ui = the_ui)
+        return ui->edit_input_method(parent, method, is_new);
+    if (InputList* list = get_the_input_list(); list != nullptr && !is_new) {
+        InputMethod* copy = &method;
+        list->undo_checkout(method.get_id(), copy);
+    }
+    return false;
 }

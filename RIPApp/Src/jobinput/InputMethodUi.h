@@ -1,27 +1,24 @@
 #pragma once
 // What the input methods ask of the user interface: the main window (the
 // parent of their boxes and of the plug-ins' dialogs), warning boxes, and the
-// input method's property sheet ("Input Method"). The user interface makes
-// itself known here once its window exists; without it the boxes answer
-// their default (OK, or No) and the sheet answers Cancel.
+// input method dialog ("Input Method"). The user interface makes itself
+// known here once its window exists; without it the boxes answer their
+// default (OK, or No) and the dialog answers Cancel.
+//
+// The dialog and the input list: an existing input method arrives checked
+// out of the input list, and the dialog gives it back whatever the answer
+// (checked in, removed, or its check-out undone), so the caller's copy is
+// gone afterwards; a new one joins the list on OK and otherwise stays the
+// caller's.
 //
 // Called on the user-interface thread only.
 
 #include "core/contract/HvWindow.h"
-#include "jobs/JobSettings.h"
 
 #include <cstdint>
 #include <string>
 
-// What the property sheet edits of one input method.
-struct InputMethodSheet {
-    JobSettings settings;
-    std::wstring name;
-    std::wstring type_name;
-    bool enabled = true;
-    bool is_new = false;
-    int32_t id = 0;
-};
+class InputMethod;
 
 class IInputMethodUi {
 public:
@@ -30,8 +27,8 @@ public:
     // default. Answers 0 OK, 2 Yes or 3 No.
     virtual int32_t warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
                                 bool yes_no) = 0;
-    // Runs the sheet modally over sheet; true when it was closed with OK.
-    virtual bool run_property_sheet(HvWindow parent, InputMethodSheet& sheet) = 0;
+    // Runs the input method dialog modally on method; true for OK.
+    virtual bool edit_input_method(HvWindow parent, InputMethod& method, bool is_new) = 0;
 
 protected:
     ~IInputMethodUi() = default;
@@ -42,7 +39,9 @@ void set_input_method_ui(IInputMethodUi* ui);
 
 HvWindow input_main_window();
 int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption, bool yes_no);
-bool run_input_method_sheet(HvWindow parent, InputMethodSheet& sheet);
+// Without a user interface: false, and an existing method's check-out
+// is undone.
+bool run_input_method_dialog(HvWindow parent, InputMethod& method, bool is_new);
 
 inline constexpr int32_t box_ok = 0;
 inline constexpr int32_t box_yes = 2;

@@ -114,3 +114,9 @@ JobSettings get_default_job_settings() {
     }
     return state.defaults;
 }
+
+void set_default_job_settings(const JobSettings& settings) {
+    RunState& state = run_state();
+    state.defaults = settings;
+    state.defaults_loaded = true;
+}

@@ -50,3 +50,6 @@ public:
 // and written to it, so that the next call reads it. The failures of writing
 // the file pass out.
 JobSettings get_default_job_settings();
+// The default job settings from now on, without reading their file again:
+// the default set was just saved with them.
+void set_default_job_settings(const JobSettings& settings);

@@ -151,7 +151,7 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
                         packbits_decode(cursor[i], separation->strip.data() + separation->counts[s], out, width);
                         image->put_separation(int32_t(i), std::move(plane));
                     }
-                send(image.release());
+                forward(image.release());
             }
             line += in_strip;
             progress_done_ = int32_t(s) + 1;

@@ -1,6 +1,7 @@
 #include "rip/StdPSBandOutput.h"
 
 #include "foundation/ImageMessages.h"
+#include "foundation/LineBufferPool.h"
 
 #include <cstring>
 #include <memory>
@@ -13,14 +14,14 @@ constexpr int32_t black_byte = 3;
 constexpr int32_t plate_plane = 4;
 
 ImageData::Buffer copy_bytes(const uint8_t* line, int32_t count) {
-    ImageData::Buffer buffer(new uint8_t[static_cast<size_t>(count)]);
+    ImageData::Buffer buffer = line_buffers::take(static_cast<size_t>(count));
     std::memcpy(buffer.get(), line, static_cast<size_t>(count));
     return buffer;
 }
 
 // The black byte of each CMYK pixel, the plate an interpreter renders as K.
 ImageData::Buffer black_bytes(const uint8_t* line, int32_t width) {
-    ImageData::Buffer buffer(new uint8_t[static_cast<size_t>(width)]);
+    ImageData::Buffer buffer = line_buffers::take(static_cast<size_t>(width));
     for (int32_t x = 0; x < width; ++x)
         buffer[static_cast<size_t>(x)] = line[static_cast<size_t>(x) * bytes_per_cmyk_pixel + black_byte];
     return buffer;
@@ -94,6 +95,8 @@ void StdPSBandOutput::OutputData(int32_t, int32_t, int32_t first_line, int32_t l
         }
         send(message);
     }
+    // The interpreter may take its time over the next band.
+    flush_lines();
 
     if (!composite && recombine_ && first_line + line_count >= height_) {
         end_separation();

@@ -13,6 +13,7 @@ void* StdPSImageOutput::find_interface(const char* const& name) {
 }
 
 void StdPSImageOutput::set_destinations(InterfacePtr<IMessageDest> downstream, InterfacePtr<IMessageDest> report) {
+    flush_lines();
     downstream_ = std::move(downstream);
     report_ = std::move(report);
 }
@@ -75,10 +76,12 @@ void StdPSImageOutput::take_page(IHvPSPageDevice& page_device, int32_t colour_mo
 
 void StdPSImageOutput::send(Message* message) {
     if (downstream_)
-        downstream_->put(message);
+        band_sender_.send(downstream_.get(), message);
     else
         delete message;
 }
+
+void StdPSImageOutput::flush_lines() { band_sender_.flush(); }
 
 void StdPSImageOutput::start_page() {
     ++page_number_;

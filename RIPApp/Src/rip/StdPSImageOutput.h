@@ -19,6 +19,7 @@
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/IMessageDest.h"
 #include "foundation/InterfacePtr.h"
+#include "foundation/LineBands.h"
 #include "foundation/PageMessages.h"
 #include "rip/marks/SeparationsQueue.h"
 
@@ -78,7 +79,10 @@ protected:
     void end_separation();
     // The name of the next plate; a page marker ends the open page first.
     std::string pop_plate_name();
+    // Downstream; lines go in bands, so whoever sends lines flushes them
+    // before handing control back to the interpreter.
     void send(Message* message);
+    void flush_lines();
 
     // The progress object's own steps.
     virtual void progress_begin_page() = 0;
@@ -100,4 +104,5 @@ protected:
 
 private:
     bool page_open_ = false;
+    LineBandSender band_sender_;
 };

@@ -249,7 +249,7 @@ TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereCh
     auto script = std::make_shared<FakeInputScript>();
     ASSERT_NE(register_fake_type(L"Watched Folder", {{3, 1}}, script), nullptr);
     ScriptedInputUi input_ui;
-    input_ui.edit_sheet = [](InputMethodSheet& sheet) { sheet.name = L"Proofs & Plates"; };
+    input_ui.edit = [](InputMethod& method) { method.set_name(L"Proofs & Plates"); };
     ui::FrameWindow frame;
     CHalvion6View& v = start_view();
     v.set_menu_bar(frame.build_menus(queue_main_menu()));
@@ -265,8 +265,8 @@ TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereCh
             position = i;
     ASSERT_GE(position, 0);
     v.on_command(queue_cmd::input_items.id_at(position));
-    ASSERT_EQ(input_ui.sheets.size(), 1u);
-    EXPECT_TRUE(input_ui.sheets[0].is_new);
+    ASSERT_EQ(input_ui.edits.size(), 1u);
+    EXPECT_TRUE(input_ui.edits[0].is_new);
     ASSERT_EQ(get_the_input_list()->get_order().size(), 1u);
 
     // The list's news rebuild the menu: the separator, then the input method.
@@ -282,7 +282,7 @@ TEST_F(QueueCommandsTest, AnInputMethodIsAddedThroughTheInputMenuAndShowsThereCh
     const int32_t id = get_the_input_list()->get_order().front();
     InputMethod* held = get_the_input_list()->checkout(id);
     v.on_command(item);
-    EXPECT_EQ(input_ui.sheets.size(), 1u);
+    EXPECT_EQ(input_ui.edits.size(), 1u);
     get_the_input_list()->undo_checkout(id, held);
     get_the_input_list()->stop_all();
 }

@@ -4,6 +4,7 @@
 // refuse, and frames that hold the interpreter until they are released.
 
 #include "foundation/HvObject.h"
+#include "foundation/ImageBandMessage.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/PageMessages.h"
 #include "foundation/StringConversion.h"
@@ -37,6 +38,13 @@ public:
     }
     void put_flush(Message* message) override { put(message); }
     void put(Message* message) override {
+        // A band stands for its lines, in order.
+        if (auto* band = dynamic_cast<ImageBandMessage*>(message)) {
+            std::unique_ptr<Message> owned(message);
+            while (std::unique_ptr<ImageLineMessage> line = band->take_line())
+                put(line.release());
+            return;
+        }
         std::unique_ptr<Message> owned(message);
         std::lock_guard lock(mutex_);
         if (auto* m = dynamic_cast<PageBeginMessage*>(message)) {

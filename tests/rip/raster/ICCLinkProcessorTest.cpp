@@ -326,15 +326,19 @@ TEST_F(ICCLinkProcessorTest, StrayMessagesAndAMissingDestinationTakeTheDefaultPa
     EXPECT_EQ(all_of<UnknownMessageMessage>(stray).size(), 1u);
     EXPECT_TRUE(all_of<ImageLineMessage>(stray).empty());
 
-    StageRun<ICCLinkProcessor> alone;
-    alone.stage().init({cmyk_link()}, 0, L"", L"", false, true);
-    alone.start(false, true);
-    alone.put(job_of(test_image(width, lines, 4), RowForm::cmyk, page_colour_cmyk));
+    // Wired as a pipeline wires it, the stage reports to its pipeline and
+    // hands the converted lines to the next stage only.
+    StageRun<ICCLinkProcessor> wired;
+    wired.stage().init({cmyk_link()}, 0, L"", L"", false, true);
+    wired.start(true, true);
+    wired.put(job_of(test_image(width, lines, 4), RowForm::cmyk, page_colour_cmyk));
+    Messages passed = wired.take_all();
+    EXPECT_EQ(all_of<ImageLineMessage>(passed).size(), size_t(lines));
     Messages reported;
     do
-        reported.emplace_back(alone.pipeline().get());
-    while (dynamic_cast<JobEndMessage*>(reported.back().get()) == nullptr);
-    EXPECT_TRUE(all_of<ImageLineMessage>(reported).empty()) << "converted lines without a destination are deleted";
+        reported.emplace_back(wired.pipeline().get());
+    while (dynamic_cast<DoneMessage*>(reported.back().get()) == nullptr);
+    EXPECT_TRUE(all_of<ImageLineMessage>(reported).empty()) << "converted lines go to the next stage, not the pipeline";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "foundation/HvObject.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/InterfacePtr.h"
+#include "foundation/LineBands.h"
 #include "foundation/JobMessages.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/PageMessages.h"
@@ -43,14 +44,24 @@ public:
 
     T& stage() { return *stage_.get(); }
 
-    // Starts the stage; with to_pipeline the pass-through messages go to a
-    // queue of their own, as a pipeline's control queue takes them.
+    // Starts the stage. With to_pipeline it is wired as a pipeline wires its
+    // stages: its reports (exceptions, warnings, its DoneMessage) go to a
+    // queue of their own, the pipeline's control queue, and what it passes on
+    // goes to the output, the next stage's queue (when to_destination).
     void start(bool to_destination = true, bool to_pipeline = false) {
-        if (to_pipeline)
+        IMessageDest* output = to_destination ? output_.get() : nullptr;
+        if (to_pipeline) {
             pipeline_ = InterfacePtr<MessageQueue>(new HvObject<MessageQueue>(4096), false);
-        ASSERT_TRUE(
-            stage_->start(to_destination ? output_.get() : nullptr, input_.get(), pipeline_.get())
-                .started);
+            ASSERT_TRUE(stage_->start(pipeline_.get(), input_.get(), output).started);
+        } else {
+            ASSERT_TRUE(stage_->start(output, input_.get(), nullptr).started);
+        }
+    }
+    // Whether message is the last the output gets: the DoneMessage, or with
+    // a pipeline, whose queue takes the DoneMessage, the job's end.
+    bool ends_output(const Message* message) const {
+        return message == nullptr || dynamic_cast<const DoneMessage*>(message) != nullptr ||
+               (pipeline_ && dynamic_cast<const JobEndMessage*>(message) != nullptr);
     }
 
     void put(Message* message) { input_->put(message); }
@@ -59,14 +70,15 @@ public:
             put(message);
     }
 
-    // The next message the stage sent to its destination; waits for it.
-    std::unique_ptr<Message> take() { return std::unique_ptr<Message>(output_->get()); }
-    // Everything up to and with the stage's DoneMessage.
+    // The next message the stage sent to its destination, a band's lines
+    // one by one; waits for it.
+    std::unique_ptr<Message> take() { return std::unique_ptr<Message>(lines_.get(output_.get())); }
+    // Everything up to and with the last message the output gets.
     Messages take_all() {
         Messages all;
         do
             all.push_back(take());
-        while (all.back() && dynamic_cast<DoneMessage*>(all.back().get()) == nullptr);
+        while (!ends_output(all.back().get()));
         return all;
     }
     MessageQueue& pipeline() { return *pipeline_.get(); }
@@ -76,6 +88,7 @@ private:
     InterfacePtr<MessageQueue> input_;
     InterfacePtr<MessageQueue> output_;
     InterfacePtr<MessageQueue> pipeline_;
+    LineBandReader lines_;
 };
 
 inline PageBeginMessage* page_begin(int32_t width, int32_t height, int32_t colour_model,

@@ -149,7 +149,7 @@ Messages take_releasing(StageRun<T>& run, std::vector<Image>& frames) {
             frames.push_back(std::move(image));
             frame->release_frame();
         }
-    } while (all.back() && dynamic_cast<DoneMessage*>(all.back().get()) == nullptr);
+    } while (!run.ends_output(all.back().get()));
     return all;
 }
 

@@ -20,14 +20,6 @@ namespace {
 using namespace proof_dialog_id;
 
 constexpr int proof_template = 209;
-constexpr int32_t report_read_only = 339;
-constexpr int32_t report_editable = 340;
-
-// The pages of every job-settings dialog, in their tab order; the colour
-// page's place is taken by the form the colour mode asks for.
-constexpr int page_order[] = {proof_page::printer, proof_page::any_colour, proof_page::output, proof_page::pdf,
-                              proof_page::preview, proof_page::archive,    proof_page::tracking,
-                              proof_page::summary};
 
 bool is_blank(const std::wstring& text) {
     for (wchar_t c : text)
@@ -64,12 +56,7 @@ CTabbedProofDialog::CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, 
     fast_reprint_ = fast_reprint;
     from_log_ = from_log;
     set_job(&job, &job.get_settings());
-    for (int kind : page_order) {
-        if (kind == proof_page::any_colour)
-            kind = colour_kind_for_mode(settings().colour_mode);
-        if (has_job_page_maker(kind))
-            add_page_kind(kind);
-    }
+    add_job_pages();
 }
 
 void CTabbedProofDialog::do_data_exchange(ui::DataExchange& dx) {
@@ -138,11 +125,4 @@ void CTabbedProofDialog::on_ok() {
     end_dialog(ui::id_ok);
 }
 
-void CTabbedProofDialog::show_change_report() {
-    std::wstring text;
-    if (read_only_)
-        model().changes().format(text, report_read_only, false);
-    else
-        model().changes().format(text, report_editable, true);
-    report(text, true);
-}
+void CTabbedProofDialog::show_change_report() { show_titled_change_report(); }

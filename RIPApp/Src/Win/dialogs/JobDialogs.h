@@ -1,6 +1,8 @@
 #pragma once
 // Puts the job-settings dialogs where the queue window's commands find them:
-// Print File and Edit Parameters open the Print File dialog. Called once at
-// start-up, before the queue window is made.
+// Print File and Edit Parameters open the Print File dialog, Named Job Sets
+// the named job sets dialog, which Load Job Set opens as its picker, and the
+// Input menu the input method dialog. Called
+// once at start-up, before the queue window is made.
 
 void install_job_dialogs();

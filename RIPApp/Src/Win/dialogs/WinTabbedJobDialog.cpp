@@ -22,6 +22,15 @@ constexpr int32_t edit_job_parameters = 33;
 constexpr int32_t spooler_input_feature = 4;
 // The title of the report after a job set was loaded.
 constexpr int32_t report_after_job_set = 342;
+// The titles of the report at open: a read-only dialog, an editable one.
+constexpr int32_t report_read_only = 339;
+constexpr int32_t report_editable = 340;
+
+// The pages of every job-settings dialog, in their tab order; the colour
+// page's place is taken by the form the colour mode asks for.
+constexpr int page_order[] = {proof_page::printer, proof_page::any_colour, proof_page::output, proof_page::pdf,
+                              proof_page::preview, proof_page::archive,    proof_page::tracking,
+                              proof_page::summary};
 
 // go_to_control's two colour targets.
 constexpr int focus_target = -999;
@@ -312,6 +321,24 @@ bool WinTabbedJobDialog::should_report_changes() {
 void WinTabbedJobDialog::show_change_report() {
     std::wstring text;
     model_.changes().format(text, -1, true);
+    report(text, true);
+}
+
+void WinTabbedJobDialog::add_job_pages() {
+    for (int kind : page_order) {
+        if (kind == proof_page::any_colour)
+            kind = colour_kind_for_mode(settings_.colour_mode);
+        if (has_job_page_maker(kind))
+            add_page_kind(kind);
+    }
+}
+
+void WinTabbedJobDialog::show_titled_change_report() {
+    std::wstring text;
+    if (read_only_)
+        model_.changes().format(text, report_read_only, false);
+    else
+        model_.changes().format(text, report_editable, true);
     report(text, true);
 }
 

@@ -129,6 +129,14 @@ protected:
     static bool has_edit_right();
     // The message box of the dialog's reports, over the dialog.
     void report(const std::wstring& text, bool warning);
+    // Registers the pages every job-settings dialog has, in their tab order
+    // (the colour page the copy's colour mode asks for), those of them this
+    // server has makers for (JobPageMakers.h). After set_job.
+    void add_job_pages();
+    // The report of the dialogs of a job, an input method and a job set: a
+    // read-only dialog lists every change without its new value, an
+    // editable one the changes not flagged, with their new values.
+    void show_titled_change_report();
 
     // Set by the subclass before set_job.
     bool new_job_ = false;

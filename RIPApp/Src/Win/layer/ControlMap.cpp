@@ -1,6 +1,7 @@
 #include "Win/layer/ControlMap.h"
 
 #include "Win/layer/ComboBox.h"
+#include "Win/layer/ListBox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -94,11 +95,17 @@ void ControlMap::set_selection(int id, int index) {
 }
 
 int ControlMap::item_count(int id) const {
+    if (const auto* list = qobject_cast<QListWidget*>(control(id)))
+        return list->count();
     const auto* combo = qobject_cast<QComboBox*>(control(id));
     return combo != nullptr ? combo->count() : 0;
 }
 
 std::wstring ControlMap::item_text(int id, int index) const {
+    if (const auto* list = qobject_cast<QListWidget*>(control(id))) {
+        const QListWidgetItem* entry = list->item(index);
+        return entry != nullptr ? entry->text().toStdWString() : std::wstring();
+    }
     const auto* combo = qobject_cast<QComboBox*>(control(id));
     if (combo == nullptr || index < 0 || index >= combo->count())
         return {};

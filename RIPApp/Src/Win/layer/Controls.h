@@ -3,9 +3,9 @@
 // them: by control id. Text is an edit's or a label's text, or a combo box's
 // current text; a check is a check box's or radio button's state (0 clear,
 // 1 set); a selection is a combo or list box's current index (-1 none); the
-// items are a combo box's entries in their order (a sorted combo box keeps
-// them sorted as they are added). An id the window does not have reads as
-// empty, 0 or -1 and ignores writes.
+// items are a combo box's or a list box's entries in their order (a sorted
+// combo box keeps them sorted as they are added). An id the window does not
+// have reads as empty, 0 or -1 and ignores writes.
 //
 // User-interface thread only.
 

@@ -1,5 +1,6 @@
 #include "Win/layer/Dialog.h"
 
+#include "Win/layer/ListBox.h"
 #include "Win/layer/MessageBox.h"
 
 #include <QAbstractButton>
@@ -40,6 +41,8 @@ void connect_control(QWidget* window, int id, QWidget* control, const std::funct
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         QObject::connect(combo, &QComboBox::activated, window,
                          [on_selection_change, id] { on_selection_change(id); });
+    else if (auto* list = dynamic_cast<ListBox*>(control))
+        list->set_selection_changed([on_selection_change, id] { on_selection_change(id); });
 }
 
 void Dialog::add_control(int id, QWidget* control) {

@@ -105,6 +105,8 @@ public:
         std::function<bool(QWidget* owner, bool& individual_seps)> system_preferences;
         // The CID-font download dialog; empty: not built.
         std::function<void(QWidget* owner)> download_cid_font;
+        // The named job sets dialog; empty: not built.
+        std::function<void(QWidget* owner)> named_job_sets;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };

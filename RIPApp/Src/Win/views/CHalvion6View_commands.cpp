@@ -264,7 +264,13 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case named_job_sets: case colour_target: case grey_target: case separations:
+    case named_job_sets:
+        if (dialogs_.named_job_sets)
+            run_guarded([&] { dialogs_.named_job_sets(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case colour_target: case grey_target: case separations:
     case print_summary: case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;
@@ -702,15 +708,14 @@ void CHalvion6View::OnInputMenuItem(uint32_t id) {
             pick.index < type_count ? find_input_method_type(input_method_type_names_[pick.index]) : nullptr;
         if (type == nullptr)
             throw osl_runtime_error(queue_text::no_input_type);
-        std::unique_ptr<InputMethod> method{type->create_input_method()};
-        if (!method || !method->show_plugin_settings() || !method->edit(0, true))
-            return;
-        InputList* inputs = get_the_input_list();
-        if (inputs == nullptr) {
+        if (get_the_input_list() == nullptr) {
             log_missing_list(L"Input List");
             return;
         }
-        inputs->add_input_method(method.release());
+        std::unique_ptr<InputMethod> method{type->create_input_method()};
+        // Accepted, the input list has taken it.
+        if (method && method->show_plugin_settings() && method->edit(0, true))
+            method.release();
         return;
     }
     InputList* inputs = get_the_input_list();
@@ -724,16 +729,11 @@ void CHalvion6View::OnInputMenuItem(uint32_t id) {
         throw osl_runtime_error(queue_text::input_item_too_large);
     }
     const int32_t method_id = ids[pick.index];
-    // Another sheet has it open: that one edits it.
+    // Another dialog has it open: that one edits it. The dialog gives the
+    // copy back to the list, whatever its answer.
     InputMethod* copy = inputs->checkout(method_id);
-    if (copy == nullptr)
-        return;
-    if (copy->edit(0, false)) {
-        inputs->update_input_method(copy);
-        inputs->save();
-    } else {
-        inputs->undo_checkout(method_id, copy);
-    }
+    if (copy != nullptr)
+        copy->edit(0, false);
 }
 
 void CHalvion6View::OnPrinterMenuItem(uint32_t id) {

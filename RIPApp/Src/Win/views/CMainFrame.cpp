@@ -15,6 +15,7 @@
 #include "Win/views/QueueMenus.h"
 #include "Win/views/StandInDialogs.h"
 #include "Win/views/StatusPanelLayout.h"
+#include "Win/views/WinInputMethodUi.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/UiPost.h"
@@ -43,7 +44,7 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     : document_(document),
       status_view_(new CItemStatusView(document)),
       view_(new CHalvion6View(document, CHalvion6View::server_core())),
-      input_ui_(std::make_unique<InputMethodUiStandIn>(this)) {
+      input_ui_(std::make_unique<WinInputMethodUi>(this)) {
     setWindowTitle(QString::fromWCharArray(app_text::queue_window_title));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 

@@ -21,7 +21,7 @@
 class CHalvion6Doc;
 class CHalvion6View;
 class CItemStatusView;
-class InputMethodUiStandIn;
+class WinInputMethodUi;
 
 class CMainFrame final : public ui::FrameWindow, public ui::ICommandTarget {
 public:
@@ -68,7 +68,7 @@ private:
     CHalvion6Doc& document_;
     CItemStatusView* status_view_; // in the splitter
     CHalvion6View* view_;          // in the splitter
-    std::unique_ptr<InputMethodUiStandIn> input_ui_;
+    std::unique_ptr<WinInputMethodUi> input_ui_;
     TypedKeys typed_keys_;
     TonePlayer tone_player_ = play_console_tone;
     bool forced_close_ = false;

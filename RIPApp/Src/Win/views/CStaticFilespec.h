@@ -6,6 +6,7 @@
 //
 // User-interface thread only.
 
+#include <QColor>
 #include <QWidget>
 
 class CStaticFilespec : public QWidget {
@@ -16,6 +17,9 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
+    // The window-text colour until set; repaints.
+    void set_text_colour(const QColor& colour);
+    QColor text_colour() const { return colour_; }
     // The text as it fits the control now.
     QString shown_text() const;
 
@@ -26,4 +30,5 @@ private:
     const int flags_;
     const bool path_ellipsis_;
     QString text_;
+    QColor colour_;
 };

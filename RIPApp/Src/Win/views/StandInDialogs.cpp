@@ -90,27 +90,3 @@ void show_dialog_not_built(QWidget* owner, const std::wstring& dialog_name) {
     ui::message_box(owner, dialog_name + L" is not available in this version of the server.", L"",
                     {ui::Buttons::ok, ui::Icon::information, 0});
 }
-
-// The plug-ins here open no windows of their own over it.
-HvWindow InputMethodUiStandIn::get_main_window() { return 0; }
-
-int32_t InputMethodUiStandIn::warning_box(HvWindow, const std::wstring& text, const std::wstring& caption,
-                                          bool yes_no) {
-    if (!yes_no) {
-        ui::message_box(main_window_, text, caption, {ui::Buttons::ok, ui::Icon::warning, 0});
-        return box_ok;
-    }
-    return ui::ask_yes_no(main_window_, text, caption) == ui::Answer::yes ? box_yes : box_no;
-}
-
-bool InputMethodUiStandIn::run_property_sheet(HvWindow, InputMethodSheet& sheet) {
-    FormDialog dialog(main_window_, L"Input Method");
-    QLineEdit* name = dialog.add_line(L"Name", sheet.name, true);
-    dialog.add_line(L"Type", sheet.type_name, false);
-    QCheckBox* enabled = dialog.add_check(L"Enabled", sheet.enabled);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    sheet.name = name->text().toStdWString();
-    sheet.enabled = enabled->isChecked();
-    return true;
-}

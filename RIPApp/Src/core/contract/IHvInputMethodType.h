@@ -17,7 +17,13 @@ public:
     static constexpr char interface_name_text[] = "IHvInputMethodType";
     static constexpr const char* interface_name = interface_name_text;
 
-    enum : int32_t { feature_settings_dialog = 1, feature_watches_folder = 3, feature_spooler = 4 };
+    // 1: a settings dialog when one is made; 2: a "More Options" dialog.
+    enum : int32_t {
+        feature_settings_dialog = 1,
+        feature_more_options = 2,
+        feature_watches_folder = 3,
+        feature_spooler = 4
+    };
 
     // The type's key.
     virtual const wchar_t* GetName() = 0;

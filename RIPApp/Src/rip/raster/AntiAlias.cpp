@@ -128,7 +128,7 @@ void AntiAlias::reduce_body() {
             filter_row_single(work.data(), out_width, out.get());
         auto line = std::make_unique<ImageLineMessage>(out_width);
         put_row(*line, form, std::move(out));
-        send(line.release());
+        forward(line.release());
         ++progress_done_;
 
         std::rotate(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(f), window.end());

@@ -258,7 +258,7 @@ void FrameModeSepsProcessor::send_frame() {
 
     auto loan = std::make_shared<FrameLoan>(page_buffer_);
     returned_ = nullptr;
-    send(new ImageFrameMessage(id_, layout, &loan->released(), 0, planes, loan));
+    forward(new ImageFrameMessage(id_, layout, &loan->released(), 0, planes, loan));
     if (loan->released().wait(release_time_limit_ms_) >= 0)
         returned_ = page_buffer_.get();
     // Not released in time: the reader's hold keeps the buffer lent, and the
@@ -268,5 +268,5 @@ void FrameModeSepsProcessor::send_frame() {
 
 void FrameModeSepsProcessor::warn_without_black() {
     if ((expects_black_[0] || expects_black_[1]) && !black_seen_)
-        warn_no_black_plate(aux_destination_.get(), job_id_);
+        warn_no_black_plate(destination_.get(), job_id_);
 }

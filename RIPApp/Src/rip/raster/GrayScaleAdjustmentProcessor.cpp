@@ -31,7 +31,7 @@ void GrayScaleAdjustmentProcessor::process() {
                         owned = std::make_unique<ImageLineMessage>(width);
                     put_row(*owned, RowForm::single, std::move(row));
                 }
-                send(owned.release());
+                forward(owned.release());
                 ++progress_done_;
                 continue;
             }
@@ -39,7 +39,7 @@ void GrayScaleAdjustmentProcessor::process() {
             std::unique_ptr<ImageFrameMessage> owned(frame);
             if (grey_page_)
                 curve_grey_frame(*owned, adjustment_);
-            send(owned.release());
+            forward(owned.release());
             continue;
         }
         handle_message(message);

@@ -176,7 +176,7 @@ void ICCLinkProcessor::convert_line(std::unique_ptr<ImageLineMessage> line) {
         line = carrier_for(std::move(line), width);
         put_row(*line, RowForm::cmyk, std::move(row));
     }
-    send(line.release());
+    forward(line.release());
     ++progress_done_;
 }
 
@@ -190,7 +190,7 @@ void ICCLinkProcessor::convert_frame(std::unique_ptr<ImageFrameMessage> frame) {
     } else {
         convert_cmyk_frame(*frame);
     }
-    send(frame.release());
+    forward(frame.release());
 }
 
 void ICCLinkProcessor::convert_cmyk_frame(const ImageFrameMessage& frame) {

@@ -118,7 +118,7 @@ void LinesToFramePoG::lend(const Frame& frame) {
 
     auto loan = std::make_shared<FrameLoan>(frame.buffer);
     returned_ = nullptr;
-    send(new ImageFrameMessage(id_, frame.layout, &loan->released(), 0, planes, loan));
+    forward(new ImageFrameMessage(id_, frame.layout, &loan->released(), 0, planes, loan));
     if (loan->released().wait(release_time_limit_ms_) >= 0)
         returned_ = frame.buffer.get();
     // Not released in time: the reader's hold on the loan keeps the buffer

@@ -70,7 +70,7 @@ void NeighbourhoodFilter::filter_lines(RowForm form) {
         filter_row(form, row_above, current.get(), below.get(), out.get(), width);
         carrier = carrier_for(std::move(carrier), width);
         put_row(*carrier, form, std::move(out));
-        send(carrier.release());
+        forward(carrier.release());
         progress_done_ = y + 1;
         // The row above is needed no more: it takes the next output.
         out = above ? std::move(above) : new_row(form, width);
@@ -82,7 +82,7 @@ void NeighbourhoodFilter::filter_lines(RowForm form) {
     filter_row(form, row_above, current.get(), current.get(), out.get(), width);
     first = carrier_for(std::move(first), width);
     put_row(*first, form, std::move(out));
-    send(first.release());
+    forward(first.release());
     progress_done_ = height;
 }
 
@@ -100,7 +100,7 @@ void NeighbourhoodFilter::filter_frame() {
     for (int32_t p = 0; p < planes; ++p)
         if (uint8_t* plane = frame->get_plane(p))
             filter_plane(form, plane, pixels, lines, static_cast<size_t>(layout.line_stride));
-    send(frame.release());
+    forward(frame.release());
 }
 
 void NeighbourhoodFilter::filter_plane(RowForm form, uint8_t* plane, int32_t pixels, int32_t lines,

@@ -31,7 +31,7 @@ void RGBConverterPog::process() {
             if (owned->get_pixel_count() != width)
                 owned = std::make_unique<ImageLineMessage>(width);
             put_row(*owned, RowForm::cmyk, std::move(cmyk));
-            send(owned.release());
+            forward(owned.release());
             ++progress_done_;
             continue;
         }

@@ -58,7 +58,7 @@ void SeparationsProcessor::warn_without_black(PageBeginMessage& page) {
     for (const std::vector<std::wstring>* names : {&page.process_names(), &page.spot_names()})
         if (std::any_of(names->begin(), names->end(), is_black_plate))
             return;
-    warn_no_black_plate(aux_destination_.get(), job_id_);
+    warn_no_black_plate(destination_.get(), job_id_);
 }
 
 void SeparationsProcessor::overprint_lines() {
@@ -83,7 +83,7 @@ void SeparationsProcessor::overprint_lines() {
         if (line->get_pixel_count() != width)
             line = std::make_unique<ImageLineMessage>(width);
         put_row(*line, RowForm::cmyk, std::move(cmyk));
-        send(line.release());
+        forward(line.release());
         progress_done_ = ++done;
     }
 }

@@ -51,9 +51,9 @@ bool is_black_plate(const std::wstring& name) {
     return name == L"Black";
 }
 
-void warn_no_black_plate(IMessageDest* aux_destination, int32_t job_id) {
-    if (aux_destination != nullptr)
-        aux_destination->put(new AddJobWarningMessage(get_text(no_black_plate_text), job_id, server_origin));
+void warn_no_black_plate(IMessageDest* pipeline, int32_t job_id) {
+    if (pipeline != nullptr)
+        pipeline->put(new AddJobWarningMessage(get_text(no_black_plate_text), job_id, server_origin));
 }
 
 ImageData::Buffer take_plane(ImageLineMessage& line, int32_t index, int32_t pixels) {

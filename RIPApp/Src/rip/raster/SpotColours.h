@@ -73,6 +73,6 @@ ImageData::Buffer take_plane(ImageLineMessage& line, int32_t index, int32_t pixe
 
 // Whether a plate name is the black process plate.
 bool is_black_plate(const std::wstring& name);
-// Tells the job (through the stage's auxiliary destination, when it has one)
-// that a page lacks the Black plate its colour settings call for.
-void warn_no_black_plate(IMessageDest* aux_destination, int32_t job_id);
+// Tells the job (through the pipeline, the stage's destination, when it has
+// one) that a page lacks the Black plate its colour settings call for.
+void warn_no_black_plate(IMessageDest* pipeline, int32_t job_id);

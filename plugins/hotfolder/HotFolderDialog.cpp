@@ -1,0 +1,89 @@
+#include "HotFolderDialog.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace hot_folder {
+
+namespace {
+
+class SettingsDialog : public QDialog {
+public:
+    SettingsDialog(QWidget* parent, const Settings& settings, HvCheckCallback check)
+        : QDialog(parent), check_(check), folder_(new QLineEdit(QString::fromStdWString(settings.folder))),
+          keep_(new QCheckBox(QStringLiteral("&Keep input files (moved to the \"Processed\" folder)"))) {
+        setWindowTitle(QStringLiteral("Hot Folder"));
+        folder_->setObjectName(QStringLiteral("folder"));
+        folder_->setMinimumWidth(320);
+        keep_->setObjectName(QStringLiteral("keep"));
+        keep_->setChecked(!settings.remove_input);
+        auto* browse = new QPushButton(QStringLiteral("&Browse ..."));
+        connect(browse, &QPushButton::clicked, this, [this] {
+            const QString chosen =
+                QFileDialog::getExistingDirectory(this, QStringLiteral("Hot Folder"), folder_->text());
+            if (!chosen.isEmpty())
+                folder_->setText(chosen);
+        });
+        auto* row = new QHBoxLayout;
+        row->addWidget(folder_);
+        row->addWidget(browse);
+        auto* form = new QFormLayout;
+        form->addRow(QStringLiteral("&Folder:"), row);
+        form->addRow(keep_);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] { on_ok(); });
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        auto* outer = new QVBoxLayout(this);
+        outer->addLayout(form);
+        outer->addWidget(buttons);
+    }
+
+    std::wstring folder() const { return folder_->text().trimmed().toStdWString(); }
+    bool keep() const { return keep_->isChecked(); }
+
+private:
+    void on_ok() {
+        const QString path = folder_->text().trimmed();
+        QString problem;
+        if (path.isEmpty())
+            problem = QStringLiteral("Please choose the folder to watch.");
+        else if (!QFileInfo(path).isDir())
+            problem = QStringLiteral("The folder \"%1\" does not exist.").arg(path);
+        if (!problem.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), problem);
+            folder_->setFocus();
+            return;
+        }
+        // The server's check shows its own messages over this dialog.
+        const std::wstring chosen = path.toStdWString();
+        if (check_ != nullptr && !check_(reinterpret_cast<HvWindow>(static_cast<QWidget*>(this)), chosen.c_str()))
+            return;
+        accept();
+    }
+
+    HvCheckCallback check_;
+    QLineEdit* folder_;
+    QCheckBox* keep_;
+};
+
+} // namespace
+
+bool edit_settings(HvWindow parent, Settings& settings, HvCheckCallback check) {
+    SettingsDialog dialog(reinterpret_cast<QWidget*>(parent), settings, check);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings.folder = dialog.folder();
+    settings.remove_input = !dialog.keep();
+    return true;
+}
+
+} // namespace hot_folder
