@@ -131,7 +131,7 @@ protected:
         load_printer_types("", {InterfacePtr<IHvPrinterType>(page_type.get())});
         type = find_printer_type(L"Test Press");
         jobs.load(test_support::wide(program.path() / "jlist.dat"));
-        log.expect_missing_file(test_support::wide(program.path() / "jlist.dat"));
+        log.expect_new_list_file(test_support::wide(program.path() / "jlist.dat"));
         core_state().job_list = &jobs;
         core_state().printer_list = &printers;
         set_printer_list_access(&printers);

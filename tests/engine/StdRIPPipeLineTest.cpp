@@ -426,7 +426,7 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     pipeline->get_status(entry);
     EXPECT_EQ(entry.job_id, job_id);
     EXPECT_TRUE(entry.reading) << "state 14";
-    EXPECT_EQ(entry.read_total, 7) << "the low 32 bits of the data size";
+    EXPECT_EQ(entry.read_total, INT32_MAX) << "a data size past the record's int shows as its largest";
     EXPECT_EQ(entry.read, 3000) << "the bytes the source stage read";
     EXPECT_TRUE(entry.rip);
     EXPECT_EQ(entry.page_count, 4);

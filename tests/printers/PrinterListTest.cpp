@@ -48,7 +48,7 @@ protected:
     // Loads the list where no file is yet, then listens to it.
     void start() {
         list.set_name_and_load(path());
-        log.expect_missing_file(path());
+        log.expect_new_list_file(path());
         list.add_listener(queue_.get());
     }
     // A new printer of the test type added to the list; its id.

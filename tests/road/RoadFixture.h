@@ -52,13 +52,11 @@ protected:
 
     // What the queue view's timer does: a tickle, answered once the pass ran.
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
-    // A first start: no list finds its file yet.
+    // A first start: no list finds its file yet, none says so, and each
+    // makes its file.
     void expect_first_start_lines() {
-        const std::wstring job_log = prefs.get_job_log_file();
-        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
-                            format_text2(0x70001, job_log.substr(0, job_log.size() - 3) + L"dat", L"2"),
-                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
-                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+        expect_first_start_lists();
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(prefs.get_printer_list_file())));
     }
     // What an operator sets up on a new server: a hot folder and a press.
     // set_up changes the hot folder's job settings.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t save_failed_text = 0x70030;
 constexpr uint32_t unreadable_printer_text = 0x70031;
 
 // The text of what the current exception says.
@@ -36,12 +35,14 @@ PrinterList::~PrinterList() { ListManager<Printer>::clear(); }
 
 void PrinterList::set_name_and_load(const std::wstring& path) {
     file_path_ = path;
-    load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
+    const bool found = load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
         bool enabled = true;
         archive >> enabled;
         printing_enabled_.store(enabled);
         load_items(archive, report);
     });
+    if (!found)
+        save(); // the first start: the empty list's file
 }
 
 void PrinterList::load_items(Archive& archive, ListReadReport& report) {
@@ -102,22 +103,10 @@ void PrinterList::save() {
     // Before the load there is no file to write.
     if (file_path_.empty())
         return;
-    std::optional<std::wstring> failure;
-    try {
-        Archive archive(file_path_, false);
+    saver_.save(file_path_, [this](Archive& archive) {
         archive << printing_enabled_.load();
         write(archive);
-        archive.close();
-    } catch (const osl_exception&) {
-        failure = current_failure();
-    } catch (const std::exception&) {
-        failure = current_failure();
-    }
-    // One line per run of failures: a full disk fails every save until it
-    // has room again.
-    if (failure && !save_failing_)
-        log_error_line(format_text2(save_failed_text, file_path_, *failure));
-    save_failing_ = failure.has_value();
+    });
 }
 
 void PrinterList::reset_printers() {

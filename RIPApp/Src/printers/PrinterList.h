@@ -32,6 +32,7 @@
 // pipelines'.
 
 #include "core/CoreParts.h"
+#include "core/StoredListFile.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ListManager.h"
 #include "printers/Printer.h"
@@ -114,7 +115,7 @@ private:
     CriticalSection use_lock_;
     std::atomic<bool> printing_enabled_{true};
     std::wstring file_path_;    // set once, by the load at start-up
-    bool save_failing_ = false; // under the list lock
+    ListFileSaver saver_{0x70030}; // under the list lock
 };
 
 // The process's printer list once start-up has made it; null before and after.
