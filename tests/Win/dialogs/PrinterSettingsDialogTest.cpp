@@ -54,7 +54,12 @@ TEST_F(PrinterSettingsDialogTest, AListedPrinterOpensWithItsValuesAndItsTrays) {
     EXPECT_EQ(result, ui::id_ok);
     EXPECT_EQ(stored()->get_timeout(), 120) << "OK took the shown entry";
     EXPECT_FALSE(checked_out()) << "checked in";
-    EXPECT_TRUE(std::filesystem::exists(program / "plist.dat")) << "and the list saved";
+    PrinterList reloaded;
+    reloaded.set_name_and_load(list_path());
+    const std::unique_ptr<Printer> saved(reloaded.get(id));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->get_timeout(), 120) << "and the list saved";
+    reloaded.clear();
 }
 
 TEST_F(PrinterSettingsDialogTest, OkWritesEveryTrayAndAlignsTheChangedOnes) {
