@@ -1,10 +1,12 @@
 #include "Win/dialogs/DialogParts.h"
 
+#include "Win/dialogs/CAdjustColorBox.h"
 #include "Win/dialogs/CDownloadCIDFontDlg.h"
 #include "Win/views/CHalvion6View.h"
 
 void install_dialog_parts() {
     CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) {
         dialogs.download_cid_font = [](QWidget* owner) { CDownloadCIDFontDlg(owner).do_modal(); };
+        dialogs.target_adjustment = [](QWidget* owner, bool colour) { CAdjustColorBox(owner, colour).do_modal(); };
     });
 }
