@@ -503,7 +503,7 @@ TEST_F(AdjustColorBoxTest, AFailedSaveOrDeleteIsToldAndKeepsTheEditAndTheFile) {
         box.controls().click(delete_button);
         told = take_boxes();
         ASSERT_EQ(told.size(), 2u);
-        EXPECT_EQ(told[1].text, format_text1(18, L"Warm.cta"));
+        EXPECT_EQ(told[1].text, format_text1(25, L"Warm.cta"));
         EXPECT_EQ(items(box, file_list), std::vector<std::wstring>{L"Warm.cta"});
         EXPECT_EQ(box.file_text(), L"Warm.cta");
         box.controls().click(ui::id_ok);

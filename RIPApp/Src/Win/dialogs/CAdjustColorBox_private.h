@@ -16,7 +16,7 @@ constexpr uint32_t name_used = 6;        // \@01 the name
 constexpr uint32_t name_used_caption = 7;
 constexpr uint32_t file_suffix = 8;
 constexpr uint32_t grayscale_title = 9;
-constexpr uint32_t not_deleted = 18;     // \@01 the file
+constexpr uint32_t not_deleted = 25;     // \@01 the file
 
 // The string table.
 inline constexpr const wchar_t* colour_title = L"Color Target Adjustment";
