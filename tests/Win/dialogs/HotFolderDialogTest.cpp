@@ -105,7 +105,7 @@ TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheF
 // once the operator agrees, and one that cannot be made keeps the dialog open.
 TEST_F(HotFolderDialogTest, AMissingFolderIsMadeOnceTheOperatorAgrees) {
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_lists();
     InputMethodType* type = find_input_method_type(L"Hot Folder");
     ASSERT_NE(type, nullptr);
     std::unique_ptr<InputMethod> method(type->create_input_method());
