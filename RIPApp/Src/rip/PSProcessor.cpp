@@ -134,8 +134,17 @@ void PSProcessor::process() {
     comments_.set_late_plate_warning(
         [this] { report(new AddJobWarningMessage(get_text(late_plates_text), job_id_, -1)); });
 
-    // The job begins: what comes before its JobBeginMessage is handled on the way.
-    handle_message(next_of<JobBeginMessage>().release());
+    // The job begins: what comes before its JobBeginMessage is handled on the
+    // way. A stop before it ends the job here; the host and the output hold
+    // this processor, so they are let go of before leaving.
+    try {
+        handle_message(next_of<JobBeginMessage>().release());
+    } catch (...) {
+        page_device = {};
+        output = {};
+        release_job_objects();
+        throw;
+    }
 
     // The interpreter is this job's until process returns; a CID-font
     // download that is under way ends first, unless the job is stopped.

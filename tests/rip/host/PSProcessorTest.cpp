@@ -188,7 +188,10 @@ protected:
         processor->set_id(3);
         processor->init(interpreter.get(), job.get());
         processor->set_held_flag(held);
+        last_processor = processor;
         EXPECT_TRUE(processor->start(out.get(), source.get(), out.get()).started);
+        if (stop_before_begin)
+            source->put(new StopMessage());
         source->put(new JobBeginMessage(0, job_id, L"/spool/job.ps"));
         for (size_t at = 0; at < text.size(); at += 100) {
             source->put(raw_data(text.substr(at, 100)));
@@ -221,6 +224,10 @@ protected:
     std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
     // Runs once the job is given, while the processor works on it.
     std::function<void(PSProcessor&)> while_running;
+    // A StopMessage comes before the job's JobBeginMessage.
+    bool stop_before_begin = false;
+    // The last processor run, kept alive past its thread's end.
+    InterfacePtr<HvObject<PSProcessor>> last_processor;
 };
 
 TEST_F(PSProcessorTest, AJobReachesTheInterpreterBehindItsEcho) {
@@ -361,6 +368,18 @@ TEST_F(PSProcessorTest, AStopWhileFeedingEndsTheJobNormally) {
     EXPECT_EQ(interpreter->ends, 1);
     EXPECT_EQ(job_ends, 1);
     EXPECT_LT(bytes_passed, int32_t(text.size()));
+}
+
+// A stop before the job begins ends it untouched, and the processor lets go
+// of the host and the output at once: they hold it in turn, so otherwise
+// neither would ever be freed.
+TEST_F(PSProcessorTest, AStopBeforeTheJobBeginsLetsGoOfTheHostAndTheOutput) {
+    stop_before_begin = true;
+    const int32_t queue_holders = host.queue->reference_count();
+    EXPECT_EQ(run("%!PS\nshowpage\n"), L"");
+    EXPECT_EQ(interpreter->starts, 0);
+    EXPECT_EQ(host.handler, nullptr);
+    EXPECT_EQ(host.queue->reference_count(), queue_holders);
 }
 
 // A CID-font download holds the interpreter: the job waits before StartJob
