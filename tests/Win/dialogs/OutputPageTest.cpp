@@ -32,6 +32,10 @@ protected:
     Job& output_job(const std::function<void(JobSettings&)>& change = {}) {
         Job& job = job_in_state(job_state::held);
         JobSettings s = job.get_settings();
+        // A job's settings start from the defaults of a new job: pages 1 to
+        // 1 (the bare record's 0 is refused by the page's exchange even
+        // while "All" is chosen).
+        s.first_page = s.last_page = 1;
         s.scale = 0.8;
         if (change)
             change(s);
@@ -104,10 +108,12 @@ TEST_F(OutputPageTest, CopiesAndPagesAreKeptWithinTheirLimits) {
     CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
     run(dialog, [&] {
         CProofTabPageOutput& page = output_page(dialog);
+        // Chosen once: the radio's click reads the page, and a bad field
+        // left by the case before would be complained about again.
+        ASSERT_TRUE(page.controls().click(page_range));
         take_boxes();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            page.controls().click(page_range);
             page.controls().set_text(copies, c.copies);
             page.controls().set_text(first_page, c.first);
             page.controls().set_text(last_page, c.last);
@@ -204,59 +210,81 @@ private:
 
 TEST_F(OutputPageTest, ToFitShowsTheFittedPercentageWhichOnlyOkStores) {
     types_.add(std::make_unique<FittingPress>());
-    struct Case {
-        const char* name;
-        bool page_size_known;
-        const wchar_t* shown;
-        double stored_at_ok;
-    };
     // A 17 x 22 inch page fits 8 x 10.5 inches upright at 47 %.
-    const Case cases[] = {{"a page of known size", true, L"47", 0.47}, {"a page of unknown size", false, L"80", 0.8}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Job& job = output_job();
-        job.width_inches = 17;
-        job.height_inches = 22;
-        job.page_size_known = c.page_size_known;
+    Job& job = output_job();
+    job.width_inches = 17;
+    job.height_inches = 22;
+    job.page_size_known = true;
+    CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
+    run(dialog, [&] {
+        CProofTabPageOutput& page = output_page(dialog);
+        take_boxes();
+        ASSERT_TRUE(page.controls().click(to_fit));
+        EXPECT_FALSE(page.controls().is_enabled(scale));
+        EXPECT_EQ(page.controls().get_text(scale), L"47");
+        EXPECT_TRUE(dialog.settings().scale_to_fit) << "written at once";
+        ASSERT_TRUE(dialog.activate_page(0));
+        EXPECT_DOUBLE_EQ(dialog.settings().scale, 0.8) << "leaving the page keeps the stored scale";
+        CProofTabPageOutput& again = output_page(dialog);
+        EXPECT_EQ(again.controls().get_text(scale), L"47");
+        widget_test::render(dialog, "output page, to fit");
+        dialog.controls().click(ui::id_ok);
+    });
+    EXPECT_TRUE(job.get_settings().scale_to_fit);
+    EXPECT_DOUBLE_EQ(job.get_settings().scale, 0.47) << "OK on the page stores the percentage shown";
+}
+
+// A page whose size is not known cannot be fitted: the model offers no To
+// Fit for it, and a job fitted before shows its stored percentage.
+TEST_F(OutputPageTest, WithoutAKnownPageSizeAFittedJobShowsItsStoredPercentage) {
+    Job& job = output_job([](JobSettings& s) { s.scale_to_fit = true; });
+    job.page_size_known = false;
+    {
         CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
         run(dialog, [&] {
             CProofTabPageOutput& page = output_page(dialog);
-            take_boxes();
-            ASSERT_TRUE(page.controls().click(to_fit));
-            EXPECT_FALSE(page.controls().is_enabled(scale));
-            EXPECT_EQ(page.controls().get_text(scale), c.shown);
-            EXPECT_TRUE(dialog.settings().scale_to_fit) << "written at once";
-            ASSERT_TRUE(dialog.activate_page(0));
-            EXPECT_DOUBLE_EQ(dialog.settings().scale, 0.8) << "leaving the page keeps the stored scale";
-            CProofTabPageOutput& again = output_page(dialog);
-            EXPECT_EQ(again.controls().get_text(scale), c.shown);
-            widget_test::render(dialog, std::string("output page, to fit, ") + c.name);
-            dialog.controls().click(ui::id_ok);
+            EXPECT_FALSE(page.controls().is_enabled(to_fit));
+            EXPECT_EQ(page.controls().get_check(to_fit), 0);
+            dialog.controls().click(ui::id_cancel);
         });
-        EXPECT_TRUE(job.get_settings().scale_to_fit);
-        EXPECT_DOUBLE_EQ(job.get_settings().scale, c.stored_at_ok) << "OK on the page stores the percentage shown";
-        take_boxes();
     }
+    CTabbedProofDialog look(nullptr, job, false, false, false, false);
+    run(look, [&] {
+        CProofTabPageOutput& page = output_page(look);
+        EXPECT_EQ(page.controls().get_check(to_fit), 1);
+        EXPECT_FALSE(page.controls().is_enabled(scale));
+        EXPECT_EQ(page.controls().get_text(scale), L"80");
+        look.controls().click(ui::id_cancel);
+    });
+    take_boxes();
 }
 
 TEST_F(OutputPageTest, TheStapleListShowsOnlyForAPrinterTypeWithAStapler) {
     struct Case {
         const char* name;
         std::wstring printer_type;
+        bool editable;
         bool shown;
     };
-    const Case cases[] = {{"a stapler", L"Proof Press 1", true},
-                          {"no stapler", L"Simple Press", false},
-                          {"a type not loaded", L"Gone Press", false}};
+    // An editable dialog's model settles a type not loaded on a loaded one;
+    // a read-only dialog keeps it.
+    const Case cases[] = {{"a stapler", L"Proof Press 1", true, true},
+                          {"no stapler", L"Simple Press", true, false},
+                          {"a type not loaded", L"Gone Press", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Job& job = output_job([&](JobSettings& s) { s.printer_type_name = c.printer_type; });
-        CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
+        CTabbedProofDialog dialog(nullptr, job, false, c.editable, false, false);
         run(dialog, [&] {
             CProofTabPageOutput& page = output_page(dialog);
+            ASSERT_EQ(dialog.settings().printer_type_name, c.printer_type);
             EXPECT_EQ(page.controls().is_shown(stapling), c.shown);
             EXPECT_EQ(page.controls().is_shown(stapling_label), c.shown);
-            EXPECT_FALSE(page.controls().is_shown(varl_proof)) << "the add-on proofing option is not installed";
+            // A read-only model leaves every state as it finds it, so only
+            // an editable dialog knows the add-on option is not installed.
+            if (c.editable) {
+                EXPECT_FALSE(page.controls().is_shown(varl_proof)) << "the add-on proofing option is not installed";
+            }
             EXPECT_EQ(page.controls().get_check(varl_proof), 0);
             widget_test::render(dialog, std::string("output page, ") + c.name);
             dialog.controls().click(ui::id_cancel);
