@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct PluginScript {
     std::wstring settings = L"press settings";
     // Called inside SaveSettings, for a save that stops half-way.
     std::function<void()> on_save;
+    // What GetFeature answers; 0 for ids not named.
+    std::map<int32_t, int32_t> features;
 };
 
 class ScriptedPrinter : public IHvPrinter, public IHvPrinterConfig, public IHvPrinterUI {
@@ -78,7 +81,10 @@ public:
     void GetName(wchar_t* b, int32_t n) override { copy(L"Scripted Printer", b, n); }
     void GetTypeName(wchar_t* b, int32_t n) override { copy(L"Scripted Type", b, n); }
     void GetModelName(wchar_t* b, int32_t n) override { copy(L"Scripted Model", b, n); }
-    int32_t GetFeature(int32_t) override { return 0; }
+    int32_t GetFeature(int32_t id) override {
+        const auto found = script_.features.find(id);
+        return found != script_.features.end() ? found->second : 0;
+    }
     void SaveSettings(IHvArchive& archive) override {
         if (script_.on_save)
             script_.on_save();
@@ -156,13 +162,14 @@ protected:
 
 using ScriptedPrinterTypeObject = HvObject<ScriptedPrinterType>;
 
-// Three trays, two media types.
+// Three trays, whose codes set the media positions 1, 0 and 2; two media
+// types.
 inline const char* three_tray_ppd = "*% Device Name: Test Press\n"
                                     "*% PPD Version: 1.0\n"
                                     "*DefaultInputSlot: Tray1\n"
-                                    "*InputSlot Tray1/Tray 1: \"1\"\n"
-                                    "*InputSlot Manual/Manual: \"m\"\n"
-                                    "*InputSlot Tray2/Tray 2: \"2\"\n"
+                                    "*InputSlot Tray1/Tray 1: \"<</MediaPosition 1>> setpagedevice\"\n"
+                                    "*InputSlot Manual/Manual: \"<</ManualFeed true /MediaPosition 0>> setpagedevice\"\n"
+                                    "*InputSlot Tray2/Tray 2: \"<</MediaPosition 2>> setpagedevice\"\n"
                                     "*DefaultMediaType: Plain\n"
                                     "*MediaType Plain/Plain Paper: \"p\"\n"
                                     "*MediaType Commercial/Commercial: \"c\"\n"

@@ -32,6 +32,7 @@
 // pipelines'.
 
 #include "core/CoreParts.h"
+#include "core/StoredListFile.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ListManager.h"
 #include "printers/Printer.h"
@@ -81,6 +82,11 @@ public:
     // that is not the checked-out one raises the update error and is
     // destroyed.
     void return_checkout(int32_t id, Printer*& copy);
+    // Removes the printer of the checked-out copy (ListManager's remove)
+    // when the caller holds its only use; false, with nothing changed and
+    // the copy still the caller's, while another holder still uses it. New
+    // uses are the caller's to stop first (set_use_limit(0)).
+    bool remove_checkout(int32_t id, Printer*& copy);
     // Adds pages to the stored printer and to its checked-out copy, so the
     // count survives the check-in; an unknown id changes nothing.
     void add_printed_pages(int32_t id, int32_t pages);
@@ -89,11 +95,13 @@ public:
     void add_listener(IMessageDest* destination) override { ListManager<Printer>::add_listener(destination); }
     void remove_listeners() override { ListManager<Printer>::remove_listeners(); }
     void clear() override { ListManager<Printer>::clear(); }
+    void mark_seen() override { ListManager<Printer>::mark_seen(); }
     int32_t largest_id() override;
 
     // What the core's services and the engine ask, from any thread.
     std::vector<int32_t> get_printer_ids() override { return get_order(); }
     bool get_printer_names(int32_t id, PrinterNames& names) override;
+    bool get_printer_slots(int32_t id, PrinterSlots& slots) override;
     bool get_printing_enabled() override { return printing_enabled_.load(); }
     void set_printing_enabled(bool on) override { printing_enabled_.store(on); }
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override;
@@ -112,7 +120,7 @@ private:
     CriticalSection use_lock_;
     std::atomic<bool> printing_enabled_{true};
     std::wstring file_path_;    // set once, by the load at start-up
-    bool save_failing_ = false; // under the list lock
+    ListFileSaver saver_{0x70030}; // under the list lock
 };
 
 // The process's printer list once start-up has made it; null before and after.

@@ -23,7 +23,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QString>
@@ -33,6 +35,11 @@
 namespace {
 
 constexpr const wchar_t* placement_prefix = L"Queue";
+
+CMainFrame::PrinterSettingsUi& printer_settings_ui() {
+    static CMainFrame::PrinterSettingsUi dialog;
+    return dialog;
+}
 
 int32_t role_of(uint32_t command) { return static_cast<int32_t>(command - queue_cmd::role_administrator); }
 
@@ -65,14 +72,19 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     const int line_height = frame_metrics.height() + frame_metrics.leading();
     setCentralWidget(ui::make_fixed_splitter(status_view_, view_, strip_pane_height(line_height)));
     set_min_client_size(min_client_width, min_client_height);
-    move_to(ui::read_window_placement(placement_prefix, default_placement, true));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move_to(ui::read_window_placement(
+        placement_prefix, first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height())),
+        true));
 
     view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
     view_->set_relaunch({{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
     set_input_method_ui(input_ui_.get());
-    set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
-        return run_printer_settings_stand_in(this, new_printer, printer, checked_out);
-    });
+    if (printer_settings_ui())
+        set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
+            return printer_settings_ui()(this, document_, new_printer, printer, checked_out);
+        });
     statusBar()->setVisible(ui::get_profile_int(ui::settings_section, status_bar_value, 1) != 0);
     qApp->installEventFilter(this);
     CSplashWnd::ShowSplashScreen(this);
@@ -85,6 +97,15 @@ CMainFrame::~CMainFrame() {
     commands().remove_target(this);
     commands().remove_target(view_);
 }
+
+ui::Rect CMainFrame::first_start_placement(const ui::Rect& screen) {
+    const int width = std::max(min_client_width, std::min(screen.width(), screen.width() * 3 / 4));
+    const int height = std::max(min_client_height, std::min(screen.height(), screen.height() * 2 / 3));
+    return ui::Rect::from_size(screen.left + std::max(0, (screen.width() - width) / 2),
+                               screen.top + std::max(0, (screen.height() - height) / 2), width, height);
+}
+
+void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) { printer_settings_ui() = std::move(dialog); }
 
 void CMainFrame::ShowRoleInStatusBar(int32_t role) { status_panes().set_pane_text(role_pane, get_role_name(role)); }
 

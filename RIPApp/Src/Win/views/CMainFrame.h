@@ -16,11 +16,14 @@
 #include "Win/layer/Rect.h"
 #include "Win/views/TriggerTones.h"
 
+#include <functional>
 #include <memory>
 
 class CHalvion6Doc;
 class CHalvion6View;
 class CItemStatusView;
+class Printer;
+class QWidget;
 class WinInputMethodUi;
 
 class CMainFrame final : public ui::FrameWindow, public ui::ICommandTarget {
@@ -28,10 +31,22 @@ public:
     static constexpr int min_client_width = 661;
     static constexpr int min_client_height = 223;
     static constexpr int role_pane = 1;
-    static inline const ui::Rect default_placement = ui::Rect::from_size(0, 0, 1024, 250);
+    // Where a first start opens the window on a screen whose free area is
+    // screen: three quarters of its width and two thirds of its height (no
+    // smaller than the window's least size, no larger than the screen),
+    // centred, so that the queue shows rows, not a strip. Later starts take
+    // the placement stored at the last close.
+    static ui::Rect first_start_placement(const ui::Rect& screen);
 
     explicit CMainFrame(CHalvion6Doc& document);
     ~CMainFrame() override;
+
+    // The printer settings dialog the Printer menu opens over this window
+    // (see printers/PrinterSettingsDialog.h); the dialogs' library puts it
+    // in before the window is made. Without one the menu opens no dialog.
+    using PrinterSettingsUi = std::function<bool(QWidget* owner, CHalvion6Doc& document, bool new_printer,
+                                                 Printer& printer, bool checked_out)>;
+    static void install_printer_settings(PrinterSettingsUi dialog);
 
     CHalvion6View& view() { return *view_; }
     CItemStatusView& status_view() { return *status_view_; }

@@ -4,7 +4,6 @@
 #include "Win/views/AppStrings.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
-#include "printers/Printer.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -46,24 +45,6 @@ private:
 };
 
 } // namespace
-
-bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out) {
-    FormDialog dialog(owner, new_printer ? L"New Printer" : L"Printer Settings");
-    QLineEdit* name = dialog.add_line(L"Printer name", printer.get_name(), true);
-    QCheckBox* active = dialog.add_check(L"Active", printer.is_active());
-    // A listed printer open here may be shared by one print pipeline.
-    const bool shared = !new_printer && checked_out;
-    if (shared)
-        printer.set_use_limit(2);
-    const bool accepted = dialog.exec() == QDialog::Accepted;
-    if (shared)
-        printer.set_use_limit(0);
-    if (!accepted)
-        return false;
-    printer.set_name(name->text().toStdWString());
-    printer.set_active(active->isChecked());
-    return true;
-}
 
 bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps) {
     FormDialog dialog(owner, L"System Preferences");

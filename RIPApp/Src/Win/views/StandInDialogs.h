@@ -1,7 +1,7 @@
 #pragma once
 // The least forms of the dialogs the queue window's commands open until the
-// dialogs of their own are built: the printer settings (name and whether it
-// is active), the system preferences and the role password prompt. Each runs modally and answers
+// dialogs of their own are built: the system preferences and the role
+// password prompt. Each runs modally and answers
 // true for OK. Commands whose dialog has no least form yet say so in a box.
 //
 // User-interface thread only.
@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <string>
 
-class Printer;
 class QWidget;
 
-bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& printer, bool checked_out);
 // The system preferences (one check box, the separations printed one by
 // one); true for OK, with the box's value in individual_seps.
 bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps);
