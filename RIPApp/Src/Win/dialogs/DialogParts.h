@@ -1,7 +1,7 @@
 #pragma once
 // Puts the dialogs that are built in place of the queue window's stand-ins
-// (CHalvion6View::Dialogs): the CID-font download, and the printer settings
-// dialog of the Printer menu. The server program calls
-// it once, before its window is made.
+// (CHalvion6View::Dialogs): the CID-font download, the colour target
+// adjustment, and the printer settings dialog of the Printer menu. The server
+// program calls it once, before its window is made.
 
 void install_dialog_parts();
