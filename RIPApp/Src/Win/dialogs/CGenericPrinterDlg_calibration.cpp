@@ -10,10 +10,10 @@
 #include "Win/dialogs/CGenericPrinterDlg.h"
 
 #include "Win/dialogs/CalibrationRun.h"
+#include "Win/dialogs/CalibrationSetupDialog.h"
 #include "Win/layer/Menus.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/views/CHalvion6Doc.h"
-#include "Win/views/StandInDialogs.h"
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
 #include "foundation/ProgramPaths.h"
@@ -73,7 +73,7 @@ void CGenericPrinterDlg::OnCalibration() {
                          router, corner.x(), corner.y());
 }
 
-void CGenericPrinterDlg::OnCalibrationSetup() { show_dialog_not_built(this, L"Printer calibration setup"); }
+void CGenericPrinterDlg::OnCalibrationSetup() { CalibrationSetupDialog(this, *printer_, editable_).do_modal(); }
 
 void CGenericPrinterDlg::set_wait_cursor(bool on) {
     if (on == wait_cursor_)
