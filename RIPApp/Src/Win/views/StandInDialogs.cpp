@@ -2,7 +2,6 @@
 
 #include "Win/layer/MessageBox.h"
 #include "Win/views/AppStrings.h"
-#include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "printers/Printer.h"
 
@@ -63,27 +62,6 @@ bool run_printer_settings_stand_in(QWidget* owner, bool new_printer, Printer& pr
     printer.set_name(name->text().toStdWString());
     printer.set_active(active->isChecked());
     return true;
-}
-
-bool run_system_preferences_stand_in(QWidget* owner, bool& individual_seps) {
-    FormDialog dialog(owner, L"System Preferences");
-    QCheckBox* seps = dialog.add_check(L"Print separations individually", individual_seps);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    individual_seps = seps->isChecked();
-    return true;
-}
-
-bool ask_role_password(QWidget* owner, int32_t role) {
-    FormDialog dialog(owner, get_role_name(role));
-    QLineEdit* password = dialog.add_line(L"Password", L"", true);
-    password->setEchoMode(QLineEdit::Password);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (get_roles().check_password(role, password->text().toStdWString()))
-        return true;
-    ui::message_box(owner, L"The password is not correct.", L"", {ui::Buttons::ok, ui::Icon::warning, 0});
-    return false;
 }
 
 void show_dialog_not_built(QWidget* owner, const std::wstring& dialog_name) {
