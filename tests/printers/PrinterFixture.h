@@ -25,6 +25,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct PluginScript {
     std::wstring settings = L"press settings";
     // Called inside SaveSettings, for a save that stops half-way.
     std::function<void()> on_save;
+    // What GetFeature answers; 0 for ids not named.
+    std::map<int32_t, int32_t> features;
 };
 
 class ScriptedPrinter : public IHvPrinter, public IHvPrinterConfig, public IHvPrinterUI {
@@ -78,7 +81,10 @@ public:
     void GetName(wchar_t* b, int32_t n) override { copy(L"Scripted Printer", b, n); }
     void GetTypeName(wchar_t* b, int32_t n) override { copy(L"Scripted Type", b, n); }
     void GetModelName(wchar_t* b, int32_t n) override { copy(L"Scripted Model", b, n); }
-    int32_t GetFeature(int32_t) override { return 0; }
+    int32_t GetFeature(int32_t id) override {
+        const auto found = script_.features.find(id);
+        return found != script_.features.end() ? found->second : 0;
+    }
     void SaveSettings(IHvArchive& archive) override {
         if (script_.on_save)
             script_.on_save();

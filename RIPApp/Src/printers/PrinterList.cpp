@@ -173,6 +173,14 @@ void PrinterList::return_checkout(int32_t id, Printer*& copy) {
     announce<ChangeItemMessage>(id);
 }
 
+bool PrinterList::remove_checkout(int32_t id, Printer*& copy) {
+    CriticalSectionLock use_guard(use_lock_);
+    if (copy != nullptr && copy->get_uses_held() > 1)
+        return false;
+    remove(id, &copy);
+    return true;
+}
+
 void PrinterList::add_printed_pages(int32_t id, int32_t pages) {
     CriticalSectionLock use_guard(use_lock_);
     CriticalSectionLock guard(list_lock_);

@@ -81,6 +81,11 @@ public:
     // that is not the checked-out one raises the update error and is
     // destroyed.
     void return_checkout(int32_t id, Printer*& copy);
+    // Removes the printer of the checked-out copy (ListManager's remove)
+    // when the caller holds its only use; false, with nothing changed and
+    // the copy still the caller's, while another holder still uses it. New
+    // uses are the caller's to stop first (set_use_limit(0)).
+    bool remove_checkout(int32_t id, Printer*& copy);
     // Adds pages to the stored printer and to its checked-out copy, so the
     // count survives the check-in; an unknown id changes nothing.
     void add_printed_pages(int32_t id, int32_t pages);

@@ -1,14 +1,16 @@
 #pragma once
 // The printer settings dialog as the printer side opens it. The dialog itself
 // belongs to the user interface, which is built on top of this library: it
-// puts its runner in place at start-up, and tests put a scripted one. Until
-// one is in place no dialog can be shown, and running it answers false
-// (cancelled), which leaves the printer as it was.
+// puts its runner in place at start-up, and tests put a scripted one.
 //
-// The runner edits the printer copy in place (name, active flag, time-out,
+// The runner edits the printer in place (name, active flag, time-out,
 // per-slot media and page size, page alignments) and answers true for OK.
-// It calls Printer::set_use_limit with 2 while a listed printer is open in
-// it and with 0 when it closes. User-interface thread only.
+// A checked-out copy is the runner's from then on: it gives it back to the
+// Printer List when the dialog closes, whatever ended it (checked in, or
+// removed after Delete), and the caller must not touch it afterwards. Until
+// a runner is in place no dialog can be shown: running it answers false
+// (cancelled) and a checked-out copy's check-out is undone. A new printer
+// and a plain copy stay the caller's. User-interface thread only.
 
 #include "core/contract/HvWindow.h"
 

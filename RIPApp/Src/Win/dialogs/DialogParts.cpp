@@ -2,9 +2,11 @@
 
 #include "Win/dialogs/CDownloadCIDFontDlg.h"
 #include "Win/dialogs/CEnterPasswordDlg.h"
+#include "Win/dialogs/CGenericPrinterDlg.h"
 #include "Win/dialogs/CTabbedPrefsDialog.h"
 #include "Win/dialogs/WinSysPreferences.h"
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/CMainFrame.h"
 
 void install_dialog_parts() {
     CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) {
@@ -13,4 +15,8 @@ void install_dialog_parts() {
         dialogs.system_preferences = run_system_preferences;
         dialogs.enter_role_password = enter_role_password;
     });
+    CMainFrame::install_printer_settings(
+        [](QWidget* owner, CHalvion6Doc& document, bool new_printer, Printer& printer, bool checked_out) {
+            return run_printer_settings(owner, &document, new_printer, printer, checked_out);
+        });
 }

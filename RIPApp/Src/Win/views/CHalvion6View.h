@@ -244,3 +244,9 @@ private:
     bool timer_busy_ = false;
     bool input_list_started_ = false;
 };
+
+// The number of printers defined, recounted when the Printer menu is built;
+// the printer settings dialog counts a printer added with OK and one
+// deleted. Adding a printer is refused while it is above 0.
+int get_defined_printer_count();
+void set_defined_printer_count(int count);

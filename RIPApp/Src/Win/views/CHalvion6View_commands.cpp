@@ -781,11 +781,8 @@ void CHalvion6View::OnPrinterMenuItem(uint32_t id) {
     Printer* printer = printers->find_or_default(printer_id, copy_only);
     if (printer == nullptr)
         return;
-    const bool accepted = printer->edit_settings(0, false, !copy_only);
+    // A checked-out copy goes back to the list with the dialog's close.
+    printer->edit_settings(0, false, !copy_only);
     if (copy_only)
         delete printer;
-    else if (accepted)
-        printers->return_checkout(printer_id, printer);
-    else
-        printers->undo_checkout(printer_id, printer);
 }

@@ -13,7 +13,6 @@
 #include "Win/views/QueueAccelerators.h"
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueMenus.h"
-#include "Win/views/StandInDialogs.h"
 #include "Win/views/StatusPanelLayout.h"
 #include "Win/views/WinInputMethodUi.h"
 #include "core/CRoles.h"
@@ -33,6 +32,11 @@
 namespace {
 
 constexpr const wchar_t* placement_prefix = L"Queue";
+
+CMainFrame::PrinterSettingsUi& printer_settings_ui() {
+    static CMainFrame::PrinterSettingsUi dialog;
+    return dialog;
+}
 
 int32_t role_of(uint32_t command) { return static_cast<int32_t>(command - queue_cmd::role_administrator); }
 
@@ -70,9 +74,10 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
     view_->set_relaunch({{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
     set_input_method_ui(input_ui_.get());
-    set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
-        return run_printer_settings_stand_in(this, new_printer, printer, checked_out);
-    });
+    if (printer_settings_ui())
+        set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
+            return printer_settings_ui()(this, document_, new_printer, printer, checked_out);
+        });
     statusBar()->setVisible(ui::get_profile_int(ui::settings_section, status_bar_value, 1) != 0);
     qApp->installEventFilter(this);
     CSplashWnd::ShowSplashScreen(this);
@@ -85,6 +90,8 @@ CMainFrame::~CMainFrame() {
     commands().remove_target(this);
     commands().remove_target(view_);
 }
+
+void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) { printer_settings_ui() = std::move(dialog); }
 
 void CMainFrame::ShowRoleInStatusBar(int32_t role) { status_panes().set_pane_text(role_pane, get_role_name(role)); }
 

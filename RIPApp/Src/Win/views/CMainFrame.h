@@ -16,11 +16,14 @@
 #include "Win/layer/Rect.h"
 #include "Win/views/TriggerTones.h"
 
+#include <functional>
 #include <memory>
 
 class CHalvion6Doc;
 class CHalvion6View;
 class CItemStatusView;
+class Printer;
+class QWidget;
 class WinInputMethodUi;
 
 class CMainFrame final : public ui::FrameWindow, public ui::ICommandTarget {
@@ -32,6 +35,13 @@ public:
 
     explicit CMainFrame(CHalvion6Doc& document);
     ~CMainFrame() override;
+
+    // The printer settings dialog the Printer menu opens over this window
+    // (see printers/PrinterSettingsDialog.h); the dialogs' library puts it
+    // in before the window is made. Without one the menu opens no dialog.
+    using PrinterSettingsUi = std::function<bool(QWidget* owner, CHalvion6Doc& document, bool new_printer,
+                                                 Printer& printer, bool checked_out)>;
+    static void install_printer_settings(PrinterSettingsUi dialog);
 
     CHalvion6View& view() { return *view_; }
     CItemStatusView& status_view() { return *status_view_; }

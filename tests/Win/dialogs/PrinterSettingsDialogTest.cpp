@@ -1,0 +1,333 @@
+// The printer settings dialog over a real Printer List and a scripted
+// printer plug-in: what it opens with, the trays' media and sizes written on
+// OK, the check-in after OK and Cancel, Delete (refused while an alignment
+// form's pipeline still shares the printer), the read-only copy, the rights
+// and a type without trays.
+
+#include "PrinterFixture.h"
+#include "WidgetTests.h"
+
+#include "Win/dialogs/CGenericPrinterDlg.h"
+#include "Win/layer/MessageBox.h"
+#include "Win/views/CHalvion6View.h"
+#include "core/CRoles.h"
+#include "core/CoreObjects_private.h"
+#include "foundation/HvObject.h"
+#include "foundation/MessageQueue.h"
+#include "foundation/TextCatalogue.h"
+#include "printers/PrinterList.h"
+#include "support/WidePath.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace printer_test;
+using namespace printer_dialog_id;
+using Texts = std::vector<std::wstring>;
+
+// Tray 2 takes no A4.
+const char* constrained_ppd = "*% Device Name: Test Press\n"
+                              "*% PPD Version: 1.0\n"
+                              "*DefaultInputSlot: Tray1\n"
+                              "*InputSlot Tray1/Tray 1: \"1\"\n"
+                              "*InputSlot Manual/Manual: \"m\"\n"
+                              "*InputSlot Tray2/Tray 2: \"2\"\n"
+                              "*DefaultMediaType: Plain\n"
+                              "*MediaType Plain/Plain Paper: \"p\"\n"
+                              "*MediaType Commercial/Commercial: \"c\"\n"
+                              "*DefaultPageSize: Letter\n"
+                              "*PageSize Letter/Letter: \"l\"\n"
+                              "*PageSize A4/A4: \"a\"\n"
+                              "*UIConstraints: *InputSlot Tray2 *PageSize A4\n"
+                              "*UIConstraints: *PageSize A4 *InputSlot Tray2\n";
+
+struct Box {
+    std::wstring text;
+    ui::Buttons buttons;
+};
+
+class PrinterSettingsDialogTest : public PrinterFixture {
+protected:
+    PrinterSettingsDialogTest() : queue_(new HvObject<MessageQueue>(100), false) {
+        widget_test::application();
+        write_ppd("TestPress.ppd", constrained_ppd);
+        unload_printer_types();
+        type_object->features = {{1, 1}, {10, 1}, {18, 1}};
+        load_types();
+        list.set_name_and_load(list_path());
+        log.expect_missing_file(list_path());
+        core_state().printer_list = &list;
+        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&,
+                                           ui::BoxStyle style) {
+            boxes.push_back({text, style.buttons});
+            return style.buttons == ui::Buttons::yes_no ? answer : ui::Answer::ok;
+        });
+        auto* printer = new Printer(*type);
+        printer->set_name(L"Proofer");
+        printer->set_slot_media_type(L"Tray2", L"Commercial");
+        printer->set_slot_page_size(L"Tray2", L"A4"); // no longer allowed there
+        printer->set_timeout(45);
+        printer->add_print_count(12);
+        id = printer->get_id();
+        list.add(id, printer);
+        list.add_listener(queue_.get());
+        calls();
+    }
+    ~PrinterSettingsDialogTest() override {
+        ui::set_message_box_handler({});
+        get_roles().set_current_role(0);
+        core_state().printer_list = nullptr;
+        list.remove_listeners();
+        list.clear();
+    }
+
+    std::wstring list_path() const { return test_support::wide(program / "plist.dat"); }
+    std::unique_ptr<Printer> stored() { return std::unique_ptr<Printer>(list.get(id)); }
+    bool checked_out() {
+        Printer* copy = list.checkout(id);
+        if (copy == nullptr)
+            return true;
+        list.undo_checkout(id, copy);
+        return false;
+    }
+    // The dialog on the listed printer's checked-out copy; act runs inside it and ends it.
+    int edit(const std::function<void(CGenericPrinterDlg&)>& act) {
+        Printer* copy = list.checkout(id);
+        EXPECT_NE(copy, nullptr);
+        CGenericPrinterDlg dialog(nullptr, nullptr, false, copy, true);
+        auto watch = widget_test::when_modal_opens([&](QWidget*) { act(dialog); });
+        return dialog.DoModal();
+    }
+    static Texts items(ui::ControlMap& c, int id) {
+        Texts texts;
+        for (int i = 0; i < c.item_count(id); ++i)
+            texts.push_back(c.item_text(id, i));
+        return texts;
+    }
+    static std::wstring shown(ui::ControlMap& c, int id) {
+        return c.get_selection(id) >= 0 ? c.item_text(id, c.get_selection(id)) : L"(none)";
+    }
+    // Whether the list told its listeners of a change of kind M since the last call.
+    template <class M>
+    bool heard() {
+        bool found = false;
+        while (queue_->has_messages())
+        {
+            const std::unique_ptr<Message> message(queue_->get());
+            found = dynamic_cast<M*>(message.get()) != nullptr || found;
+        }
+        return found;
+    }
+
+    PrinterList list;
+    int32_t id = 0;
+    std::vector<Box> boxes;
+    ui::Answer answer = ui::Answer::yes;
+    InterfacePtr<HvObject<MessageQueue>> queue_;
+};
+
+TEST_F(PrinterSettingsDialogTest, AListedPrinterOpensWithItsValuesAndItsTrays) {
+    script().features = {{1000, -2}, {1001, 17}};
+    const int result = edit([&](CGenericPrinterDlg& d) {
+        ui::ControlMap& c = d.controls();
+        EXPECT_EQ(c.get_text(name_label), L"Proofer");
+        EXPECT_FALSE(c.is_shown(name_edit));
+        EXPECT_EQ(c.get_text(printer_dialog_id::type), L"Scripted Type");
+        EXPECT_EQ(c.get_text(connection), L"Scripted Printer");
+        EXPECT_EQ(c.get_text(cmyk_count), get_text(576)) << "-2: the plug-in has no count";
+        EXPECT_EQ(c.get_text(gray_count), L"17");
+        EXPECT_EQ(c.get_text(print_count), L"12");
+        EXPECT_EQ(c.get_check(active), 1);
+        EXPECT_EQ(items(c, contents), (Texts{L"Tray 1", L"Tray 2"})) << "no manual feed";
+        EXPECT_EQ(shown(c, timeout), get_text(176)) << "45 is no choice: 2 minutes";
+        EXPECT_EQ(items(c, media_type), (Texts{L"Commercial", L"Plain Paper", get_text(611)}))
+            << "sorted, the no-media entry among them";
+        EXPECT_EQ(shown(c, media_type), L"Plain Paper");
+        EXPECT_EQ(c.item_count(media_size), 2);
+        EXPECT_EQ(c.get_text(media_size).substr(0, 6), L"Letter");
+        for (int button : {more_options, calibration, page_alignment, reset_count, delete_printer, ui::id_ok})
+            EXPECT_TRUE(c.is_enabled(button)) << button;
+        EXPECT_EQ(d.controls().control(reset_count)->toolTip().toStdWString(),
+                  L"Press this button to reset the print count to 0.");
+        widget_test::render(d, "printer settings, a listed printer");
+        c.click(ui::id_ok);
+    });
+    EXPECT_EQ(result, ui::id_ok);
+    EXPECT_EQ(stored()->get_timeout(), 120) << "OK took the shown entry";
+    EXPECT_FALSE(checked_out()) << "checked in";
+    EXPECT_TRUE(std::filesystem::exists(program / "plist.dat")) << "and the list saved";
+}
+
+TEST_F(PrinterSettingsDialogTest, OkWritesEveryTrayAndAlignsTheChangedOnes) {
+    edit([&](CGenericPrinterDlg& d) {
+        ui::ControlMap& c = d.controls();
+        // Tray 1: no media; its size list goes off.
+        EXPECT_TRUE(c.choose_text(media_type, get_text(611)));
+        EXPECT_FALSE(c.is_enabled(media_size));
+        // Tray 2 shows no size, A4 not being allowed there, and takes Plain Paper.
+        EXPECT_TRUE(c.choose(contents, 1));
+        EXPECT_EQ(shown(c, media_type), L"Commercial");
+        EXPECT_EQ(c.item_count(media_size), 1);
+        EXPECT_EQ(shown(c, media_size), L"(none)");
+        EXPECT_TRUE(c.is_enabled(media_size));
+        EXPECT_TRUE(c.choose_text(media_type, L"Plain Paper"));
+        // Back to tray 1: its edit is kept.
+        EXPECT_TRUE(c.choose(contents, 0));
+        EXPECT_EQ(shown(c, media_type), get_text(611));
+        EXPECT_TRUE(c.choose(timeout, 4));
+        c.set_check(active, 0);
+        c.click(ui::id_ok);
+    });
+    const auto p = stored();
+    EXPECT_EQ(p->get_slot_media_type(0), L"") << "no media: the type empty";
+    EXPECT_EQ(p->get_slot_page_size(0), L"Letter") << "and its size unchanged";
+    EXPECT_EQ(p->get_slot_media_type(2), L"Plain");
+    EXPECT_EQ(p->get_slot_page_size(2), L"") << "a size the tray no longer allows is stored empty";
+    EXPECT_EQ(p->get_slot_media_type(1), L"Plain") << "the manual feed is not the dialog's";
+    EXPECT_EQ(p->get_timeout(), 1800);
+    EXPECT_FALSE(p->is_active());
+    EXPECT_EQ(calls(), (Texts{L"timeout 1800", L"align Tray1//Letter 6,24,6,24 @0", L"align Tray2/Plain/ 6,24,6,24 @0"}))
+        << "the plug-in hears the time-out and both changed trays";
+    EXPECT_TRUE(heard<PrinterList::ChangeItemMessage>());
+}
+
+TEST_F(PrinterSettingsDialogTest, CancelAppliesNothingButTheCountResetStaysAndTheCopyIsCheckedIn) {
+    const int result = edit([&](CGenericPrinterDlg& d) {
+        ui::ControlMap& c = d.controls();
+        c.set_check(active, 0);
+        EXPECT_TRUE(c.choose(timeout, 0));
+        answer = ui::Answer::no;
+        c.click(reset_count);
+        EXPECT_EQ(c.get_text(print_count), L"12") << "No keeps the count";
+        answer = ui::Answer::yes;
+        c.click(reset_count);
+        EXPECT_EQ(c.get_text(print_count), L"0");
+        c.click(ui::id_cancel);
+    });
+    EXPECT_EQ(result, ui::id_cancel);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, get_text(114));
+    const auto p = stored();
+    EXPECT_EQ(p->get_print_count(), 0);
+    EXPECT_TRUE(p->is_active());
+    EXPECT_EQ(p->get_timeout(), 45);
+    EXPECT_FALSE(checked_out());
+}
+
+TEST_F(PrinterSettingsDialogTest, DeleteRemovesThePrinterUnlessAnAlignmentFormStillPrintsOnIt) {
+    set_defined_printer_count(1);
+    // While the dialog is open, an alignment form's pipeline shares the copy.
+    Printer* shared = nullptr;
+    edit([&](CGenericPrinterDlg& d) {
+        shared = list.share_checkout(id);
+        ASSERT_NE(shared, nullptr);
+        d.controls().click(delete_printer);
+    });
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, format_text1(118, L"Proofer")) << "the operator hears why it stays";
+    EXPECT_EQ(get_defined_printer_count(), 1);
+    ASSERT_NE(stored(), nullptr);
+    EXPECT_EQ(shared->get_name(), L"Proofer") << "the pipeline's copy lives on";
+    list.return_checkout(id, shared);
+    EXPECT_FALSE(checked_out()) << "the pipeline's return checks it in";
+
+    heard<PrinterList::ChangeItemMessage>();
+    boxes.clear();
+    answer = ui::Answer::no;
+    edit([&](CGenericPrinterDlg& d) {
+        d.controls().click(delete_printer);
+        EXPECT_TRUE(d.isVisible()) << "No keeps the dialog";
+        answer = ui::Answer::yes;
+        d.controls().click(delete_printer);
+    });
+    EXPECT_EQ(boxes.front().text, get_text(112));
+    EXPECT_EQ(list.get(id), nullptr);
+    EXPECT_TRUE(heard<PrinterList::RemoveItemMessage>());
+    EXPECT_EQ(get_defined_printer_count(), 0);
+    PrinterList reloaded;
+    reloaded.set_name_and_load(list_path());
+    EXPECT_TRUE(reloaded.get_order().empty()) << "the list was saved without it";
+}
+
+TEST_F(PrinterSettingsDialogTest, AReadOnlyCopyAndAUserWithoutTheRightChangeNothing) {
+    struct Case {
+        const char* name;
+        bool editable;
+        int32_t role;
+        bool ok_enabled;
+    };
+    const Case cases[] = {{"a copy while another holds the printer", false, 0, true},
+                          {"a guest", true, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        get_roles().set_current_role(c.role);
+        Printer* copy = c.editable ? list.checkout(id) : list.get(id);
+        CGenericPrinterDlg dialog(nullptr, nullptr, false, copy, c.editable);
+        auto watch = widget_test::when_modal_opens([&](QWidget*) {
+            ui::ControlMap& m = dialog.controls();
+            for (int control : {active, media_type, media_size, reset_count, delete_printer})
+                EXPECT_FALSE(m.is_enabled(control)) << control;
+            EXPECT_EQ(m.is_enabled(ui::id_ok), c.ok_enabled);
+            EXPECT_TRUE(m.is_enabled(timeout)) << "looked at, never applied";
+            m.choose(timeout, 0);
+            m.click(reset_count);
+            m.click(ui::id_ok);
+            if (dialog.isVisible())
+                m.click(ui::id_cancel);
+        });
+        dialog.DoModal();
+        if (!c.editable)
+            delete copy; // a plain copy stays its caller's
+        EXPECT_EQ(stored()->get_timeout(), 45);
+        EXPECT_EQ(stored()->get_print_count(), 12);
+        EXPECT_FALSE(checked_out());
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(PrinterSettingsDialogTest, ANewPrinterIsNamedOnOkAndLeftToItsCaller) {
+    set_defined_printer_count(0);
+    Printer printer(*type);
+    CGenericPrinterDlg dialog(nullptr, nullptr, true, &printer, true);
+    auto watch = widget_test::when_modal_opens([&](QWidget*) {
+        ui::ControlMap& c = dialog.controls();
+        EXPECT_FALSE(c.is_shown(name_label));
+        EXPECT_EQ(c.get_text(name_edit), L"Scripted Type") << "the plug-in type proposes the name";
+        EXPECT_FALSE(c.is_shown(delete_printer));
+        EXPECT_FALSE(c.is_enabled(calibration));
+        EXPECT_FALSE(c.is_enabled(page_alignment));
+        widget_test::render(dialog, "printer settings, a new printer");
+        c.set_text(name_edit, L"Second Press");
+        c.click(ui::id_ok);
+    });
+    EXPECT_EQ(dialog.DoModal(), ui::id_ok);
+    EXPECT_EQ(printer.get_name(), L"Second Press");
+    EXPECT_EQ(get_defined_printer_count(), 1);
+    EXPECT_EQ(list.get_order().size(), 1u) << "the caller adds it";
+}
+
+TEST_F(PrinterSettingsDialogTest, ATypeWithOnlyManualFeedsIsRefusedAndTheDialogCloses) {
+    list.remove(id, nullptr);
+    write_ppd("TestPress.ppd", "*% Device Name: Test Press\n*% PPD Version: 1.0\n*DefaultInputSlot: Manual\n"
+                               "*InputSlot Manual/Manual: \"m\"\n*DefaultMediaType: Plain\n"
+                               "*MediaType Plain/Plain Paper: \"p\"\n*DefaultPageSize: Letter\n"
+                               "*PageSize Letter/Letter: \"l\"\n");
+    unload_printer_types();
+    load_types();
+    Printer printer(*type);
+    CGenericPrinterDlg dialog(nullptr, nullptr, true, &printer, true);
+    EXPECT_EQ(dialog.DoModal(), ui::id_cancel) << "closed by itself";
+    const std::wstring text = std::wstring(L"System initialization failed.  The exception message was: \r\n") +
+                              L"The PPD for the selected device does not define any trays.";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, text);
+    // The log keeps each line on one line.
+    log.expect_error_line(std::wstring(L"System initialization failed.  The exception message was:   ") +
+                          L"The PPD for the selected device does not define any trays.");
+}
+
+} // namespace
