@@ -1,5 +1,6 @@
 #include "GhostscriptRIP.h"
 
+#include "DrawnPageDevice.h"
 #include "InterpreterPageDevice.h"
 #include "PageDeviceProgram.h"
 #include "PageNoticeCheck.h"
@@ -352,8 +353,10 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         }
         const int32_t colour_model = grey_ ? 1 : 0;
         const int32_t arrangement = frame_mode_ ? 0 : 1;
-        output_->BeginPage(page_device_.get(), 0, colour_model, frame_mode_, arrangement, page.width,
-                           page.stride, page.height);
+        // The host learns from the page which tray the document asks for.
+        const InterfacePtr<IHvPSPageDevice> drawn(new DrawnPageDevice(page_device_, page.media_position), false);
+        output_->BeginPage(drawn.get(), 0, colour_model, frame_mode_, arrangement, page.width, page.stride,
+                           page.height);
         if (frame_mode_)
             deliver_planes(raster, page);
         else

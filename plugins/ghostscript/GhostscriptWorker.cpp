@@ -32,6 +32,8 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 #include <optional>
 #include <sys/random.h>
@@ -68,10 +70,14 @@ void report_error(const std::string& what, const char* command) {
     error_reported = true;
 }
 
-// The marks request the page's end procedure prints. It holds a random word
-// the job never sees (the procedures are execute-only), so a job printing
-// the same text is only printing text.
+// The marks request the page's end procedure prints, with the page device's
+// /MediaPosition as its argument. It holds a random word the job never sees
+// (the procedures are execute-only), so a job printing the same text is only
+// printing text.
 std::string marks_marker;
+constexpr const char* marks_request_end = "]%%";
+// The /MediaPosition of the page being ended; -1 when its page device has none.
+int32_t page_media_position = -1;
 std::optional<MarkerScanner> stdout_scanner;
 
 // The host's marks of the page being ended, asked for once per page: a job
@@ -176,6 +182,7 @@ int on_page(void*, void*, int, int) {
     notice.offset = arena->offset_of(display.image).value_or(0);
     notice.x_dpi = resolution->first;
     notice.y_dpi = resolution->second;
+    notice.media_position = std::exchange(page_media_position, -1);
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
@@ -200,7 +207,11 @@ int no_input(void*, char*, int) { return 0; }
 // The host's marks of this page, left in the marks file, which the page's end
 // procedure runs next. A page whose marks cannot be written is not
 // delivered.
-void mark_page() {
+void mark_page(std::string_view media_position) {
+    int32_t position = -1;
+    if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32, &position) != 1 || position < 0)
+        position = -1;
+    page_media_position = position;
     if (!page_marks) {
         send_message(channel, Kind::marks_wanted);
         page_marks = await(Kind::marks).payload;
@@ -260,7 +271,10 @@ std::string job_procedures() {
            " flush } bind def\n"
            "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
            "/Tz_PageMarks { gsave initgraphics { " +
-           ps_string(marks_marker) + " print flush " + ps_string(marks_file) +
+           ps_string(marks_marker) +
+           " print currentpagedevice dup /MediaPosition known { /MediaPosition get dup type /integertype eq"
+           " { 16 string cvs print } { pop } ifelse } { pop } ifelse " +
+           ps_string(marks_request_end) + " print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind executeonly def\n"
            "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind executeonly def\n";
 }
@@ -443,8 +457,8 @@ int main(int argc, char** argv) {
     arena.emplace(std::atoi(argv[2]));
     marks_file = argv[3];
     std::ofstream(marks_file, std::ios::trunc).close();
-    marks_marker = "%%[Tz_PageMarks " + random_word() + "]%%";
-    stdout_scanner.emplace(marks_marker);
+    marks_marker = "%%[Tz_PageMarks " + random_word() + " ";
+    stdout_scanner.emplace(marks_marker, marks_request_end);
 
     void* instance = nullptr;
     if (gsapi_new_instance(&instance, nullptr) < 0)

@@ -22,7 +22,7 @@ public:
     bool IsManualFeed() override { return false; }
     bool IsNoInputSlot() override { return true; }
     int32_t GetInputSlotIndex() override { return -1; }
-    int32_t GetValue9() override { return 0; }
+    int32_t GetMediaPosition() override { return -1; }
     double GetResolutionX() override { return 300; }
     double GetResolutionY() override { return 300; }
     bool IsDuplex() override { return false; }

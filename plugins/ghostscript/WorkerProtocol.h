@@ -42,7 +42,9 @@ struct PageNotice {
     int32_t stride = 0;     // bytes from one row of a plane to the next
     int32_t channels = 0;   // 1 grey, 4 CMYK
     int32_t planar = 0;
-    int32_t reserved = 0;
+    // The /MediaPosition of the page device the page was drawn with, which
+    // a tray's PPD code sets; -1 when it has none.
+    int32_t media_position = -1;
     uint64_t offset = 0;
     uint64_t plane_bytes = 0;
     double x_dpi = 0;
@@ -67,26 +69,44 @@ std::string page_limit_breach(double width, double height, double x_dpi, double 
 // server); -1 when it cannot be made.
 int make_raster_file();
 
-// Finds a marker in a stream of text that arrives in pieces of any size: a
-// marker split between two pieces is found whole, and text that may be the
-// start of one is held back until the next piece shows whether it is.
-// One thread.
+// Finds records "<marker><argument><end>" in a stream of text that arrives
+// in pieces of any size: a record split between pieces is found whole, and
+// text that may be the start of one is held back until the next piece shows
+// whether it is. An argument longer than max_argument bytes makes no
+// record: its text passes on as plain text. One thread.
 class MarkerScanner {
 public:
-    explicit MarkerScanner(std::string marker) : marker_(std::move(marker)) {}
+    static constexpr size_t max_argument = 32;
 
-    // Calls text for each run of plain text and found for each marker, in
-    // their order in the stream.
+    MarkerScanner(std::string marker, std::string end) : marker_(std::move(marker)), end_(std::move(end)) {}
+
+    // Calls text for each run of plain text and found with the argument of
+    // each record, in their order in the stream.
     template <class Text, class Found>
     void scan(std::string_view piece, Text&& text, Found&& found) {
         std::string joined = std::exchange(held_, {});
         joined.append(piece);
         std::string_view rest(joined);
         for (size_t at; (at = rest.find(marker_)) != std::string_view::npos;) {
+            const std::string_view after = rest.substr(at + marker_.size());
+            const size_t reach = max_argument + end_.size();
+            const size_t end = after.substr(0, reach).find(end_);
+            if (end == std::string_view::npos && after.size() < reach) {
+                // The record's end may come with the next piece.
+                if (at > 0)
+                    text(rest.substr(0, at));
+                held_ = std::string(rest.substr(at));
+                return;
+            }
+            if (end == std::string_view::npos) {
+                text(rest.substr(0, at + marker_.size()));
+                rest.remove_prefix(at + marker_.size());
+                continue;
+            }
             if (at > 0)
                 text(rest.substr(0, at));
-            found();
-            rest.remove_prefix(at + marker_.size());
+            found(after.substr(0, end));
+            rest.remove_prefix(at + marker_.size() + end + end_.size());
         }
         const size_t keep = partial_marker_at_end(rest);
         if (rest.size() > keep)
@@ -101,6 +121,7 @@ private:
     size_t partial_marker_at_end(std::string_view text) const;
 
     std::string marker_;
+    std::string end_;
     std::string held_;
 };
 

@@ -3,6 +3,7 @@
 #include "HotFolderDialog.h"
 
 #include "PluginKit.h"
+#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvJobSubmission.h"
 #include "core/contract/IHvSysServices.h"
 
@@ -232,7 +233,7 @@ void Input::take(const std::string& name) {
     }
     int32_t job_id = 0;
     const std::wstring document = from_utf8(name);
-    submission_->SubmitFile(&job_id, from_utf8(spooled).c_str(), true, document.c_str(), false);
+    submit(job_id, from_utf8(spooled), document, opened);
     if (job_id == 0) {
         set_refused_aside(name, spooled);
         return;
@@ -246,6 +247,29 @@ void Input::take(const std::string& name) {
     if (move_into(source, processed, name).empty())
         report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
                L" could not be moved to its Processed folder.");
+}
+
+void Input::submit(int32_t& job_id, const std::wstring& spooled, const std::wstring& document,
+                   const struct stat& opened) {
+    // The job remembers the file it came from, so that a server stopped
+    // before the file left the folder does not queue it again at its next
+    // start. A link made into the spool folder changes the file's inode change
+    // time, so that time tells files apart only where the file is copied.
+    HvFileIdentity source;
+    source.device = opened.st_dev;
+    source.inode = opened.st_ino;
+    source.size = opened.st_size;
+    source.modified_ns = int64_t(opened.st_mtim.tv_sec) * 1'000'000'000 + opened.st_mtim.tv_nsec;
+    if (!settings_.remove_input)
+        source.changed_ns = int64_t(opened.st_ctim.tv_sec) * 1'000'000'000 + opened.st_ctim.tv_nsec;
+    auto* with_source = static_cast<IHvJobSourceSubmission*>(
+        submission_->QueryInterface(IHvJobSourceSubmission::interface_name_text));
+    if (with_source == nullptr) {
+        submission_->SubmitFile(&job_id, spooled.c_str(), true, document.c_str(), false);
+        return;
+    }
+    with_source->SubmitSourceFile(&job_id, spooled.c_str(), true, document.c_str(), false, &source);
+    with_source->Release();
 }
 
 void Input::set_refused_aside(const std::string& name, const std::string& spooled) {

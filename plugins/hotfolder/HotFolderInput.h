@@ -7,15 +7,17 @@
 // kept original goes to the "Processed" subfolder, so that it is not taken
 // again at the next start. A server killed before the job was queued finds
 // the file in the hot folder again at its next start, so no dropped file is
-// lost; one killed between queueing and that removal queues it a second time.
+// lost; one killed between queueing and that removal finds it too, but the
+// job records the file's identity and the server answers the second
+// submission with that job instead of queueing the file again.
 //
 // Only a regular file is taken, opened without following a link: a symbolic
 // link (which would print whatever it points at), a pipe or a device is
 // named in the system log and left where it is.
 //
-// A file the server refuses (job id 0: no input type takes it, or the job
-// list is missing) is not left in the spool folder, whose clean-up would
-// delete it: the user's file goes to the "Refused" subfolder beside
+// A file the server refuses (job id 0: no input type takes it, the job list
+// is missing or cannot be saved) is not left in the spool folder, whose
+// clean-up would delete it: the user's file goes to the "Refused" subfolder beside
 // "Processed", where the operator finds it and which the watcher never looks
 // into, the spooled one is removed, and the system log names it there.
 //
@@ -34,8 +36,10 @@
 #include "core/contract/IHvInputMethodUI.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
+struct stat;
 class IHvJobSubmission;
 class IHvSysServices;
 
@@ -69,6 +73,8 @@ private:
     ~Input();
     // Spools the file, submits it, then takes it out of the hot folder.
     void take(const std::string& name);
+    // Submits the spooled file of the hot-folder file opened as opened.
+    void submit(int32_t& job_id, const std::wstring& spooled, const std::wstring& document, const struct stat& opened);
     // Moves the user's file of the refused submission of name into "Refused"
     // and removes the spooled one.
     void set_refused_aside(const std::string& name, const std::string& spooled);

@@ -6,17 +6,18 @@ namespace virtual_press {
 
 namespace {
 
-// Both presses take whole pages only, so the server always stores a job's
-// pages and hands them over one by one; each calibrates, aligns its trays,
-// prints two-sided and staples.
+// Both presses take whole pages (the server's stored pages, one by one) and
+// pages piece by piece as the RIP makes them, so a job that needs no stored
+// pages prints while it is RIP'ed; each calibrates, aligns its trays, prints
+// two-sided and staples.
 constexpr PressFeature dud_11x0_features[] = {
-    {HvCanBeAligned, 1},   {HvHasCalibration, 1},        {HvSupportsHvPage, 1},
-    {HvRequiresHvPage, 1}, {HvDoesDuplexing, 1},         {HvHasStapler, 1},
-    {HvHasSorter, 1},      {HvHasSorterStapler, 1},      {HvHasHighCapacityFeeder, 1},
+    {HvCanBeAligned, 1},        {HvHasCalibration, 1}, {HvSupportsHvPage, 1},        {HvSupportsLineByLine, 1},
+    {HvDoesDuplexing, 1},       {HvHasStapler, 1},     {HvHasSorter, 1},             {HvHasSorterStapler, 1},
+    {HvHasHighCapacityFeeder, 1},
 };
 
 constexpr PressFeature redorudar_12_features[] = {
-    {HvCanBeAligned, 1},   {HvHasCalibration, 1}, {HvSupportsHvPage, 1}, {HvRequiresHvPage, 1},
+    {HvCanBeAligned, 1},   {HvHasCalibration, 1}, {HvSupportsHvPage, 1}, {HvSupportsLineByLine, 1},
     {HvDoesDuplexing, 1},  {HvHasStapler, 1},     {HvHasFinisher, 1},
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/IMessageDest.h"
 #include "jobs/JobList.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -34,6 +35,17 @@ public:
         std::unique_lock lock(mutex_);
         changed_.wait_for(lock, std::chrono::seconds(30), [&] { return !ids_.empty(); });
         return ids_.empty() ? 0 : ids_.front();
+    }
+    // The id of the first job added after the job of id; 0 when none comes
+    // in time.
+    int32_t wait_for_next(int32_t id) {
+        std::unique_lock lock(mutex_);
+        const auto next = [&] {
+            const auto at = std::find(ids_.begin(), ids_.end(), id);
+            return at != ids_.end() && at + 1 != ids_.end() ? *(at + 1) : 0;
+        };
+        changed_.wait_for(lock, std::chrono::seconds(30), [&] { return next() != 0; });
+        return next();
     }
 
 protected:

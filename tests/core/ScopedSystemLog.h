@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,9 +56,16 @@ public:
         }
         ADD_FAILURE() << "no error line " << platform::to_utf8(message);
     }
-    // The error line of a list loaded where it has no file yet (a first start).
-    void expect_missing_file(const std::wstring& path) {
-        expect_error_line(format_text2(0x70001, path, L"2"));
+    // A list loaded where it had no file yet (a first start): no error line
+    // since the last one looked at, and the empty list's file made.
+    void expect_new_list_file(const std::wstring& path) {
+        const std::vector<std::wstring> all = read_lines();
+        for (size_t i = read_; i < all.size(); ++i)
+            if (all[i].ends_with(L"\t1"))
+                ADD_FAILURE() << "an error line at the first load of " << platform::to_utf8(path) << ": "
+                              << platform::to_utf8(all[i]);
+        read_ = all.size();
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(path))) << platform::to_utf8(path);
     }
 
 private:

@@ -23,6 +23,7 @@
 #include "support/plugins/TestPlugins.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,12 +91,14 @@ protected:
         EXPECT_EQ(errors, messages);
         seen_ = lines.size();
     }
-    // What the real lists of a first start write: none finds its file yet.
-    void expect_first_start_errors() {
+    // What the real lists of a first start do: none finds its file yet, none
+    // logs an error for it, and each makes its file.
+    void expect_first_start_lists() {
+        expect_error_lines({});
         const std::wstring job_log = prefs.get_job_log_file();
         const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
-        expect_error_lines({format_text2(0x70001, job_log_data, L"2"), format_text2(0x70001, prefs.get_job_list_file(), L"2"),
-                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+        for (const std::wstring& list : {job_log_data, prefs.get_job_list_file(), prefs.get_input_list_file()})
+            EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(list))) << platform::to_utf8(list);
     }
     std::vector<std::wstring> logged_messages() {
         std::vector<std::wstring> messages;

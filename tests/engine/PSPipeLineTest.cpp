@@ -188,9 +188,17 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              d.colour_model = "DeviceGray";
              d.pre_separated = true;
          },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 4); }, true, L""},
+         [](const Job& job) {
+             EXPECT_EQ(job.rip_kind, 4);
+             EXPECT_TRUE(job.converter_flag) << "the job's separated flag";
+         },
+         true, L""},
         {"grey on a composite document", [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 1); }, false, L""},
+         [](const Job& job) {
+             EXPECT_EQ(job.rip_kind, 1);
+             EXPECT_FALSE(job.converter_flag);
+         },
+         false, L""},
         {"high anti-aliasing at 1800 dpi", [](FakePageDevice& d, Job&) {
              d.anti_alias_level = 2;
              d.resolution_x = d.resolution_y = 1800;
@@ -234,6 +242,12 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              job.settings.stapling = 1;
          },
          [](const Job& job) { EXPECT_EQ(job.settings.stapling, 0); }, false, L""},
+        {"the settings' tray without a media position", [](FakePageDevice&, Job& job) {
+             job.settings.set_input_slot(L"Tray2");
+         },
+         [](const Job& job) { EXPECT_EQ(job.output_index, 1) << "the PPD index of Tray2"; }, false, L""},
+        {"a manual slot", [](FakePageDevice&, Job& job) { job.settings.set_input_slot(L"ManualFeed"); },
+         [](const Job& job) { EXPECT_EQ(job.output_index, -1); }, false, L""},
         {"copies of a user's job stay", [](FakePageDevice& d, Job&) { d.copies = 4; },
          [](const Job& job) { EXPECT_EQ(job.settings.copies, 1); }, false, L""},
         {"copies of an input method's job", [](FakePageDevice& d, Job& job) {

@@ -131,7 +131,7 @@ protected:
         load_printer_types("", {InterfacePtr<IHvPrinterType>(page_type.get())});
         type = find_printer_type(L"Test Press");
         jobs.load(test_support::wide(program.path() / "jlist.dat"));
-        log.expect_missing_file(test_support::wide(program.path() / "jlist.dat"));
+        log.expect_new_list_file(test_support::wide(program.path() / "jlist.dat"));
         core_state().job_list = &jobs;
         core_state().printer_list = &printers;
         set_printer_list_access(&printers);
@@ -221,6 +221,38 @@ protected:
     InterfacePtr<HvObject<CollectingSink>> job_changes{new HvObject<CollectingSink>(), false};
     int32_t last_id = 0;
 };
+
+// The tray of a job the interpreter set up: the slot whose PPD code sets the
+// page device's /MediaPosition (Tray1 1, Manual 0, Tray2 2), else the
+// settings' tray; the media position follows the settings (no tray chosen
+// yet: the slot count, 3).
+TEST_F(PrintSideTest, ThePageDevicesMediaPositionNamesTheTrayWhoseCodeSetsIt) {
+    struct Case {
+        const char* name;
+        int32_t device_position;
+        const wchar_t* settings_slot;
+        const wchar_t* slot;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"Tray2's code", 2, L"", L"Tray2", 2},
+        {"over the settings' tray", 1, L"Tray2", L"Tray1", 0},
+        {"the manual slot's code", 0, L"Tray1", L"Manual", -1},
+        {"none: the settings' tray", -1, L"Tray2", L"Tray2", 2},
+        {"none: the settings' manual slot", -1, L"Manual", L"Manual", -1},
+        {"none and no tray named", -1, L"", L"", 3},
+        {"a value no tray's code sets", 9, L"Tray1", L"Tray1", 0},
+        {"a tray the PPD lacks", -1, L"Tray9", L"Tray9", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job* job = job_in(job_state::ripping, [&](Job& j) { j.settings.set_input_slot(c.settings_slot); });
+        take_page_device_tray(*job, c.device_position);
+        EXPECT_EQ(job->settings.input_slot, c.slot);
+        EXPECT_EQ(job->output_index, c.position);
+        jobs.undo_checkout(job->id, job);
+    }
+}
 
 TEST_F(PrintSideTest, NoPrinterIsChosenWhilePrintingIsSwitchedOff) {
     install_press();

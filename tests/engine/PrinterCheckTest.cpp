@@ -40,7 +40,7 @@ protected:
                                        "*PaperDimension A4/A4: \"595 842\"\n");
         load_types();
         jobs.load(test_support::wide(program.path() / "jlist.dat"));
-        log.expect_missing_file(test_support::wide(program.path() / "jlist.dat"));
+        log.expect_new_list_file(test_support::wide(program.path() / "jlist.dat"));
         core_state().job_list = &jobs;
         core_state().printer_list = &printers;
         set_printer_list_access(&printers);

@@ -336,6 +336,10 @@ TEST_F(StdRIPPipeLineTest, ReportsOfStagesChangeTheJob) {
     JobNameMessage spool_name(1, L"/spool/Quarterly.ps", true);
     pipeline->handle(spool_name);
     EXPECT_EQ(job.spool_path, L"/spool/Quarterly.ps");
+    EXPECT_FALSE(job.converter_flag);
+    JobIsSeparatedMessage plates(1);
+    pipeline->handle(plates);
+    EXPECT_TRUE(job.converter_flag) << "the job's separated flag";
     PageCountMessage from_nowhere(9, 40);
     pipeline->handle(from_nowhere);
     EXPECT_EQ(job.page_count, 3) << "a sender beyond the stages is ignored";
@@ -408,6 +412,7 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     Gate gate;
     make_source = [&gate] { return scripted_stage([&gate](ScriptedStage& stage) {
                                 stage.set_progress(30, 120);
+                                stage.set_status(3000);
                                 scripts::block_until_released(gate)(stage);
                             }); };
     Pipeline pipeline = new_pipeline();
@@ -421,7 +426,8 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     pipeline->get_status(entry);
     EXPECT_EQ(entry.job_id, job_id);
     EXPECT_TRUE(entry.reading) << "state 14";
-    EXPECT_EQ(entry.read_total, 7) << "the low 32 bits of the data size";
+    EXPECT_EQ(entry.read_total, INT32_MAX) << "a data size past the record's int shows as its largest";
+    EXPECT_EQ(entry.read, 3000) << "the bytes the source stage read";
     EXPECT_TRUE(entry.rip);
     EXPECT_EQ(entry.page_count, 4);
     EXPECT_FALSE(entry.spooling);

@@ -48,6 +48,15 @@ TEST(FileUtilities, SizesAndAttributes) {
     EXPECT_EQ(get_file_size(wide(temp / "none")), -1);
     EXPECT_EQ(get_file_size(wide(temp.path())), -1) << "a folder has no size here";
 
+    // A spool file past 2 GiB (sparse: it takes no room) has its size in 64
+    // bits; the 32-bit answer, which cannot hold it, is -1 rather than a
+    // wrapped number.
+    fs::resize_file(temp / "f.ps", (uint64_t(5) << 30) + 3);
+    EXPECT_EQ(get_file_size64(path), (int64_t(5) << 30) + 3);
+    EXPECT_EQ(get_file_size(path), -1);
+    EXPECT_EQ(get_file_size64(wide(temp / "none")), -1);
+    fs::resize_file(temp / "f.ps", 5);
+
     EXPECT_FALSE(is_read_only(path));
     fs::permissions(temp / "f.ps", fs::perms::owner_read | fs::perms::others_read);
     EXPECT_TRUE(is_read_only(path));

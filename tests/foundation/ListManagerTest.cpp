@@ -272,6 +272,29 @@ TEST_F(ListManagerTest, ReorderingNothingAndClearingSendNoMessage) {
     EXPECT_TRUE(received().empty()) << "clear sends nothing and drops the listeners";
 }
 
+// Every announced change moves the change marker past the seen one; an undone
+// check-out, a reorder of nothing and a change without listeners are told
+// apart the same way the listeners see them.
+TEST_F(ListManagerTest, MarkSeenTakesTheChangesSoFarAsSeen) {
+    EXPECT_FALSE(list_.changed_since_seen());
+    list_.add(1, new Job(L"one"));
+    EXPECT_TRUE(list_.changed_since_seen());
+    list_.mark_seen();
+    EXPECT_FALSE(list_.changed_since_seen());
+
+    Job* copy = list_.checkout(1);
+    list_.undo_checkout(1, copy);
+    list_.move_to_front(1);
+    EXPECT_FALSE(list_.changed_since_seen()) << "nothing was announced";
+
+    list_.remove_listeners();
+    copy = list_.checkout(1);
+    list_.checkin(1, copy);
+    EXPECT_TRUE(list_.changed_since_seen()) << "a change counts without listeners too";
+    list_.mark_seen();
+    EXPECT_FALSE(list_.changed_since_seen());
+}
+
 // Without the list lock both threads could find the item free and both get a
 // copy (and ThreadSanitizer reports the race).
 TEST_F(ListManagerTest, TwoThreadsCheckingOutOneItemGetOneCopyBetweenThem) {

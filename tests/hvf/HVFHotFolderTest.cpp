@@ -74,7 +74,7 @@ protected:
 
 TEST_F(HVFHotFolderTest, AnHVFFileDroppedIntoAHotFolderBecomesAJobForThePrinter) {
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_lists();
     ASSERT_NE(get_hvf_type(), nullptr);
     EXPECT_NE(find_rip_type(L"Unsupported"), nullptr) << "made with it";
     InputList* inputs = get_the_input_list();

@@ -34,7 +34,7 @@ protected:
 
 TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_lists();
     InputList* inputs = get_the_input_list();
     ASSERT_NE(inputs, nullptr);
     InputMethod* method = find_input_method_type(L"Hot Folder")->create_input_method();
@@ -60,6 +60,21 @@ TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     EXPECT_EQ(job->spool_path, test_support::wide(program / "Temp Files" / "proof.txt"))
         << "spooled where the input method's settings say";
     EXPECT_TRUE(fs::exists(platform::to_utf8(job->spool_path)));
+
+    // A server killed after queueing the job and before the file left the
+    // hot folder finds it there again (the spool file's second name) at its
+    // next start: the job answers for it, and the file leaves.
+    fs::create_hard_link(platform::to_utf8(job->spool_path), program / "Hot Folder" / "proof.txt");
+    inputs->set_running(true);
+    // A file of its own, whose job shows that the first was looked at.
+    test_support::write_file(program / "second.txt", "%TXT pages=1\nAnother\n");
+    fs::rename(program / "second.txt", program / "Hot Folder" / "second.txt");
+    const int32_t second = added->wait_for_next(id);
+    inputs->set_running(false);
+    EXPECT_NE(second, 0);
+    EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt"));
+    EXPECT_TRUE(fs::exists(platform::to_utf8(job->spool_path))) << "the job's own spool file stays";
+    ASSERT_EQ(get_the_job_list()->get_order(), (std::vector<int32_t>{id, second})) << "proof.txt queued once";
 }
 
 } // namespace

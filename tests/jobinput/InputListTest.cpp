@@ -10,6 +10,7 @@
 #include "jobs/PrinterTypeStub.h"
 #include "support/FileContents.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -81,7 +82,7 @@ protected:
     // The load of a first start: no list file yet.
     void load_without_file() {
         list->load(list_path());
-        log.expect_missing_file(list_path());
+        log.expect_new_list_file(list_path());
     }
     // An input method of type, named name, added to the list.
     InputMethod* add(InputMethodType* type, const std::wstring& name) {
@@ -123,12 +124,51 @@ TEST_F(InputListTest, FirstStartWithoutFileIsEmptyAndOff) {
     load_without_file();
     EXPECT_FALSE(list->is_running());
     EXPECT_TRUE(list->get_order().empty());
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(stored_head(), std::make_pair(false, 0)) << "the empty list's file, made at once";
 
     list->set_running(true);
     add(hot_folder, L"Proofs");
     EXPECT_EQ(stored_head(), std::make_pair(true, 1));
     EXPECT_EQ(script->calls, (std::vector<std::wstring>{L"SetName Proofs", L"Start /hot"}));
+}
+
+// Only a list file that is not there yet is a quiet first start: one that
+// cannot be read is an error line and leaves the list off, and what stands
+// in the file's place is left alone.
+TEST_F(InputListTest, AListFileThatCannotBeReadIsStillAnError) {
+    std::filesystem::create_directories(program / "ilist.dat");
+    list->load(list_path());
+    EXPECT_FALSE(list->is_running());
+    const auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].ends_with(L"\t1"));
+    EXPECT_NE(lines[0].find(list_path()), std::wstring::npos) << platform::to_utf8(lines[0]);
+    EXPECT_TRUE(std::filesystem::is_directory(program / "ilist.dat"));
+}
+
+// A save that fails keeps the previous file and says so once per run of
+// failures, as the other lists do.
+TEST_F(InputListTest, AFailedSaveIsToldOncePerRunOfFailures) {
+    load_without_file();
+    const std::string saved = test_support::read_file(program / "ilist.dat");
+    const std::wstring told = L"The input list could not be saved to \"" + list_path() + L"\": ";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::create_directories(program / "ilist.dat.tmp" / "a file");
+        add(hot_folder, L"Proofs " + std::to_wstring(2 * round));
+        add(hot_folder, L"Proofs " + std::to_wstring(2 * round + 1));
+        const auto lines = log.lines();
+        const auto failures = std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) {
+            return line.starts_with(told) && line.ends_with(L"\t1");
+        });
+        EXPECT_EQ(failures, round + 1) << "one line for both saves";
+        if (round == 0) {
+            EXPECT_EQ(test_support::read_file(program / "ilist.dat"), saved) << "the previous file stays";
+        }
+        std::filesystem::remove_all(program / "ilist.dat.tmp");
+        list->save();
+    }
+    EXPECT_EQ(stored_head(), std::make_pair(false, 4));
 }
 
 TEST_F(InputListTest, RecordOfAMissingTypeIsSkippedWholeOnReload) {

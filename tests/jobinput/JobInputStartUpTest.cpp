@@ -79,7 +79,7 @@ TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
     constexpr int32_t day = 86400;
     set_job_clock([] { return now; });
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_lists();
     const auto make = [&](const fs::path& path, int32_t age) {
         fs::create_directories(path.parent_path());
         test_support::write_file(path);

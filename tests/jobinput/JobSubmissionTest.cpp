@@ -6,6 +6,7 @@
 #include "SubmissionFixture.h"
 
 #include "core/contract/IHvInputMethod.h"
+#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvInputMethodType.h"
 #include "core/contract/IHvSendData.h"
 #include "foundation/HvObject.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -103,6 +105,79 @@ TEST_F(JobSubmissionTest, FailuresAreLoggedAnswerNoJobAndUseTheirId) {
 
     submission->SubmitFile(nullptr, text_file().c_str(), false, L"doc", false);
     EXPECT_TRUE(list.get_order().empty());
+}
+
+// A job the list file cannot take is not queued: the plug-in hears so (id
+// 0) and keeps its file, and nothing of the job is left in the queue, which a
+// restart would not find it in.
+TEST_F(JobSubmissionTest, AJobTheListFileCannotTakeIsNotQueued) {
+    const std::filesystem::path in_the_way = folders.program() / "jlist.dat.tmp";
+    std::filesystem::create_directories(in_the_way / "a file");
+    const std::wstring file = text_file();
+    int32_t id = -1;
+    submission->SubmitFile(&id, file.c_str(), true, L"doc", false);
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(list.get_order().empty());
+    EXPECT_TRUE(std::filesystem::exists(platform::to_utf8(file)));
+    const auto lines = new_log_lines();
+    ASSERT_EQ(lines.size(), 2u) << "the list's own line, then the submission's";
+    EXPECT_TRUE(lines[0].starts_with(L"The job list could not be saved to \"" + list.get_path() + L"\": "));
+    // The id taken for the job that was not queued is the last one given.
+    EXPECT_EQ(lines[1], L"Job " + std::to_wstring(prefs.get_job_list_key() - 1) +
+                            L" (doc) was not queued: the job list could not be saved.\t1");
+
+    std::filesystem::remove_all(in_the_way);
+    submission->SubmitFile(&id, file.c_str(), true, L"doc", false);
+    EXPECT_NE(id, 0);
+    JobList reread;
+    reread.load(list.get_path());
+    EXPECT_EQ(reread.get_order(), std::vector<int32_t>{id});
+}
+
+// A source offered again (the server stopped after queueing its job and
+// before the plug-in let the file go) is answered with the job queued from
+// it, also from the list a restart reads, and its second spool file goes; a
+// source that differs in any part of its identity is another file.
+TEST_F(JobSubmissionTest, ASourceQueuedAlreadyIsAnsweredWithItsJob) {
+    auto* with_source = static_cast<IHvJobSourceSubmission*>(
+        submission->QueryInterface(IHvJobSourceSubmission::interface_name_text));
+    ASSERT_NE(with_source, nullptr);
+    const InterfacePtr<IHvJobSourceSubmission> hold(with_source, false);
+    const HvFileIdentity source{2049, 131, 12, 1700000000123456789, 0};
+    int32_t first = 0;
+    with_source->SubmitSourceFile(&first, text_file("first.txt").c_str(), true, L"proof.txt", false, &source);
+    ASSERT_NE(first, 0);
+
+    JobList reread;
+    reread.load(list.get_path());
+    std::unique_ptr<Job> stored(reread.get(first));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->source_identity, source) << "the restart's list knows the source";
+
+    const std::wstring again = text_file("again.txt");
+    int32_t id = -1;
+    with_source->SubmitSourceFile(&id, again.c_str(), true, L"proof.txt", false, &source);
+    EXPECT_EQ(id, first);
+    EXPECT_EQ(list.get_order(), std::vector<int32_t>{first});
+    EXPECT_FALSE(std::filesystem::exists(platform::to_utf8(again))) << "the second spool file is the server's";
+    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{L"Job " + std::to_wstring(first) +
+                                                         L" was queued from proof.txt before the server stopped; "
+                                                         L"the file is not queued again.\t0"});
+
+    const HvFileIdentity others[] = {
+        {2050, 131, 12, 1700000000123456789, 0}, {2049, 132, 12, 1700000000123456789, 0},
+        {2049, 131, 13, 1700000000123456789, 0}, {2049, 131, 12, 1700000000123456788, 0},
+        {2049, 131, 12, 1700000000123456789, 5}, {},
+    };
+    for (const HvFileIdentity& other : others) {
+        SCOPED_TRACE(testing::Message() << other.device << " " << other.inode << " " << other.size << " "
+                                        << other.modified_ns << " " << other.changed_ns);
+        id = 0;
+        with_source->SubmitSourceFile(&id, text_file().c_str(), true, L"proof.txt", false, &other);
+        EXPECT_NE(id, 0);
+        EXPECT_NE(id, first);
+    }
+    EXPECT_EQ(list.get_order().size(), 1 + std::size(others));
 }
 
 TEST_F(JobSubmissionTest, SubmissionsFromTwoThreadsGetTheirOwnIds) {

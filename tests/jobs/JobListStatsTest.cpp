@@ -15,7 +15,7 @@ class JobListStatsTest : public job_test::JobFixture {
 protected:
     JobListStatsTest() {
         list.load(wide(folders.program() / "jlist.dat"));
-        log.expect_missing_file(wide(folders.program() / "jlist.dat"));
+        log.expect_new_list_file(wide(folders.program() / "jlist.dat"));
     }
     ~JobListStatsTest() override { list.clear(); }
 

@@ -95,9 +95,11 @@ protected:
 using Queue = std::vector<std::pair<int32_t, JobState>>;
 
 TEST_F(JobListTest, FirstStartFindsNoFileAndAnEmptyQueueSavesACountOfZero) {
-    // The fixture's load found no list file: one error line, an empty queue.
-    EXPECT_EQ(log_lines_at_start, 1u);
+    // The fixture's load found no list file: no error line, an empty queue,
+    // and the empty queue's file made at once.
+    EXPECT_EQ(log_lines_at_start, 0u);
     EXPECT_TRUE(list.get_order().empty());
+    EXPECT_EQ(test_support::read_bytes(file()), byte_order_word() + std::string(4, '\0'));
     list.save();
     EXPECT_EQ(test_support::read_bytes(file()), byte_order_word() + std::string(4, '\0'));
 }
@@ -422,7 +424,7 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
         SCOPED_TRACE(c.name);
         JobList queue;
         queue.load(path() + L".moves" + std::to_wstring(++n));
-        log.expect_missing_file(path() + L".moves" + std::to_wstring(n));
+        log.expect_new_list_file(path() + L".moves" + std::to_wstring(n));
         for (const Queued& q : c.queue) {
             Job* j = job(q.id, q.state);
             j->alignment_set = q.aligned;

@@ -46,7 +46,7 @@ protected:
         auto log = std::make_unique<JobLog>(log_path());
         log->load(data_path());
         if (first_start)
-            this->log.expect_missing_file(data_path());
+            this->log.expect_new_list_file(data_path());
         return log;
     }
     static std::wstring line(JobLog& log, int32_t i) {

@@ -81,6 +81,13 @@ std::string job_record(const Job& j, int32_t version, const std::string& setting
     }
     if (version >= 8)
         b.put(j.resolution_known);
+    if (version >= 10) {
+        b.put(j.source_identity.device);
+        b.put(j.source_identity.inode);
+        b.put(j.source_identity.size);
+        b.put(j.source_identity.modified_ns);
+        b.put(j.source_identity.changed_ns);
+    }
     b.put(int32_t(data_block.size()));
     b.bytes(data_block);
     return b.out;
@@ -139,6 +146,7 @@ Job distinct_job(InterfacePtr<IHvRIPData> data) {
     j.spool_present = false;
     j.reprintable = false;
     j.output_index = 2;
+    j.source_identity = {uint64_t(1) << 40 | 3, uint64_t(1) << 63 | 9, int64_t(5) << 33, -7, 1700000000123456789};
     return j;
 }
 
@@ -194,6 +202,11 @@ void expect_same_stored_fields(const Job& e, const Job& a) {
     SAME(spool_present);
     SAME(reprintable);
     SAME(output_index);
+    SAME(source_identity.device);
+    SAME(source_identity.inode);
+    SAME(source_identity.size);
+    SAME(source_identity.modified_ns);
+    SAME(source_identity.changed_ns);
 #undef SAME
 }
 

@@ -21,7 +21,7 @@ using namespace job_state;
 
 class JobRecordTest : public JobFixture {
 protected:
-    std::string record(const Job& job, int32_t version = 9) {
+    std::string record(const Job& job, int32_t version = 10) {
         return byte_order_word() + job_record(job, version, portable_settings(job), std_data_block(job.rip_kind));
     }
 };
@@ -77,6 +77,7 @@ TEST_F(JobRecordTest, OlderVersionsTakeTheDefaultsOfWhatTheyLack) {
         {7, {2, false, false, 2, Job::source_spooled, true, -3, true}},
         {8, all},
         {9, all},
+        {10, all},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -91,6 +92,11 @@ TEST_F(JobRecordTest, OlderVersionsTakeTheDefaultsOfWhatTheyLack) {
         EXPECT_EQ(read.resolution_known, c.expected.resolution_known);
         EXPECT_EQ(read.data_size, -5);
         EXPECT_EQ(read.notes, job.notes);
+        EXPECT_EQ(read.source_identity == job.source_identity, c.version >= 10)
+            << "before version 10 a job knows no source file";
+        if (c.version < 10) {
+            EXPECT_EQ(read.source_identity, HvFileIdentity{});
+        }
     }
 }
 
@@ -145,7 +151,7 @@ TEST_F(JobRecordTest, JobOfAMissingInputTypeLeavesTheNextRecordReadable) {
     Job gone = distinct_job(postscript.create_rip_data());
     gone.rip_type_name = L"Retired Type";
     const Job next = distinct_job(postscript.create_rip_data());
-    const std::string bytes = record(gone) + job_record(next, 9, portable_settings(next), std_data_block(4));
+    const std::string bytes = record(gone) + job_record(next, 10, portable_settings(next), std_data_block(4));
 
     MemArchive::Block block(new uint8_t[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), block.get());

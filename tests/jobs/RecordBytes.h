@@ -24,6 +24,7 @@ struct RecordBytes {
     void put(bool v) { out += v ? '\xFF' : '\x00'; }
     void put(int32_t v) { raw(v); }
     void put(int64_t v) { raw(v); }
+    void put(uint64_t v) { raw(v); }
     void put(double v) { raw(v); }
     void put(const std::wstring& v) {
         const std::u16string units = platform::to_utf16(v);

@@ -94,6 +94,7 @@ Job small_job(Job j) {
     j.output_index = 6;
     j.set_alignment(-1, -2, 3, 4);
     j.resolution_known = false;
+    j.source_identity = {0x0102, 0x0A0B0C0D0E0F1011, 9, -2, 0x0304};
     return j;
 }
 
@@ -179,9 +180,9 @@ std::vector<std::string> local_places_without_password() {
     return places;
 }
 
-// The job record (version 9) of small_job(), the settings in the portable form.
+// The job record (version 10) of small_job(), the settings in the portable form.
 const std::vector<std::string> job_head_places = {
-    "09 00 00 00", // 1 version 9
+    "0A 00 00 00", // 1 version 10
     "4D 00 00 00", // 2 id 77
 };
 const std::vector<std::string> job_tail_places = {
@@ -235,6 +236,11 @@ const std::vector<std::string> job_tail_places = {
     "03 00 00 00",                                                 // 35 alignment_3 3
     "04 00 00 00",                                                 // 35 alignment_4 4
     "00",                                                          // 36 resolution_known false
+    "02 01 00 00 00 00 00 00",                                     // 38 source device 0x102
+    "11 10 0F 0E 0D 0C 0B 0A",                                     // 38 source inode
+    "09 00 00 00 00 00 00 00",                                     // 38 source size 9
+    "FE FF FF FF FF FF FF FF",                                     // 38 source modified -2
+    "04 03 00 00 00 00 00 00",                                     // 38 source changed 0x304
     "0C 00 00 00",                         // 37 data-object block: length 12
     "01 02 03 04 01 00 00 00 04 00 00 00", // 37 the block: byte-order word, version 1, kind 4
 };

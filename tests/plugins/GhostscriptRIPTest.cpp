@@ -139,6 +139,22 @@ TEST_F(GhostscriptRIPTest, EveryPageIsMarkedOnceByTheHostsPageSetup) {
     EXPECT_EQ(output->pages[0].at(55, 45)[0], 0);
 }
 
+// The tray a page's PostScript chose (a PPD's InputSlot code sets
+// /MediaPosition) comes with the page's page device; a page without one
+// says none.
+TEST_F(GhostscriptRIPTest, EachPageTellsTheMediaPositionItsPostScriptSet) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 100;
+    page_device->height = 100;
+    run_job("showpage <</ManualFeed false /MediaPosition 2>> setpagedevice showpage"
+            " <</MediaPosition 0>> setpagedevice showpage\n");
+    ASSERT_EQ(output->pages.size(), 3u) << text->text();
+    EXPECT_EQ(output->pages[0].media_position, -1);
+    EXPECT_EQ(output->pages[1].media_position, 2);
+    EXPECT_EQ(output->pages[2].media_position, 0);
+    EXPECT_EQ(text->text(), "") << "the request carrying it is not the job's output";
+}
+
 TEST_F(GhostscriptRIPTest, HostColourSetUpConvertsEveryPixelWhenItSaysSo) {
     colour->changes = true;
     for (bool frame : {false, true}) {

@@ -9,6 +9,7 @@
 #include "core/CoreLog.h"
 #include "core/PluginRegistry.h"
 #include "core/contract/IHvInputMethod.h"
+#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvJobSubmission.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
@@ -48,14 +49,23 @@ struct Submitted {
     // Whether the dropped file was still in the hot folder while its job was
     // being queued: a server killed then takes it again at its next start.
     bool still_dropped;
+    // The source's identity as the plug-in gave it, and the dropped file's
+    // own (its inode change time too) while it was being queued.
+    HvFileIdentity source, dropped;
 };
 
-class RecordingSubmission : public IHvJobSubmission {
+int64_t nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+
+class RecordingSubmission : public IHvJobSubmission, public IHvJobSourceSubmission {
 public:
     RecordingSubmission(std::wstring spool, fs::path hot_folder)
         : spool_(std::move(spool)), hot_folder_(std::move(hot_folder)) {}
     void* find_interface(const char* const& name) {
-        return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
+        if (is_unknown_interface(name) || names_interface(name, IHvJobSubmission::interface_name))
+            return static_cast<IHvJobSubmission*>(this);
+        if (names_interface(name, IHvJobSourceSubmission::interface_name))
+            return static_cast<IHvJobSourceSubmission*>(this);
+        return nullptr;
     }
     int32_t GetJobListKey() override { return ++ids_; }
     const wchar_t* GetSpoolFolder() override { return spool_.c_str(); }
@@ -63,7 +73,11 @@ public:
     // Refuses documents whose names begin with "refused", answering 0 as
     // the server does; holds the first submission while hold_first is set.
     void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
-                    bool) override {
+                    bool keep_job_name) override {
+        SubmitSourceFile(job_id, path, delete_after_use, document, keep_job_name, nullptr);
+    }
+    void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
+                          bool, const HvFileIdentity* source) override {
         if (hold_first.exchange(false)) {
             held.count_down();
             release.wait();
@@ -71,7 +85,12 @@ public:
         std::lock_guard lock(mutex_);
         const int32_t id = ++ids_;
         *job_id = std::wstring(document).rfind(L"refused", 0) == 0 ? 0 : id;
-        submitted_.push_back({path, delete_after_use, document, fs::exists(hot_folder_ / fs::path(document))});
+        struct stat st {};
+        HvFileIdentity dropped;
+        if (lstat((hot_folder_ / fs::path(document)).c_str(), &st) == 0)
+            dropped = {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+        submitted_.push_back({path, delete_after_use, document, fs::exists(hot_folder_ / fs::path(document)),
+                              source != nullptr ? *source : HvFileIdentity{}, dropped});
         changed_.notify_all();
     }
 
@@ -204,6 +223,12 @@ TEST_F(HotFolderTest, DroppedFileIsSpooledSubmittedAndOnlyThenTakenOutOfTheHotFo
     EXPECT_EQ(submitted[0].document, L"proof.ps");
     EXPECT_TRUE(submitted[0].delete_after_use);
     EXPECT_TRUE(submitted[0].still_dropped);
+    // The link into the spool folder changes the inode change time, which
+    // is therefore left out.
+    HvFileIdentity linked = submitted[0].dropped;
+    linked.changed_ns = 0;
+    EXPECT_EQ(submitted[0].source, linked);
+    EXPECT_NE(linked.inode, 0u);
     EXPECT_EQ(read_file(spool / "proof.ps"), "%!PS\nshowpage\n");
     EXPECT_FALSE(fs::exists(folder / "proof.ps"));
 }
@@ -245,6 +270,8 @@ TEST_F(HotFolderTest, KeptInputIsCopiedAndTheOriginalSetAside) {
     ASSERT_EQ(submitted.size(), 2u);
     EXPECT_EQ(submitted[0].path, wide(spool / "waiting (2).ps"));
     EXPECT_TRUE(submitted[0].still_dropped) << "the original is set aside once the job is queued";
+    EXPECT_EQ(submitted[0].source, submitted[0].dropped)
+        << "a copy leaves the original's inode change time, which a move back into the folder changes";
     EXPECT_EQ(read_file(spool / "waiting (2).ps"), "%!PS waiting\n");
     EXPECT_EQ(read_file(folder / "Processed" / "waiting.ps"), "%!PS waiting\n");
     EXPECT_FALSE(fs::exists(folder / "waiting.ps"));

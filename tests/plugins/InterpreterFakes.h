@@ -127,6 +127,8 @@ struct ReceivedPage {
     int32_t arrangement = -1;
     int32_t width = 0, stride = 0, height = 0;
     int32_t calls = 0;
+    // The media position of the page device the page came with.
+    int32_t media_position = -2;
     std::vector<uint8_t> pixels;
 
     int channels() const { return colour_model == 0 ? 4 : 1; }
@@ -148,9 +150,10 @@ public:
         return answers(name, IHvPSImageOutput::interface_name) ? static_cast<IHvPSImageOutput*>(this)
                                                                       : nullptr;
     }
-    bool BeginPage(IHvPSPageDevice*, int32_t, int32_t colour_model, bool frame_mode, int32_t arrangement,
-                   int32_t width, int32_t stride, int32_t height) override {
+    bool BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
+                   int32_t arrangement, int32_t width, int32_t stride, int32_t height) override {
         ReceivedPage page;
+        page.media_position = page_device != nullptr ? page_device->GetMediaPosition() : -2;
         page.colour_model = colour_model;
         page.frame_mode = frame_mode;
         page.arrangement = arrangement;

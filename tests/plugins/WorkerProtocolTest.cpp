@@ -14,25 +14,29 @@ namespace {
 
 using namespace gs_worker;
 
-// The stream as the scanner saw it: markers shown as "|".
+// The stream as the scanner saw it: records shown as "|" and their
+// arguments.
 std::string scanned(MarkerScanner& scanner, const std::vector<std::string_view>& pieces) {
     std::string seen;
     for (std::string_view piece : pieces)
-        scanner.scan(piece, [&](std::string_view text) { seen.append(text); }, [&] { seen += '|'; });
+        scanner.scan(
+            piece, [&](std::string_view text) { seen.append(text); },
+            [&](std::string_view argument) { (seen += '|').append(argument); });
     return seen + scanner.take_held();
 }
 
-TEST(MarkerScannerTest, MarkerIsFoundWholeWhereverTheOutputIsCut) {
-    const std::string marker = "%%[M 1f2e]%%";
-    const std::string stream = "before" + marker + "%%[M x" + marker + marker + "%%[";
-    const std::string expected = "before|%%[M x||%%[";
+TEST(MarkerScannerTest, RecordsAreFoundWholeWhereverTheOutputIsCut) {
+    const std::string marker = "%%[M 1f2e ";
+    const std::string too_long = marker + std::string(MarkerScanner::max_argument + 1, '7') + "]%%";
+    const std::string stream = "before" + marker + "]%%%%[M x" + marker + "2]%%" + marker + "]%%" + too_long + "%%[";
+    const std::string expected = "before|%%[M x|2|" + too_long + "%%[";
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         SCOPED_TRACE(cut);
-        MarkerScanner scanner(marker);
+        MarkerScanner scanner(marker, "]%%");
         EXPECT_EQ(scanned(scanner, {std::string_view(stream).substr(0, cut), std::string_view(stream).substr(cut)}),
                   expected);
     }
-    MarkerScanner bytewise(marker);
+    MarkerScanner bytewise(marker, "]%%");
     std::vector<std::string_view> bytes;
     for (size_t i = 0; i < stream.size(); ++i)
         bytes.push_back(std::string_view(stream).substr(i, 1));
@@ -40,12 +44,13 @@ TEST(MarkerScannerTest, MarkerIsFoundWholeWhereverTheOutputIsCut) {
 }
 
 TEST(MarkerScannerTest, TextThatOnlyBeginsLikeTheMarkerIsHeldUntilItIsNot) {
-    MarkerScanner scanner("%%[M]%%");
+    MarkerScanner scanner("%%[M ", "]%%");
     std::string seen;
     const auto text = [&](std::string_view t) { seen.append(t); };
-    scanner.scan("page %%[", text, [] { FAIL(); });
+    const auto no_record = [](std::string_view) { FAIL(); };
+    scanner.scan("page %%[", text, no_record);
     EXPECT_EQ(seen, "page ");
-    scanner.scan("x", text, [] { FAIL(); });
+    scanner.scan("x", text, no_record);
     EXPECT_EQ(seen, "page %%[x") << "the held text goes out once it is plainly no marker";
     EXPECT_EQ(scanner.take_held(), "");
 }

@@ -162,13 +162,14 @@ protected:
 
 using ScriptedPrinterTypeObject = HvObject<ScriptedPrinterType>;
 
-// Three trays, two media types.
+// Three trays, whose codes set the media positions 1, 0 and 2; two media
+// types.
 inline const char* three_tray_ppd = "*% Device Name: Test Press\n"
                                     "*% PPD Version: 1.0\n"
                                     "*DefaultInputSlot: Tray1\n"
-                                    "*InputSlot Tray1/Tray 1: \"1\"\n"
-                                    "*InputSlot Manual/Manual: \"m\"\n"
-                                    "*InputSlot Tray2/Tray 2: \"2\"\n"
+                                    "*InputSlot Tray1/Tray 1: \"<</MediaPosition 1>> setpagedevice\"\n"
+                                    "*InputSlot Manual/Manual: \"<</ManualFeed true /MediaPosition 0>> setpagedevice\"\n"
+                                    "*InputSlot Tray2/Tray 2: \"<</MediaPosition 2>> setpagedevice\"\n"
                                     "*DefaultMediaType: Plain\n"
                                     "*MediaType Plain/Plain Paper: \"p\"\n"
                                     "*MediaType Commercial/Commercial: \"c\"\n"

@@ -48,7 +48,7 @@ protected:
     // Loads the list where no file is yet, then listens to it.
     void start() {
         list.set_name_and_load(path());
-        log.expect_missing_file(path());
+        log.expect_new_list_file(path());
         list.add_listener(queue_.get());
     }
     // A new printer of the test type added to the list; its id.
@@ -140,8 +140,18 @@ TEST_F(PrinterListTest, PrintersAndTheSwitchSurviveARestart) {
     const int32_t second = add(L"Second");
     list.set_printing_enabled(false);
     list.add_printed_pages(second, 7);
+    {
+        // Saved while it prints job 12, with Commercial A4 in the third tray.
+        Printer* printing = list.checkout(second);
+        ASSERT_TRUE(printing->set_slot_media_type(L"Tray2", L"Commercial"));
+        ASSERT_TRUE(printing->set_slot_page_size(L"Tray2", L"A4"));
+        printing->set_state(12);
+        list.checkin(second, printing);
+    }
+    EXPECT_EQ(list.get_printer_job_id(second), 12);
     list.save();
-    EXPECT_EQ(received(), (Strings{"add " + std::to_string(first), "add " + std::to_string(second)}));
+    EXPECT_EQ(received(), (Strings{"add " + std::to_string(first), "add " + std::to_string(second),
+                                   "change " + std::to_string(second)}));
 
     PrinterList& next = reloaded();
     EXPECT_EQ(next.get_printer_ids(), (Ids{first, second}));
@@ -149,6 +159,14 @@ TEST_F(PrinterListTest, PrintersAndTheSwitchSurviveARestart) {
     EXPECT_FALSE(next.get_printing_enabled());
     std::unique_ptr<Printer> back(next.get_copy(second));
     EXPECT_EQ(back->get_print_count(), 7);
+    PrinterSlots slots;
+    ASSERT_TRUE(next.get_printer_slots(second, slots));
+    EXPECT_EQ(slots.media_types, (std::vector<std::wstring>{L"Plain", L"Plain", L"Commercial"}));
+    EXPECT_EQ(slots.page_sizes, (std::vector<std::wstring>{L"Letter", L"Letter", L"A4"}));
+    EXPECT_FALSE(next.get_printer_slots(99, slots));
+    // No pipeline of this run prints the job the file names, so the printer
+    // counts as idle again.
+    EXPECT_EQ(next.get_printer_job_id(second), 0);
     EXPECT_EQ(next.largest_id(), second);
     EXPECT_TRUE(next.get_printer_instance(first));
     EXPECT_FALSE(next.get_printer_instance(99));

@@ -34,14 +34,11 @@ protected:
         core_parts() = stand_in_core_parts();
     }
 
-    // A first start: no list finds its file yet, the printer list first.
+    // A first start: no list finds its file yet, none says so, and the
+    // printer list makes its file as the others do.
     void expect_first_start_with_printers() {
-        const std::wstring job_log = prefs.get_job_log_file();
-        const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
-        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
-                            format_text2(0x70001, job_log_data, L"2"),
-                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
-                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+        expect_first_start_lists();
+        EXPECT_TRUE(fs::is_regular_file(platform::to_utf8(prefs.get_printer_list_file())));
     }
 
     std::vector<std::wstring> type_names() {
@@ -69,7 +66,11 @@ TEST_F(PrinterStartUpTest, EachBuildLoadsItsPressModelsTypeFromTheVirtualPress) 
         EXPECT_EQ(type_names(), std::vector<std::wstring>{c.device_name});
         PrinterType* type = find_printer_type(c.device_name);
         ASSERT_NE(type, nullptr);
-        EXPECT_EQ(type->get_feature(HvRequiresHvPage), 1);
+        // Whole pages and pieces alike: the server prints without stored
+        // pages where a job needs none.
+        EXPECT_EQ(type->get_feature(HvSupportsHvPage), 1);
+        EXPECT_EQ(type->get_feature(HvRequiresHvPage), 0);
+        EXPECT_EQ(type->get_feature(HvSupportsLineByLine), 1);
         EXPECT_EQ(type->get_type_object().GetCompression(), nullptr);
         core_shut_down();
         EXPECT_TRUE(type_names().empty());

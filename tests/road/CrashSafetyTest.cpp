@@ -28,9 +28,9 @@ using namespace road_test;
 using namespace std::chrono_literals;
 
 constexpr int rounds = 24;
-// The first server lives long enough to RIP a job, so that later kills find
+// The first server lives until it has RIP'ed a job, so that later kills find
 // RIP'ed jobs with their pages as well as jobs being spooled and RIP'ed.
-constexpr int first_round_ms = 30000;
+constexpr auto first_round_limit = std::chrono::seconds(240);
 constexpr const char* small_job = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n"
                                   "0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
 
@@ -82,6 +82,22 @@ struct SeenJob {
     std::string document;
 };
 
+// Whether the job list the running server saved last holds a RIP'ed job. It
+// is read from a copy: the server replaces its file whole when it saves.
+bool saved_list_holds_ripped_job(const fs::path& list_file, const fs::path& scratch) {
+    std::error_code error;
+    if (!fs::copy_file(list_file, scratch, fs::copy_options::overwrite_existing, error))
+        return false;
+    JobList saved;
+    saved.load(scratch.wstring());
+    for (const int32_t id : saved.get_order()) {
+        std::unique_ptr<Job> job(saved.get(id));
+        if (job && job->get_state() == job_state::waiting_to_print)
+            return true;
+    }
+    return false;
+}
+
 std::string describe(const std::map<int32_t, SeenJob>& jobs) {
     std::string text;
     for (const auto& [id, seen] : jobs)
@@ -112,7 +128,15 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
             drop(name, small_job);
             dropped_names.insert(name);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(round == 0 ? first_round_ms : pause_ms(random)));
+        if (round == 0) {
+            const fs::path list_file = prefs.get_job_list_file();
+            const fs::path scratch = program.path().parent_path() / "saved-jlist.dat";
+            const auto until = std::chrono::steady_clock::now() + first_round_limit;
+            while (!saved_list_holds_ripped_job(list_file, scratch) && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(200ms);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
+        }
         ASSERT_EQ(kill(server, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(server, &status, 0), server);

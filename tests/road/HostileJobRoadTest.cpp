@@ -68,10 +68,11 @@ struct Hostile {
     const char* name;
     std::string file;
     std::string contents;
-    // What its summary or job log line holds; null: deleted while it is
-    // RIP'ed, it leaves the queue.
+    // What its summary or job log line holds; null: only that there is one.
     const char* said;
     bool deleted_while_ripped = false;
+    // A good job under a hostile name: it prints a page of its own.
+    bool prints = false;
 };
 
 TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
@@ -94,6 +95,10 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
         {"truncated PostScript", "truncated.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n0 0 0 1 setcmykcolor { 72 72 100",
          "syntaxerror"},
         {"a truncated PDF", "truncated.pdf", cut_pdf, "The PDF file could not be converted to PostScript"},
+        // A double quote is one of the characters the server's file names may
+        // not hold: refused with that reason, the file kept, nothing run.
+        {"a name holding quotes, $( ), ; and spaces", "say \"cheese\"; $(touch pwned) now.ps", one_page,
+         "holds characters that file names may not contain"},
     };
     size_t printed = 0;
     for (const Hostile& c : cases) {
@@ -106,12 +111,17 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
             get_the_job_list()->delete_job(id);
         }
         drop("next.ps", one_page);
-        const size_t expected = printed + 1;
+        const size_t expected = printed + (c.prints ? 2 : 1);
         std::optional<std::string> said;
         EXPECT_TRUE(tickle_until(
             [&] {
                 said = settled_text(c.file);
-                const bool ended = c.deleted_while_ripped ? job_of(c.file) == 0 : said.has_value();
+                const int32_t job = job_of(c.file);
+                // A deleted or printed job leaves the queue for the job log,
+                // unless it is kept to be printed again.
+                const bool ended = c.deleted_while_ripped ? job == 0
+                                   : c.prints ? job == 0 ? said.has_value() : state_of(job) == job_state::printable_again
+                                              : said.has_value();
                 return ended && pages_in(output).size() >= expected;
             },
             120s))
@@ -124,6 +134,8 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
         }
     }
     EXPECT_FALSE(fs::exists(program / "written.txt"));
+    EXPECT_FALSE(fs::exists(program / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned")) << "a name is never run as a command";
     // The rows' error lines are the reasons checked above.
     logged();
 }

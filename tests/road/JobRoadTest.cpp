@@ -58,6 +58,83 @@ TEST_F(JobRoadTest, APostScriptFileDroppedIntoAHotFolderComesOutAsTIFFPages) {
     EXPECT_FALSE(fs::exists(program / "Temp Files" / "road.ps"));
 }
 
+// A document that sets its tray in its own PostScript (the page device's
+// /MediaPosition, as the PPD's code for Tray 2 does) prints from that tray.
+// Printed in order, it needs no stored pages on a press that takes pages
+// piece by piece: it prints while it is RIP'ed; in reverse order (the
+// default) it is RIP'ed whole first and printed from its stored pages.
+class TrayRoadTest : public RoadFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrayRoadTest, AJobPrintsFromTheTrayItsPostScriptSets) {
+    const bool in_order = GetParam();
+    ASSERT_EQ(start(), L"");
+    expect_first_start_lines();
+    add_hot_folder_and_press(L"Didav DUD 11x0", [&](JobSettings& s) { s.reverse_order = !in_order; });
+    drop("tray.ps", "%!PS-Adobe-3.0\n"
+                    "%%Pages: 1\n"
+                    "%%EndComments\n"
+                    "<</ManualFeed false /MediaPosition 2>> setpagedevice\n"
+                    "%%Page: 1 1\n"
+                    "0 0.6 0.9 0 setcmykcolor 72 72 200 300 rectfill showpage\n"
+                    "%%EOF\n");
+
+    const fs::path output = press_output(L"DUD11x0");
+    wait_until_printed(output, 1, std::chrono::seconds(road_limit_seconds));
+    ASSERT_EQ(pages_in(output).size(), 1u) << system_log_text() << testing::PrintToString(queued_jobs());
+    const std::string journal = test_support::read_file(output / "journal.txt");
+    EXPECT_NE(journal.find(", tray Tray2"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("EndPage job") != std::string::npos, in_order) << "streamed\n" << journal;
+    EXPECT_EQ(journal.find("OutputPage job") != std::string::npos, !in_order) << "stored pages\n" << journal;
+    EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(InOrderAndReversed, TrayRoadTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "InOrder" : "Reversed");
+                         });
+
+// The page marks the server adds (a control scale and the job slug) are
+// PostScript of its own; through the real interpreter they ink a page the
+// document left blank, on either press model.
+struct MarkedPress {
+    const PressModel& (*model)();
+    // The folder its press files pages in.
+    const wchar_t* output;
+};
+
+void PrintTo(const MarkedPress& press, std::ostream* out) { *out << platform::to_utf8(press.output); }
+
+class MarksRoadTest : public RoadFixture, public ::testing::WithParamInterface<MarkedPress> {};
+
+TEST_P(MarksRoadTest, TheMarksInkAnEmptyPage) {
+    const PressModel& model = GetParam().model();
+    const ScopedPressModel press(model);
+    core_parts().printer_model = model.printer_model;
+    ASSERT_EQ(start(), L"");
+    expect_first_start_lines();
+    add_hot_folder_and_press(model.name, [](JobSettings& s) {
+        s.control_scale = L"CMYK Patches.eps";
+        s.job_slug = true;
+    });
+    drop("empty.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\nshowpage\n%%EOF\n");
+
+    const fs::path output = press_output(GetParam().output);
+    wait_until_printed(output, 1, std::chrono::seconds(road_limit_seconds));
+    const std::vector<fs::path> pages = pages_in(output);
+    ASSERT_EQ(pages.size(), 1u) << system_log_text() << testing::PrintToString(queued_jobs());
+    const test_support::TiffImage image = test_support::read_tiff(pages[0]);
+    const auto inked = std::count_if(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) { return ink > 64; });
+    EXPECT_GT(inked, 1000) << "the control scale's patches and the slug's text";
+    EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPresses, MarksRoadTest,
+                         ::testing::Values(MarkedPress{didav_dud_11x0_model, L"DUD11x0"},
+                                           MarkedPress{reved_redorudar_12_model, L"RedoRudar12"}),
+                         [](const ::testing::TestParamInfo<MarkedPress>& info) {
+                             return platform::to_utf8(info.param.output);
+                         });
+
 // Pages made by a program of others: the colour figures of the manual Debian
 // ships with Ghostscript, written out by Ghostscript as PostScript, EPS or PDF.
 struct OutsideFile {

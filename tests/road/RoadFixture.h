@@ -11,6 +11,7 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "jobinput/InputList.h"
+#include "jobinput/InputMethod.h"
 #include "jobinput/InputMethodType.h"
 #include "jobs/JobList.h"
 #include "printers/Printer.h"
@@ -51,19 +52,25 @@ protected:
 
     // What the queue view's timer does: a tickle, answered once the pass ran.
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
-    // A first start: no list finds its file yet.
+    // A first start: no list finds its file yet, none says so, and each
+    // makes its file.
     void expect_first_start_lines() {
-        const std::wstring job_log = prefs.get_job_log_file();
-        expect_error_lines({format_text2(0x70001, prefs.get_printer_list_file(), L"2"),
-                            format_text2(0x70001, job_log.substr(0, job_log.size() - 3) + L"dat", L"2"),
-                            format_text2(0x70001, prefs.get_job_list_file(), L"2"),
-                            format_text2(0x70001, prefs.get_input_list_file(), L"2")});
+        expect_first_start_lists();
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(prefs.get_printer_list_file())));
     }
     // What an operator sets up on a new server: a hot folder and a press.
-    void add_hot_folder_and_press(const wchar_t* press_type_name) {
+    // set_up changes the hot folder's job settings.
+    void add_hot_folder_and_press(const wchar_t* press_type_name,
+                                  const std::function<void(JobSettings&)>& set_up = {}) {
         InputList* inputs = get_the_input_list();
         ASSERT_NE(inputs, nullptr);
-        inputs->add_input_method(find_input_method_type(L"Hot Folder")->create_input_method());
+        InputMethod* hot_folder = find_input_method_type(L"Hot Folder")->create_input_method();
+        if (set_up) {
+            JobSettings settings = hot_folder->get_job_settings();
+            set_up(settings);
+            hot_folder->set_job_settings(settings);
+        }
+        inputs->add_input_method(hot_folder);
         inputs->set_running(true);
         inputs->save();
         PrinterType* press_type = find_printer_type(press_type_name);

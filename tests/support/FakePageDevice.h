@@ -21,6 +21,7 @@ public:
     double media_weight = 0;
     std::string media_class;
     int32_t leading_edge = 0;
+    int32_t media_position = -1;
     std::string device_name;
     std::string colour_model = "DeviceCMYK";
     std::string colour_path;
@@ -66,7 +67,7 @@ public:
     bool IsManualFeed() override { return false; }
     bool IsNoInputSlot() override { return false; }
     int32_t GetInputSlotIndex() override { return -1; }
-    int32_t GetValue9() override { return 0; }
+    int32_t GetMediaPosition() override { return media_position; }
     double GetResolutionX() override { return resolution_x; }
     double GetResolutionY() override { return resolution_y; }
     bool IsDuplex() override { return duplex; }

@@ -17,7 +17,12 @@ public:
 
     void add(int32_t id, PrinterNames names, InterfacePtr<test_support::FakePrinter> instance = {}) {
         std::lock_guard lock(mutex_);
-        printers_[id] = {std::move(names), std::move(instance), 0};
+        printers_[id] = {std::move(names), std::move(instance), 0, {}};
+    }
+    // What the printer has loaded in its input slots.
+    void set_slots(int32_t id, PrinterSlots slots) {
+        std::lock_guard lock(mutex_);
+        printers_[id].slots = std::move(slots);
     }
     // The job the printer prints; 0 for an idle printer.
     void set_printing_job(int32_t id, int32_t job_id) {
@@ -49,6 +54,15 @@ public:
         return true;
     }
 
+    bool get_printer_slots(int32_t id, PrinterSlots& slots) override {
+        std::lock_guard lock(mutex_);
+        const auto found = printers_.find(id);
+        if (found == printers_.end() || id == broken_)
+            return false;
+        slots = found->second.slots;
+        return true;
+    }
+
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override {
         std::lock_guard lock(mutex_);
         const auto found = printers_.find(id);
@@ -68,6 +82,7 @@ private:
         PrinterNames names;
         InterfacePtr<test_support::FakePrinter> instance;
         int32_t job_id = 0;
+        PrinterSlots slots;
     };
     std::mutex mutex_;
     std::map<int32_t, Entry> printers_;

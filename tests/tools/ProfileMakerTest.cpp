@@ -58,4 +58,33 @@ TEST(ProfileMakerTest, AnOutputProfileReadsBackAsItsModel) {
     cmsCloseProfile(profile);
 }
 
+// The CMYK link of the basic colour mode: short-run colour to the paper, a
+// device link whose pixels land where the two models put the colour.
+TEST(ProfileMakerTest, ADeviceLinkPrintsTheSourcesColoursOnThePaper) {
+    const PrintingCondition source = short_run_condition();
+    const PrintingCondition paper = press_condition(L"NormalBond");
+    const auto bytes = make_device_link(source, paper, {"(Bond) Business Graphics CMYK", {}, {}});
+    ASSERT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), "QZRT");
+    cmsHPROFILE link = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(cmsGetDeviceClass(link), cmsSigLinkClass);
+    EXPECT_EQ(cmsGetColorSpace(link), cmsSigCmykData);
+    EXPECT_EQ(cmsGetPCS(link), cmsSigCmykData);
+    EXPECT_TRUE(cmsIsTag(link, cmsSigAToB0Tag));
+    cmsHTRANSFORM through = cmsCreateTransform(link, TYPE_CMYK_DBL, nullptr, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0);
+    ASSERT_NE(through, nullptr);
+    const double white[4] = {0, 0, 0, 0};
+    double inks[4] = {};
+    cmsDoTransform(through, white, inks, 1);
+    for (double ink : inks)
+        EXPECT_LT(ink, 2.0) << "paper stays paper";
+    const double mid[4] = {20, 40, 30, 0};
+    cmsDoTransform(through, mid, inks, 1);
+    const Lab wanted = cmyk_to_lab(source, {0.2, 0.4, 0.3, 0});
+    const Lab printed = cmyk_to_lab(paper, {inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100});
+    EXPECT_LT(difference(wanted, printed), 3.0);
+    cmsDeleteTransform(through);
+    cmsCloseProfile(link);
+}
+
 } // namespace

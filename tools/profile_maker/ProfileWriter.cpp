@@ -112,6 +112,22 @@ Pipeline sampled(cmsUInt32Number points, cmsUInt32Number inputs, cmsUInt32Number
 
 } // namespace
 
+std::vector<uint8_t> make_device_link(const PrintingCondition& source, const PrintingCondition& destination,
+                                      const ProfileTexts& texts) {
+    const std::vector<uint8_t> from = make_output_profile(source, {});
+    const std::vector<uint8_t> to = make_output_profile(destination, {});
+    Profile source_profile(cmsOpenProfileFromMem(from.data(), cmsUInt32Number(from.size())));
+    Profile destination_profile(cmsOpenProfileFromMem(to.data(), cmsUInt32Number(to.size())));
+    check(source_profile != nullptr && destination_profile != nullptr, "read the link's profiles");
+    lcms::Transform transform(cmsCreateTransform(source_profile.get(), TYPE_CMYK_16, destination_profile.get(),
+                                                 TYPE_CMYK_16, INTENT_PERCEPTUAL, 0));
+    check(transform != nullptr, "make the link's transform");
+    Profile link(cmsTransform2DeviceLink(transform.get(), 2.1, 0));
+    check(link != nullptr, "make the device link");
+    write_texts(link.get(), texts);
+    return saved(link.get());
+}
+
 std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, const ProfileTexts& texts) {
     Profile profile(cmsCreateProfilePlaceholder(nullptr));
     check(profile != nullptr, "make a profile");

@@ -33,6 +33,11 @@ struct ProfileTexts {
 // sampled from the model for all three intents.
 std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, const ProfileTexts& texts);
 
+// A device link ('link', CMYK to CMYK) from the source condition to the
+// destination condition, through their output profiles, perceptual intent.
+std::vector<uint8_t> make_device_link(const PrintingCondition& source, const PrintingCondition& destination,
+                                      const ProfileTexts& texts);
+
 // A profile of the class and spaces that holds only its texts, for tests of
 // what reads them.
 std::vector<uint8_t> make_text_profile(uint32_t device_class, uint32_t colour_space, uint32_t pcs,

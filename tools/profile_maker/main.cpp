@@ -1,6 +1,8 @@
 // profile_maker: makes the ICC profiles a fresh installation offers, for one
 // press model: sRGB and the CMYK source profiles in Profiles/Source of the
-// colour folder, the press's paper profiles in Profiles/Destination. The
+// colour folder, the press's paper profiles in Profiles/Destination, and the
+// CMYK links of the basic colour mode (short-run colour to each paper) in
+// ICCDeviceLinks. The
 // names are the ones the server's media table asks for, from the compiled
 // catalogue and the press model's data. The server's colour folder is the
 // "Color" folder beside its program folder.
@@ -52,11 +54,19 @@ const PressModel* model_named(const char* name) {
 void make_profiles(const PressModel& model, const fs::path& colour) {
     const fs::path sources = colour / "Profiles" / "Source";
     const fs::path destinations = colour / "Profiles" / "Destination";
+    const fs::path links = colour / "ICCDeviceLinks";
     write_profile(sources, L"sRGB", make_srgb_profile({"sRGB", {}, {}}));
 
     std::set<std::wstring> source_names;
+    std::set<std::wstring> link_names;
     for (const MediaDefaultsRow& row : model.media_defaults) {
         source_names.insert(get_text(row.text_ids[3]));
+        // Media that share a link (the bonds) share its first paper.
+        const std::wstring link = get_text(row.text_ids[1]);
+        if (link_names.insert(link).second)
+            write_profile(links, link,
+                          make_device_link(short_run_condition(), press_condition(row.media_type),
+                                           {platform::to_utf8(link), {}, {}}));
         const std::wstring paper = format_text1(row.text_ids[4], model.media_model_name);
         write_profile(destinations, paper,
                       make_output_profile(press_condition(row.media_type),

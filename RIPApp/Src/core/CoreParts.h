@@ -50,6 +50,8 @@ class ICorePrinterList : public ICoreList, public IPrinterListAccess {
 public:
     // Resets every printer's plug-in instance.
     virtual void reset_printers() = 0;
+    // Takes the list's changes so far as seen (before its last save).
+    virtual void mark_seen() {}
 };
 
 class ICoreInputList : public ICoreList {

@@ -45,9 +45,11 @@ void take_down(std::atomic<List*>& slot, bool free, bool reset_printers = false)
     if (list == nullptr)
         return;
     guarded([&] {
-        if constexpr (std::is_same_v<List, ICorePrinterList>)
+        if constexpr (std::is_same_v<List, ICorePrinterList>) {
             if (reset_printers)
                 list->reset_printers();
+            list->mark_seen();
+        }
         list->remove_listeners();
         list->save();
         if (free)

@@ -20,12 +20,20 @@ struct PrinterNames {
     std::wstring type_name;   // the name of its printer type
 };
 
+// What one printer has loaded in its input slots, by PPD slot index.
+struct PrinterSlots {
+    std::vector<std::wstring> media_types;
+    std::vector<std::wstring> page_sizes;
+};
+
 class IPrinterListAccess {
 public:
     // A copy of the list's id order.
     virtual std::vector<int32_t> get_printer_ids() = 0;
     // False when no printer has the id.
     virtual bool get_printer_names(int32_t id, PrinterNames& names) = 0;
+    // False when no printer has the id.
+    virtual bool get_printer_slots(int32_t /*id*/, PrinterSlots& /*slots*/) { return false; }
     // The list's printing switch: while it is off no job goes to a printer.
     virtual bool get_printing_enabled() { return true; }
     virtual void set_printing_enabled(bool /*on*/) {}

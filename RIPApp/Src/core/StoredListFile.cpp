@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -97,8 +98,11 @@ void report_stored_list(const std::wstring& path, const ListReadReport& report) 
     }
 }
 
-void load_stored_list(const std::wstring& path,
+bool load_stored_list(const std::wstring& path,
                       const std::function<void(Archive& archive, ListReadReport& report)>& read_body) {
+    platform::FileStatus status;
+    if (platform::get_file_status(path, status) == platform::ERROR_FILE_NOT_FOUND)
+        return false;
     ListReadReport report;
     bool opened = false;
     try {
@@ -113,4 +117,26 @@ void load_stored_list(const std::wstring& path,
     }
     if (opened)
         report_stored_list(path, report);
+    return true;
+}
+
+bool ListFileSaver::save(const std::wstring& path, const std::function<void(Archive& archive)>& write_body) {
+    std::optional<std::wstring> failure;
+    try {
+        Archive archive(path, false);
+        write_body(archive);
+        archive.close();
+    } catch (const osl_exception& e) {
+        failure = e.what();
+    } catch (const std::exception& e) {
+        failure = platform::from_utf8(e.what());
+    }
+    try {
+        if (failure && !failing_)
+            log_error_line(format_text2(failure_text_, path, *failure));
+    } catch (...) {
+        // The list goes on whether or not its failure could be told.
+    }
+    failing_ = failure.has_value();
+    return !failing_;
 }

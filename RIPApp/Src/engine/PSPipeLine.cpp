@@ -2,6 +2,8 @@
 // device the interpreter set up, its halt and its status.
 #include "engine/PSPipeLine.h"
 
+#include "engine/SelectPrinter.h"
+
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/RIPType.h"
@@ -10,6 +12,7 @@
 #include "engine/PSFrameArea.h"
 #include "engine/PageDeviceSettings.h"
 #include "engine/RIPPipeLineMessages.h"
+#include "engine/SelectPrinter.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -90,7 +93,8 @@ bool PSPipeLine::start_job(InterfacePtr<IMessageDest> output) {
     InterfacePtr<IHvJobInfo> info = HvJobInfo::create(job);
     take_page_geometry();
     add_stage(input_type_->create_pipeline(info, job.rip_data));
-    source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
+    // The source stage counts the bytes it read: the read status of the job.
+    status_index_ = source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
     add_stage(make_processor(info));
     rip_end_index_ = source_index_;
     return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {}, true);
@@ -139,6 +143,9 @@ void PSPipeLine::take_page_device(PostScriptPageDeviceMessage& message) {
     Job& job = *this->job();
     IPrinterTypeAccess* type = take_page_device_settings(job, *device);
     StdRIPPipeLine::choose_input_slot(type);
+    // The tray the document's own PostScript asks for, else the settings';
+    // a page printed while the job is RIP'ed comes from it.
+    take_page_device_tray(job, device->GetMediaPosition());
     if (!can_take_back_end(job.get_state()))
         throw std::logic_error("Invalid job state for create PostScript back end.");
 

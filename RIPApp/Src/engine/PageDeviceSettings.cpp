@@ -91,7 +91,9 @@ IPrinterTypeAccess* take_page_device_settings(Job& job, IHvPSPageDevice& device)
     if (type != nullptr)
         take_page_size(job, device, *type);
 
+    // The job's separated flag is its converter flag.
     const bool separated = device.IsPreSeparated();
+    job.converter_flag = separated;
     job.rip_kind = colour_type_of(text_of(device.GetProcessColorModel()), separated, job.rip_kind);
 
     settings.collate = device.GetCollate();

@@ -10,6 +10,8 @@
 #include "platform/Win32Error.h"
 #include "rip/PSString.h"
 
+#include <algorithm>
+#include <limits>
 #include <charconv>
 
 namespace {
@@ -72,7 +74,7 @@ void RawPostScriptWriter::process() {
             file_.commit();
             complete_ = true;
         }
-        if (!announced_ && status_ > 0 && !discarded_)
+        if (!announced_ && written_ > 0 && !discarded_)
             announce();
         job_end_.reset();
         to_downstream(new JobEndMessage(id_, true));
@@ -171,7 +173,8 @@ void RawPostScriptWriter::take_title(const std::string& value) {
     if (rename_to_unique(path_, target, nullptr, nullptr))
         path_ = target;
     file_.open(path_, open_existing, false, true, true, false);
-    file_.setpos(status_);
+    // Only before the announcement, so well below 2 GiB.
+    file_.setpos(static_cast<int32_t>(written_.load()));
     report(new JobNameMessage(id_, path_, true));
 }
 
@@ -188,18 +191,19 @@ void RawPostScriptWriter::write_block(const uint8_t* bytes, int32_t length) {
     if (!file_.is_open())
         return;
     file_.write(bytes, static_cast<uint32_t>(length));
-    status_ += length;
-    report(new JobDataSizeMessage(id_, status_));
+    const int64_t written = written_ += length;
+    status_ = static_cast<int32_t>(std::min<int64_t>(written, std::numeric_limits<int32_t>::max()));
+    report(new JobDataSizeMessage(id_, written));
     if (announced_)
         to_downstream(new JobDataAvailableMessage(id_, length));
-    else if (status_ > threshold_)
+    else if (written > threshold_)
         announce();
 }
 
 void RawPostScriptWriter::announce() {
     announced_ = true;
-    report(new JobDataAvailableMessage(id_, status_));
-    to_downstream(new JobDataAvailableMessage(id_, status_));
+    report(new JobDataAvailableMessage(id_, written_));
+    to_downstream(new JobDataAvailableMessage(id_, written_));
 }
 
 // The stage's destination is its pipeline's control queue, the auxiliary one

@@ -24,8 +24,9 @@
 // numbered name) and never overwrites anything. A stop or a cancel removes
 // it; a job whose file was removed is not announced. A write failure ends the
 // stage with the failure, as every stage's does, and removes the partial file
-// too. Its status is the number of bytes written (buffered bytes count once
-// they are written).
+// too. It counts the bytes written (buffered bytes count once they are
+// written) in 64 bits; its status value, an int, holds that count up to the
+// largest int, where it stays.
 //
 // Writes go through a 16384-byte buffer (RawPostScriptWriterBuffer).
 //
@@ -59,6 +60,8 @@ public:
 
     // True once the whole job is in the file and the file is closed.
     bool is_complete() const { return complete_; }
+    // The bytes written so far; any thread.
+    int64_t bytes_written() const { return written_.load(std::memory_order_relaxed); }
     // The file's path once it is made; read by the pipeline after the stage
     // is done.
     std::wstring get_path() const;
@@ -89,6 +92,7 @@ private:
 
     int32_t job_id_ = 0;
     int32_t threshold_ = spool_threshold;
+    std::atomic<int64_t> written_{0};
     std::wstring folder_;
     std::wstring extension_ = L".ps";
     std::wstring path_;

@@ -36,22 +36,6 @@ std::wstring current_failure_text() {
     }
 }
 
-// The PPD input slot the job prints from: -1 for a manual feed, the index of
-// the slot its settings name, else the PPD's slot count (no tray chosen yet:
-// the printer choice looks for one holding the job's paper).
-int32_t print_media_position(const Job& job) {
-    const std::wstring& slot = job.settings.input_slot;
-    if (is_manual_slot(slot))
-        return -1;
-    const int32_t no_tray = no_tray_position(job);
-    if (slot.empty())
-        return no_tray;
-    // The slot's PPD index: the print stage names the slot by it.
-    IPrinterTypeAccess* type = job.settings.get_printer_type();
-    const int32_t index = type != nullptr ? type->find_input_slot(slot) : -1;
-    return index >= 0 ? index : no_tray;
-}
-
 } // namespace
 
 void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state) {
@@ -131,7 +115,7 @@ bool Scheduler::start_rip_pipeline(Job* job) {
 }
 
 bool Scheduler::start_print_pipeline(Job* job, bool& changed) {
-    int32_t media_position = print_media_position(*job);
+    int32_t media_position = settings_media_position(*job);
     Printer* printer = select_printer(*job, &media_position, &changed);
     if (printer == nullptr)
         return false;

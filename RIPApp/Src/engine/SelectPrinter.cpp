@@ -4,7 +4,9 @@
 #include "engine/SelectPrinter.h"
 
 #include "core/CoreLog.h"
+#include "core/PPDOptionCode.h"
 #include "foundation/HvObject.h"
+#include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/HvJobInfo.h"
@@ -131,7 +133,7 @@ void explain_no_printer(Job& job, PrinterType* type, bool type_matched, bool* me
 } // namespace
 
 int32_t no_tray_position(const Job& job) {
-    PrinterType* type = printer_type_of(job);
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
     InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     return ppd ? ppd->GetInputSlotCount() : -2;
 }
@@ -156,6 +158,34 @@ int32_t media_position_while_ripped(const Job& job) {
     if (tray < 0 || tray >= no_tray || is_manual_slot(type->get_input_slot_name(tray)))
         return no_tray;
     return tray;
+}
+
+int32_t settings_media_position(const Job& job) {
+    const std::wstring& slot = job.settings.input_slot;
+    if (is_manual_slot(slot))
+        return -1;
+    const int32_t no_tray = no_tray_position(job);
+    if (slot.empty())
+        return no_tray;
+    // The print stage names the slot by its PPD index.
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
+    const int32_t index = type != nullptr ? type->find_input_slot(slot) : -1;
+    return index >= 0 ? index : no_tray;
+}
+
+void take_page_device_tray(Job& job, int32_t device_media_position) {
+    IPrinterTypeAccess* type = job.settings.get_printer_type();
+    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    if (device_media_position >= 0 && ppd) {
+        for (int32_t slot = 0; slot < ppd->GetInputSlotCount(); ++slot) {
+            const char* name = ppd->GetInputSlotName(slot);
+            if (name != nullptr && get_media_position(*ppd.get(), slot) == device_media_position) {
+                job.settings.set_input_slot(widen(name));
+                break;
+            }
+        }
+    }
+    job.output_index = settings_media_position(job);
 }
 
 std::wstring print_output_name(const Job& job, int32_t media_position) {

@@ -39,6 +39,20 @@ int32_t no_tray_position(const Job& job);
 // first page on. No usable default gives no_tray_position.
 int32_t media_position_while_ripped(const Job& job);
 
+// The media position the job's settings give: -1 for a manual slot, the PPD
+// index of the slot they name, else no_tray_position (none chosen yet, or a
+// slot the PPD does not list).
+int32_t settings_media_position(const Job& job);
+
+// The tray of a job the interpreter set up: its page device's
+// /MediaPosition is the value a tray's PPD code sets ("<</MediaPosition 2>>
+// setpagedevice"), so the document asks for the PPD input slot whose code
+// sets that value (the first such slot), and the job's settings take it. A
+// value below 0 (the page device has none) or one no slot's code sets
+// leaves the settings' slot. Either way the job's media position becomes
+// the settings' (settings_media_position).
+void take_page_device_tray(Job& job, int32_t device_media_position);
+
 // The output name the print stage hands the plug-in: "Manual" for -1, else
 // the PPD keyword of the input slot at media_position (empty when there is
 // none).

@@ -167,8 +167,8 @@ int32_t SpoolPipeLine::get_spool_status() {
 bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     const bool is_writer = index == writer_index_;
     InterfacePtr<IPoG> writer = is_writer ? get_stage(index) : InterfacePtr<IPoG>();
-    const int32_t written = writer ? writer->get_status() : 0;
     const auto* as_writer = dynamic_cast<const RawPostScriptWriter*>(writer.get());
+    const int64_t written = as_writer != nullptr ? as_writer->bytes_written() : writer ? writer->get_status() : 0;
     const bool complete = as_writer != nullptr && as_writer->is_complete();
     writer.release();
     const bool all_done = StdRIPPipeLine::handle_stage_done(message, index);

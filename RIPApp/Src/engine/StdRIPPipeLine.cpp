@@ -226,7 +226,8 @@ bool StdRIPPipeLine::start_job(InterfacePtr<IMessageDest> output) {
     if (input_type_ == nullptr)
         throw osl_logic_error(L"StdRIPPipeLine::start_job: the job's input type is not installed.");
     InterfacePtr<IHvJobInfo> info = HvJobInfo::create(*job_);
-    source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
+    // The source stage counts the bytes it read: the read status of the job.
+    status_index_ = source_index_ = rip_start_index_ = printer_request_index_ = get_stage_count();
     add_stage(input_type_->create_pipeline(info, job_->rip_data));
     back_end_started_ = true;
     // Input that no interpreter renders arrives as lines, composite.

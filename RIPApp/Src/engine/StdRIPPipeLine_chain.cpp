@@ -84,7 +84,9 @@ constexpr std::array<FilterMaker, 6> filter_makers = {
 };
 
 // The settings flag the separation stages get beside the profile check:
-// whether every page should bring a Black plate.
+// whether every page should bring a Black plate. No setting is named for it;
+// the first further flag, stored with the settings and left alone by every
+// merge and by the option model, carries it.
 bool expects_black_plate(const JobSettings& settings) { return settings.extra_flag_1; }
 
 [[noreturn]] void conversion_file_missing(const std::wstring& printer_type, const std::wstring& media_class) {
@@ -131,6 +133,8 @@ void StdRIPPipeLine::build_rip_chain(bool separations, bool frame_output, std::s
         int32_t option = 0;
         std::wstring adjustment_path;
         bool rgb = false;
+        // The frame-mode separations flag is the recombine setting: the
+        // frame-mode stage makes composite pages of a separated job's plates.
         if (separations && settings.recombine_separations) {
             get_link_profiles(profiles, option, adjustment_path, rgb);
             std::wstring conversion_file;

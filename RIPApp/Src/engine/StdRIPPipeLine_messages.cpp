@@ -124,6 +124,10 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         if (job.get_state() != job_state::printer_started)
             job.set_source_path(get_file_name(name->get_text()), name->get_flag());
         update_job(false);
+    } else if (dynamic_cast<JobIsSeparatedMessage*>(&message) != nullptr) {
+        // The job's separated flag is its converter flag: the interpreter
+        // then reads its grey pages as plates and duplexing is not offered.
+        job.converter_flag = true;
     } else if (const auto* feature = dynamic_cast<JobPSFeatureMessage*>(&message)) {
         apply_ppd_features(*feature, index);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
@@ -191,7 +195,6 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         }
         update_job(true);
     }
-    // JobIsSeparatedMessage: the job record keeps no separated flag.
     // PageBeginMessage, PageEndMessage and any other class: nothing.
     return false;
 }

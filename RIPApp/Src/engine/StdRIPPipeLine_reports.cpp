@@ -11,6 +11,8 @@
 #include "jobs/Job.h"
 #include "printers/Printer.h"
 
+#include <algorithm>
+#include <limits>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
 
@@ -49,7 +51,12 @@ bool is_printing_state(JobState state) {
            state == printer_started;
 }
 
-int32_t low_32_bits(int64_t value) { return static_cast<int32_t>(static_cast<uint64_t>(value) & 0xFFFFFFFFu); }
+// The record's byte counts are ints: a larger size shows as the largest int,
+// never as the few bytes its low 32 bits would say.
+int32_t saturated_32_bits(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 
 } // namespace
 
@@ -184,13 +191,13 @@ void StdRIPPipeLine::get_status(SchedulerJobStatsEntry& entry) {
     if (is_rip_phase_state(state)) {
         entry.spooling = true;
         const int32_t spooled = get_spool_status();
-        entry.spooled = spooled == -1 ? low_32_bits(job.data_size) : spooled;
+        entry.spooled = spooled == -1 ? saturated_32_bits(job.data_size) : spooled;
     }
     if (state == job_state::ripping || state == job_state::ripping_wants_printer ||
         state == job_state::ripping_printer_started) {
         entry.reading = true;
-        entry.read_total = low_32_bits(job.data_size);
-        // No stage is named to feed the read count yet: it stays 0.
+        entry.read_total = saturated_32_bits(job.data_size);
+        // The source stage's byte count; once it is gone, everything was read.
         if (status_index_ >= 0) {
             const InterfacePtr<IPoG> reader = get_stage(status_index_);
             entry.read = reader ? reader->get_status() : entry.read_total;

@@ -52,12 +52,17 @@ bool file_exists(const std::wstring& path) {
 }
 
 int32_t get_file_size(const std::wstring& path) {
+    const int64_t size = get_file_size64(path);
+    return size > std::numeric_limits<int32_t>::max() ? -1 : static_cast<int32_t>(size);
+}
+
+int64_t get_file_size64(const std::wstring& path) {
     platform::NativeFile file;
     uint64_t size = 0;
     if (!ok(file.open(path, platform::Creation::open_existing, {true, false}, share_all)) ||
-        !ok(file.size(size)) || size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+        !ok(file.size(size)) || size > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
         return -1;
-    return static_cast<int32_t>(size);
+    return static_cast<int64_t>(size);
 }
 
 bool is_read_only(const std::wstring& path) {

@@ -21,6 +21,9 @@ bool file_exists(const std::wstring& path);
 // The size of a file, or -1 when it cannot be opened for reading or its size
 // does not fit in 31 bits.
 int32_t get_file_size(const std::wstring& path);
+// The same in 64 bits, for spool and page files, which may pass 2 GiB: -1 only
+// when the file cannot be opened for reading.
+int64_t get_file_size64(const std::wstring& path);
 bool is_read_only(const std::wstring& path);
 // Hides or shows a file; false when it cannot be read or marked.
 bool set_hidden(const std::wstring& path);

@@ -35,13 +35,13 @@ public:
 // Not pass-through.
 class JobDataAvailableMessage : public Message {
 public:
-    JobDataAvailableMessage(uint32_t sender_id, int32_t byte_count)
+    JobDataAvailableMessage(uint32_t sender_id, int64_t byte_count)
         : Message(sender_id, false), byte_count_(byte_count) {}
 
-    int32_t get_byte_count() const { return byte_count_; }
+    int64_t get_byte_count() const { return byte_count_; }
 
 private:
-    int32_t byte_count_;
+    int64_t byte_count_;
 };
 
 // The job is given up; it runs down the chain ahead of the job's end.

@@ -59,9 +59,14 @@ private:
     int32_t count_;
 };
 
-class JobDataSizeMessage : public CountMessage {
+// The bytes of the job's data: a spool file may pass 2 GiB.
+class JobDataSizeMessage : public Message {
 public:
-    using CountMessage::CountMessage;
+    JobDataSizeMessage(uint32_t sender_id, int64_t size) : Message(sender_id), size_(size) {}
+    int64_t get_count() const { return size_; }
+
+private:
+    int64_t size_;
 };
 
 class PageCountMessage : public CountMessage {

@@ -119,6 +119,12 @@ public:
     // without messages: only when no holder still uses a copy.
     void clear();
 
+    // The change marker counts the changes announced to the listeners;
+    // mark_seen copies it into the seen marker, and changed_since_seen tells
+    // whether a change was announced after that.
+    void mark_seen();
+    bool changed_since_seen();
+
     // Reads a count N, then N times an id and a T, each added as add does. A
     // record that fails to read or to add (a damaged record, a duplicate id)
     // is dropped and reading goes on; failing to read an id ends read with
@@ -140,7 +146,8 @@ public:
     void write(IHvArchive& archive);
 
 protected:
-    // Under the list lock: one new M(args...) to each listener.
+    // Under the list lock: one new M(args...) to each listener; advances the
+    // change marker.
     template <class M, class... Args>
     void announce(const Args&... args);
     [[noreturn]] void raise(const char* format, int32_t id) const;
@@ -156,6 +163,8 @@ protected:
     std::vector<int32_t> order_;
     std::map<int32_t, Entry> entries_;
     std::vector<IMessageDest*> listeners_;
+    uint64_t change_marker_ = 0;
+    uint64_t seen_marker_ = 0;
 };
 
 #include "foundation/ListManager.inl"

@@ -30,6 +30,7 @@ void ListManager<T>::raise(const char* format, int32_t id) const {
 template <class T>
 template <class M, class... Args>
 void ListManager<T>::announce(const Args&... args) {
+    ++change_marker_;
     for (IMessageDest* listener : listeners_)
         listener->put(new M(args...));
 }
@@ -192,6 +193,18 @@ void ListManager<T>::move_to_front(int32_t id) {
         return;
     std::rotate(order_.begin(), at, at + 1);
     announce<ReorderListMessage>();
+}
+
+template <class T>
+void ListManager<T>::mark_seen() {
+    CriticalSectionLock guard(list_lock_);
+    seen_marker_ = change_marker_;
+}
+
+template <class T>
+bool ListManager<T>::changed_since_seen() {
+    CriticalSectionLock guard(list_lock_);
+    return change_marker_ != seen_marker_;
 }
 
 template <class T>

@@ -73,7 +73,7 @@ void keep_print_choices(JobSettings& settings, const JobSettings& former, const 
 } // namespace
 
 void HVFRIPData::ApplyToJob(Job& job) {
-    job.data_size = get_file_size(job.spool_path); // -1 when it cannot be opened
+    job.data_size = get_file_size64(job.spool_path); // -1 when it cannot be opened
 
     HVFFileReader reader(job.spool_path);
     const JobSettings former = job.get_settings();

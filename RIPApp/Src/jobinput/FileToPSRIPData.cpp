@@ -106,7 +106,7 @@ void FileToPSRIPData::ApplyToJob(Job& job) {
     if (!converter_) {
         // Read as it is: the spool file is the job's data. Without its size
         // the job would show no size and leave no entry in the job log.
-        job.data_size = get_file_size(job.spool_path);
+        job.data_size = get_file_size64(job.spool_path);
         job.page_size_known = false;
         job.resolution_known = false;
         job.page_count = 0;

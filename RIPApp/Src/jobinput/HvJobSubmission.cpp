@@ -12,6 +12,7 @@
 #include "jobinput/NewSpooledJobMessage.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "platform/FileOps.h"
 
 #include <exception>
 #include <memory>
@@ -38,6 +39,8 @@ void* HvJobSubmission::find_interface(const char* const& name) {
     if (is_unknown_interface(name) || names_interface(name, IHvJobSubmission::interface_name) ||
         names_interface(name, IHvUnknown::interface_name))
         return static_cast<IHvJobSubmission*>(this);
+    if (names_interface(name, IHvJobSourceSubmission::interface_name))
+        return static_cast<IHvJobSourceSubmission*>(&source_face_);
     return nullptr;
 }
 
@@ -68,6 +71,17 @@ void HvJobSubmission::assign_settings(const JobSettings& settings) {
 
 void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
                                  const wchar_t* document_name, bool keep_job_name) {
+    submit(job_id, path, delete_after_use, document_name, keep_job_name, nullptr);
+}
+
+void HvJobSubmission::SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                                       const wchar_t* document_name, bool keep_job_name,
+                                       const HvFileIdentity* source) {
+    submit(job_id, path, delete_after_use, document_name, keep_job_name, source);
+}
+
+void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                             const wchar_t* document_name, bool keep_job_name, const HvFileIdentity* source) {
     CriticalSectionLock lock(submission_lock());
     if (job_id == nullptr)
         return;
@@ -76,9 +90,19 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
     *job_id = 0;
     // Nothing may unwind into the plug-in: a failure is logged.
     try {
+        const std::wstring file_path = text_of(path);
+        JobList* list = get_the_job_list();
+        if (source != nullptr && *source != HvFileIdentity{} && list != nullptr) {
+            if (const int32_t queued = list->find_source(*source); queued != 0) {
+                log_info_line(L"Job " + std::to_wstring(queued) + L" was queued from " + text_of(document_name) +
+                              L" before the server stopped; the file is not queued again.");
+                platform::remove_file(file_path);
+                *job_id = queued;
+                return;
+            }
+        }
         const int32_t id = GetJobListKey();
         const JobSettings settings = settings_;
-        const std::wstring file_path = text_of(path);
         std::wstring error;
         std::unique_ptr<Job> job = Job::create_for_file(settings, input_id_, Job::source_spooled,
                                                         get_file_name(file_path), file_path, id, &error);
@@ -92,12 +116,20 @@ void HvJobSubmission::SubmitFile(int32_t* job_id, const wchar_t* path, bool dele
         if (delete_input && settings_.keep_ripped && !job->settings.delete_input && !job->settings.keep_ripped)
             delete_input = false;
         job->settings.delete_input = delete_input;
-        JobList* list = get_the_job_list();
+        if (source != nullptr)
+            job->source_identity = *source;
         if (list == nullptr) {
             log_missing_list(L"Job List");
             return;
         }
-        list->add_and_save(job.release());
+        // A job the list file does not hold is not queued: a restart would
+        // not find it, and the plug-in would have let its file go.
+        const std::wstring name = job->job_name;
+        if (!list->add_stored(job.release())) {
+            log_error_line(L"Job " + std::to_wstring(id) + L" (" + name +
+                           L") was not queued: the job list could not be saved.");
+            return;
+        }
         *job_id = id;
         ask_scheduler_for_pass();
     } catch (const osl_exception& e) {

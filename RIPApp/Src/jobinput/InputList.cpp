@@ -35,13 +35,15 @@ InputList::~InputList() {
 void InputList::load(const std::wstring& path) {
     path_ = path;
     running_ = false;
-    load_stored_list(path, [this](Archive& archive, ListReadReport& report) {
+    const bool found = load_stored_list(path, [this](Archive& archive, ListReadReport& report) {
         bool running = false;
         archive >> running;
         // Records past a damaged count are read up to the file's end.
         read(archive, report, [&archive] { return !archive.at_end(); });
         running_ = running;
     });
+    if (!found)
+        save(); // the first start: the empty list's file, switched off
 }
 
 void InputList::store() {
@@ -52,11 +54,14 @@ void InputList::store() {
 }
 
 void InputList::save() {
-    try {
-        store();
-    } catch (const osl_exception&) {
-    } catch (const std::exception&) {
-    }
+    std::lock_guard lock(save_mutex_);
+    // Before the load there is no file to write.
+    if (path_.empty())
+        return;
+    saver_.save(path_, [this](Archive& archive) {
+        archive << running_;
+        write(archive);
+    });
 }
 
 void InputList::add_input_method(InputMethod* method) {

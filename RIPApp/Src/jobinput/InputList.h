@@ -7,7 +7,8 @@
 // (int32) and its record (InputMethod::write).
 //
 // The list is created running; load takes the stored switch, or leaves it off
-// when the file cannot be read. start_all, stop_all and release_all work on
+// when the file cannot be read or is not there yet (the first start, which
+// saves the empty list). start_all, stop_all and release_all work on
 // checked-out copies: the plug-in's Start, Stop and Close are called outside
 // the list's lock, and an input method somebody else has checked out (its
 // property sheet is open) is passed over.
@@ -17,10 +18,12 @@
 // The plug-ins' own threads never touch it.
 
 #include "core/CoreParts.h"
+#include "core/StoredListFile.h"
 #include "foundation/ListManager.h"
 #include "jobinput/InputMethod.h"
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,11 @@ public:
     ~InputList() override;
 
     // Stores the path and reads the file; a failure becomes an error line of
-    // the system log and leaves the list as read so far, switched off.
+    // the system log and leaves the list as read so far, switched off. A
+    // missing file is no failure: the empty list, switched off, is saved.
     void load(const std::wstring& path) override;
-    // Writes the file; reports nothing.
+    // Writes the file; a failure leaves the previous file and is told in the
+    // system log as every list's is (ListFileSaver).
     void save() override;
     // Writes the file; its failure passes out (an osl_exception), for a
     // caller that tells the user.
@@ -77,6 +82,8 @@ private:
 
     bool running_ = true;
     std::wstring path_;
+    std::mutex save_mutex_;
+    ListFileSaver saver_{0x70024}; // under save_mutex_
 };
 
 // The process's input list, or null.

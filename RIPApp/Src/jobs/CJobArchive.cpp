@@ -147,7 +147,7 @@ bool CJobArchive::add_job_files(CJobArchiveObserver* observer) {
         CJobArchiveSyntax::CDirectory* directory = syntax_.first_directory();
         if (include_original_) {
             if (file_exists(job_->spool_path)) {
-                total += uint64_t(std::max<int32_t>(get_file_size(job_->spool_path), 0));
+                total += uint64_t(std::max<int64_t>(get_file_size64(job_->spool_path), 0));
             } else {
                 include_original_ = false;
                 directory->set_bool(tag_has_original, false);
@@ -160,7 +160,7 @@ bool CJobArchive::add_job_files(CJobArchiveObserver* observer) {
                     directory->set_bool(tag_has_intermediate, false);
                     break;
                 }
-                total += uint64_t(std::max<int32_t>(get_file_size(page), 0));
+                total += uint64_t(std::max<int64_t>(get_file_size64(page), 0));
             }
         }
     } catch (const CJobArchiveSyntaxException& error) {

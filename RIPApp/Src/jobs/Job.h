@@ -21,6 +21,7 @@
 // Job_archive.cpp (the stored form), Job_create.cpp (new jobs and reprints),
 // Job_states.cpp, Job_texts.cpp, Job_checks.cpp, Job_geometry.cpp.
 
+#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvRIPData.h"
 #include "foundation/InterfacePtr.h"
 #include "jobs/JobSettings.h"
@@ -237,6 +238,9 @@ public:
     bool spool_present = true;
     bool reprintable = true;
     int32_t output_index = -1;
+    // The file a hot folder made the job from, while that file may still be
+    // there: all zero for any other job.
+    HvFileIdentity source_identity;
 
 private:
     JobState state = job_state::new_job;

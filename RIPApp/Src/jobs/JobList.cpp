@@ -24,10 +24,12 @@ void JobList::load(const std::wstring& path) {
         CriticalSectionLock save_guard(save_lock_);
         path_ = path;
     }
-    // Records past a damaged count are read up to the file's end.
-    load_stored_list(path_, [this](Archive& archive, ListReadReport& report) {
-        read(archive, report, [&archive] { return !archive.at_end(); });
-    });
+    // Records past a damaged count are read up to the file's end; the first
+    // start saves the empty queue's file.
+    if (!load_stored_list(path_, [this](Archive& archive, ListReadReport& report) {
+            read(archive, report, [&archive] { return !archive.at_end(); });
+        }))
+        save();
     try {
         std::vector<int32_t> flagged;
         {
@@ -52,26 +54,14 @@ void JobList::load(const std::wstring& path) {
     }
 }
 
-void JobList::save() {
+void JobList::save() { (void)save_list(); }
+
+bool JobList::save_list() {
     CriticalSectionLock save_guard(save_lock_);
     // Before the first load there is no list file to write.
     if (path_.empty())
-        return;
-    std::optional<std::wstring> failure;
-    try {
-        Archive archive(path_, false);
-        write(archive);
-        archive.close();
-    } catch (const osl_exception& e) {
-        failure = e.what();
-    } catch (const std::exception& e) {
-        failure = platform::from_utf8(e.what());
-    }
-    // The previous list file stays and the queue goes on in memory. One line
-    // per run of failures: a full disk fails every save until it has room.
-    if (failure && !save_failing_)
-        log_error_line(format_text2(0x70023, path_, *failure));
-    save_failing_ = failure.has_value();
+        return false;
+    return saver_.save(path_, [this](Archive& archive) { write(archive); });
 }
 
 void JobList::add_and_checkout(Job*& job) {
@@ -94,6 +84,18 @@ void JobList::add_and_checkout(Job*& job) {
 void JobList::add_and_save(Job* job) {
     add(job->id, job);
     save();
+}
+
+bool JobList::add_stored(Job* job) {
+    // Nobody checks the job out before it is on disk, nor after a save that
+    // failed, when it leaves the list again.
+    CriticalSectionLock save_guard(save_lock_);
+    const int32_t id = job->id;
+    add(id, job);
+    if (save_list())
+        return true;
+    ListManager<Job>::remove(id, nullptr);
+    return false;
 }
 
 Job* JobList::checkout(int32_t job_id) {

@@ -22,6 +22,7 @@
 // in) and the input-method plug-ins' (add and save).
 
 #include "core/CoreParts.h"
+#include "core/StoredListFile.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ListManager.h"
 #include "foundation/SchedulerMessages.h"
@@ -54,6 +55,14 @@ public:
     void add_and_checkout(Job*& job);
     // ListManager<Job>::add under the job's id, then save.
     void add_and_save(Job* job);
+    // The same for a job whose source goes once it is queued (a hot folder's
+    // file): true when the job is on disk. When the save fails the job leaves
+    // the list again (it is destroyed; the listeners see it come and go), so
+    // that the source is kept, and the answer is false.
+    bool add_stored(Job* job);
+    // The id of the first job that records source as the file it was made
+    // from, or 0.
+    int32_t find_source(const HvFileIdentity& source);
     // A checked-out copy, or null when the job is checked out already. An id
     // that is not in the list raises the find_id error.
     Job* checkout(int32_t job_id);
@@ -112,9 +121,12 @@ private:
     template <class Visit>
     bool any_job(Visit visit);
 
+    // save, answering whether the file was written.
+    bool save_list();
+
     CriticalSection save_lock_;
     std::wstring path_;
-    bool save_failing_ = false; // under the save lock
+    ListFileSaver saver_{0x70023}; // under the save lock
 };
 
 // The process's job list once start-up has made it; null before and after.

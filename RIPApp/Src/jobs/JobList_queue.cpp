@@ -112,6 +112,17 @@ bool JobList::any_active() {
     return any_job([](const Job& job) { return is_active_state(job.get_state()) != 0; });
 }
 
+int32_t JobList::find_source(const HvFileIdentity& source) {
+    int32_t found = 0;
+    any_job([&](const Job& job) {
+        if (job.source_identity != source)
+            return false;
+        found = job.id;
+        return true;
+    });
+    return found;
+}
+
 bool JobList::has_aligned_jobs_for_printer(int32_t printer_id) {
     return any_job([printer_id](const Job& job) { return job.alignment_set && job.printer_id == printer_id; });
 }

@@ -29,7 +29,8 @@ void JobLog::load(const std::wstring& data_path) {
     data_path_ = data_path;
     // Jobs stored in the flagged state stay as they are: logged jobs never
     // change, and logging one again could only fail on its id.
-    load_stored_list(data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); });
+    if (!load_stored_list(data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); }))
+        save(); // the first start: the empty log's file
 }
 
 void JobLog::save() {

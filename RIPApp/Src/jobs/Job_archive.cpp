@@ -1,5 +1,5 @@
-// The job's stored form, written as version 9; readers take versions 1 to 9
-// (a higher one reads as 9). Every value is an archive value; the settings go
+// The job's stored form, written as version 10; readers take versions 1 to
+// 10 (a higher one reads as 10). Every value is an archive value; the settings go
 // in the form the caller names, the data object's own settings as the image
 // of a memory archive at the end. Counts and lengths come from the file and
 // are not trusted: lists and blocks grow as their data arrives, so a damaged
@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int32_t written_version = 9;
+constexpr int32_t written_version = 10;
 
 // Room added per step while a block arrives.
 constexpr uint32_t block_step = 64 * 1024;
@@ -156,6 +156,9 @@ void Job::read_fields(IHvArchive& archive, int32_t version) {
         archive >> alignment_set >> alignment_1 >> alignment_2 >> alignment_3 >> alignment_4;
     if (version >= 8)
         archive >> resolution_known;
+    if (version >= 10)
+        archive >> source_identity.device >> source_identity.inode >> source_identity.size >>
+            source_identity.modified_ns >> source_identity.changed_ns;
 }
 
 void Job::write(IHvArchive& archive, SettingsForm form) const {
@@ -177,6 +180,8 @@ void Job::write(IHvArchive& archive, SettingsForm form) const {
     write_strings(archive, notes);
     archive << converter_flag << spool_present << reprintable << output_index << source_kind << alignment_set
             << alignment_1 << alignment_2 << alignment_3 << alignment_4 << resolution_known;
+    archive << source_identity.device << source_identity.inode << source_identity.size << source_identity.modified_ns
+            << source_identity.changed_ns;
 
     MemArchive data_archive;
     if (rip_data)

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t save_failed_text = 0x70030;
 constexpr uint32_t unreadable_printer_text = 0x70031;
 
 // The text of what the current exception says.
@@ -36,12 +35,14 @@ PrinterList::~PrinterList() { ListManager<Printer>::clear(); }
 
 void PrinterList::set_name_and_load(const std::wstring& path) {
     file_path_ = path;
-    load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
+    const bool found = load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
         bool enabled = true;
         archive >> enabled;
         printing_enabled_.store(enabled);
         load_items(archive, report);
     });
+    if (!found)
+        save(); // the first start: the empty list's file
 }
 
 void PrinterList::load_items(Archive& archive, ListReadReport& report) {
@@ -75,6 +76,10 @@ void PrinterList::load_items(Archive& archive, ListReadReport& report) {
 bool PrinterList::add_from_record(int32_t stored_id, const PrinterRecord& record, ListReadReport& report) {
     try {
         auto* printer = new Printer(record);
+        // A job id read back names a job of an earlier run that no print
+        // pipeline holds now; kept, it would leave the printer out of the
+        // idle printers' status poll for good.
+        printer->set_state(0);
         const int32_t own_id = printer->get_id();
         add(own_id, printer);
         ++report.added;
@@ -98,22 +103,10 @@ void PrinterList::save() {
     // Before the load there is no file to write.
     if (file_path_.empty())
         return;
-    std::optional<std::wstring> failure;
-    try {
-        Archive archive(file_path_, false);
+    saver_.save(file_path_, [this](Archive& archive) {
         archive << printing_enabled_.load();
         write(archive);
-        archive.close();
-    } catch (const osl_exception&) {
-        failure = current_failure();
-    } catch (const std::exception&) {
-        failure = current_failure();
-    }
-    // One line per run of failures: a full disk fails every save until it
-    // has room again.
-    if (failure && !save_failing_)
-        log_error_line(format_text2(save_failed_text, file_path_, *failure));
-    save_failing_ = failure.has_value();
+    });
 }
 
 void PrinterList::reset_printers() {
@@ -205,6 +198,18 @@ bool PrinterList::get_printer_names(int32_t id, PrinterNames& names) {
     names.name = copy->get_name();
     names.plugin_name = copy->get_plugin_name();
     names.type_name = copy->get_type_name();
+    return true;
+}
+
+bool PrinterList::get_printer_slots(int32_t id, PrinterSlots& slots) {
+    const std::unique_ptr<Printer> copy(get(id));
+    if (!copy)
+        return false;
+    slots = PrinterSlots{};
+    for (int32_t i = 0; i < copy->get_slot_count(); ++i) {
+        slots.media_types.push_back(copy->get_slot_media_type(i));
+        slots.page_sizes.push_back(copy->get_slot_page_size(i));
+    }
     return true;
 }
 

@@ -32,6 +32,7 @@
 // pipelines'.
 
 #include "core/CoreParts.h"
+#include "core/StoredListFile.h"
 #include "foundation/CriticalSection.h"
 #include "foundation/ListManager.h"
 #include "printers/Printer.h"
@@ -94,11 +95,13 @@ public:
     void add_listener(IMessageDest* destination) override { ListManager<Printer>::add_listener(destination); }
     void remove_listeners() override { ListManager<Printer>::remove_listeners(); }
     void clear() override { ListManager<Printer>::clear(); }
+    void mark_seen() override { ListManager<Printer>::mark_seen(); }
     int32_t largest_id() override;
 
     // What the core's services and the engine ask, from any thread.
     std::vector<int32_t> get_printer_ids() override { return get_order(); }
     bool get_printer_names(int32_t id, PrinterNames& names) override;
+    bool get_printer_slots(int32_t id, PrinterSlots& slots) override;
     bool get_printing_enabled() override { return printing_enabled_.load(); }
     void set_printing_enabled(bool on) override { printing_enabled_.store(on); }
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override;
@@ -117,7 +120,7 @@ private:
     CriticalSection use_lock_;
     std::atomic<bool> printing_enabled_{true};
     std::wstring file_path_;    // set once, by the load at start-up
-    bool save_failing_ = false; // under the list lock
+    ListFileSaver saver_{0x70030}; // under the list lock
 };
 
 // The process's printer list once start-up has made it; null before and after.

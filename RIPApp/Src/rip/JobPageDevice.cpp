@@ -57,6 +57,12 @@ void set_tray(PSPageDevice::Values& v, IHvPPDInfo& ppd, IHvJobInfo& job) {
     v.no_input_slot = job.GetNoInputSlot();
 }
 
+// The job information's getters carry the contract's names; some hold what
+// the page device reads under another name: the CMYK link is the CMYK
+// source profile of separations mode 2, the CMYK source the target profile,
+// the destination profile the paper profile, the converter flag the
+// pre-separated flag; the slug group's second value is the placement option
+// and the proof-mark group's two values the rotation and the mark position.
 void set_colour(PSPageDevice::Values& v, IHvJobInfo& job, const StdPSCommand* rgb_spaces) {
     v.process_colour_model = job.GetRIPKind() == grey_rip_kind ? "DeviceGray" : "DeviceCMYK";
     v.pre_separated = job.GetConverterFlag();

@@ -46,7 +46,7 @@ void PSPageDevice::copy_from(InterfacePtr<IHvPSPageDevice> source) {
     v.manual_feed = s.IsManualFeed();
     v.no_input_slot = s.IsNoInputSlot();
     v.input_slot_index = s.GetInputSlotIndex();
-    v.value9 = s.GetValue9();
+    v.media_position = s.GetMediaPosition();
     v.resolution_x = s.GetResolutionX();
     v.resolution_y = s.GetResolutionY();
     v.duplex = s.IsDuplex();

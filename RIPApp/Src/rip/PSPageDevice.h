@@ -26,7 +26,7 @@ public:
         bool manual_feed = false;       // 8
         bool no_input_slot = false;     // 9
         int32_t input_slot_index = 0;   // 10
-        int32_t value9 = 0;             // 11
+        int32_t media_position = 0;             // 11
         double resolution_x = 0;        // 12, dpi
         double resolution_y = 0;        // 13
         bool duplex = false;            // 14
@@ -101,7 +101,7 @@ public:
     bool IsManualFeed() override { return values_.manual_feed; }
     bool IsNoInputSlot() override { return values_.no_input_slot; }
     int32_t GetInputSlotIndex() override { return values_.input_slot_index; }
-    int32_t GetValue9() override { return values_.value9; }
+    int32_t GetMediaPosition() override { return values_.media_position; }
     double GetResolutionX() override { return values_.resolution_x; }
     double GetResolutionY() override { return values_.resolution_y; }
     bool IsDuplex() override { return values_.duplex; }

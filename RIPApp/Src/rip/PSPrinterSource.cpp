@@ -9,8 +9,6 @@ std::wstring slot_entry(const std::vector<std::wstring>& entries, int32_t slot) 
                                                                    : std::wstring();
 }
 
-// The printer list offers names and the plug-in instance; the slots'
-// media and page sizes come with the printer records.
 class ServerPrinterSource final : public IPSPrinterSource {
 public:
     bool get_printer_ids(std::vector<int32_t>& ids) override {
@@ -24,9 +22,12 @@ public:
     bool copy_printer(int32_t id, PSPrinterCopy& printer) override {
         IPrinterListAccess* list = get_printer_list_access(true);
         PrinterNames names;
-        if (list == nullptr || !list->get_printer_names(id, names))
+        PrinterSlots slots;
+        if (list == nullptr || !list->get_printer_names(id, names) || !list->get_printer_slots(id, slots))
             return false;
         printer.type_name = names.type_name;
+        printer.slot_media_types = std::move(slots.media_types);
+        printer.slot_page_sizes = std::move(slots.page_sizes);
         printer.instance = list->get_printer_instance(id);
         return true;
     }

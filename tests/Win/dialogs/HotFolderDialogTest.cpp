@@ -57,7 +57,7 @@ protected:
 
 TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheFolderItNames) {
     ASSERT_EQ(start(), L"");
-    expect_first_start_errors();
+    expect_first_start_lists();
     InputList* inputs = get_the_input_list();
     ASSERT_NE(inputs, nullptr);
     inputs->set_running(true);

@@ -32,7 +32,7 @@ protected:
         spooler = register_fake_type(L"Spool", {{4, 1}}, script, L"/spool");
         list = std::make_unique<InputList>();
         list->load(list_path());
-        log.expect_missing_file(list_path());
+        log.expect_new_list_file(list_path());
         ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
                                            ui::BoxStyle style) {
             boxes_.push_back({text, caption, style.icon});
@@ -237,8 +237,13 @@ TEST_F(InputMethodDialogTest, ARoleWithoutTheRightChangesNothing) {
 TEST_F(InputMethodDialogTest, AListThatCannotBeSavedIsToldAndLoggedAndTheDialogStillCloses) {
     InputMethod* method = add(hot, L"Mine");
     // The list's file now lies in a folder that is not there.
-    list->load(test_support::wide(folders_.program() / "gone" / "ilist.dat"));
-    log.expect_missing_file(test_support::wide(folders_.program() / "gone" / "ilist.dat"));
+    const std::wstring gone = test_support::wide(folders_.program() / "gone" / "ilist.dat");
+    list->load(gone);
+    // The load says that the list has no file there.
+    const std::vector<std::wstring> loaded = log.lines();
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(loaded[0].ends_with(L"\t1"));
+    EXPECT_NE(loaded[0].find(gone), std::wstring::npos) << platform::to_utf8(loaded[0]);
     const int result = edit_listed(method->get_id(), [](TabbedInputMethod& d) { d.controls().click(ui::id_ok); });
     EXPECT_EQ(result, ui::id_ok);
     const std::vector<Box> boxes = take_boxes();

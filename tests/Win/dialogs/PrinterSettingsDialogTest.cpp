@@ -59,7 +59,7 @@ protected:
         type_object->features = {{1, 1}, {10, 1}, {18, 1}};
         load_types();
         list.set_name_and_load(list_path());
-        log.expect_missing_file(list_path());
+        log.expect_new_list_file(list_path());
         core_state().printer_list = &list;
         ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&,
                                            ui::BoxStyle style) {

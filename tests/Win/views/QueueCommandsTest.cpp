@@ -37,6 +37,8 @@
 
 #include "WidgetTests.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -87,7 +89,7 @@ protected:
         view->OnInitialUpdate();
         widget_test::process_events();
         EXPECT_TRUE(view->is_started());
-        expect_first_start_errors();
+        expect_first_start_lists();
         return *view;
     }
     void queue(int32_t id, JobState state) {
@@ -350,7 +352,7 @@ protected:
         frame->view().OnInitialUpdate();
         widget_test::process_events();
         EXPECT_TRUE(frame->view().is_started());
-        expect_first_start_errors();
+        expect_first_start_lists();
         return *frame;
     }
     ~MainFrameTest() override {
@@ -387,6 +389,41 @@ TEST_F(MainFrameTest, TheFrameOpensWhereItWasLeftShowsTheRoleAndTheStripAboveThe
     f.move(40, 30);
     ASSERT_TRUE(f.CloseMainFrame(false));
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"QueueLeft", -1), 40);
+}
+
+// A first start, with no placement stored, opens on the screen's free area
+// at a size that shows the queue; the size the operator gives it is the one
+// the next opening takes.
+TEST_F(MainFrameTest, TheFirstStartShowsTheQueueAndAResizeIsKept) {
+    const struct {
+        ui::Rect screen, expected;
+    } screens[] = {
+        {ui::Rect::from_size(0, 0, 1600, 1000), ui::Rect::from_size(200, 167, 1200, 666)},
+        {ui::Rect::from_size(1920, 24, 1920, 1056), ui::Rect::from_size(2160, 200, 1440, 704)},
+        {ui::Rect::from_size(0, 0, 800, 300), ui::Rect::from_size(69, 38, CMainFrame::min_client_width,
+                                                                  CMainFrame::min_client_height)},
+    };
+    for (const auto& c : screens) {
+        SCOPED_TRACE(testing::PrintToString(c.screen));
+        EXPECT_EQ(CMainFrame::first_start_placement(c.screen), c.expected);
+    }
+
+    CMainFrame& f = start_frame();
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    const ui::Rect expected =
+        CMainFrame::first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height()));
+    EXPECT_EQ(f.width(), expected.width());
+    EXPECT_EQ(f.height(), expected.height());
+    EXPECT_GT(f.view().height(), 4 * f.fontMetrics().height()) << "rows of the queue show";
+
+    f.resize(900, 520);
+    widget_test::process_events();
+    ASSERT_TRUE(f.CloseMainFrame(false));
+    frame.reset();
+    CMainFrame again(doc);
+    again.show();
+    EXPECT_EQ(again.width(), 900);
+    EXPECT_EQ(again.height(), 520);
 }
 
 TEST_F(MainFrameTest, ClosingWhileAJobIsActiveAsksButAForcedCloseDoesNot) {

@@ -70,7 +70,7 @@ protected:
         install_job_input_parts(core_parts());
         install("every_type");
         EXPECT_EQ(start(), L"");
-        expect_first_start_errors();
+        expect_first_start_lists();
         doc.OnNewDocument();
         doc.add_view(&view);
     }

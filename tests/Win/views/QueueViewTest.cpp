@@ -55,7 +55,7 @@ protected:
         v.OnInitialUpdate();
         widget_test::process_events();
         ASSERT_TRUE(v.is_started());
-        expect_first_start_errors();
+        expect_first_start_lists();
     }
     void queue(int32_t id, JobState state) {
         auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");

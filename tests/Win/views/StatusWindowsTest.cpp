@@ -148,7 +148,7 @@ protected:
         install_job_input_parts(core_parts());
         install("every_type");
         EXPECT_EQ(start(), L"");
-        expect_first_start_errors();
+        expect_first_start_lists();
         server_printers = get_printer_list_access(false);
         set_printer_list_access(&printers);
         doc.OnNewDocument();

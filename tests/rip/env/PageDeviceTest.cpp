@@ -43,7 +43,7 @@ std::string slot_text(IHvPSPageDevice& d, int slot) {
     case 8: return b(d.IsManualFeed());
     case 9: return b(d.IsNoInputSlot());
     case 10: return n(d.GetInputSlotIndex());
-    case 11: return n(d.GetValue9());
+    case 11: return n(d.GetMediaPosition());
     case 12: return n(d.GetResolutionX());
     case 13: return n(d.GetResolutionY());
     case 14: return b(d.IsDuplex());
@@ -221,7 +221,7 @@ TEST_F(PageDeviceFixture, JobPageDeviceForEachPressModel) {
                             {reved_redorudar_12_model(), "RedoRudar12.ppd", "Reved RedoRudar 12"}};
     // The interpreter's own values, which the slots it keeps carry through.
     PSPageDevice::Values own;
-    own.value9 = 77;
+    own.media_position = 77;
     own.separation_names = {"Cyan", "PANTONE 185"};
     own.value42 = 5;
     own.rendering_intent = "Interpreter";

@@ -320,6 +320,31 @@ TEST_F(PrinterViewsFixture, TypeNamesAreTakenWhenTheListIsMade) {
     list->Release();
 }
 
+// The interpreter's view of a printer of the server's list answers the
+// media and page size loaded in its slots.
+TEST_F(PrinterViewsFixture, TheServerSourceAnswersSlotMediaFromThePrinterList) {
+    auto* list = new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
+    {
+        FakePrinterList printers;
+        printers.add(3, PrinterNames{L"Press A", L"plug-in", L"Media Press"});
+        printers.set_slots(3, PrinterSlots{{L"Glossy", L""}, {L"LetterLEF", L"Folio"}});
+        auto printer = list->GetPrinter(0);
+        ASSERT_TRUE(printer);
+        int32_t size_index = -5;
+        double weight = -1;
+        char media_class[8] = {};
+        ASSERT_TRUE(printer->GetMediaInfo(0, &size_index, nullptr, 0, &weight, nullptr, 0, media_class, 8, nullptr,
+                                          nullptr));
+        EXPECT_EQ(size_index, 1);
+        EXPECT_DOUBLE_EQ(weight, 120.0);
+        EXPECT_STREQ(media_class, "Gloss");
+        EXPECT_FALSE(printer->GetMediaInfo(1, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr, 0, nullptr,
+                                           nullptr))
+            << "no media loaded there";
+    }
+    list->Release();
+}
+
 TEST(ServerPrinterSource, ReadsThePrinterListAndReportsItsAbsence) {
     auto* list = new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
     {

@@ -107,6 +107,18 @@ TEST_F(ColorProcessorTest, ADeviceLinkConvertsAsTheColourLibraryDoesPixelByPixel
     EXPECT_EQ(wide, reference_16(link_, cmyk_pixels_16()));
 }
 
+// Job settings name their CMYK link bare, as the colour folders list it.
+TEST_F(ColorProcessorTest, ABareLinkNameIsTheLinkOfThatNameInTheColourFolders) {
+    const std::filesystem::path installed = folder_.colour("ICCDeviceLinks") / "(Bond) Business Graphics CMYK";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::copy_file(link_, installed);
+    ColorProcessor processor(L"(Bond) Business Graphics CMYK", 4);
+    std::vector<uint8_t> pixels = cmyk_pixels_8();
+    processor.transform_8(int32_t(pixels.size() / 4), pixels.data());
+    EXPECT_EQ(pixels, reference_8(link_, cmyk_pixels_8(), 4));
+    EXPECT_EQ(error_text([] { ColorProcessor(L"(Gone) Business Graphics CMYK", 4); }), get_text(182));
+}
+
 TEST_F(ColorProcessorTest, ATweakNameConvertsThroughItsLinkThenItsCurves) {
     save_tweak(L"Warmer", link_name_, 40);
     ColorProcessor processor(L"Warmer", 4);

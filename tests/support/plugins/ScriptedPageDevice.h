@@ -32,7 +32,7 @@ public:
     FORWARD(bool, IsManualFeed, false)
     FORWARD(bool, IsNoInputSlot, true)
     FORWARD(int32_t, GetInputSlotIndex, -1)
-    FORWARD(int32_t, GetValue9, 0)
+    FORWARD(int32_t, GetMediaPosition, -1)
     FORWARD(double, GetResolutionX, 72)
     FORWARD(double, GetResolutionY, 72)
     FORWARD(bool, IsDuplex, false)

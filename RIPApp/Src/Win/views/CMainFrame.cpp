@@ -22,7 +22,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QString>
@@ -69,7 +71,11 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     const int line_height = frame_metrics.height() + frame_metrics.leading();
     setCentralWidget(ui::make_fixed_splitter(status_view_, view_, strip_pane_height(line_height)));
     set_min_client_size(min_client_width, min_client_height);
-    move_to(ui::read_window_placement(placement_prefix, default_placement, true));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    move_to(ui::read_window_placement(
+        placement_prefix, first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height())),
+        true));
 
     view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
     view_->set_relaunch({{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
@@ -89,6 +95,13 @@ CMainFrame::~CMainFrame() {
     set_input_method_ui(nullptr);
     commands().remove_target(this);
     commands().remove_target(view_);
+}
+
+ui::Rect CMainFrame::first_start_placement(const ui::Rect& screen) {
+    const int width = std::max(min_client_width, std::min(screen.width(), screen.width() * 3 / 4));
+    const int height = std::max(min_client_height, std::min(screen.height(), screen.height() * 2 / 3));
+    return ui::Rect::from_size(screen.left + std::max(0, (screen.width() - width) / 2),
+                               screen.top + std::max(0, (screen.height() - height) / 2), width, height);
 }
 
 void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) { printer_settings_ui() = std::move(dialog); }

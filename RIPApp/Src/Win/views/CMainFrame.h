@@ -31,7 +31,12 @@ public:
     static constexpr int min_client_width = 661;
     static constexpr int min_client_height = 223;
     static constexpr int role_pane = 1;
-    static inline const ui::Rect default_placement = ui::Rect::from_size(0, 0, 1024, 250);
+    // Where a first start opens the window on a screen whose free area is
+    // screen: three quarters of its width and two thirds of its height (no
+    // smaller than the window's least size, no larger than the screen),
+    // centred, so that the queue shows rows, not a strip. Later starts take
+    // the placement stored at the last close.
+    static ui::Rect first_start_placement(const ui::Rect& screen);
 
     explicit CMainFrame(CHalvion6Doc& document);
     ~CMainFrame() override;

@@ -25,7 +25,9 @@ public:
     virtual bool IsManualFeed() = 0;
     virtual bool IsNoInputSlot() = 0;
     virtual int32_t GetInputSlotIndex() = 0;
-    virtual int32_t GetValue9() = 0;
+    // The /MediaPosition the interpreter's page device has, which a tray's
+    // PPD code sets; -1 when it has none.
+    virtual int32_t GetMediaPosition() = 0;
     virtual double GetResolutionX() = 0;          // dots per inch
     virtual double GetResolutionY() = 0;
     virtual bool IsDuplex() = 0;

@@ -2,6 +2,7 @@
 
 #include "rip/raster/RasterColourTexts.h"
 
+#include "colour/RIPProfiles.h"
 #include "colour/icc/iccDeviceLink.h"
 #include "colour/icc/iccPortableIO.h"
 #include "colour/icc/vcIccLutType.h"
@@ -9,7 +10,11 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 
-std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& path, int input_channels) {
+std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& name_or_path, int input_channels) {
+    std::wstring path;
+    RIPProfiles().find_profile_path(name_or_path, path);
+    if (path.empty())
+        path = name_or_path;
     iccPortableIO file;
     if (!file.open_read(narrow(path)))
         throw osl_runtime_error(get_text(raster_colour_text::cannot_open_link));
