@@ -1,5 +1,8 @@
 #include "Win/dialogs/PrefsPage.h"
 
+#include "Win/layer/MessageBox.h"
+#include "foundation/osl_exception.h"
+
 #include <QString>
 
 PrefsPage::PrefsPage(int template_id, const wchar_t* title, int width_units, int height_units)
@@ -18,7 +21,12 @@ bool PrefsPage::on_set_active() {
 bool PrefsPage::SavePage() {
     if (!check_page())
         return false;
-    apply_page();
+    try {
+        apply_page();
+    } catch (const osl_exception& e) {
+        ui::message_box(this, e.what(), L"", {ui::Buttons::ok, ui::Icon::error, 0});
+        return false;
+    }
     return true;
 }
 

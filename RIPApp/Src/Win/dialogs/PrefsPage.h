@@ -6,7 +6,7 @@
 // value, nothing stored) and, only when all of them agree, has each store it
 // (apply_page), so that a refusal or a Cancel leaves the preferences as they
 // were. A page never shown checks nothing and stores nothing. SavePage is
-// both steps for one page.
+// both steps for one page, a store's refusal shown in a box.
 //
 // User-interface thread only.
 
