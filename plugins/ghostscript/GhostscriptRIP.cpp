@@ -75,6 +75,12 @@ bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* 
         }
         if (result != nullptr)
             command_->FreeResult(result);
+        // Ghostscript takes RGB data as sRGB, its default RGB profile: the one
+        // RGB space the host may offer jobs.
+        result = nullptr;
+        command_->Execute("TzDefineRGBSpace sRGB sRGB", &result, 0);
+        if (result != nullptr)
+            command_->FreeResult(result);
     }
     if (!startup_file_.empty())
         setup_.readable.push_back(startup_file_);

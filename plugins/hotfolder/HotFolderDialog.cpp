@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
 
 namespace hot_folder {
 
@@ -36,8 +40,10 @@ public:
         auto* row = new QHBoxLayout;
         row->addWidget(folder_);
         row->addWidget(browse);
+        auto* label = new QLabel(QStringLiteral("&Folder:"));
+        label->setBuddy(folder_);
         auto* form = new QFormLayout;
-        form->addRow(QStringLiteral("&Folder:"), row);
+        form->addRow(label, row);
         form->addRow(keep_);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { on_ok(); });
@@ -53,21 +59,45 @@ public:
 private:
     void on_ok() {
         const QString path = folder_->text().trimmed();
-        QString problem;
-        if (path.isEmpty())
-            problem = QStringLiteral("Please choose the folder to watch.");
-        else if (!QFileInfo(path).isDir())
-            problem = QStringLiteral("The folder \"%1\" does not exist.").arg(path);
-        if (!problem.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), problem);
-            folder_->setFocus();
+        if (path.isEmpty()) {
+            refuse(QStringLiteral("Please choose the folder to watch."));
             return;
         }
+        if (!QFileInfo(path).isDir() && !offer_to_make(path))
+            return;
         // The server's check shows its own messages over this dialog.
         const std::wstring chosen = path.toStdWString();
         if (check_ != nullptr && !check_(reinterpret_cast<HvWindow>(static_cast<QWidget*>(this)), chosen.c_str()))
             return;
         accept();
+    }
+
+    void refuse(const QString& problem) {
+        QMessageBox::warning(this, windowTitle(), problem);
+        folder_->setFocus();
+    }
+
+    // A folder that is not there yet (the proposed one, on a new server) is
+    // made once the operator agrees; false when it is not made.
+    bool offer_to_make(const QString& path) {
+        if (QFileInfo::exists(path)) {
+            refuse(QStringLiteral("\"%1\" is not a folder.").arg(path));
+            return false;
+        }
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), QStringLiteral("The folder \"%1\" does not exist. Do you want to create it?").arg(path));
+        if (answer != QMessageBox::Yes) {
+            folder_->setFocus();
+            return false;
+        }
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(path.toStdWString()), error);
+        if (error) {
+            refuse(QStringLiteral("The folder \"%1\" could not be created: %2")
+                       .arg(path, QString::fromStdString(error.message())));
+            return false;
+        }
+        return true;
     }
 
     HvCheckCallback check_;

@@ -17,6 +17,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <algorithm>
 #include <stdlib.h>
 
 namespace {
@@ -189,6 +190,12 @@ TEST_F(GhostscriptRIPTest, StartUpFileDefinesTheProceduresOfThePlacedMarks) {
     EXPECT_EQ(text->text(), "after");
     ASSERT_EQ(output->pages.size(), 1u) << "the placed file's showpage does nothing";
     EXPECT_EQ(output->pages[0].at(10, 10)[0], 255);
+}
+
+TEST_F(GhostscriptRIPTest, InitialisationDefinesTheRGBSpaceGhostscriptTakesRGBDataIn) {
+    ASSERT_TRUE(initialize());
+    EXPECT_NE(std::find(command->given.begin(), command->given.end(), "TzDefineRGBSpace sRGB sRGB"),
+              command->given.end());
 }
 
 TEST_F(GhostscriptRIPTest, PostScriptErrorIsReportedAndTheRestOfTheJobFlushed) {

@@ -98,8 +98,12 @@ public:
     void* find_interface(const char* const& name) {
         return answers(name, IHvPSCommand::interface_name) ? static_cast<IHvPSCommand*>(this) : nullptr;
     }
+    // Every command the interpreter gave, in order.
+    std::vector<std::string> given;
+
     bool Execute(const char* command, char** result, int32_t) override {
         *result = nullptr;
+        given.emplace_back(command);
         if (std::strcmp(command, "Tz_Startup") != 0)
             return false;
         *result = strdup(startup.c_str());

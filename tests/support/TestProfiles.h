@@ -5,7 +5,8 @@
 
 namespace test_support {
 
-// The bytes of a CMYK output profile whose only tag is its description.
-std::string make_profile(const char* description);
+// The bytes of a CMYK profile whose only tag is its description: an output
+// profile, or of the device class given ("link": a device link).
+std::string make_profile(const char* description, const char* device_class = "prtr");
 
 } // namespace test_support

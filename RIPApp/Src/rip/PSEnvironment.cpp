@@ -3,6 +3,7 @@
 #include "core/contract/IHvPostScriptRIP.h"
 #include "foundation/FileRef.h"
 #include "foundation/FolderSpec.h"
+#include "jobs/OptionSources.h"
 
 #include <fmt/xchar.h>
 
@@ -51,6 +52,8 @@ PSEnvironment::PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinte
 PSEnvironment::~PSEnvironment() {
     if (get_ps_job_host() == &job_host_)
         set_ps_job_host(nullptr);
+    if (get_option_sources() == &option_sources_)
+        set_option_sources(nullptr);
     release(command_);
     release(text_out_);
     release(printer_list_);
@@ -93,6 +96,7 @@ bool create_ps_environment(const PSEnvironmentSources& sources) {
         delete g_ps_environment;
         g_ps_environment = new PSEnvironment(memory, printer_list, text_out, command);
         set_ps_job_host(&g_ps_environment->job_host());
+        set_option_sources(&g_ps_environment->option_sources());
         return true;
     } catch (...) {
         release(command);

@@ -8,11 +8,12 @@
 // The environment holds one reference to each object; the interpreter takes
 // its own from Initialize on. Which threads may call each object is said in
 // its own header. The environment is also the processors' host of each job
-// (PSJobHost), made known while the environment is the one in
-// g_ps_environment.
+// (PSJobHost) and the provider of the option model's choices, both made
+// known while the environment is the one in g_ps_environment.
 
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
+#include "rip/InterpreterOptionSources.h"
 #include "rip/PSEnvironmentJobHost.h"
 #include "rip/PSMemorySystem.h"
 #include "rip/RipPSCommand.h"
@@ -30,7 +31,8 @@ public:
     // Adopts the one reference each argument comes with.
     PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinterList>* printer_list,
                   HvObject<StdPSTextOut>* text_out, HvObject<RipPSCommand>* command);
-    // Takes its job host back when it is the known one; releases command,
+    // Takes its job host and option sources back when they are the known
+    // ones; releases command,
     // text output, printer list and memory, in that order.
     ~PSEnvironment();
 
@@ -42,6 +44,7 @@ public:
     StdPSTextOut& text_out() const { return *text_out_; }
     RipPSCommand& command() const { return *command_; }
     PSJobHost& job_host() { return job_host_; }
+    InterpreterOptionSources& option_sources() { return option_sources_; }
 
     // Hands the four objects to the interpreter (Initialize with version 1)
     // and answers its result; the reference the call received is dropped on
@@ -54,6 +57,7 @@ private:
     HvObject<StdPSTextOut>* text_out_;
     HvObject<RipPSCommand>* command_;
     PSEnvironmentJobHost job_host_{*this};
+    InterpreterOptionSources option_sources_{*command_};
 };
 
 // The one environment, or null before start-up and after shut-down.

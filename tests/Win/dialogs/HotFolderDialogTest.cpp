@@ -18,7 +18,10 @@
 #include "jobs/JobList.h"
 #include "support/FileContents.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -96,6 +99,50 @@ TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheF
     EXPECT_EQ(job->source_name, L"proof.txt");
     EXPECT_EQ(job->input_id, input_id);
     inputs->set_running(false);
+}
+
+// The folder the dialog proposes on a new server is not there yet: it is made
+// once the operator agrees, and one that cannot be made keeps the dialog open.
+TEST_F(HotFolderDialogTest, AMissingFolderIsMadeOnceTheOperatorAgrees) {
+    ASSERT_EQ(start(), L"");
+    expect_first_start_lists();
+    InputMethodType* type = find_input_method_type(L"Hot Folder");
+    ASSERT_NE(type, nullptr);
+    std::unique_ptr<InputMethod> method(type->create_input_method());
+    test_support::write_file(program / "a file", "");
+    const fs::path blocked = program / "a file" / "Hot Folder";
+    const fs::path wanted = program / "New" / "Hot Folder";
+
+    // Every box the plug-in asks is answered Yes (or OK), and its text kept.
+    std::vector<std::string> asked;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        asked.push_back(box->text().toStdString());
+        QAbstractButton* yes = box->button(QMessageBox::Yes);
+        (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+    });
+    answer.start(0);
+    auto choose = widget_test::when_modal_opens([&](QWidget* dialog) {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("folder"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromStdString(blocked.string()));
+        EXPECT_TRUE(widget_test::click_button(dialog, L"OK"));
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_NE(asked[0].find("does not exist. Do you want to create it?"), std::string::npos) << asked[0];
+        EXPECT_NE(asked[1].find("could not be created"), std::string::npos) << asked[1];
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another folder";
+
+        edit->setText(QString::fromStdString(wanted.string()));
+        EXPECT_TRUE(widget_test::click_button(dialog, L"OK"));
+        if (dialog->isVisible())
+            widget_test::click_button(dialog, L"Cancel");
+    });
+    EXPECT_TRUE(method->show_plugin_settings());
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(fs::is_directory(wanted));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/contract/IHvPostScriptRIP.h"
 #include "foundation/HvObject.h"
 #include "core/CoreParts.h"
+#include "jobs/OptionSources.h"
 #include "rip/PSEnvironment.h"
 #include "rip/PSEnvironmentParts.h"
 #include "support/FileContents.h"
@@ -114,6 +115,21 @@ TEST_F(EnvironmentFixture, AttachHandsTheFourObjectsAndDropsTheInterpreter) {
     EXPECT_EQ(g_ps_environment, nullptr);
     EXPECT_EQ(interpreter->command->Execute("Tz_Startup", nullptr, 0), true);
     interpreter->Release();
+}
+
+// The option model offers the RGB spaces the interpreter defined, while the
+// environment stands.
+TEST_F(EnvironmentFixture, TheOptionModelOffersTheRGBSpacesTheInterpreterDefined) {
+    ASSERT_TRUE(create_ps_environment(sources));
+    ASSERT_TRUE(g_ps_environment->command().Execute("TzDefineRGBSpace srgb sRGB", nullptr, 0));
+    ASSERT_TRUE(g_ps_environment->command().Execute("TzDefineRGBSpace adobe Adobe RGB (1998)", nullptr, 0));
+    std::vector<std::wstring> names;
+    get_option_sources()->list_rgb_spaces(names);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"sRGB", L"Adobe RGB (1998)"}));
+
+    destroy_ps_environment();
+    get_option_sources()->list_rgb_spaces(names);
+    EXPECT_TRUE(names.empty()) << "the colour library's lists serve again";
 }
 
 TEST_F(EnvironmentFixture, TheCoresStartUpReachesTheEnvironment) {

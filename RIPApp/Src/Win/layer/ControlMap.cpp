@@ -136,6 +136,13 @@ void ControlMap::clear_items(int id) {
     }
 }
 
+void ControlMap::remove_item(int id, int index) {
+    if (auto* combo = qobject_cast<QComboBox*>(control(id))) {
+        const QSignalBlocker quiet(combo);
+        combo->removeItem(index);
+    }
+}
+
 bool ControlMap::choose(int id, int index) {
     auto* combo = qobject_cast<QComboBox*>(control(id));
     if (combo == nullptr || !combo->isEnabled() || combo->isHidden() || index < 0 || index >= combo->count())

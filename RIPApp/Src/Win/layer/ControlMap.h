@@ -32,6 +32,8 @@ public:
     std::wstring item_text(int id, int index) const override;
     int add_item(int id, const std::wstring& text) override;
     void clear_items(int id) override;
+    // Takes out a combo box's entry; the entries after it move up.
+    void remove_item(int id, int index);
     void set_text_limit(int id, int characters) override;
     void focus(int id) override;
 

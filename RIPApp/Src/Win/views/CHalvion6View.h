@@ -113,6 +113,9 @@ public:
         std::function<void(QWidget* owner)> download_cid_font;
         // The named job sets dialog; empty: not built.
         std::function<void(QWidget* owner)> named_job_sets;
+        // The colour target adjustment dialog in its colour form (colour
+        // true) or its grayscale form; empty: not built.
+        std::function<void(QWidget* owner, bool colour)> target_adjustment;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };

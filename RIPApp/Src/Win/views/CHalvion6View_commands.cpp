@@ -269,8 +269,13 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case colour_target: case grey_target: case separations:
-    case print_summary: case repurpose_job:
+    case colour_target: case grey_target:
+        if (dialogs_.target_adjustment)
+            run_guarded([&] { dialogs_.target_adjustment(this, id == colour_target); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case separations: case print_summary: case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:
