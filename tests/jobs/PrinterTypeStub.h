@@ -35,7 +35,7 @@ public:
     void get_default_resolution(double& x, double& y) override { x = y = 0; }
     void get_resolution_list(std::vector<std::wstring>& texts) override { texts.clear(); }
     bool get_resolution(int32_t, double&, double&) override { return false; }
-    void get_input_slots(std::vector<std::wstring>& slots, bool) override { slots.clear(); }
+    void get_input_slots(std::vector<std::wstring>& names, bool) override { names.clear(); }
     int32_t find_input_slot(const std::wstring&) override { return -1; }
     int32_t find_page_size(const std::wstring&) override { return -1; }
     int32_t find_media_type(const std::wstring&) override { return -1; }

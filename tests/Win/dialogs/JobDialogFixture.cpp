@@ -31,7 +31,15 @@ Job& JobDialogFixture::job_in_state(JobState state) {
 }
 
 int JobDialogFixture::run(ui::Dialog& dialog, const std::function<void()>& act) {
-    auto watch = widget_test::when_modal_opens([&](QWidget*) { act(); });
+    auto watch = widget_test::when_modal_opens([&](QWidget*) {
+        act();
+        // A failed assertion returns from act early: end the dialog, so the
+        // test reports the failure instead of waiting for its time-out.
+        if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog was left open";
+            dialog.end_dialog(ui::id_cancel);
+        }
+    });
     return dialog.do_modal();
 }
 

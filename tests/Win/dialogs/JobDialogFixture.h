@@ -36,7 +36,8 @@ protected:
     // Proof Press 1.
     Job& job_in_state(JobState state);
     // Runs the dialog modally; act runs inside its event loop and must end
-    // it (OK or Cancel). Answers the dialog's result.
+    // it (OK or Cancel); a dialog act leaves open fails the test and is
+    // ended. Answers the dialog's result.
     int run(ui::Dialog& dialog, const std::function<void()>& act);
     // The boxes shown since the last call.
     std::vector<Box> take_boxes();

@@ -2,6 +2,7 @@
 
 #include "Win/dialogs/CProofTabColorAdvancedPS.h"
 #include "Win/dialogs/CProofTabColorBasicPS.h"
+#include "Win/dialogs/CProofTabPageOutput.h"
 #include "Win/dialogs/CProofTabPagePreview.h"
 #include "Win/dialogs/CProofTabPagePrinter.h"
 #include "Win/dialogs/ProofPageKind.h"
@@ -16,6 +17,7 @@ std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
         std::array<JobPageMaker, proof_page::last_kind + 1> built;
         built[proof_page::advanced_colour] = [] { return std::make_unique<CProofTabColorAdvancedPS>(); };
         built[proof_page::basic_colour] = [] { return std::make_unique<CProofTabColorBasicPS>(); };
+        built[proof_page::output] = [] { return std::make_unique<CProofTabPageOutput>(); };
         built[proof_page::printer] = [] { return std::make_unique<CProofTabPagePrinter>(); };
         built[proof_page::preview] = [] { return std::make_unique<CProofTabPagePreview>(); };
         return built;
