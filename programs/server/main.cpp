@@ -8,10 +8,10 @@
 
 #include "Win/dialogs/DialogParts.h"
 #include "Win/dialogs/JobDialogs.h"
+#include "Win/dialogs/WindowLanguageUi.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/views/CHalvion6App.h"
 #include "Win/views/CMainFrame.h"
-#include "Win/views/WindowLanguageUi.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"

@@ -7,6 +7,7 @@
 #include "foundation/FolderPaths.h"
 #include "foundation/PathNames.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/osl_exception.h"
 #include "platform/KernelPath.h"
 #include "platform/Unicode.h"
 
@@ -43,7 +44,13 @@ std::wstring HalvionPrefs::repaired_folder(int folder) {
     std::wstring path = storage.get_folder_path(which);
     if (ensure_folder(platform::trim_trailing_slashes(path)) == folder_path_valid)
         return path;
-    storage.set_folder_path(which, WinHVPrefImp::folder_preferences[folder].default_value);
+    const wchar_t* fallback = WinHVPrefImp::folder_preferences[folder].default_value;
+    try {
+        storage.set_folder_path(which, fallback);
+    } catch (const osl_exception&) {
+        // The default serves this run even when it cannot be stored.
+        return storage.resolve_relative(fallback);
+    }
     return storage.get_folder_path(which);
 }
 

@@ -53,11 +53,8 @@ bool LanguageSelector::is_english(const wchar_t* name) const {
                                    english);
 }
 
-void LanguageSelector::find_languages() {
-    if (searched_)
-        return;
-    searched_ = true;
-    found_.clear();
+std::vector<std::wstring> find_available_languages() {
+    std::vector<std::wstring> found;
     std::wstring folder;
     get_program_dir(folder);
     std::vector<std::wstring> names;
@@ -71,9 +68,17 @@ void LanguageSelector::find_languages() {
             language[i] = static_cast<wchar_t>(std::towlower(language[i]));
         std::wstring library;
         get_program_relative_path(library, language + L".dll");
-        if (is_english(language.c_str()) || file_exists(library))
-            found_.push_back(language);
+        if (platform::equal_no_case(language, english) || file_exists(library))
+            found.push_back(language);
     }
+    return found;
+}
+
+void LanguageSelector::find_languages() {
+    if (searched_)
+        return;
+    searched_ = true;
+    found_ = find_available_languages();
 }
 
 // The language part of the user's locale name: up to the first "_", then up

@@ -24,6 +24,11 @@ public:
     virtual bool choose_language(const std::vector<std::wstring>& names, int32_t& index) = 0;
 };
 
+// The languages present in the program folder, in the order its listing
+// gives them, each named as the selection names it ("French" of
+// "Strings.FRENCH"). Any thread.
+std::vector<std::wstring> find_available_languages();
+
 class LanguageSelector {
 public:
     explicit LanguageSelector(LanguageUi& ui);

@@ -4,8 +4,12 @@
 #include "foundation/FileUtilities.h"
 #include "foundation/PathNames.h"
 #include "foundation/ProgramPaths.h"
+#include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
 #include "platform/FolderOps.h"
 #include "platform/KernelPath.h"
+
+#include <atomic>
 
 const std::array<WinHVPrefImp::FolderPreference, WinHVPrefImp::folder_count>
     WinHVPrefImp::folder_preferences = {{
@@ -78,10 +82,43 @@ std::wstring WinHVPrefImp::get_folder_path(Folder folder) {
     return resolve(folders_[folder]);
 }
 
+namespace {
+
+constexpr uint32_t folder_not_stored_text = 1051;
+
+std::atomic<std::chrono::milliseconds::rep> lock_wait_ms{WinHVPrefImp::folder_lock_wait.count()};
+
+} // namespace
+
+void WinHVPrefImp::set_folder_lock_wait(std::chrono::milliseconds wait) {
+    lock_wait_ms = wait.count() > 0 ? wait.count() : folder_lock_wait.count();
+}
+
 void WinHVPrefImp::set_folder_path(Folder folder, const std::wstring& value) {
-    CriticalSectionLock guard(folder_lock_);
-    folders_[folder] = value;
-    set_string(folder_preferences[folder].key, value);
+    set_folder_paths({{folder, value}});
+}
+
+void WinHVPrefImp::set_folder_paths(const std::vector<std::pair<Folder, std::wstring>>& values) {
+    if (!folder_lock_.try_enter_for(std::chrono::milliseconds(lock_wait_ms.load())))
+        throw osl_runtime_error(get_text(folder_not_stored_text));
+    CriticalSectionGuard guard(&folder_lock_);
+    const std::array<std::wstring, folder_count> before = folders_;
+    size_t written = 0;
+    for (; written < values.size(); ++written) {
+        const auto& [folder, value] = values[written];
+        if (!set_string(folder_preferences[folder].key, value))
+            break;
+        folders_[folder] = value;
+    }
+    if (written == values.size())
+        return;
+    // Those written go back, so that the store keeps the folders it had.
+    for (size_t i = 0; i < written; ++i) {
+        const Folder folder = values[i].first;
+        set_string(folder_preferences[folder].key, before[folder]);
+    }
+    folders_ = before;
+    throw osl_runtime_error(get_text(folder_not_stored_text));
 }
 
 std::wstring WinHVPrefImp::resolve_relative(const std::wstring& name) {

@@ -5,12 +5,17 @@
 // A folder value is absolute when it begins with "/"; any other is relative to
 // the base folder. Values end with "/", as the defaults do. The folder lock
 // guards the folder values and the base folder; a setter takes it and then,
-// inside it, the registry lock.
+// inside it, the registry lock. A setter waits for the folder lock at most
+// folder_lock_wait; then, or when the registry refuses a value, it throws
+// osl_runtime_error with catalogue text 1051 and leaves every folder as it was.
 
 #include "core/WinPrefImp.h"
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 class WinHVPrefImp : public WinPrefImp {
 public:
@@ -41,8 +46,16 @@ public:
 
     // The resolved folder: the value when absolute, else base folder + value.
     std::wstring get_folder_path(Folder folder);
+    static constexpr std::chrono::milliseconds folder_lock_wait{20000};
+    // Tests shorten the wait; zero restores folder_lock_wait.
+    static void set_folder_lock_wait(std::chrono::milliseconds wait);
+
     // Stores the value and writes it at once.
     void set_folder_path(Folder folder, const std::wstring& value);
+    // Stores and writes the values all together, or none of them.
+    void set_folder_paths(const std::vector<std::pair<Folder, std::wstring>>& values);
+    // The folder lock, for a caller that must hold the folders still.
+    CriticalSection& folder_lock() { return folder_lock_; }
 
     std::wstring get_saved_jobs_path() { return get_folder_path(saved_jobs); }
     std::wstring get_temp_files_path() { return get_folder_path(temp_files); }

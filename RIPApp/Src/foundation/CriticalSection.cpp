@@ -10,7 +10,7 @@ CriticalSection::~CriticalSection() {
 void CriticalSection::init() {
     initialised_ = false;
     count_ = 0;
-    mutex_ = std::make_unique<std::recursive_mutex>();
+    mutex_ = std::make_unique<std::recursive_timed_mutex>();
     initialised_ = true;
 }
 
@@ -24,6 +24,13 @@ void CriticalSection::destroy() {
 int32_t CriticalSection::enter() {
     mutex_->lock();
     return ++count_;
+}
+
+bool CriticalSection::try_enter_for(std::chrono::milliseconds wait) {
+    if (!mutex_->try_lock_for(wait))
+        return false;
+    ++count_;
+    return true;
 }
 
 int32_t CriticalSection::leave() {

@@ -11,6 +11,7 @@
 // section entered by other means.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -30,6 +31,9 @@ public:
 
     // Blocks until the calling thread holds the section; answers the new depth.
     int32_t enter();
+    // Enters as enter does when the section is had within wait; false, not
+    // entered, otherwise.
+    bool try_enter_for(std::chrono::milliseconds wait);
     // Leaves one level; answers 0.
     int32_t leave();
 
@@ -37,7 +41,7 @@ public:
     int32_t count() const { return count_.load(std::memory_order_relaxed); }
 
 private:
-    std::unique_ptr<std::recursive_mutex> mutex_;
+    std::unique_ptr<std::recursive_timed_mutex> mutex_;
     bool initialised_ = false;
     // Written only by the owner; atomic so that destroy may look at it.
     std::atomic<int32_t> count_ = 0;

@@ -72,11 +72,11 @@ TEST_F(JobDialogFrameTest, TheColourModeChoosesTheColourPage) {
         std::vector<std::wstring> tabs;
     };
     const Case cases[] = {
-        {1, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"Preview"}},
-        {2, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"Preview"}},
-        {3, proof_page::advanced_colour, {L"Printer", L"Color", L"Output", L"Preview"}},
-        {0, -1, {L"Printer", L"Output", L"Preview"}},
-        {4, -1, {L"Printer", L"Output", L"Preview"}},
+        {1, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
+        {2, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
+        {3, proof_page::advanced_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
+        {0, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
+        {4, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour_mode);
@@ -115,7 +115,7 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         EXPECT_TRUE(advanced->advanced);
         EXPECT_EQ(dialog.active_index(), colour);
         EXPECT_EQ(dialog.settings().colour_mode, advanced_colour_mode);
-        EXPECT_EQ(tab_texts(dialog), (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"Preview"}));
+        EXPECT_EQ(tab_texts(dialog), (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}));
         EXPECT_EQ(dialog.sheet().widget(colour), advanced);
         EXPECT_EQ(advanced->loads, 1);
 
@@ -130,7 +130,7 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         EXPECT_EQ(dialog.colour_page_kind(), proof_page::basic_colour);
         EXPECT_EQ(dialog.settings().colour_mode, 5);
         EXPECT_EQ(dialog.active_index(), colour);
-        EXPECT_EQ(dialog.sheet().count(), 4);
+        EXPECT_EQ(dialog.sheet().count(), 7);
         dialog.controls().click(ui::id_cancel);
     });
     EXPECT_EQ(job.get_settings().colour_mode, basic_colour_mode) << "Cancel keeps the job's own settings";

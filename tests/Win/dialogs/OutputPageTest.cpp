@@ -134,6 +134,32 @@ TEST_F(OutputPageTest, CopiesAndPagesAreKeptWithinTheirLimits) {
     take_boxes();
 }
 
+// A new file's settings may hold pages 0 to 0 while all pages are printed;
+// the disabled page numbers must not keep the page or the dialog open.
+TEST_F(OutputPageTest, PageNumbersAreCheckedOnlyForARange) {
+    Job& job = output_job([](JobSettings& s) { s.first_page = s.last_page = 0; });
+    CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
+    run(dialog, [&] {
+        CProofTabPageOutput& page = output_page(dialog);
+        take_boxes();
+        EXPECT_FALSE(page.controls().is_enabled(first_page));
+        EXPECT_TRUE(page.save_page());
+        EXPECT_TRUE(take_boxes().empty());
+        ASSERT_TRUE(page.controls().click(page_range));
+        take_boxes();
+        EXPECT_FALSE(page.save_page());
+        const std::vector<Box> boxes = take_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"Enter a whole number from 1 to 9999.");
+        ASSERT_TRUE(page.controls().click(all_pages));
+        take_boxes();
+        dialog.controls().click(ui::id_ok);
+    });
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(job.get_settings().page_range);
+    take_boxes();
+}
+
 TEST_F(OutputPageTest, ManyCopiesAreAskedAboutOnceWhateverTheAnswer) {
     Job& job = output_job();
     CTabbedProofDialog dialog(nullptr, job, false, true, false, false);

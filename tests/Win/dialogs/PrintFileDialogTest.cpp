@@ -6,7 +6,7 @@
 #include "JobDialogFixture.h"
 
 #include "Win/dialogs/ProofPageKind.h"
-#include "Win/views/JobPreview.h"
+#include "Win/dialogs/CProofTabPagePreview.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "core/HalvionPrefs.h"
@@ -200,8 +200,9 @@ TEST_F(PrintFileDialogTest, TheRIPedPagesAreOnThePreviewPage) {
     CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
     run(dialog, [&] {
         ASSERT_TRUE(dialog.activate_page(dialog.index_of_kind(proof_page::preview)));
-        auto* page = dialog.active_page();
-        ASSERT_NE(page->findChild<JobPreviewPage*>(), nullptr);
+        auto* page = dynamic_cast<CProofTabPagePreview*>(dialog.active_page());
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->preview(), nullptr);
         widget_test::render(dialog, "print file, preview page");
         dialog.controls().click(ui::id_cancel);
     });

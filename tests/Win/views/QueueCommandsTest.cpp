@@ -458,21 +458,38 @@ TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
     EXPECT_FALSE(off.enabled()); // role passwords off: no switching
 
     get_roles().set_passwords_enabled(true);
-    get_roles().set_password(0, L"secret");
-    int prompts = 0;
+    std::vector<int32_t> asked;
+    bool given = false;
+    CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    dialogs.enter_role_password = [&](QWidget*, int32_t role) {
+        asked.push_back(role);
+        return given;
+    };
+    f.view().set_dialogs(dialogs);
     f.SwitchRole(2); // from Administrator down: no prompt
     EXPECT_EQ(get_roles().get_current_role(), 2);
     EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(2));
     EXPECT_EQ(f.view().accepts_files(), has_permission(0, 2));
-    {
-        auto watch = widget_test::when_modal_opens([&](QWidget* prompt) {
-            ++prompts;
-            widget_test::click_button(prompt, L"Cancel");
-        });
-        f.SwitchRole(0);
-    }
-    EXPECT_EQ(prompts, 1);
+    f.SwitchRole(0); // refused: the role stays
     EXPECT_EQ(get_roles().get_current_role(), 2);
+    given = true;
+    f.SwitchRole(1);
+    EXPECT_EQ(get_roles().get_current_role(), 1);
+    EXPECT_TRUE(f.view().accepts_files());
+    ui::CommandUi operator_item(queue_cmd::role_operator);
+    f.commands().update(operator_item);
+    EXPECT_FALSE(operator_item.enabled()) << "the role in use is not offered";
+    f.SwitchRole(0);
+    EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 0})) << "each more privileged role asked for once";
+    EXPECT_EQ(get_roles().get_current_role(), 0);
+
+    // Without a prompt to ask, no switch goes up.
+    f.SwitchRole(2);
+    f.view().set_dialogs(CHalvion6View::default_dialogs());
+    f.SwitchRole(0);
+    EXPECT_EQ(get_roles().get_current_role(), 2);
+    get_roles().set_current_role(0);
+    get_roles().set_passwords_enabled(false);
 }
 
 TEST_F(MainFrameTest, TheKeysRunTheirCommandsOnlyWhileTheyAreEnabled) {

@@ -159,9 +159,13 @@ void CProofTabPageOutput::do_data_exchange(ui::DataExchange& dx) {
     dx.range(copies, copies_, 1, most_copies);
     dx.radio({all_pages, page_range}, range_choice_);
     dx.text(first_page, first_page_);
-    dx.range(first_page, first_page_, 1, last_page_number);
     dx.text(last_page, last_page_);
-    dx.range(last_page, last_page_, first_page_, last_page_number);
+    // The page numbers are checked only while they are in use: with "All"
+    // their edits are disabled, and a stored 0 must not keep the page.
+    if (range_choice_ == 1) {
+        dx.range(first_page, first_page_, 1, last_page_number);
+        dx.range(last_page, last_page_, first_page_, last_page_number);
+    }
     dx.check(collate, collate_);
     dx.combo_text(duplexing, duplexing_);
     dx.combo_text(output_tray, output_tray_);

@@ -2,7 +2,10 @@
 
 #include "Win/dialogs/CAdjustColorBox.h"
 #include "Win/dialogs/CDownloadCIDFontDlg.h"
+#include "Win/dialogs/CEnterPasswordDlg.h"
 #include "Win/dialogs/CGenericPrinterDlg.h"
+#include "Win/dialogs/CTabbedPrefsDialog.h"
+#include "Win/dialogs/WinSysPreferences.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CMainFrame.h"
 
@@ -10,6 +13,9 @@ void install_dialog_parts() {
     CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) {
         dialogs.download_cid_font = [](QWidget* owner) { CDownloadCIDFontDlg(owner).do_modal(); };
         dialogs.target_adjustment = [](QWidget* owner, bool colour) { CAdjustColorBox(owner, colour).do_modal(); };
+        dialogs.preferences = [](QWidget* owner) { CTabbedPrefsDialog(owner).do_modal(); };
+        dialogs.system_preferences = run_system_preferences;
+        dialogs.enter_role_password = enter_role_password;
     });
     CMainFrame::install_printer_settings(
         [](QWidget* owner, CHalvion6Doc& document, bool new_printer, Printer& printer, bool checked_out) {

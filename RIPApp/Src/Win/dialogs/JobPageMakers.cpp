@@ -2,9 +2,12 @@
 
 #include "Win/dialogs/CProofTabColorAdvancedPS.h"
 #include "Win/dialogs/CProofTabColorBasicPS.h"
+#include "Win/dialogs/CProofTabPageArchive.h"
 #include "Win/dialogs/CProofTabPageOutput.h"
+#include "Win/dialogs/CProofTabPagePdf.h"
 #include "Win/dialogs/CProofTabPagePreview.h"
 #include "Win/dialogs/CProofTabPagePrinter.h"
+#include "Win/dialogs/CProofTabPageTracking.h"
 #include "Win/dialogs/ProofPageKind.h"
 
 #include <array>
@@ -20,6 +23,9 @@ std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
         built[proof_page::output] = [] { return std::make_unique<CProofTabPageOutput>(); };
         built[proof_page::printer] = [] { return std::make_unique<CProofTabPagePrinter>(); };
         built[proof_page::preview] = [] { return std::make_unique<CProofTabPagePreview>(); };
+        built[proof_page::pdf] = [] { return std::make_unique<CProofTabPagePdf>(); };
+        built[proof_page::archive] = [] { return std::make_unique<CProofTabPageArchive>(); };
+        built[proof_page::tracking] = [] { return std::make_unique<CProofTabPageTracking>(); };
         return built;
     }();
     return table;

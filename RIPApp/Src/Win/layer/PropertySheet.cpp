@@ -84,6 +84,18 @@ void PageTabs::activate_current() {
         p->on_set_active();
 }
 
+void PageTabs::show_page(int index) {
+    if (index < 0 || index >= count())
+        return;
+    if (index != currentIndex()) {
+        reverting_ = true;
+        setCurrentIndex(index);
+        reverting_ = false;
+    }
+    if (shown_index_ != index)
+        activate_current();
+}
+
 void PageTabs::on_current_changed(int index) {
     if (reverting_)
         return;

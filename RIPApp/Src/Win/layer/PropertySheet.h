@@ -69,6 +69,10 @@ public:
     bool set_active_page(int index);
     // The page in front gets on_set_active, as when the sheet first shows.
     void activate_current();
+    // Brings the page to the front without asking the one in front to leave,
+    // as when the owner shows a page that refused its values; the page gets
+    // on_set_active.
+    void show_page(int index);
 
 private:
     void on_current_changed(int index);

@@ -101,8 +101,14 @@ public:
         std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> job_sheet;
         // Makes, shows and registers the window of that kind with the document.
         std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)> open_window;
-        // The system preferences; true for OK, with the check box's value.
+        // The preferences; empty: not built.
+        std::function<void(QWidget* owner)> preferences;
+        // The system preferences; true for OK, with the check box's value;
+        // empty: not built.
         std::function<bool(QWidget* owner, bool& individual_seps)> system_preferences;
+        // Asks for the password of role; true when it was given. Empty: no
+        // switch to a more privileged role.
+        std::function<bool(QWidget* owner, int32_t role)> enter_role_password;
         // The CID-font download dialog; empty: not built.
         std::function<void(QWidget* owner)> download_cid_font;
         // The named job sets dialog; empty: not built.
@@ -122,6 +128,7 @@ public:
     // say that the dialog is not available.
     static void install_job_sheet(std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
+    const Dialogs& dialogs() const { return dialogs_; }
 
     // The frame's menu bar, whose File, Input and Printer menus the view
     // keeps; without one (a view on its own) they are left alone.

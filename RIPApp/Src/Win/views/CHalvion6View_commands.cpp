@@ -172,7 +172,6 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
             break;
         }
     };
-    dialogs.system_preferences = run_system_preferences_stand_in;
     dialogs.not_built = show_dialog_not_built;
     for (const auto& fill : added_dialogs())
         fill(dialogs);
@@ -574,7 +573,14 @@ void CHalvion6View::run_import_archive() { dialogs_.not_built(this, dialog_name(
 
 void CHalvion6View::OnPreferences(bool control_held) {
     if (!control_held) {
-        dialogs_.not_built(this, dialog_name(queue_cmd::preferences));
+        if (dialogs_.preferences)
+            run_guarded([&] { dialogs_.preferences(this); });
+        else
+            dialogs_.not_built(this, dialog_name(queue_cmd::preferences));
+        return;
+    }
+    if (!dialogs_.system_preferences) {
+        dialogs_.not_built(this, L"System Parameters");
         return;
     }
     if (the_prefs == nullptr)

@@ -13,7 +13,6 @@
 #include "Win/views/QueueAccelerators.h"
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueMenus.h"
-#include "Win/views/StandInDialogs.h"
 #include "Win/views/StatusPanelLayout.h"
 #include "Win/views/WinInputMethodUi.h"
 #include "core/CRoles.h"
@@ -137,8 +136,12 @@ void CMainFrame::SwitchRole(int32_t role) {
     CRoles& roles = get_roles();
     if (!roles.needs_password(role))
         return;
-    if (role < roles.get_current_role() && !ask_role_password(this, role))
-        return;
+    if (role < roles.get_current_role()) {
+        const auto& ask = view_->dialogs().enter_role_password;
+        // Asked without a parent, as the switch is the frame's own.
+        if (!ask || !ask(nullptr, role))
+            return;
+    }
     roles.set_current_role(role);
     ShowRoleInStatusBar(role);
     view_->DragAcceptFiles(has_permission(0, role));

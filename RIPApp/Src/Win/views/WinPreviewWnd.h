@@ -59,6 +59,8 @@ public:
 
     // What the window shows, for its owner and its tests.
     int shown_page() const { return shown_page_; }
+    // The job can be printed again and so has page previews to show.
+    bool has_pages() const { return has_preview_; }
     bool has_image() const { return !image_.isNull(); }
     QSize image_size() const { return {image_width_, image_height_}; }
     const std::vector<std::wstring>& preview_files() const { return files_; }

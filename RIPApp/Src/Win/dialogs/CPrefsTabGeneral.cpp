@@ -1,0 +1,154 @@
+#include "Win/dialogs/CPrefsTabGeneral.h"
+
+#include "Win/layer/ComboBox.h"
+#include "Win/layer/MessageBox.h"
+#include "core/HalvionPrefs.h"
+#include "core/LanguageSelector.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+
+namespace {
+
+using namespace prefs_general_id;
+
+constexpr int page_template = 526;
+constexpr uint32_t language_changed_text = 478;
+constexpr uint32_t no_slug_item_text = 484;
+constexpr int32_t slug_page_bits = 0xFF;
+
+// The job slug's boxes by bit.
+struct SlugBox {
+    int id;
+    const wchar_t* text;
+    bool shown;
+};
+constexpr SlugBox slug_boxes[8] = {
+    {document_name, L"&Document Name", true}, {user_name, L"&User Name", true},
+    {media_type, L"&Media Type", true},       {colour_target, L"&Color Target", true},
+    {page_number, L"Page &Number", true},     {date_and_time, L"Date and &Time", false},
+    {printer_name, L"&Printer Name", false},  {job_id, L"&Job ID", true},
+};
+
+struct LanguageName {
+    const wchar_t* key;
+    uint32_t text;
+};
+constexpr LanguageName language_names[] = {
+    {L"English", 479}, {L"French", 480}, {L"Italian", 481}, {L"German", 482}, {L"Spanish", 483},
+};
+
+} // namespace
+
+CPrefsTabGeneral::CPrefsTabGeneral() : PrefsPage(page_template, L"General", 276, 150) {
+    label(L"Display Units:", 10, 12, 60, 8);
+    place(display_units, new ui::ComboBox, 75, 10, 90, 12);
+    label(L"Language:", 10, 30, 60, 8);
+    place(language, new ui::ComboBox, 75, 28, 90, 12);
+
+    group(L"Job Slug", 7, 48, 146, 68);
+    // Two columns of four, the hidden boxes last in the second.
+    const int column_of[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+    const int row_of[8] = {0, 1, 2, 3, 0, 2, 3, 1};
+    for (int bit = 0; bit < 8; ++bit)
+        place(slug_boxes[bit].id, new QCheckBox(QString::fromWCharArray(slug_boxes[bit].text)),
+              14 + 76 * column_of[bit], 60 + 12 * row_of[bit], column_of[bit] == 0 ? 74 : 60, 10);
+
+    group(L"Media Size Conversion", 158, 48, 112, 54);
+    place(convert_none, new QRadioButton(QStringLiteral("None")), 164, 60, 104, 10);
+    place(convert_metric_to_english, new QRadioButton(QStringLiteral("Convert Metric to English")), 164, 72, 104,
+          10);
+    place(convert_english_to_metric, new QRadioButton(QStringLiteral("Convert English to Metric")), 164, 84, 104,
+          10);
+    place(best_media, new QCheckBox(QStringLiteral("Print on Best Available Media")), 10, 124, 150, 10);
+}
+
+std::wstring CPrefsTabGeneral::language_display_name(const std::wstring& key) {
+    for (const LanguageName& name : language_names)
+        if (platform::equal_no_case(key, name.key))
+            return get_text(name.text);
+    return {};
+}
+
+std::wstring CPrefsTabGeneral::language_key(const std::wstring& display_name) {
+    for (const LanguageName& name : language_names)
+        if (get_text(name.text) == display_name)
+            return name.key;
+    return {};
+}
+
+void CPrefsTabGeneral::init_page() {
+    prefs_ = the_prefs;
+    if (prefs_ == nullptr)
+        return;
+    ui::ControlMap& c = controls();
+    for (const std::wstring& name : HalvionPrefs::get_display_unit_names())
+        c.add_item(display_units, name);
+    const int32_t units = prefs_->get_display_units();
+    display_units_ = units >= 1 && units <= 3 ? HalvionPrefs::get_display_unit_name(units) : std::wstring();
+
+    const std::vector<std::wstring> languages = find_available_languages();
+    for (const std::wstring& key : languages)
+        c.add_item(language, language_display_name(key));
+    language_ = language_display_name(prefs_->get_language());
+    c.enable(language, !languages.empty());
+
+    const int32_t slug = prefs_->get_job_slug_setup();
+    for (int bit = 0; bit < 8; ++bit) {
+        const SlugBox& box = slug_boxes[bit];
+        c.set_check(box.id, box.shown && (slug & (1 << bit)) != 0 ? 1 : 0);
+        c.show(box.id, box.shown);
+    }
+    const int32_t convert = prefs_->get_auto_convert();
+    auto_convert_ = convert >= 0 && convert <= 2 ? convert : 0;
+    best_media_ = prefs_->get_use_best_media() ? 1 : 0;
+    update_data(false);
+}
+
+void CPrefsTabGeneral::do_data_exchange(ui::DataExchange& dx) {
+    dx.combo_text(display_units, display_units_);
+    dx.combo_text(language, language_);
+    dx.radio({convert_none, convert_metric_to_english, convert_english_to_metric}, auto_convert_);
+    dx.check(best_media, best_media_);
+}
+
+int32_t CPrefsTabGeneral::slug_bits() {
+    int32_t bits = 0;
+    for (int bit = 0; bit < 8; ++bit)
+        if (slug_boxes[bit].shown && controls().get_check(slug_boxes[bit].id))
+            bits |= 1 << bit;
+    return bits;
+}
+
+bool CPrefsTabGeneral::check_page() {
+    if (!was_shown() || prefs_ == nullptr)
+        return true;
+    if (!update_data(true))
+        return false;
+    if (slug_bits() == 0) {
+        ui::message_box(this, get_text(no_slug_item_text), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        controls().focus(document_name);
+        return false;
+    }
+    return true;
+}
+
+void CPrefsTabGeneral::apply_page() {
+    if (!was_shown() || prefs_ == nullptr)
+        return;
+    prefs_->set_display_units_by_name(display_units_);
+    prefs_->set_job_slug_setup((prefs_->get_job_slug_setup() & ~slug_page_bits) | slug_bits());
+    // A choice that names no known language keeps the stored one: clearing
+    // it would lose the language of the next start.
+    const std::wstring key = language_key(language_);
+    if (!key.empty() && !platform::equal_no_case(key, prefs_->get_language())) {
+        prefs_->set_language(key);
+        ui::message_box(this, format_text1(language_changed_text, language_), L"",
+                        {ui::Buttons::ok, ui::Icon::information, 0});
+    }
+    prefs_->set_auto_convert(auto_convert_);
+    prefs_->set_use_best_media(best_media_ != 0);
+    update_data(false);
+}
