@@ -36,6 +36,23 @@ protected:
 using ModalWatch = std::unique_ptr<QTimer>;
 [[nodiscard]] ModalWatch when_modal_opens(std::function<void(QWidget* modal)> action);
 
+// Runs action once, from inside its event loop, with the next modal window
+// that is a Window.
+template <class Window>
+[[nodiscard]] ModalWatch when_open(std::function<void(Window&)> action) {
+    auto watch = std::make_unique<QTimer>();
+    QTimer* timer = watch.get();
+    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
+        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
+        if (window == nullptr)
+            return;
+        timer->stop();
+        action(*window);
+    });
+    timer->start(0);
+    return watch;
+}
+
 // Clicks the dialog's button whose text, without "&", is text; false when
 // there is none.
 bool click_button(QWidget* dialog, const std::wstring& text);

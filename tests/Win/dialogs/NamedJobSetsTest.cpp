@@ -30,21 +30,7 @@ using namespace dialog_test;
 using namespace named_job_sets_id;
 namespace fs = std::filesystem;
 
-// Acts on the next modal window that is a Window, from inside its loop.
-template <class Window>
-widget_test::ModalWatch when_open(std::function<void(Window&)> action) {
-    auto watch = std::make_unique<QTimer>();
-    QTimer* timer = watch.get();
-    QObject::connect(timer, &QTimer::timeout, [timer, action = std::move(action)] {
-        auto* window = dynamic_cast<Window*>(QApplication::activeModalWidget());
-        if (window == nullptr)
-            return;
-        timer->stop();
-        action(*window);
-    });
-    timer->start(0);
-    return watch;
-}
+using widget_test::when_open;
 
 class NamedJobSetsTest : public JobDialogFixture {
 protected:
