@@ -180,14 +180,8 @@ void CProofTabPageOutput::load_page() {
     std::wstring* const shown[] = {&rotation_, &control_scale_, &k_control_scale_, &anti_aliasing_,
                                    &sharpness_, &duplexing_,     &output_tray_,     &stapling_};
     if (model_ != nullptr) {
-        for (const ListControl& list : list_controls) {
-            const std::vector<std::wstring>* texts = nullptr;
-            const bool changed = model_->get_choice_texts(list.kind, texts);
-            if (changed || !filled_) {
-                fill_combo(controls(), list.id, texts);
-                model_->clear_changed(list.kind);
-            }
-        }
+        for (const ListControl& list : list_controls)
+            fill_option_list(controls(), *model_, list.kind, list.id, !filled_);
         filled_ = true;
         for (size_t i = 0; i < std::size(list_controls); ++i)
             *shown[i] = model_->get_choice_text(list_controls[i].kind, -1);

@@ -87,14 +87,8 @@ void ColourPage::reset_page() {
 
 void ColourPage::load_page() {
     if (model_ != nullptr) {
-        for (const List& list : lists_) {
-            const std::vector<std::wstring>* texts = nullptr;
-            const bool changed = model_->get_choice_texts(list.kind, texts);
-            if (changed || !filled_) {
-                fill_combo(controls(), list.id, texts);
-                model_->clear_changed(list.kind);
-            }
-        }
+        for (const List& list : lists_)
+            fill_option_list(controls(), *model_, list.kind, list.id, !filled_);
         filled_ = true;
         for (size_t i = 0; i < lists_.size(); ++i)
             texts_[i] = model_->get_choice_text(lists_[i].kind, -1);

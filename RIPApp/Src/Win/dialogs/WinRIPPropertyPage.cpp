@@ -17,6 +17,14 @@ constexpr uint32_t report_after_change = 341;
 
 } // namespace
 
+void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id, bool refill) {
+    const std::vector<std::wstring>* texts = nullptr;
+    if (model.get_choice_texts(kind, texts) || refill) {
+        fill_combo(controls, id, texts);
+        model.clear_changed(kind);
+    }
+}
+
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts) {
     if (texts == nullptr || !controls.has_control(id))
         return 0;

@@ -36,6 +36,9 @@ class WinTabbedJobDialog;
 // Empties the combo box and adds the texts in order; stops at the first
 // text it refuses. The number added; 0 without texts or without the control.
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts);
+// Fills the combo box id with the model's choices of kind when they changed
+// since it was last filled, or always when refill is set.
+void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id, bool refill);
 
 class WinRIPPropertyPage : public ui::PropertyPage {
 public:
