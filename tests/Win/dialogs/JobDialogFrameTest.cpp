@@ -72,11 +72,14 @@ TEST_F(JobDialogFrameTest, TheColourModeChoosesTheColourPage) {
         std::vector<std::wstring> tabs;
     };
     const Case cases[] = {
-        {1, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
-        {2, proof_page::basic_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
-        {3, proof_page::advanced_colour, {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
-        {0, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
-        {4, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}},
+        {1, proof_page::basic_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
+        {2, proof_page::basic_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
+        {3, proof_page::advanced_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
+        {0, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
+        {4, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.colour_mode);
@@ -115,7 +118,8 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         EXPECT_TRUE(advanced->advanced);
         EXPECT_EQ(dialog.active_index(), colour);
         EXPECT_EQ(dialog.settings().colour_mode, advanced_colour_mode);
-        EXPECT_EQ(tab_texts(dialog), (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking"}));
+        EXPECT_EQ(tab_texts(dialog), (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive",
+                                                              L"Tracking", L"Summary"}));
         EXPECT_EQ(dialog.sheet().widget(colour), advanced);
         EXPECT_EQ(advanced->loads, 1);
 
@@ -130,7 +134,7 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         EXPECT_EQ(dialog.colour_page_kind(), proof_page::basic_colour);
         EXPECT_EQ(dialog.settings().colour_mode, 5);
         EXPECT_EQ(dialog.active_index(), colour);
-        EXPECT_EQ(dialog.sheet().count(), 7);
+        EXPECT_EQ(dialog.sheet().count(), 8);
         dialog.controls().click(ui::id_cancel);
     });
     EXPECT_EQ(job.get_settings().colour_mode, basic_colour_mode) << "Cancel keeps the job's own settings";
@@ -190,6 +194,8 @@ TEST_F(JobDialogFrameTest, LoadingAJobSetDiscardsThePageInFrontOnce) {
         dialog.controls().click(job_dialog_id::load_job_set);
         EXPECT_EQ(dialog.colour_page_type(), colour_page_type::advanced) << "the set's colour mode";
         EXPECT_EQ(dialog.settings().proof_mark_value_1, 77);
+        EXPECT_EQ(dialog.active_index(), dialog.index_of_kind(proof_page::summary)) << "the loaded set at a glance";
+        ASSERT_TRUE(dialog.activate_page(colour));
         auto* advanced = dynamic_cast<StandInColourPage*>(dialog.active_page());
         ASSERT_NE(advanced, nullptr);
         EXPECT_EQ(advanced->controls().get_text(colour_id::density), L"77");

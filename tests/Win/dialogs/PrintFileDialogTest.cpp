@@ -154,7 +154,7 @@ TEST_F(PrintFileDialogTest, AJobHeldForPreviewOpensOnThePreviewPage) {
     Job& held = job_in_state(job_state::held);
     CTabbedProofDialog other(nullptr, held, false, true, false, false);
     run(other, [&] {
-        EXPECT_EQ(other.active_index(), 0) << "without a Summary page, the first";
+        EXPECT_EQ(other.active_index(), other.index_of_kind(proof_page::summary));
         other.controls().click(ui::id_cancel);
     });
     take_boxes();

@@ -7,6 +7,7 @@
 #include "Win/dialogs/CProofTabPagePdf.h"
 #include "Win/dialogs/CProofTabPagePreview.h"
 #include "Win/dialogs/CProofTabPagePrinter.h"
+#include "Win/dialogs/CProofTabPageSummary.h"
 #include "Win/dialogs/CProofTabPageTracking.h"
 #include "Win/dialogs/ProofPageKind.h"
 
@@ -26,6 +27,7 @@ std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
         built[proof_page::pdf] = [] { return std::make_unique<CProofTabPagePdf>(); };
         built[proof_page::archive] = [] { return std::make_unique<CProofTabPageArchive>(); };
         built[proof_page::tracking] = [] { return std::make_unique<CProofTabPageTracking>(); };
+        built[proof_page::summary] = [] { return std::make_unique<CProofTabPageSummary>(); };
         return built;
     }();
     return table;

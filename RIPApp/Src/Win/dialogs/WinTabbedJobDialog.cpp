@@ -230,7 +230,13 @@ void WinTabbedJobDialog::show_page_after_load(int index) {
     if (WinRIPPropertyPage* active = active_page())
         active->set_discard_on_leave(true);
     switch_colour_page(settings_.colour_mode);
-    if (index != colour_page_index())
+    if (index == colour_page_index())
+        return;
+    // The page already in front would keep showing what it showed before
+    // the load: it is shown anew.
+    if (index == active_index() && active_page() != nullptr)
+        active_page()->on_set_active();
+    else
         activate_page(index);
 }
 
