@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -38,11 +39,13 @@ protected:
             return platform::to_utf8(job->get_summary_text());
         }
         auto* log = dynamic_cast<JobLog*>(get_job_log());
+        // The whole line: a job's line starts with its document, not a time.
         for (int32_t i = log != nullptr ? log->line_count() - 1 : -1; i >= 0; --i) {
-            std::wstring time, line;
-            log->get_entry(i, time, line);
-            if (platform::to_utf8(line).find(document) != std::string::npos)
-                return platform::to_utf8(line);
+            std::vector<wchar_t> line(size_t(log->line_length(i)) + 1);
+            log->get_line(i, line.data(), int32_t(line.size()));
+            const std::string text = platform::to_utf8(line.data());
+            if (text.find(document) != std::string::npos)
+                return text;
         }
         const std::vector<std::wstring> lines = logged_messages();
         for (size_t i = 1; i < lines.size(); ++i)
@@ -87,7 +90,7 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
          "larger than 200 inches a side"},
         {"a huge resolution", "huge-resolution.ps", "%!PS\n<< /HWResolution [100000 100000] >> setpagedevice showpage\n",
          "higher than 10000 dpi"},
-        {"a job that never ends, deleted", "forever.ps", "%!PS\n{} loop\n", nullptr, true},
+        {"a job that never ends, deleted", "forever.ps", "%!PS\n{} loop\n", "Deleted", true},
         {"reading outside psfs", "read-outside.ps", "%!PS\n(/etc/passwd) (r) file 100 string readstring\n",
          "invalidfileaccess"},
         {"writing outside psfs", "write-outside.ps", "%!PS\n(" + (program / "written.txt").string() + ") (w) file\n",
@@ -106,7 +109,16 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
         drop(c.file, c.contents);
         if (c.deleted_while_ripped) {
             int32_t id = 0;
-            ASSERT_TRUE(tickle_until([&] { return (id = job_of(c.file)) != 0 && is_rip_running_state(state_of(id)); }, 60s))
+            // Once its spooled size is recorded: the job log keeps only jobs
+            // that brought data.
+            ASSERT_TRUE(tickle_until(
+                [&] {
+                    if ((id = job_of(c.file)) == 0 || !is_rip_running_state(state_of(id)))
+                        return false;
+                    std::unique_ptr<Job> job(get_the_job_list()->get(id));
+                    return job != nullptr && job->data_size != 0;
+                },
+                60s))
                 << testing::PrintToString(queued_jobs());
             get_the_job_list()->delete_job(id);
         }
