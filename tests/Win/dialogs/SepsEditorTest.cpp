@@ -103,6 +103,7 @@ TEST_F(SepsEditorTest, ANewColourOpensUnnamedWithWhiteAtFullTintAndTheRestEmpty)
         EXPECT_FALSE(editor.controls().is_enabled(ui::id_ok));
         EXPECT_TRUE(editor.controls().is_enabled(compute));
         EXPECT_TRUE(editor.controls().has_focus(name_edit));
+        widget_test::render(editor, "separation_editor");
         editor.controls().click(ui::id_cancel);
     });
     EXPECT_EQ(result, ui::id_cancel);
