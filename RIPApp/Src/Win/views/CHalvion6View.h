@@ -120,6 +120,8 @@ public:
         // The colour target adjustment dialog in its colour form (colour
         // true) or its grayscale form; empty: not built.
         std::function<void(QWidget* owner, bool colour)> target_adjustment;
+        // The separation management dialog; empty: not built.
+        std::function<void(QWidget* owner)> separations;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
