@@ -216,25 +216,38 @@ TEST_F(PageAlignmentDialogTest, AOneSidedTraySavesTheBackValuesItShows) {
     EXPECT_TRUE(heard[0].starts_with(L"align Manual/Commercial/A4 9,31,5,7 @")) << platform::to_utf8(heard[0]);
 }
 
-TEST_F(PageAlignmentDialogTest, DoneWritesTheSavedCopyAndTheCounterButEscapeNeither) {
+TEST_F(PageAlignmentDialogTest, DoneAndTheCloseBoxWriteTheSavedCopyAndTheCounterButEscapeNeither) {
+    enum class End { escape, done, close_box };
     struct Case {
         const char* name;
-        bool done;
+        End end;
+        const char* x;
+        bool written;
+        int32_t listed_x;
     };
-    for (const Case& c : {Case{"Escape", false}, Case{"Done", true}}) {
+    const Case cases[] = {{"Escape", End::escape, "12", false, 6},
+                          {"Done", End::done, "13", true, 13},
+                          {"the close box", End::close_box, "14", true, 14}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         heard<PrinterList::ChangeItemMessage>();
-        align([&](CPageAlignmentDlg&, ui::ControlMap& m) {
-            type_into(m, front_x, c.done ? "13" : "12");
+        ui::delete_profile_value(ui::settings_section, L"NextAlign");
+        align([&](CPageAlignmentDlg& d, ui::ControlMap& m) {
+            type_into(m, front_x, c.x);
             m.click(save);
-            if (c.done)
+            if (c.end == End::done)
                 m.click(ui::id_ok);
+            else if (c.end == End::close_box)
+                d.close();
         });
-        EXPECT_EQ(heard<PrinterList::ChangeItemMessage>(), c.done);
-        EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"NextAlign", -1), c.done ? 1 : -1);
-        calls();
+        EXPECT_EQ(heard<PrinterList::ChangeItemMessage>(), c.written);
+        EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"NextAlign", -1), c.written ? 1 : -1);
+        EXPECT_EQ(stored()->get_slot_alignment(0).front.first, c.listed_x);
+        // Each case saves in the same second as the one before: the save is
+        // still the slot's latest, so closing has nothing left to ask.
+        EXPECT_EQ(calls().size(), 1u);
+        EXPECT_TRUE(boxes.empty()) << platform::to_utf8(box_texts());
     }
-    EXPECT_EQ(stored()->get_slot_alignment(0).front.first, 13);
 }
 
 TEST_F(PageAlignmentDialogTest, AListThatRefusesTheCopyIsToldAndLogged) {

@@ -452,7 +452,11 @@ void CPageAlignmentDlg::save_tray_alignment(PageAlignment alignment, bool ask) {
         if (ui::message_box(this, question, L"", {ui::Buttons::yes_no, ui::Icon::question, 0}) != ui::Answer::yes)
             return;
     }
-    alignment.time_stamp = static_cast<int32_t>(std::time(nullptr));
+    // The printer takes a save as the slot's current alignment only when it
+    // is newer than the one it holds; a second save within the same second
+    // (or after the clock went back) is still the operator's latest.
+    const int32_t held = printer_->get_slot_alignment(printer_->find_slot_index(slot())).time_stamp;
+    alignment.time_stamp = std::max(static_cast<int32_t>(std::time(nullptr)), held + 1);
     printer_->apply_page_alignment(alignment);
     update_status_row(current_);
     changed_ = true;
