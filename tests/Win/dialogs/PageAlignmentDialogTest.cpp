@@ -8,6 +8,7 @@
 #include "PrinterDialogFixture.h"
 
 #include "Win/dialogs/CAlignmentList.h"
+#include "Win/dialogs/CGenericPrinterDlg.h"
 #include "Win/dialogs/CPageAlignmentDlg.h"
 #include "Win/layer/Profile.h"
 #include "Win/views/forms/AlignmentForm.h"
@@ -52,7 +53,8 @@ protected:
         list.remove(id, nullptr);
         write_ppd("TestPress.ppd", alignment_ppd);
         unload_printer_types();
-        type_object->features = {{HvDoesDuplexing, 1}};
+        // Two-sided printing; 18: the printer settings offer the page alignment.
+        type_object->features = {{HvDoesDuplexing, 1}, {18, 1}};
         script().unalignable = {L"Tray3"};
         load_types();
         auto* printer = new Printer(*type);
@@ -145,6 +147,32 @@ TEST_F(PageAlignmentDialogTest, OpensOnTheAlignableTraysWithTheirStateAndStatus)
         widget_test::render(d, "page_alignment_dialog");
     });
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(box_texts());
+}
+
+// The printer settings dialog's button opens it in the settings dialog's
+// place; the settings dialog stays open (hidden, a modal dialog would end
+// its own loop) and comes back where the alignment dialog stood.
+TEST_F(PageAlignmentDialogTest, ThePrinterSettingsDialogOpensItAndStaysOpenBehindIt) {
+    QPoint alignment_place;
+    const int result = edit([&](CGenericPrinterDlg& settings) {
+        settings.move(40, 30);
+        const QPoint settings_place = settings.pos();
+        auto watch = widget_test::when_open<CPageAlignmentDlg>([&](CPageAlignmentDlg& d) {
+            EXPECT_EQ(d.pos(), settings_place);
+            EXPECT_TRUE(settings.isVisible());
+            EXPECT_NE(settings.pos(), settings_place) << "out of sight";
+            d.move(70, 50);
+            alignment_place = d.pos();
+            d.controls().click(ui::id_ok);
+        });
+        EXPECT_TRUE(settings.controls().click(printer_dialog_id::page_alignment));
+        EXPECT_TRUE(settings.isVisible());
+        EXPECT_EQ(settings.pos(), alignment_place);
+        settings.controls().click(ui::id_ok);
+    });
+    EXPECT_EQ(result, ui::id_ok) << "the settings dialog ended by its own OK";
+    // The settings dialog looks for alignment jobs afterwards; this test has no Job List.
+    log.expect_error_line(L"Initializer Error: \"Job List\" pointer is NULL.");
 }
 
 TEST_F(PageAlignmentDialogTest, AValueOutOfRangeIsRefusedAndClosingWithItAsksNothing) {

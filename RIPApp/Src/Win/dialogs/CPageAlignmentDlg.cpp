@@ -34,6 +34,7 @@ constexpr int32_t printers_right = 34;
 constexpr uint32_t save_question = 124;
 constexpr uint32_t form_not_printed = 125;
 constexpr int offset_chars = 3;
+constexpr int away_from_screen = -32000;
 
 struct Column {
     uint32_t heading;
@@ -218,7 +219,9 @@ forms::PageGeometry CPageAlignmentDlg::get_page_geometry(const std::wstring& pag
 void CPageAlignmentDlg::on_init_dialog() {
     if (QWidget* parent = parentWidget()) {
         move(parent->pos());
-        parent->hide();
+        // Out of sight rather than hidden: a modal dialog that is hidden ends
+        // its own modal loop, and the printer settings would close with it.
+        parent->move(away_from_screen, away_from_screen);
     }
     forms::set_alignment_form_counter(ui::get_profile_int(ui::settings_section, L"NextAlign", 1));
     for (int id : {front_x, front_y, back_x, back_y})
@@ -618,10 +621,8 @@ void CPageAlignmentDlg::done(int result) {
         ui::write_profile_int(ui::settings_section, columns[c].width_value, list_->column_width(c));
     list_->set_item_images(nullptr);
     images_.reset();
-    if (QWidget* parent = parentWidget()) {
+    if (QWidget* parent = parentWidget())
         parent->move(pos());
-        parent->show();
-    }
     ui::Dialog::done(result);
 }
 
