@@ -2,21 +2,28 @@
 // The job's page device as a page was drawn with it: every value the host
 // gave, and the /MediaPosition the job's PostScript left in the
 // interpreter's page device (a tray's PPD code sets it), so that the host
-// learns which tray the document asks for. Holds a reference to the host's
-// page device; immutable once made; any thread.
+// learns which tray the document asks for. A page drawn as separations also
+// says so (its separations are requested) and names its colourants, a plane
+// each in their order. Holds a reference to the host's page device;
+// immutable once made; any thread.
 
 #include "PluginKit.h"
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/InterfacePtr.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace gs_rip {
 
 class DrawnPageDevice final : public plugin_kit::Counted<IHvPSPageDevice> {
 public:
-    DrawnPageDevice(InterfacePtr<IHvPSPageDevice> base, int32_t media_position)
-        : base_(std::move(base)), media_position_(media_position) {}
+    // colourants: the plates of a page drawn as separations; none for a
+    // composite page.
+    DrawnPageDevice(InterfacePtr<IHvPSPageDevice> base, int32_t media_position,
+                    std::vector<std::string> colourants = {})
+        : base_(std::move(base)), media_position_(media_position), colourants_(std::move(colourants)) {}
 
     double GetPageWidth() override { return base_->GetPageWidth(); }
     double GetPageHeight() override { return base_->GetPageHeight(); }
@@ -37,11 +44,17 @@ public:
     bool GetCollate() override { return base_->GetCollate(); }
     bool GetReverseOrder() override { return base_->GetReverseOrder(); }
     const char* GetProcessColorModel() override { return base_->GetProcessColorModel(); }
-    bool GetValue20() override { return base_->GetValue20(); }
+    bool GetValue20() override { return !colourants_.empty() || base_->GetValue20(); }
     int32_t GetList21Count() override { return base_->GetList21Count(); }
     const char* GetList21Item(int32_t index) override { return base_->GetList21Item(index); }
-    int32_t GetSeparationCount() override { return base_->GetSeparationCount(); }
-    const char* GetSeparationName(int32_t index) override { return base_->GetSeparationName(index); }
+    int32_t GetSeparationCount() override {
+        return colourants_.empty() ? base_->GetSeparationCount() : int32_t(colourants_.size());
+    }
+    const char* GetSeparationName(int32_t index) override {
+        if (colourants_.empty())
+            return base_->GetSeparationName(index);
+        return index >= 0 && size_t(index) < colourants_.size() ? colourants_[size_t(index)].c_str() : "";
+    }
     int32_t GetValue25() override { return base_->GetValue25(); }
     const char* GetColorPath() override { return base_->GetColorPath(); }
     const char* GetColorTargetAdjustment() override { return base_->GetColorTargetAdjustment(); }
@@ -82,6 +95,7 @@ public:
 private:
     InterfacePtr<IHvPSPageDevice> base_;
     const int32_t media_position_;
+    const std::vector<std::string> colourants_;
 };
 
 } // namespace gs_rip

@@ -127,6 +127,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
     frame_mode_ = frame_memory_ && page_device_->GetAntiAliasingLevel() == 0;
     const RasterLayout layout = raster_layout(*page_device_.get(), frame_mode_);
     grey_ = layout.grey;
+    separations_ = false;
     const std::optional<std::string> prologue = job_prologue(*page_device_.get(), layout);
     if (!prologue) {
         forget_job();
@@ -155,10 +156,17 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
     in_job_ = true;
     input_lost_ = false;
     worker_.begin_turns();
+    prologue_ = *prologue;
     const int code = exchange(Kind::begin_job, *prologue);
     if (code == worker_gone) {
         input_lost_ = true;
         return true;
+    }
+    // A pre-separated job's plates are pages of their own already.
+    if (code >= 0 && !grey_ && !page_device_->IsPreSeparated()) {
+        keeping_ = true;
+        if (exchange(Kind::replayable, {}) == worker_gone)
+            input_lost_ = true;
     }
     return code >= 0;
 }
@@ -185,7 +193,8 @@ bool GhostscriptRIP::Execute(const char* text, int32_t length) {
     }
     if (input_lost_)
         return true;
-    const int code = exchange(Kind::job_data, input);
+    keep_input(Kind::job_data, input);
+    const int code = request(Kind::job_data, input);
     if (code == worker_gone)
         input_lost_ = true;
     if (host_failure_)
@@ -198,7 +207,8 @@ void GhostscriptRIP::EndInput() {
         return;
     // A failure of the host's objects while the piece ends is reported by the
     // next Execute or EndJob.
-    if (exchange(Kind::end_input, {}) == worker_gone)
+    keep_input(Kind::end_input, {});
+    if (request(Kind::end_input) == worker_gone)
         input_lost_ = true;
 }
 
@@ -208,7 +218,7 @@ void GhostscriptRIP::Interrupt() {
 }
 
 bool GhostscriptRIP::EndJob() {
-    if (in_job_ && !input_lost_ && exchange(Kind::end_job, {}) == worker_gone)
+    if (in_job_ && !input_lost_ && request(Kind::end_job) == worker_gone)
         input_lost_ = true;
     const bool restart = input_lost_ || !worker_.running();
     if (page_device_)
@@ -242,6 +252,72 @@ void GhostscriptRIP::forget_job() {
     colour_ = nullptr;
     job_text_out_ = nullptr;
     convert_colour_ = false;
+    stop_keeping();
+    prologue_.clear();
+    separations_wanted_ = false;
+    replaying_ = false;
+    text_given_ = log_given_ = text_to_skip_ = log_to_skip_ = 0;
+    marks_given_.clear();
+    marks_replayed_ = 0;
+}
+
+void GhostscriptRIP::keep_input(Kind kind, std::string_view payload) {
+    if (!keeping_)
+        return;
+    if (payload.size() > kept_input_limit - kept_bytes_) {
+        // Too much to draw again: the job stays composite.
+        stop_keeping();
+        if (exchange(Kind::not_replayable, {}) == worker_gone)
+            input_lost_ = true;
+        return;
+    }
+    kept_input_.emplace_back(kind, std::string(payload));
+    kept_bytes_ += payload.size();
+}
+
+void GhostscriptRIP::stop_keeping() {
+    keeping_ = false;
+    kept_input_.clear();
+    kept_input_.shrink_to_fit();
+    kept_bytes_ = 0;
+}
+
+int GhostscriptRIP::request(Kind kind, std::string_view payload) {
+    const int code = exchange(kind, payload);
+    if (!separations_wanted_)
+        return code;
+    return draw_again_as_separations(kind);
+}
+
+int GhostscriptRIP::draw_again_as_separations(Kind kind) {
+    separations_wanted_ = false;
+    const std::vector<std::pair<Kind, std::string>> input = std::move(kept_input_);
+    stop_keeping();
+    worker_.end_turns();
+    RasterLayout layout;
+    layout.separations = true;
+    setup_.display_format = display_format(layout);
+    if (!start_worker()) {
+        fatal_ = true;
+        forget_job();
+        throw PSFatalError("The PostScript interpreter could not be restarted.");
+    }
+    worker_.begin_turns();
+    separations_ = true;
+    replaying_ = true;
+    text_to_skip_ = text_given_;
+    log_to_skip_ = log_given_;
+    marks_replayed_ = 0;
+    int code = exchange(Kind::begin_job, prologue_);
+    for (size_t i = 0; i < input.size() && code != worker_gone; ++i)
+        code = exchange(input[i].first, input[i].second);
+    // The kept input holds the data of this request; an end of the job
+    // comes after it.
+    if (kind == Kind::end_job && code != worker_gone)
+        code = exchange(Kind::end_job, {});
+    replaying_ = false;
+    text_to_skip_ = log_to_skip_ = 0;
+    return code;
 }
 
 void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
@@ -263,6 +339,11 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
     }
     for (;;) {
         std::optional<gs_worker::Message> message = worker_.receive();
+        if (!message && separations_wanted_) {
+            // The worker left to be started again drawing separations.
+            worker_.stop();
+            return worker_gone;
+        }
         if (!message) {
             // Halted by Interrupt, or the interpreter itself failed.
             write_text(worker_.halted() ? "%%[ Error: interrupt; OffendingCommand: interrupt ]%%\n"
@@ -282,7 +363,27 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
             worker_.send(Kind::page_taken);
             break;
         case Kind::marks_wanted:
-            worker_.send(Kind::marks, collect_marks());
+            if (replaying_ && marks_replayed_ < marks_given_.size()) {
+                worker_.send(Kind::marks, marks_given_[marks_replayed_++]);
+            } else {
+                std::string marks = collect_marks();
+                worker_.send(Kind::marks, marks);
+                if (keeping_)
+                    marks_given_.push_back(std::move(marks));
+            }
+            break;
+        case Kind::colourants:
+            colourants_.clear();
+            for (size_t at = 0; at < message->payload.size();) {
+                const size_t end = message->payload.find('\0', at);
+                if (end == std::string::npos)
+                    break;
+                colourants_.push_back(message->payload.substr(at, end - at));
+                at = end + 1;
+            }
+            break;
+        case Kind::separations_wanted:
+            separations_wanted_ = keeping_;
             break;
         case Kind::done: {
             const int code = gs_worker::decode_int(message->payload);
@@ -299,12 +400,27 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
     }
 }
 
+namespace {
+
+// What is left of text once the part the host already has is passed over.
+std::string_view past_given(std::string_view text, size_t& to_skip) {
+    const size_t skipped = std::min(to_skip, text.size());
+    to_skip -= skipped;
+    return text.substr(skipped);
+}
+
+} // namespace
+
 void GhostscriptRIP::write_text(std::string_view text) {
+    text = past_given(text, text_to_skip_);
+    text_given_ += text.size();
     if (IHvPSTextOut* out = current_text_out(); out != nullptr && !text.empty())
         out->WriteText(text.data(), int32_t(text.size()));
 }
 
 void GhostscriptRIP::write_log(std::string_view text) {
+    text = past_given(text, log_to_skip_);
+    log_given_ += text.size();
     if (IHvPSTextOut* out = current_text_out(); out != nullptr && !text.empty())
         out->WriteLog(text.data(), int32_t(text.size()));
 }
@@ -338,8 +454,14 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         return;
     }
     std::memcpy(&page, payload.data(), sizeof page);
-    const gs_worker::PageExpectation expected{grey_ ? 1 : 4, frame_mode_ && !grey_, page_device_->GetResolutionX(),
-                                              page_device_->GetResolutionY(), worker_.raster_size()};
+    const int32_t channels = separations_ ? int32_t(colourants_.size()) : grey_ ? 1 : 4;
+    if (separations_ && channels == 0) {
+        refuse_page("its colourants were not named");
+        return;
+    }
+    const gs_worker::PageExpectation expected{channels, separations_ || (frame_mode_ && !grey_),
+                                              page_device_->GetResolutionX(), page_device_->GetResolutionY(),
+                                              worker_.raster_size()};
     const auto checked = gs_worker::check_page_notice(page, expected);
     if (const auto* reason = std::get_if<std::string>(&checked)) {
         refuse_page(*reason);
@@ -349,6 +471,14 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
     unsigned char* raster = worker_.raster(page, bytes);
     if (raster == nullptr) {
         refuse_page("its raster cannot be mapped");
+        return;
+    }
+    if (separations_) {
+        try {
+            deliver_plates(raster, page);
+        } catch (...) {
+            host_failure_ = std::current_exception();
+        }
         return;
     }
     try {
@@ -383,6 +513,26 @@ void GhostscriptRIP::deliver_bands(unsigned char* raster, const PageNotice& page
         }
         output_->OutputData(0, 0, first, count, band);
     }
+}
+
+void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& page) {
+    // Colour model 2: the page device names the plates; frames or bands of
+    // one plate after the other.
+    const InterfacePtr<IHvPSPageDevice> drawn(new DrawnPageDevice(page_device_, page.media_position, colourants_),
+                                              false);
+    constexpr int32_t named_colourants = 2, planar = 0;
+    output_->BeginPage(drawn.get(), 0, named_colourants, frame_mode_, planar, page.width, page.stride, page.height);
+    for (int32_t plate = 0; plate < page.channels; ++plate) {
+        unsigned char* plane = raster + size_t(plate) * page.plane_bytes;
+        if (frame_mode_) {
+            output_->OutputData(0, plate, 0, page.height, plane);
+            continue;
+        }
+        for (int32_t first = 0; first < page.height; first += band_lines)
+            output_->OutputData(0, plate, first, std::min(band_lines, page.height - first),
+                                plane + size_t(first) * size_t(page.stride));
+    }
+    output_->EndPage();
 }
 
 void GhostscriptRIP::deliver_planes(unsigned char* raster, const PageNotice& page) {

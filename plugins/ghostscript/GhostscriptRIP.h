@@ -19,6 +19,15 @@
 // The object is also the sink it hands to the page setups: Execute called
 // from inside AddPageMarks collects the page's marks instead of running
 // them as job input.
+//
+// A CMYK job is drawn as composite pages unless its first page uses spot
+// colours or asks for separations: the job's input is kept until its first
+// page is delivered (up to kept_input_limit), and when the worker reports
+// such a page it is started again drawing separations and given the job
+// anew. What the host already received of the first run (text, log, the
+// first page's marks) is not given to it twice. A job drawn as separations
+// delivers every page as colour model 2: its colourants named by the page's
+// page device, a plate each, process colours first.
 
 #include "PluginKit.h"
 #include "WorkerProcess.h"
@@ -29,6 +38,8 @@
 #include <atomic>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace gs_rip {
 
@@ -67,6 +78,12 @@ private:
     void refuse_page(const std::string& reason);
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
+    void deliver_plates(unsigned char* raster, const gs_worker::PageNotice& page);
+    // exchange, and the job drawn again as separations when its worker asks.
+    int request(gs_worker::Kind kind, std::string_view payload = {});
+    int draw_again_as_separations(gs_worker::Kind kind);
+    void keep_input(gs_worker::Kind kind, std::string_view payload);
+    void stop_keeping();
     std::string collect_marks();
     void write_text(std::string_view text);
     void write_log(std::string_view text);
@@ -76,6 +93,7 @@ private:
     void forget_job();
 
     static constexpr int worker_gone = -1000;
+    static constexpr size_t kept_input_limit = size_t(64) << 20;
 
     std::string program_folder_;
     gs_worker::WorkerSetup setup_;
@@ -102,6 +120,21 @@ private:
     bool convert_colour_ = false;
     bool grey_ = false;
     bool collecting_marks_ = false;
+    // Separations: the job is drawn as separations; the names of the next
+    // page's colourants.
+    bool separations_ = false;
+    std::vector<std::string> colourants_;
+    // The first run of a job that may yet be drawn as separations.
+    std::string prologue_;
+    bool keeping_ = false;
+    std::vector<std::pair<gs_worker::Kind, std::string>> kept_input_;
+    size_t kept_bytes_ = 0;
+    bool separations_wanted_ = false;
+    size_t text_given_ = 0, log_given_ = 0;       // to the host in this job
+    size_t text_to_skip_ = 0, log_to_skip_ = 0;   // while drawn again
+    std::vector<std::string> marks_given_;
+    size_t marks_replayed_ = 0;
+    bool replaying_ = false;
     std::string marks_;
     std::exception_ptr host_failure_;
 };

@@ -12,6 +12,14 @@
 // maps too; the page-marks PostScript of each page goes through the marks
 // file, the only way to run text on a page from inside the interpreter.
 //
+// A job whose first page uses spot colours (a /Separation or /DeviceN space
+// naming a colourant that is not a process colour), or that asks for
+// /Separations, is drawn again as separations when the plug-in kept its
+// input: the worker says so and leaves before delivering that page, and the
+// plug-in starts a worker whose display device draws a plane for each
+// colourant. Only the first page decides: a later page's spot colours are
+// drawn through their alternates, as the job's earlier pages were.
+//
 // A job may set its own page device. One past the page limits is refused
 // before its raster is allocated, and the interpreter then ends with a
 // fatal error, so the plug-in starts a fresh worker; the memory ceiling
@@ -55,6 +63,25 @@ struct DisplayState {
     unsigned char* image = nullptr;
 } display;
 
+bool separations_format(unsigned format) { return (format & unsigned(DISPLAY_COLORS_SEPARATION)) != 0; }
+
+// The planes of a raster of the format.
+int planes_of(unsigned format) {
+    if (separations_format(format))
+        return most_colourants;
+    return (format & unsigned(DISPLAY_PLANAR)) != 0 ? 4 : 1;
+}
+
+// The names of the colourants the separations device has planes for, by
+// component number, as it reported them since the page device was set.
+std::vector<std::string> colourants;
+
+// The current job: its pages so far, whether its input is kept for drawing
+// it again, and whether its first page asks for separations.
+int pages_in_job = 0;
+bool job_replayable = false;
+bool separations_asked = false;
+
 // Why the page device being set up is refused; empty when it is not.
 std::string refusal;
 // An error of this request was reported on the text output already.
@@ -76,6 +103,8 @@ void report_error(const std::string& what, const char* command) {
 // printing text.
 std::string marks_marker;
 constexpr const char* marks_request_end = "]%%";
+// The argument of the same record that says the page uses spot colours.
+constexpr std::string_view spots_request = "spots";
 // The /MediaPosition of the page being ended; -1 when its page device has none.
 int32_t page_media_position = -1;
 std::optional<MarkerScanner> stdout_scanner;
@@ -86,6 +115,8 @@ std::optional<std::string> page_marks;
 bool marks_failed = false;
 
 [[noreturn]] void lost_plugin() { std::_Exit(3); }
+
+void send_held_text();
 
 // Waits for the plug-in's answer of the given kind.
 Message await(Kind kind) {
@@ -148,7 +179,7 @@ int on_presize(void*, void*, int width, int height, int raster, unsigned format)
     // The page's size in points as its pixels make it, whatever the device
     // reports of its media.
     const auto resolution = device_pair("HWResolution");
-    const double planes = (format & unsigned(DISPLAY_PLANAR)) != 0 ? 4 : 1;
+    const double planes = planes_of(format);
     const double bytes = double(raster) * double(height) * planes;
     refusal = resolution ? page_limit_breach(width / resolution->first * 72, height / resolution->second * 72,
                                              resolution->first, resolution->second, bytes)
@@ -160,6 +191,17 @@ int on_presize(void*, void*, int width, int height, int raster, unsigned format)
 int on_size(void*, void*, int width, int height, int raster, unsigned format, unsigned char* image) {
     if (refusal.empty())
         display = {width, height, raster, format, image};
+    colourants.clear();
+    return 0;
+}
+
+int on_separation(void*, void*, int component, const char* name, unsigned short, unsigned short, unsigned short,
+                  unsigned short) {
+    if (component < 0 || component >= most_colourants || name == nullptr)
+        return 0;
+    if (colourants.size() <= size_t(component))
+        colourants.resize(size_t(component) + 1);
+    colourants[size_t(component)] = name;
     return 0;
 }
 int on_sync(void*, void*) { return 0; }
@@ -172,12 +214,31 @@ int on_page(void*, void*, int, int) {
     const auto resolution = device_pair("HWResolution");
     if (display.image == nullptr || !marked || !resolution)
         return 0;
+    const bool separations = separations_format(display.format);
+    if (!separations && separations_asked && job_replayable && pages_in_job == 0) {
+        // Nothing of this page reaches the host: the plug-in draws the job
+        // again from its start.
+        send_held_text();
+        send_message(channel, Kind::separations_wanted);
+        std::_Exit(4);
+    }
+    ++pages_in_job;
     PageNotice notice;
     notice.width = display.width;
     notice.height = display.height;
     notice.stride = display.raster;
     notice.channels = (display.format & unsigned(DISPLAY_COLORS_CMYK)) != 0 ? 4 : 1;
     notice.planar = (display.format & unsigned(DISPLAY_PLANAR)) != 0 ? 1 : 0;
+    if (separations) {
+        // A component the device never named has no plane worth sending.
+        std::string names;
+        int32_t count = 0;
+        for (; count < int32_t(colourants.size()) && !colourants[size_t(count)].empty(); ++count)
+            names += colourants[size_t(count)] + '\0';
+        notice.channels = count;
+        notice.planar = 1;
+        send_message(channel, Kind::colourants, names);
+    }
     notice.plane_bytes = uint64_t(display.raster) * uint64_t(display.height);
     notice.offset = arena->offset_of(display.image).value_or(0);
     notice.x_dpi = resolution->first;
@@ -191,7 +252,7 @@ int on_page(void*, void*, int, int) {
 display_callback callbacks = {
     sizeof(display_callback), DISPLAY_VERSION_MAJOR, DISPLAY_VERSION_MINOR,
     on_open, on_preclose, on_close, on_presize, on_size, on_sync, on_page, on_update,
-    raster_alloc, raster_free, nullptr, nullptr, nullptr};
+    raster_alloc, raster_free, on_separation, nullptr, nullptr};
 
 int on_callout(void*, void*, const char* device, int id, int, void* data) {
     if (device == nullptr || std::strcmp(device, "display") != 0 || id != DISPLAY_CALLOUT_GET_CALLBACK)
@@ -208,6 +269,10 @@ int no_input(void*, char*, int) { return 0; }
 // procedure runs next. A page whose marks cannot be written is not
 // delivered.
 void mark_page(std::string_view media_position) {
+    if (media_position == spots_request) {
+        separations_asked = true;
+        return;
+    }
     int32_t position = -1;
     if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32, &position) != 1 || position < 0)
         position = -1;
@@ -255,6 +320,34 @@ std::string ps_string(const std::string& text) {
     return out + ')';
 }
 
+// The job's own setcolorspace and setpagedevice note, once a job, that its
+// page uses a spot colour or asks for separations; the worker hears of it
+// through the marks record, which a job cannot forge.
+std::string spot_procedures() {
+    const std::string ask = "userdict /Tz_SpotsNoted true put " + ps_string(marks_marker) + " print " +
+                            ps_string(std::string(spots_request)) + " print " + ps_string(marks_request_end) +
+                            " print flush";
+    return "/Tz_SpotsNoted false def\n"
+           "/Tz_ProcessColourants << /Cyan true /Magenta true /Yellow true /Black true /All true /None true >>"
+           " readonly def\n"
+           "/Tz_IsSpot { dup type /stringtype eq { cvn } if Tz_ProcessColourants exch known not } bind def\n"
+           "/Tz_HasSpots { dup type dup /arraytype eq exch /packedarraytype eq or {"
+           " dup length 2 lt { pop false } { dup 0 get"
+           " dup /Separation eq { pop 1 get Tz_IsSpot } {"
+           " dup /DeviceN eq { pop 1 get false exch { Tz_IsSpot or } forall } {"
+           " dup /Indexed eq exch /Pattern eq or { 1 get Tz_HasSpots } { pop false } ifelse"
+           " } ifelse } ifelse } ifelse } { pop false } ifelse } bind def\n"
+           "/Tz_AskSeparations { Tz_SpotsNoted not { " + ask + " } if } bind executeonly def\n"
+           "/Tz_NoteSpots { Tz_SpotsNoted { pop } { mark 1 index { Tz_HasSpots } stopped"
+           " { cleartomark false } { exch pop } ifelse { Tz_AskSeparations } if pop } ifelse } bind executeonly def\n"
+           "/Tz_SetColorSpace systemdict /setcolorspace get def\n"
+           "/Tz_SetPageDevice systemdict /setpagedevice get def\n"
+           "/setcolorspace { count 0 gt { dup Tz_NoteSpots } if Tz_SetColorSpace } bind executeonly def\n"
+           "/setpagedevice { count 0 gt { dup type /dicttype eq { dup /Separations known"
+           " { dup /Separations get true eq { Tz_AskSeparations } if } if } if } if Tz_SetPageDevice }"
+           " bind executeonly def\n";
+}
+
 // The interpreter's own procedures. A job is set up by the plug-in's
 // prologue (its save level and page device); each piece of its input runs as
 // the rest of a stream inside `stopped`, so that an error is reported in the
@@ -276,7 +369,8 @@ std::string job_procedures() {
            " { 16 string cvs print } { pop } ifelse } { pop } ifelse " +
            ps_string(marks_request_end) + " print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind executeonly def\n"
-           "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind executeonly def\n";
+           "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind executeonly def\n" +
+           spot_procedures();
 }
 
 int run_text(void* instance, const std::string& text) {
@@ -360,7 +454,14 @@ int serve(void* instance) {
         case Kind::run:
             code = run_text(instance, request->payload);
             break;
+        case Kind::replayable:
+        case Kind::not_replayable:
+            job_replayable = request->kind == Kind::replayable;
+            break;
         case Kind::begin_job:
+            pages_in_job = 0;
+            job_replayable = false;
+            separations_asked = false;
             page_marks.reset();
             std::ofstream(marks_file, std::ios::trunc).close();
             code = job.begin(request->payload);

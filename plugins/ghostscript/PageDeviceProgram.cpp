@@ -15,6 +15,8 @@ namespace gs_rip {
 unsigned display_format(const RasterLayout& layout) {
     unsigned format = unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
                       unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16);
+    if (layout.separations)
+        return format | unsigned(DISPLAY_COLORS_SEPARATION) | unsigned(DISPLAY_PLANAR);
     format |= layout.grey ? unsigned(DISPLAY_COLORS_GRAY) : unsigned(DISPLAY_COLORS_CMYK);
     if (layout.planar)
         format |= unsigned(DISPLAY_PLANAR);
@@ -38,7 +40,8 @@ RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode) {
 std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const RasterLayout& layout) {
     const double width = page_device.GetPageWidth(), height = page_device.GetPageHeight();
     const double x_dpi = page_device.GetResolutionX(), y_dpi = page_device.GetResolutionY();
-    const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) * (layout.grey ? 1 : 4);
+    const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) *
+                         (layout.separations ? gs_worker::most_colourants : layout.grey ? 1 : 4);
     // A broken page device must not make the worker try to allocate terabytes.
     if (!gs_worker::page_limit_breach(width, height, x_dpi, y_dpi, bytes).empty())
         return std::nullopt;

@@ -12,6 +12,9 @@ namespace gs_rip {
 struct RasterLayout {
     bool grey = false;   // one channel of ink, else CMYK
     bool planar = false; // whole planes one after another, else interleaved
+    // A plane for each colourant the page uses: the process colours and its
+    // spot colours. Always planar: Ghostscript overprints only so.
+    bool separations = false;
 };
 
 // The raster layout the page device asks for.

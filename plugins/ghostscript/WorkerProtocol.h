@@ -25,13 +25,28 @@ enum class Kind : uint32_t {
     page_taken = 5,  // the page of the last `page` is delivered
     marks = 6,       // payload: PostScript for the page being marked
     end_input = 7,   // ends the current piece of input, as at end of file
+    // The job's input so far is kept: a first page that uses spot colours
+    // may be drawn again as separations (see separations_wanted).
+    replayable = 8,
+    not_replayable = 9,
     // worker to plug-in
     text = 20,       // the interpreter's standard output
     log = 21,        // the interpreter's error output
     page = 22,       // payload: PageNotice
     marks_wanted = 23,
     done = 24,       // payload: the interpreter's int32 result
+    // payload: the names of the page's colourants, each ended by a NUL, in
+    // the order of its planes; sent just before the page of separations
+    colourants = 25,
+    // The job's first page uses spot colours (or the job asked for
+    // separations) and the job is replayable: the worker leaves without
+    // delivering it, to be started again drawing separations.
+    separations_wanted = 26,
 };
+
+// The most planes of a page of separations: the process colours and up to
+// four spot colours; further spots are drawn through their alternates.
+inline constexpr int32_t most_colourants = 8;
 
 // A rendered page: the worker's raster lies in the shared raster file at
 // offset, planes one after another plane_bytes apart (planar) or one
@@ -40,7 +55,7 @@ struct PageNotice {
     int32_t width = 0;
     int32_t height = 0;
     int32_t stride = 0;     // bytes from one row of a plane to the next
-    int32_t channels = 0;   // 1 grey, 4 CMYK
+    int32_t channels = 0;   // 1 grey, 4 CMYK, or the colourants of separations
     int32_t planar = 0;
     // The /MediaPosition of the page device the page was drawn with, which
     // a tray's PPD code sets; -1 when it has none.

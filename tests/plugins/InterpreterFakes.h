@@ -124,7 +124,9 @@ public:
 };
 
 // Every page as the output received it, reassembled as width × channels
-// bytes a row: C, M, Y, K interleaved, or one ink channel.
+// bytes a row: C, M, Y, K interleaved, or one ink channel; a page of
+// separations (colour model 2) as one such plate of a channel for each
+// colourant its page device names.
 struct ReceivedPage {
     int32_t colour_model = -1;
     bool frame_mode = false;
@@ -134,8 +136,13 @@ struct ReceivedPage {
     // The media position of the page device the page came with.
     int32_t media_position = -2;
     std::vector<uint8_t> pixels;
+    // Separations: what the page device said of them, and the plates.
+    bool separations_requested = false;
+    std::vector<std::string> colourants;
+    std::vector<std::vector<uint8_t>> plates;
 
     int channels() const { return colour_model == 0 ? 4 : 1; }
+    uint8_t plate_at(size_t plate, int x, int y) const { return plates.at(plate)[size_t(y) * width + x]; }
     const uint8_t* at(int x, int y) const { return &pixels[(size_t(y) * width + x) * channels()]; }
     bool blank() const {
         for (uint8_t value : pixels)
@@ -165,6 +172,13 @@ public:
         page.stride = stride;
         page.height = height;
         page.pixels.assign(size_t(width) * height * page.channels(), 0);
+        if (page_device != nullptr) {
+            page.separations_requested = page_device->GetValue20();
+            for (int32_t i = 0, n = page_device->GetSeparationCount(); i < n; ++i)
+                page.colourants.emplace_back(page_device->GetSeparationName(i));
+        }
+        if (colour_model == 2)
+            page.plates.assign(page.colourants.size(), std::vector<uint8_t>(size_t(width) * height, 0));
         pages.push_back(std::move(page));
         return true;
     }
@@ -174,6 +188,11 @@ public:
         const int channels = page.channels();
         for (int32_t line = 0; line < line_count; ++line) {
             const uint8_t* row = data + size_t(line) * page.stride;
+            if (page.colour_model == 2) {
+                std::memcpy(&page.plates.at(size_t(plane))[size_t(first_line + line) * page.width], row,
+                            size_t(page.width));
+                continue;
+            }
             uint8_t* into = &page.pixels[size_t(first_line + line) * page.width * channels];
             if (page.frame_mode) {
                 for (int32_t x = 0; x < page.width; ++x)

@@ -5,6 +5,7 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/RIPType.h"
+#include "engine/DocumentFeatures.h"
 #include "engine/SelectPrinter.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
@@ -57,25 +58,11 @@ StdRIPPipeLine::MessageLock::MessageLock(StdRIPPipeLine& pipeline)
 StdRIPPipeLine::MessageLock::~MessageLock() {
     pipeline_.message_lock_.leave();
     if (outermost_)
-        pipeline_.flush_deferred_puts();
+        pipeline_.deferred_puts_.flush();
 }
 
 void StdRIPPipeLine::put_later(InterfacePtr<IMessageDest> destination, Message* message) {
-    std::unique_ptr<Message> owned(message);
-    if (!destination)
-        return;
-    std::lock_guard lock(deferred_mutex_);
-    deferred_puts_.push_back({std::move(destination), std::move(owned)});
-}
-
-void StdRIPPipeLine::flush_deferred_puts() {
-    std::vector<DeferredPut> puts;
-    {
-        std::lock_guard lock(deferred_mutex_);
-        puts.swap(deferred_puts_);
-    }
-    for (DeferredPut& put : puts)
-        put.destination->put(put.message.release());
+    deferred_puts_.add(std::move(destination), message);
 }
 
 void StdRIPPipeLine::wake_if_done() {
@@ -84,30 +71,13 @@ void StdRIPPipeLine::wake_if_done() {
     put_later(get_control_queue(), new Message());
 }
 
-void StdRIPPipeLine::set_next_state(JobState state) {
-    std::lock_guard lock(state_mutex_);
-    if (!halted_)
-        next_state_ = state;
-}
+void StdRIPPipeLine::set_next_state(JobState state) { exit_state_.choose(state); }
 
-void StdRIPPipeLine::record_halt(bool hold) {
-    std::lock_guard lock(state_mutex_);
-    halted_ = true;
-    halt_hold_ = hold;
-    next_state_at_halt_ = next_state_;
-}
+void StdRIPPipeLine::record_halt(bool hold) { exit_state_.halt(hold); }
 
 JobState StdRIPPipeLine::next_state() {
-    bool halted = false;
-    bool hold = false;
-    JobState state = 0;
-    {
-        std::lock_guard lock(state_mutex_);
-        halted = halted_;
-        hold = halt_hold_;
-        state = halted ? next_state_at_halt_ : next_state_;
-    }
-    return halted ? halt_state(hold, state, job_) : state;
+    const PipelineExitState::Choice choice = exit_state_.choice();
+    return choice.halted ? halt_state(choice.hold, choice.state, job_) : choice.state;
 }
 
 JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
@@ -121,6 +91,11 @@ JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job)
 JobState StdRIPPipeLine::get_next_state() {
     MessageLock lock(*this);
     return next_state();
+}
+
+void StdRIPPipeLine::choose_input_slot(IPrinterTypeAccess* type) {
+    if (job_ != nullptr)
+        choose_input_slot_for(*job_, type);
 }
 
 Job* StdRIPPipeLine::release_job() { return std::exchange(job_, nullptr); }

@@ -11,12 +11,17 @@
 // with no page begun becomes 1) and is checked back in. A failed start lets
 // go of the job instead; it is the starter's again.
 //
-// next_state is chosen by the reports while the pipeline runs; a halt
-// (cancel, hold, the Scheduler's stop) chooses for good, so a report that
-// comes after the halt, say a stage's end racing a cancel, never overrides
-// the state the halt asked for. What a halt chooses that depends on the job
-// (its done state) is read when the job leaves, since the halt itself does
-// not touch the job. state_mutex_ guards next_state and the halt's choice.
+// next_state is chosen by the reports while the pipeline runs and for good by
+// a halt (PipelineExitState); what a halt leaves the job with that depends on
+// the job (its done state) is read when the job leaves (halt_state).
+//
+// The pipeline conducts; its collaborators each do one job: DocumentFeatures
+// takes a document's PPD features into the job, JobColourLink chooses the
+// colour link, PageFilePolicy whether pages are kept as files and what they
+// say of the job, PipelineExitState the leaving state, DeferredPuts the puts
+// held back under the lock. The raster and print chains are built in
+// StdRIPPipeLine_chain.cpp and _print.cpp, the messages handled in
+// _messages.cpp, failures and status reported in _reports.cpp.
 //
 // Threads and locks: the control messages are handled on the pipeline's
 // thread under message_lock_; the IRIPPipeLine operations run on the
@@ -29,7 +34,9 @@
 // holder lets the lock go, so the pipeline never blocks on a full Scheduler
 // queue while the Scheduler waits for the lock.
 
+#include "engine/DeferredPuts.h"
 #include "engine/IRIPPipeLine.h"
+#include "engine/PipelineExitState.h"
 #include "engine/StdPipeLine.h"
 #include "foundation/CriticalSection.h"
 #include "jobs/JobState.h"
@@ -49,7 +56,6 @@ class IPrinterTypeAccess;
 class Job;
 class JobBeginMessage;
 class JobNoteMessage;
-class JobPSFeatureMessage;
 class Printer;
 class RIPType;
 
@@ -116,9 +122,6 @@ protected:
     // size and the media, with a job warning when it changes. The caller
     // writes the job back.
     virtual void choose_input_slot(IPrinterTypeAccess* type);
-    // A PPD feature the document carries, taken into the job's settings when
-    // its printer type offers it (StdRIPPipeLine_features.cpp).
-    void apply_ppd_features(const JobPSFeatureMessage& message, int32_t index);
     // A JobBeginMessage from the stage at index.
     virtual void update_job_settings(JobBeginMessage& message, int32_t index);
     // The stage at index is done; true ends the pipeline.
@@ -251,11 +254,6 @@ protected:
     CriticalSection error_lock_;
 
 private:
-    struct DeferredPut {
-        InterfacePtr<IMessageDest> destination;
-        std::unique_ptr<Message> message;
-    };
-
     // A message of the dispatch table, under message_lock_.
     bool dispatch(Message& message, int32_t index);
     // A warning or an error for a job.
@@ -263,7 +261,6 @@ private:
     void cancel_manual_feed();
     // Both halt paths, under message_lock_.
     bool keeps_open() const { return rip_requested_ || awaiting_printer_; }
-    void flush_deferred_puts();
     // The failure reports: the log line, then the report of the exception
     // through handle_exception_message.
     void log_failure(const std::wstring& text);
@@ -273,13 +270,7 @@ private:
     template <class Report>
     void start_rip_failed(Report report);
 
-    std::mutex state_mutex_;
-    JobState next_state_ = 0;
-    bool halted_ = false;
-    bool halt_hold_ = false;
-    JobState next_state_at_halt_ = 0;
+    PipelineExitState exit_state_;
     Job* job_ = nullptr; // the checked-out copy, owned
-
-    std::mutex deferred_mutex_;
-    std::vector<DeferredPut> deferred_puts_;
+    DeferredPuts deferred_puts_;
 };

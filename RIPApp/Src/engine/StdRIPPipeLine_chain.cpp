@@ -8,18 +8,12 @@
 // appended so far.
 #include "engine/StdRIPPipeLine.h"
 
-#include "colour/ColorTweak.h"
-#include "colour/ColorTweakFolder.h"
 #include "core/HalvionPrefs.h"
-#include "core/contract/HvPrinterFeatures.h"
-#include "engine/DeviceLinkFiles.h"
+#include "engine/JobColourLink.h"
+#include "engine/PageFilePolicy.h"
 #include "foundation/HvObject.h"
-#include "foundation/MemArchive.h"
-#include "foundation/TextCatalogue.h"
-#include "foundation/osl_exception.h"
 #include "jobs/HvJobInfo.h"
 #include "jobs/Job.h"
-#include "jobs/PPDNames.h"
 #include "jobs/PrinterTypeAccess.h"
 #include "printers/HVFSepsReader.h"
 #include "hvf/HVFWriter.h"
@@ -40,24 +34,13 @@
 
 namespace {
 
-// No conversion file for the printer type (its device name) and the media
-// class.
-constexpr uint32_t no_conversion_file_text = 469;
-
 // The job's colour types.
 constexpr int32_t grey_colour = 1;
 constexpr int32_t rgb_colour = 2;
-constexpr int32_t cmyk_colour = 4;
-constexpr int32_t separated_colour = 8;
 
 // The anti-alias levels that reduce the page.
 constexpr int32_t low_anti_alias = 2;
 constexpr int32_t high_anti_alias = 3;
-
-// The wide texts of the first page file.
-constexpr uint16_t colour_text_tag = 32770;
-constexpr uint16_t printer_type_tag = 32771;
-constexpr uint16_t media_tag = 32772;
 
 template <class Stage>
 InterfacePtr<HvObject<Stage>> new_stage() {
@@ -88,23 +71,6 @@ constexpr std::array<FilterMaker, 6> filter_makers = {
 // the first further flag, stored with the settings and left alone by every
 // merge and by the option model, carries it.
 bool expects_black_plate(const JobSettings& settings) { return settings.extra_flag_1; }
-
-[[noreturn]] void conversion_file_missing(const std::wstring& printer_type, const std::wstring& media_class) {
-    throw osl_runtime_error(format_text2(no_conversion_file_text, printer_type, media_class));
-}
-
-// The colour conversion file of the job's printer type and the media class
-// of its media, or text 469.
-std::wstring find_conversion_file(const JobSettings& settings) {
-    IPrinterTypeAccess* type = settings.get_printer_type();
-    if (type == nullptr)
-        conversion_file_missing(settings.printer_type_name, std::wstring());
-    const std::wstring media_class = type->get_media_class(settings.media_type);
-    std::wstring path;
-    if (!find_device_link_file(media_class, type->get_name(), path))
-        conversion_file_missing(type->get_device_name(), media_class);
-    return path;
-}
 
 std::wstring temp_files_folder() { return the_prefs != nullptr ? the_prefs->get_temp_files_folder() : std::wstring(); }
 
@@ -204,44 +170,18 @@ void StdRIPPipeLine::add_link_stage(int32_t, bool last) {
 
 bool StdRIPPipeLine::get_link_profiles(std::vector<std::wstring>& profiles, int32_t& option,
                                        std::wstring& adjustment_path, bool& rgb) {
-    profiles.clear();
-    option = 0;
-    adjustment_path.clear();
-    rgb = false;
-    const JobSettings& settings = job_->settings;
-    if (settings.colour_mode == advanced_colour_mode) {
-        job_->get_colour_chain(profiles, option, adjustment_path);
-        return true;
-    }
-    if (settings.colour_mode != basic_colour_mode)
-        return false;
-
-    const int32_t colour = job_->rip_kind;
-    std::wstring source;
-    if (colour == rgb_colour)
-        source = settings.rgb_source;
-    else if (colour == cmyk_colour || colour == separated_colour)
-        source = settings.cmyk_link;
-    if (!source.empty()) {
-        // An adjustment stands for the profile it was made for, and brings
-        // its curves.
-        if (color_tweak_exists(source)) {
-            adjustment_path = color_tweak_path(source);
-            source = ColorTweak(source).profile_name;
-        }
-        profiles.push_back(source);
-        return true;
-    }
-    if (colour != rgb_colour)
-        return false;
-    profiles.push_back(find_conversion_file(settings));
-    rgb = true;
-    return true;
+    JobColourLink link;
+    const bool linked = colour_link_for(*job_, link);
+    profiles = std::move(link.profiles);
+    option = link.option;
+    adjustment_path = std::move(link.adjustment_path);
+    rgb = link.rgb;
+    return linked;
 }
 
 void StdRIPPipeLine::check_conversion_file(std::wstring& name) {
     name.clear();
-    name = find_conversion_file(job_->settings);
+    name = conversion_file_for(job_->settings);
 }
 
 void StdRIPPipeLine::build_separations_chain(const std::wstring& conversion_file) {
@@ -260,40 +200,8 @@ void StdRIPPipeLine::build_separations_chain(const std::wstring& conversion_file
     add_stage(as_stage(seps));
 }
 
-bool StdRIPPipeLine::needs_raster_stage(bool direct) {
-    const JobSettings& settings = job_->settings;
-    IPrinterTypeAccess* type = settings.get_printer_type();
-    // Nothing is known of how the press takes pages: keep them as files.
-    if (type == nullptr)
-        return true;
-    if (type->get_feature(HvRequiresHvPage) != 0)
-        return true;
-    if (!direct && type->get_feature(HvSupportsLineByLine) == 0)
-        return true;
-    if (settings.copies > 1 && type->get_feature(HvDoesMultipleCopies) == 0)
-        return true;
-    // The flags that choose the output folder keep the pages.
-    if (settings.varl_proof || settings.keep_ripped || settings.rip_only || settings.hold_for_preview)
-        return true;
-    if (is_manual_slot(settings.input_slot))
-        return true;
-    return settings.create_archive;
-}
+bool StdRIPPipeLine::needs_raster_stage(bool direct) { return keeps_page_files(job_->settings, direct); }
 
 void StdRIPPipeLine::describe_job_for_hvf(HVFWriter& writer, const JobSettings& settings) {
-    MemArchive archive;
-    settings.write(archive);
-    MemArchive::Block block;
-    uint32_t length = 0;
-    archive.detach(block, length);
-    std::vector<uint8_t> record(block.get(), block.get() + length);
-
-    const bool grey = job_ != nullptr && job_->rip_kind == grey_colour;
-    IPrinterTypeAccess* type = settings.get_printer_type();
-    std::vector<HVFWriter::Text> texts = {
-        {colour_text_tag, grey ? settings.get_gray_adjustment_text() : settings.get_colour_target_text()},
-        {printer_type_tag, type != nullptr ? type->get_device_name() : settings.printer_type_name},
-        {media_tag, settings.media_type},
-    };
-    writer.set_job_settings(std::move(record), settings.copies, std::move(texts));
+    describe_job_in_page_files(writer, settings, job_ != nullptr && job_->rip_kind == grey_colour);
 }

@@ -3,6 +3,8 @@
 // its stages and of the RIP.
 #include "engine/StdRIPPipeLine.h"
 
+#include "engine/DocumentFeatures.h"
+
 #include "core/CoreLog.h"
 #include "engine/RIPPipeLineMessages.h"
 #include "foundation/JobMessages.h"
@@ -129,7 +131,8 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         // then reads its grey pages as plates and duplexing is not offered.
         job.converter_flag = true;
     } else if (const auto* feature = dynamic_cast<JobPSFeatureMessage*>(&message)) {
-        apply_ppd_features(*feature, index);
+        if (job_ != nullptr && apply_document_feature(*job_, feature->get_keyword(), feature->get_option()))
+            update_job(false);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
         if (starts_with_any(job.get_display_name(true), L"[<") || job.get_display_name(true).empty()) {
             job.set_name(user->get_user());

@@ -10,8 +10,11 @@ bool compatible(FileAccess wanted, FileShare granted) {
 } // namespace
 
 FileShareTable& FileShareTable::process() {
-    static FileShareTable table;
-    return table;
+    // Never destroyed: threads are not joined (they end on their own, as the
+    // server's stages do), so one may still close a file while the process
+    // exits and its statics go.
+    static FileShareTable* const table = new FileShareTable;
+    return *table;
 }
 
 FileShareTable::Token FileShareTable::add(FileIdentity file, FileAccess access, FileShare share) {

@@ -30,9 +30,11 @@ struct VekLink {
 
 namespace {
 
-std::mutex lock;
-std::string journal;
-std::string journal_copy;
+// Never destroyed: a stage thread the server does not join may still free its
+// link through the engine while the process exits.
+std::mutex& lock = *new std::mutex;
+std::string& journal = *new std::string;
+std::string& journal_copy = *new std::string;
 int links_made = 0;
 // What the next link creation does: make a link or not, and how many
 // progress callbacks it makes first; a negative count reports (unjournaled)

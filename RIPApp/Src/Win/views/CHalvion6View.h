@@ -119,6 +119,8 @@ public:
         // The job archive import: its file dialog, then the progress window;
         // empty: not built.
         std::function<void(QWidget* owner)> import_archive;
+        // The separation management dialog; empty: not built.
+        std::function<void(QWidget* owner)> separations;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };

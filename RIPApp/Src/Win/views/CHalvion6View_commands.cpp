@@ -275,7 +275,13 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case separations: case print_summary: case repurpose_job:
+    case separations:
+        if (dialogs_.separations)
+            run_guarded([&] { dialogs_.separations(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case print_summary: case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:

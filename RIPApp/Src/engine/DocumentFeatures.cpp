@@ -1,10 +1,6 @@
-// The print options a document carries as PPD feature code, taken into the
-// job's settings when the job's printer type offers them, and the input
-// slot checked against the PPD's constraints for the page size and media.
-#include "engine/StdRIPPipeLine.h"
+#include "engine/DocumentFeatures.h"
 
 #include "core/CoreObjects.h"
-#include "foundation/JobReportMessages.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/Job.h"
@@ -40,14 +36,10 @@ std::wstring slot_text(IPrinterTypeAccess* type, const std::wstring& slot) {
 
 } // namespace
 
-void StdRIPPipeLine::apply_ppd_features(const JobPSFeatureMessage& message, int32_t /*index*/) {
-    if (job_ == nullptr)
-        return;
-    Job& job = *job_;
+bool apply_document_feature(Job& job, const std::string& keyword, const std::string& option) {
     JobSettings& settings = job.settings;
     IPrinterTypeAccess* type = settings.get_printer_type();
-    const std::string& keyword = message.get_keyword();
-    const std::wstring value = widen(message.get_option());
+    const std::wstring value = widen(option);
 
     if (keyword == "*MediaType") {
         const std::wstring old = settings.media_type;
@@ -69,7 +61,7 @@ void StdRIPPipeLine::apply_ppd_features(const JobPSFeatureMessage& message, int3
             }
         }
         job.check_stapling();
-        update_job(false);
+        return true;
     } else if (keyword == "*PageSize" || keyword == "*PageRegion") {
         std::wstring size = value;
         if (!size.empty() && size != custom_size && (type == nullptr || type->find_page_size(size) < 0)) {
@@ -80,10 +72,10 @@ void StdRIPPipeLine::apply_ppd_features(const JobPSFeatureMessage& message, int3
             settings.set_page_size(size);
             job.check_stapling();
         }
-        update_job(false);
+        return true;
     } else if (keyword == "*CustomPageSize") {
         settings.set_page_size(custom_size);
-        update_job(false);
+        return true;
     } else if (keyword == "*InputSlot") {
         if (value == spooler_slot) {
             // Published with the pipeline's next write-back.
@@ -97,18 +89,19 @@ void StdRIPPipeLine::apply_ppd_features(const JobPSFeatureMessage& message, int3
             settings.set_input_slot(slot);
         } else if (type != nullptr && type->find_input_slot(value) != -1) {
             settings.set_input_slot(value);
-            update_job(false);
+            return true;
         }
     } else if (keyword == "*OQDeviceName" || keyword == "*TzDeviceName") {
         settings.set_printer_type_name(value);
-        update_job(false);
+        return true;
     }
+    return false;
 }
 
-void StdRIPPipeLine::choose_input_slot(IPrinterTypeAccess* type) {
-    if (type == nullptr || job_ == nullptr)
+void choose_input_slot_for(Job& job, IPrinterTypeAccess* type) {
+    if (type == nullptr)
         return;
-    JobSettings& settings = job_->settings;
+    JobSettings& settings = job.settings;
     std::wstring slot = settings.input_slot;
     const std::wstring& size = settings.page_size;
     const std::wstring& media = settings.media_type;
@@ -118,11 +111,11 @@ void StdRIPPipeLine::choose_input_slot(IPrinterTypeAccess* type) {
     const std::wstring media_shown = media_text(type, media);
     const std::wstring size_shown = page_size_text(type, size);
     if (!old.empty() && !slot.empty())
-        job_->add_note(format_text4(slot_replaced_text, slot_text(type, old), media_shown, size_shown,
+        job.add_note(format_text4(slot_replaced_text, slot_text(type, old), media_shown, size_shown,
                                     slot_text(type, slot)));
     else if (!old.empty())
-        job_->add_note(format_text3(slot_cleared_text, slot_text(type, old), media_shown, size_shown));
+        job.add_note(format_text3(slot_cleared_text, slot_text(type, old), media_shown, size_shown));
     else if (!slot.empty())
-        job_->add_note(format_text3(slot_chosen_text, slot_text(type, slot), media_shown, size_shown));
+        job.add_note(format_text3(slot_chosen_text, slot_text(type, slot), media_shown, size_shown));
     settings.set_input_slot(slot);
 }
