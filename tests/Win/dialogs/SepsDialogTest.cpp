@@ -9,9 +9,11 @@
 
 #include "Win/dialogs/CSepsDialog.h"
 #include "Win/dialogs/CSepsEditor.h"
+#include "Win/dialogs/DialogParts.h"
 #include "Win/layer/FileChooser.h"
 #include "Win/layer/ListBox.h"
 #include "Win/layer/MessageBox.h"
+#include "Win/views/CHalvion6View.h"
 #include "Win/views/CSinglePrompt.h"
 #include "colour/ColorLibrary.h"
 #include "colour/ColorLibraryFolder.h"
@@ -230,6 +232,21 @@ TEST_F(SepsDialogTest, AnEmptyFolderListsNothingAndLeavesOnlyNewLibrary) {
         EXPECT_EQ(enabled_buttons(dialog), (Ids{new_library, ui::id_ok}));
     });
     EXPECT_EQ(the_prefs->get_last_color_library(), L"");
+}
+
+TEST_F(SepsDialogTest, TheQueueWindowsSeparationManagementCommandOpensTheDialog) {
+    write_library(L"Spot", {make_colour("Red")});
+    install_dialog_parts();
+    const CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    ASSERT_TRUE(dialogs.separations);
+    bool opened = false;
+    auto watch = widget_test::when_open<CSepsDialog>([&](CSepsDialog& d) {
+        opened = true;
+        EXPECT_EQ(d.current_library_name(), L"Spot");
+        d.controls().click(ui::id_ok);
+    });
+    dialogs.separations(nullptr);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(SepsDialogTest, ALibraryShowsItsColoursInOrderWithTheirSwatchesAndItsDescription) {

@@ -121,8 +121,6 @@ const wchar_t* dialog_name(uint32_t id) {
         return L"Separation Management";
     case queue_cmd::download_cid_font:
         return L"Download CID Font";
-    case queue_cmd::print_summary:
-        return L"Print Summary Info";
     case queue_cmd::repurpose_job:
         return L"Repurpose Job";
     default:
@@ -275,13 +273,20 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
+    case print_summary: {
+        const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+        run_guarded([&] {
+            OnPrintSummaryInfo(keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+        });
+        break;
+    }
     case separations:
         if (dialogs_.separations)
             run_guarded([&] { dialogs_.separations(this); });
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case print_summary: case repurpose_job:
+    case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:
