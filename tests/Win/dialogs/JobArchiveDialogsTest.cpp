@@ -180,10 +180,11 @@ protected:
     std::wstring archive_path(const char* name = "brochure.hva") const { return (files / name).wstring(); }
 
     // An archive of the printed job, written through the progress window.
-    void export_printed_job(bool original = true, bool intermediate = true) {
+    void export_printed_job(const std::wstring& page_size = L"Letter") {
         const std::unique_ptr<Job> job = printed_job();
+        job->settings.page_size = page_size;
         QPointer<CJobArchiveDialog> window(
-            CJobArchiveDialog::start_export(archive_path(), *job, original, intermediate));
+            CJobArchiveDialog::start_export(archive_path(), *job, true, true));
         ASSERT_NE(window, nullptr);
         until_ended(window);
         ASSERT_TRUE(window->controls().click(ui::id_ok));
@@ -441,6 +442,31 @@ TEST_F(JobArchiveDialogsTest, ADamagedArchiveIsRefusedWithItsText) {
         EXPECT_EQ(progress_window(), nullptr);
     }
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
+}
+
+TEST_F(JobArchiveDialogsTest, AReprintKeepsTheTrayOfACustomSizeOnlyAndACancelledPrintFileDialogQueuesNothing) {
+    const struct {
+        const wchar_t* page_size;
+        const wchar_t* slot_shown;
+    } cases[] = {{L"Letter", L""}, {L"Custom8.50x14.00", L"Tray2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(platform::to_utf8(c.page_size));
+        fs::remove(platform::to_utf8(archive_path()));
+        export_printed_job(c.page_size);
+        QPointer<CJobArchiveDialog> window(CJobArchiveDialog::start_import(archive_path(), true, false));
+        ASSERT_NE(window, nullptr);
+        std::vector<std::wstring> shown_slots;
+        window->run_print_file = [&](QWidget*, Job& job, bool) {
+            shown_slots.push_back(job.settings.input_slot);
+            return false;
+        };
+        until_ended(window);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->controls().click(ui::id_ok));
+        until_gone(window);
+        EXPECT_EQ(shown_slots, std::vector<std::wstring>{c.slot_shown});
+        EXPECT_TRUE(get_the_job_list()->get_order().empty());
+    }
 }
 
 TEST_F(JobArchiveDialogsTest, AnImportWhoseFilesAreGoneWhenItWouldPrintSaysSoAndQueuesNothing) {
