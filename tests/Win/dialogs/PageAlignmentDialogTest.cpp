@@ -8,6 +8,7 @@
 #include "PrinterDialogFixture.h"
 
 #include "Win/dialogs/CAlignmentList.h"
+#include "Win/dialogs/CGenericPrinterDlg.h"
 #include "Win/dialogs/CPageAlignmentDlg.h"
 #include "Win/layer/Profile.h"
 #include "Win/views/forms/AlignmentForm.h"
@@ -52,7 +53,8 @@ protected:
         list.remove(id, nullptr);
         write_ppd("TestPress.ppd", alignment_ppd);
         unload_printer_types();
-        type_object->features = {{HvDoesDuplexing, 1}};
+        // Two-sided printing; 18: the printer settings offer the page alignment.
+        type_object->features = {{HvDoesDuplexing, 1}, {18, 1}};
         script().unalignable = {L"Tray3"};
         load_types();
         auto* printer = new Printer(*type);
@@ -147,6 +149,32 @@ TEST_F(PageAlignmentDialogTest, OpensOnTheAlignableTraysWithTheirStateAndStatus)
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(box_texts());
 }
 
+// The printer settings dialog's button opens it in the settings dialog's
+// place; the settings dialog stays open (hidden, a modal dialog would end
+// its own loop) and comes back where the alignment dialog stood.
+TEST_F(PageAlignmentDialogTest, ThePrinterSettingsDialogOpensItAndStaysOpenBehindIt) {
+    QPoint alignment_place;
+    const int result = edit([&](CGenericPrinterDlg& settings) {
+        settings.move(40, 30);
+        const QPoint settings_place = settings.pos();
+        auto watch = widget_test::when_open<CPageAlignmentDlg>([&](CPageAlignmentDlg& d) {
+            EXPECT_EQ(d.pos(), settings_place);
+            EXPECT_TRUE(settings.isVisible());
+            EXPECT_NE(settings.pos(), settings_place) << "out of sight";
+            d.move(70, 50);
+            alignment_place = d.pos();
+            d.controls().click(ui::id_ok);
+        });
+        EXPECT_TRUE(settings.controls().click(printer_dialog_id::page_alignment));
+        EXPECT_TRUE(settings.isVisible());
+        EXPECT_EQ(settings.pos(), alignment_place);
+        settings.controls().click(ui::id_ok);
+    });
+    EXPECT_EQ(result, ui::id_ok) << "the settings dialog ended by its own OK";
+    // The settings dialog looks for alignment jobs afterwards; this test has no Job List.
+    log.expect_error_line(L"Initializer Error: \"Job List\" pointer is NULL.");
+}
+
 TEST_F(PageAlignmentDialogTest, AValueOutOfRangeIsRefusedAndClosingWithItAsksNothing) {
     align([&](CPageAlignmentDlg&, ui::ControlMap& c) {
         type_into(c, front_x, "46");
@@ -216,25 +244,38 @@ TEST_F(PageAlignmentDialogTest, AOneSidedTraySavesTheBackValuesItShows) {
     EXPECT_TRUE(heard[0].starts_with(L"align Manual/Commercial/A4 9,31,5,7 @")) << platform::to_utf8(heard[0]);
 }
 
-TEST_F(PageAlignmentDialogTest, DoneWritesTheSavedCopyAndTheCounterButEscapeNeither) {
+TEST_F(PageAlignmentDialogTest, DoneAndTheCloseBoxWriteTheSavedCopyAndTheCounterButEscapeNeither) {
+    enum class End { escape, done, close_box };
     struct Case {
         const char* name;
-        bool done;
+        End end;
+        const char* x;
+        bool written;
+        int32_t listed_x;
     };
-    for (const Case& c : {Case{"Escape", false}, Case{"Done", true}}) {
+    const Case cases[] = {{"Escape", End::escape, "12", false, 6},
+                          {"Done", End::done, "13", true, 13},
+                          {"the close box", End::close_box, "14", true, 14}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         heard<PrinterList::ChangeItemMessage>();
-        align([&](CPageAlignmentDlg&, ui::ControlMap& m) {
-            type_into(m, front_x, c.done ? "13" : "12");
+        ui::delete_profile_value(ui::settings_section, L"NextAlign");
+        align([&](CPageAlignmentDlg& d, ui::ControlMap& m) {
+            type_into(m, front_x, c.x);
             m.click(save);
-            if (c.done)
+            if (c.end == End::done)
                 m.click(ui::id_ok);
+            else if (c.end == End::close_box)
+                d.close();
         });
-        EXPECT_EQ(heard<PrinterList::ChangeItemMessage>(), c.done);
-        EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"NextAlign", -1), c.done ? 1 : -1);
-        calls();
+        EXPECT_EQ(heard<PrinterList::ChangeItemMessage>(), c.written);
+        EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"NextAlign", -1), c.written ? 1 : -1);
+        EXPECT_EQ(stored()->get_slot_alignment(0).front.first, c.listed_x);
+        // Each case saves in the same second as the one before: the save is
+        // still the slot's latest, so closing has nothing left to ask.
+        EXPECT_EQ(calls().size(), 1u);
+        EXPECT_TRUE(boxes.empty()) << platform::to_utf8(box_texts());
     }
-    EXPECT_EQ(stored()->get_slot_alignment(0).front.first, 13);
 }
 
 TEST_F(PageAlignmentDialogTest, AListThatRefusesTheCopyIsToldAndLogged) {

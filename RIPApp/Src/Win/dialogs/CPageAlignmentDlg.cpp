@@ -34,6 +34,7 @@ constexpr int32_t printers_right = 34;
 constexpr uint32_t save_question = 124;
 constexpr uint32_t form_not_printed = 125;
 constexpr int offset_chars = 3;
+constexpr int away_from_screen = -32000;
 
 struct Column {
     uint32_t heading;
@@ -218,7 +219,9 @@ forms::PageGeometry CPageAlignmentDlg::get_page_geometry(const std::wstring& pag
 void CPageAlignmentDlg::on_init_dialog() {
     if (QWidget* parent = parentWidget()) {
         move(parent->pos());
-        parent->hide();
+        // Out of sight rather than hidden: a modal dialog that is hidden ends
+        // its own modal loop, and the printer settings would close with it.
+        parent->move(away_from_screen, away_from_screen);
     }
     forms::set_alignment_form_counter(ui::get_profile_int(ui::settings_section, L"NextAlign", 1));
     for (int id : {front_x, front_y, back_x, back_y})
@@ -452,7 +455,11 @@ void CPageAlignmentDlg::save_tray_alignment(PageAlignment alignment, bool ask) {
         if (ui::message_box(this, question, L"", {ui::Buttons::yes_no, ui::Icon::question, 0}) != ui::Answer::yes)
             return;
     }
-    alignment.time_stamp = static_cast<int32_t>(std::time(nullptr));
+    // The printer takes a save as the slot's current alignment only when it
+    // is newer than the one it holds; a second save within the same second
+    // (or after the clock went back) is still the operator's latest.
+    const int32_t held = printer_->get_slot_alignment(printer_->find_slot_index(slot())).time_stamp;
+    alignment.time_stamp = std::max(static_cast<int32_t>(std::time(nullptr)), held + 1);
     printer_->apply_page_alignment(alignment);
     update_status_row(current_);
     changed_ = true;
@@ -614,10 +621,8 @@ void CPageAlignmentDlg::done(int result) {
         ui::write_profile_int(ui::settings_section, columns[c].width_value, list_->column_width(c));
     list_->set_item_images(nullptr);
     images_.reset();
-    if (QWidget* parent = parentWidget()) {
+    if (QWidget* parent = parentWidget())
         parent->move(pos());
-        parent->show();
-    }
     ui::Dialog::done(result);
 }
 

@@ -20,7 +20,9 @@
 //
 // The form counter ("NextAlign") and the column widths of the status list
 // ("AlignmentStatusColumn00" to "03") live in the user's profile section
-// "Settings". While the dialog is open it covers its parent, which is hidden.
+// "Settings". While the dialog is open it stands where its parent stood, and
+// the parent is moved out of sight; closing puts the parent where the dialog
+// stands.
 //
 // User-interface thread only.
 

@@ -4,6 +4,7 @@
 #include "Win/dialogs/CDownloadCIDFontDlg.h"
 #include "Win/dialogs/CEnterPasswordDlg.h"
 #include "Win/dialogs/CGenericPrinterDlg.h"
+#include "Win/dialogs/CJobArchiveDialogs.h"
 #include "Win/dialogs/CSepsDialog.h"
 #include "Win/dialogs/CTabbedPrefsDialog.h"
 #include "Win/dialogs/WinSysPreferences.h"
@@ -23,4 +24,5 @@ void install_dialog_parts() {
         [](QWidget* owner, CHalvion6Doc& document, bool new_printer, Printer& printer, bool checked_out) {
             return run_printer_settings(owner, &document, new_printer, printer, checked_out);
         });
+    install_job_archive_dialogs();
 }

@@ -120,6 +120,9 @@ public:
         // The colour target adjustment dialog in its colour form (colour
         // true) or its grayscale form; empty: not built.
         std::function<void(QWidget* owner, bool colour)> target_adjustment;
+        // The job archive import: its file dialog, then the progress window;
+        // empty: not built.
+        std::function<void(QWidget* owner)> import_archive;
         // The separation management dialog; empty: not built.
         std::function<void(QWidget* owner)> separations;
         // A command whose dialog is not built yet (its dialog's name).

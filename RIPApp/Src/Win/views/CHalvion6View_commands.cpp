@@ -580,7 +580,12 @@ void CHalvion6View::export_log(bool job_log) {
     }
 }
 
-void CHalvion6View::run_import_archive() { dialogs_.not_built(this, dialog_name(queue_cmd::import_archive)); }
+void CHalvion6View::run_import_archive() {
+    if (dialogs_.import_archive)
+        run_guarded([&] { dialogs_.import_archive(this); });
+    else
+        dialogs_.not_built(this, dialog_name(queue_cmd::import_archive));
+}
 
 void CHalvion6View::OnPreferences(bool control_held) {
     if (!control_held) {
