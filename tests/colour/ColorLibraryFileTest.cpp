@@ -180,6 +180,13 @@ TEST_F(ColorLibraryFileTest, SaveAsCreatesAndSaveReportsEveryFailure) {
     EXPECT_EQ(fs::file_size(libraries() / "Full"), full.size());
 }
 
+// A new install has no libraries folder until its first library.
+TEST_F(ColorLibraryFileTest, TheFirstLibraryMakesTheLibrariesFolder) {
+    fs::remove_all(libraries().parent_path());
+    ASSERT_TRUE(ColorLibrary().SaveAs(L"First"));
+    EXPECT_TRUE(is_color_library_file(L"First"));
+}
+
 TEST_F(ColorLibraryFileTest, AddsFindsAndRemovesInCaseBlindNameOrder) {
     ColorLibrary library;
     for (const char* name : {"Orange", "blue", "Green"})

@@ -45,7 +45,7 @@ bool ColorLibrary::Save(const std::wstring& file_name) {
 bool ColorLibrary::SaveAs(const std::wstring& file_name) {
     std::string path;
     get_color_library_path(file_name, path);
-    if (!color_library_file::create_if_missing(path))
+    if (!make_color_libraries_folder() || !color_library_file::create_if_missing(path))
         return false;
     set_last_color_library(file_name);
     return Save(file_name);

@@ -8,6 +8,7 @@
 #include "foundation/ProgramPaths.h"
 #include "foundation/StringConversion.h"
 
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -36,6 +37,14 @@ std::wstring library_path(const std::wstring& file_name) {
 }
 
 } // namespace
+
+bool make_color_libraries_folder() {
+    // The folder lies beside the program folder: its path runs through "..".
+    const std::filesystem::path folder = std::filesystem::path(narrow(library_path(std::wstring()))).lexically_normal();
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
 
 bool list_color_libraries(std::vector<std::wstring>& file_names, const wchar_t* base_folder) {
     std::wstring folder;

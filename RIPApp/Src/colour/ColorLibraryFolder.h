@@ -15,6 +15,10 @@
 // order. Always true.
 bool list_color_libraries(std::vector<std::wstring>& file_names, const wchar_t* base_folder = nullptr);
 
+// Makes the libraries folder and its missing parents, as a new install has
+// none until its first library; false when it cannot be made.
+bool make_color_libraries_folder();
+
 // The libraries folder joined with file_name, as the byte path the library
 // files are opened with.
 void get_color_library_path(const std::wstring& file_name, std::string& path);

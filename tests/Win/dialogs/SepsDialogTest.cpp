@@ -31,6 +31,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <optional>
 #include <set>
@@ -544,9 +545,13 @@ TEST_F(SepsDialogTest, EveryFailureOfTheLibrarysFilesIsTold) {
          {format_text1(961, L"Spot"), format_text1(960, L"Spot")}},
         {"save as",
          [this](CSepsDialog& d) {
-             fs::remove_all(libraries());
+             // A file where the folder should be: the folder cannot be made.
+             const fs::path folder = libraries();
+             fs::remove_all(folder);
+             std::ofstream(folder).put('x');
              auto prompts = answer_prompts({L"Fresh"});
              d.controls().click(new_library);
+             fs::remove(folder);
          },
          {format_text1(962, L"Fresh"), format_text1(960, L"Spot")}},
         {"remove",
