@@ -121,7 +121,7 @@ TEST_F(NamedJobSetTest, DefaultSettingsWrittenOnFirstUseThenRead) {
     ASSERT_FALSE(fs::exists(sets()));
     const JobSettings first = get_default_job_settings();
     EXPECT_TRUE(fs::exists(sets() / "zelsdp.ujp"));
-    ASSERT_EQ(log_.lines().size(), 1u) << "the failed load of the missing file";
+    EXPECT_TRUE(log_.lines().empty()) << "a set not made yet is no error";
     expect_same_settings(JobSettings(), first);
 
     // The file now read once, and kept for the run whatever happens to it.
@@ -132,7 +132,7 @@ TEST_F(NamedJobSetTest, DefaultSettingsWrittenOnFirstUseThenRead) {
     changed.copies = 5;
     NamedJobSet::save(NamedJobSet::default_set_file, changed);
     EXPECT_EQ(get_default_job_settings().copies, 4);
-    EXPECT_EQ(log_.lines().size(), 1u);
+    EXPECT_TRUE(log_.lines().empty());
 }
 
 TEST_F(NamedJobSetTest, DamagedDefaultFileIsWrittenAfresh) {

@@ -105,7 +105,9 @@ void NamedJobSet::reset_for_new_run() {
 JobSettings get_default_job_settings() {
     RunState& state = run_state();
     if (!state.defaults_loaded) {
-        state.defaults_loaded = NamedJobSet::load(NamedJobSet::default_set_file, state.defaults);
+        // A new install has no default set yet: that is no error to log.
+        state.defaults_loaded = NamedJobSet::exists(NamedJobSet::default_set_file) &&
+                                NamedJobSet::load(NamedJobSet::default_set_file, state.defaults);
         if (!state.defaults_loaded) {
             // A failed load may have left part of the damaged file behind.
             state.defaults = JobSettings();

@@ -47,7 +47,8 @@ public:
 
 // A copy of the server's default job settings: read from "zelsdp.ujp" once a
 // run; while that file cannot be read, built from the preferences' defaults
-// and written to it, so that the next call reads it. The failures of writing
+// and written to it, so that the next call reads it (a file not made yet is
+// no error line). The failures of writing
 // the file pass out.
 JobSettings get_default_job_settings();
 // The default job settings from now on, without reading their file again:
