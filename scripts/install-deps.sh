@@ -19,7 +19,8 @@ packages=(
   hp-ppd
   # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests
   libtk8.6
-  # Ghostscript's manual, whose page of colour figures the ICC link benchmark renders
+  # Ghostscript's manual, whose page of colour figures the ICC link benchmark renders (the batch
+  # benchmark prints the manuals liblcms2-dev and zlib1g-dev bring)
   ghostscript-doc
 )
 # A locale with a decimal comma, for the tests of per-thread locale switches.

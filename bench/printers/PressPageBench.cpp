@@ -1,19 +1,29 @@
 // Pages per second the virtual press files: a letter page at 400 dpi in
 // CMYK (3400 x 4400), mostly paper with blocks of flat ink and a gradient,
-// written row by row as the print stage hands it over.
+// written row by row as the print stage hands it over, on disk before the
+// next begins. Its strips are packed by the calling thread alone (the
+// anchor, OneThread), by the press's shared pool, and by pools of one to
+// four threads.
+//
+//   build/release/bench/press_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "StripPool.h"
 #include "TiffPage.h"
+
+#include "support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 namespace {
 
 using virtual_press::PageFormat;
+using virtual_press::StripPool;
 using virtual_press::TiffPageWriter;
 
 std::vector<uint8_t> proof_rows(const PageFormat& format) {
@@ -28,20 +38,44 @@ std::vector<uint8_t> proof_rows(const PageFormat& format) {
     return page;
 }
 
-void FileACMYKPage(benchmark::State& state) {
+void file_pages(benchmark::State& state, StripPool& pool) {
     const PageFormat format{3400, 4400, 4, 400, 400};
     const std::vector<uint8_t> page = proof_rows(format);
-    const std::string path = "/tmp/press_bench_page.tif";
+    const std::string path = "/tmp/press_bench_page_" + std::to_string(getpid()) + ".tif";
     for (auto _ : state) {
-        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format);
-        writer.write_rows(page.data(), format.height);
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format, pool);
+        for (int32_t row = 0; row < format.height; ++row)
+            writer.write_rows(page.data() + size_t(row) * writer.row_bytes(), 1);
         writer.finish();
     }
     std::remove(path.c_str());
-    state.counters["pages/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void OneThread(benchmark::State& state) {
+    StripPool alone(0);
+    file_pages(state, alone);
+}
+
+void SharedPool(benchmark::State& state) {
+    file_pages(state, StripPool::shared());
+    state.counters["threads"] = StripPool::shared().threads();
+}
+
+template <unsigned threads>
+void PoolOf(benchmark::State& state) {
+    StripPool pool(threads);
+    file_pages(state, pool);
 }
 
 } // namespace
 
-BENCHMARK(FileACMYKPage)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+BENCHMARK(OneThread)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(SharedPool)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(PoolOf<1>)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(PoolOf<2>)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(PoolOf<4>)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+int main(int argc, char** argv) {
+    return bench_support::run_with_ratios(argc, argv, "pages_per_second", "OneThread");
+}

@@ -14,9 +14,11 @@
 #include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputList.h"
+#include "jobinput/InputMethod.h"
 #include "jobinput/InputMethodType.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "jobs/JobSettings.h"
 #include "platform/Unicode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
@@ -58,7 +60,8 @@ void lay_out_program_folder(const fs::path& program) {
 } // namespace
 
 RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder,
-                 std::chrono::milliseconds tickle_period)
+                 std::chrono::milliseconds tickle_period,
+                 const std::function<void(JobSettings&, const fs::path&)>& adjust)
     : window_([this](Message& message) {
           if (auto* added = dynamic_cast<ListManager<Job>::AddItemMessage*>(&message))
               on_job_change(added->get_item_id(), false);
@@ -88,7 +91,13 @@ RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder,
         core_shut_down();
         throw std::runtime_error("the hot folder or the press type is missing");
     }
-    inputs->add_input_method(hot_folder->create_input_method());
+    InputMethod* method = hot_folder->create_input_method();
+    if (adjust) {
+        JobSettings settings = method->get_job_settings();
+        adjust(settings, program_.path().parent_path() / "Color");
+        method->set_job_settings(settings);
+    }
+    inputs->add_input_method(method);
     inputs->set_running(true);
     inputs->save();
     auto* press = new Printer(*press_type);
@@ -119,6 +128,18 @@ Clock::time_point RoadBed::drop(const std::string& name, const std::string& cont
             throw std::runtime_error("cannot write " + part.string());
     }
     fs::rename(part, program_.path() / "Hot Folder" / name);
+    return Clock::now();
+}
+
+Clock::time_point RoadBed::drop_all(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [name, contents] : files) {
+        std::ofstream out(program_.path() / (name + ".part"), std::ios::binary);
+        out.write(contents.data(), std::streamsize(contents.size()));
+        if (!out.flush())
+            throw std::runtime_error("cannot write " + name + ".part");
+    }
+    for (const auto& [name, contents] : files)
+        fs::rename(program_.path() / (name + ".part"), program_.path() / "Hot Folder" / name);
     return Clock::now();
 }
 

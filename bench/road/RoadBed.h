@@ -27,12 +27,15 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+class JobSettings;
 
 namespace road_bench {
 
@@ -51,9 +54,12 @@ class RoadBed {
 public:
     // Starts the core and sets up the hot folder and the press, whose pages
     // land in "Press Output/<output_folder>"; throws std::runtime_error with
-    // the reason when the server does not come up.
+    // the reason when the server does not come up. adjust, when given,
+    // changes the settings the hot folder's jobs get from their defaults;
+    // it is told the colour folder the server reads its profiles from.
     RoadBed(const wchar_t* press_type_name, const char* output_folder,
-            std::chrono::milliseconds tickle_period);
+            std::chrono::milliseconds tickle_period,
+            const std::function<void(JobSettings&, const std::filesystem::path&)>& adjust = {});
     ~RoadBed();
     RoadBed(const RoadBed&) = delete;
     RoadBed& operator=(const RoadBed&) = delete;
@@ -61,6 +67,9 @@ public:
     // Writes contents beside the hot folder and renames it in whole, as a
     // copying program does; answers the time it appeared there.
     Clock::time_point drop(const std::string& name, const std::string& contents);
+    // Writes every file beside the hot folder, then renames them in, one
+    // after another; answers the time the last appeared there.
+    Clock::time_point drop_all(const std::vector<std::pair<std::string, std::string>>& files);
     // The TIFF pages in the press's output folder.
     std::vector<std::filesystem::path> printed_pages() const;
     // Waits until the press's output folder holds pages pages; the time they

@@ -184,6 +184,11 @@ void PressPrinter::Stop(int32_t) {
     abandon_open_job("Stop");
 }
 
+void PressPrinter::SetDumpFile(const char* path) {
+    std::lock_guard lock(mutex_);
+    note(std::string("SetDumpFile ") + (path != nullptr ? path : ""));
+}
+
 void PressPrinter::SetTimeout(int32_t seconds) {
     std::lock_guard lock(mutex_);
     timeout_ = seconds;

@@ -70,6 +70,9 @@ public:
     void Reset() override;
     void Stop(int32_t) override;
     void SetTimeout(int32_t seconds) override;
+    // Notes the job queue dump's path in the journal, where a person reading
+    // the press's calls finds the server's state beside them.
+    void SetDumpFile(const char* path) override;
 
     // IHvPageOutput.
     int32_t BeginJob(IHvJobInfo* job, const wchar_t* input_slot) override;

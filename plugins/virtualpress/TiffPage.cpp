@@ -34,8 +34,8 @@ uint16_t photometric_of(int32_t samples) {
 
 } // namespace
 
-TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format)
-    : path_(path), format_(format) {
+TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format, StripPool& pool)
+    : path_(path), format_(format), pool_(pool) {
     const auto refuse = [&](const std::string& what) {
         close(fd);
         fail(what, path);
@@ -65,9 +65,12 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
         TIFFClose(std::exchange(tiff_, nullptr));
         fail("The page file's header could not be written", path);
     }
+    strip_rows_.reserve(size_t(rows_per_strip()) * row_bytes());
 }
 
 TiffPageWriter::~TiffPageWriter() {
+    for (const auto& strip : in_flight_)
+        StripPool::drop(*strip);
     if (tiff_ != nullptr)
         TIFFClose(tiff_);
 }
@@ -79,18 +82,56 @@ uint32_t TiffPageWriter::rows_per_strip() const {
 size_t TiffPageWriter::row_bytes() const { return size_t(format_.width) * size_t(format_.samples); }
 
 void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
-    for (int32_t i = 0; i < count && row_ < format_.height; ++i, ++row_) {
-        // libtiff takes the row as writable but does not change it.
-        auto* row = const_cast<uint8_t*>(rows + size_t(i) * row_bytes());
-        if (TIFFWriteScanline(tiff_, row, uint32_t(row_), 0) != 1)
-            fail("A row of the page could not be written", path_);
+    const size_t strip_size = size_t(rows_per_strip()) * row_bytes();
+    int32_t given = 0;
+    while (given < count && row_ < format_.height) {
+        // Whole rows up to the strip's end or the page's.
+        const size_t room = (strip_size - strip_rows_.size()) / row_bytes();
+        const int32_t take = int32_t(std::min({size_t(count - given), room, size_t(format_.height - row_)}));
+        const uint8_t* from = rows + size_t(given) * row_bytes();
+        strip_rows_.insert(strip_rows_.end(), from, from + size_t(take) * row_bytes());
+        given += take;
+        row_ += take;
+        if (strip_rows_.size() == strip_size || row_ == format_.height)
+            hand_in_strip();
     }
+}
+
+void TiffPageWriter::hand_in_strip() {
+    // Enough strips in flight to keep every pool thread busy while this one
+    // fills the next, and no more, so a page holds a bounded few.
+    const size_t most_in_flight = 2 * (size_t(pool_.threads()) + 1);
+    while (in_flight_.size() >= most_in_flight)
+        file_oldest_strip();
+    in_flight_.push_back(pool_.pack(std::move(strip_rows_), fastest_deflate));
+    strip_rows_ = std::move(spare_rows_);
+    spare_rows_ = {};
+    strip_rows_.clear();
+    strip_rows_.reserve(size_t(rows_per_strip()) * row_bytes());
+}
+
+void TiffPageWriter::file_oldest_strip() {
+    const std::shared_ptr<StripPool::Strip> strip = std::move(in_flight_.front());
+    in_flight_.pop_front();
+    StripPool::Packed packed;
+    try {
+        packed = StripPool::take(*strip, packer_);
+    } catch (const std::runtime_error&) {
+        fail("A row of the page could not be written", path_);
+    }
+    const auto size = tmsize_t(packed.bytes.size());
+    if (TIFFWriteRawStrip(tiff_, strips_filed_, packed.bytes.data(), size) != size)
+        fail("A row of the page could not be written", path_);
+    ++strips_filed_;
+    spare_rows_ = std::move(packed.rows);
 }
 
 void TiffPageWriter::finish() {
     const std::vector<uint8_t> blank(row_bytes(), 0);
     while (row_ < format_.height)
         write_rows(blank.data(), 1);
+    while (!in_flight_.empty())
+        file_oldest_strip();
     TIFF* tiff = tiff_;
     tiff_ = nullptr;
     // On disk before it takes its page's name: a power cut must not leave an

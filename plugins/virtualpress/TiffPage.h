@@ -9,9 +9,19 @@
 // throws std::runtime_error with its reason; a writer destroyed unfinished
 // closes what it wrote and leaves the file to its caller. One thread at a
 // time.
+//
+// The rows go into strips of about 256 KB, packed by a strip pool while the
+// next rows come, and into the file in order as they come back: the file is
+// the same whichever pool packs it. A failure to pack or write a strip is
+// thrown by the call that takes it back, a later write_rows or finish.
+
+#include "StripPool.h"
 
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 typedef struct tiff TIFF;
 
@@ -31,7 +41,9 @@ public:
     // Refuses a format of no pixels, of more than 2^20 pixels a side or
     // another sample count, then writes into the new empty file open on fd,
     // which it closes, also when it refuses; path (UTF-8) names it in texts.
-    TiffPageWriter(int fd, const std::string& path, const PageFormat& format);
+    // The pool packs the strips and must outlive the writer.
+    TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
+                   StripPool& pool = StripPool::shared());
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
@@ -46,11 +58,22 @@ public:
 
 private:
     uint32_t rows_per_strip() const;
+    // The strip filled so far goes to the pool.
+    void hand_in_strip();
+    // The oldest strip in flight goes into the file.
+    void file_oldest_strip();
 
     TIFF* tiff_ = nullptr;
     std::string path_;
     PageFormat format_;
+    StripPool& pool_;
+    StripPool::Packer packer_;
     int32_t row_ = 0;
+    std::vector<uint8_t> strip_rows_;
+    // A filed strip's buffer, for the next strip's rows.
+    std::vector<uint8_t> spare_rows_;
+    std::deque<std::shared_ptr<StripPool::Strip>> in_flight_;
+    uint32_t strips_filed_ = 0;
 };
 
 } // namespace virtual_press

@@ -50,10 +50,17 @@ TEST_F(ColorLibraryTextTest, ExportsALinePerColourAndImportsItBack) {
     CustomColor shown = blue;
     shown.LabToRgb();
     EXPECT_EQ(blue.display, shown.display) << "the display colour comes from the solid";
-    // The unset 75 % entry leaves empty fields, which vanish: the later
-    // entries move forward.
-    EXPECT_EQ(imported.colors()[1].lab,
-              (LabRecord{{{5200, 6800, 4500}, {7100, 4200, 2500}, {8300, 2100, 1200}, {9500, -50, 250}, {U, U, U}}}));
+    // The unset 75 % entry leaves empty fields, which keep their places: the
+    // later entries stay where they were.
+    EXPECT_EQ(imported.colors()[1].lab, library.colors()[1].lab);
+    // So does a single unset value, the solid's among them.
+    ColorLibrary holes;
+    holes.AddColor(color("Holes", {{{U, 6800, 4500}, {6000, U, 100}, {7100, 4200, U}, {U, U, 1200}, {9500, -50, U}}}));
+    ASSERT_TRUE(holes.ExportText(test_support::wide(path)));
+    ColorLibrary holes_back;
+    ASSERT_TRUE(holes_back.ImportText(test_support::wide(path)));
+    ASSERT_EQ(holes_back.colors().size(), 1u);
+    EXPECT_EQ(holes_back.colors()[0].lab, holes.colors()[0].lab);
 
     // Every value the export can write reads back as it was.
     ColorLibrary grid;
@@ -93,7 +100,9 @@ TEST_F(ColorLibraryTextTest, ImportFollowsTheFieldRules) {
          {{{5000, 0, 0}, {10000, -12000, 12000}, {U, U, U}, {U, U, U}, {U, U, U}}}},
         {"not a number is held at the low end", "Spot\t1\tCMYK\tnan\tinf\t-inf\n", true, 1, "Spot",
          {{{0, 12000, -12000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}}},
-        {"empty fields vanish", "A\t\t1\t\tCMYK\t 50\t\t0\t0\n", true, 1, "A", solid_50},
+        {"an empty or blank field is an unset value in its place", "A\t1\tCMYK\t 50\t\t0\t60\t \t7\n", true, 1, "A",
+         {{{5000, U, 0}, {6000, U, 700}, {U, U, U}, {U, U, U}, {U, U, U}}}},
+        {"a doubled tab moves the values after it", "A\t\t1\tCMYK\t50\t0\t0\n", false, 0, "", {}},
         {"a last line without its line feed", "A\t1\tCMYK\t50\t0\t0", true, 1, "A", solid_50},
         {"a first byte 0xA0 is dropped", "\xA0Name\t1\tCMYK\t50\t0\t0\n", true, 1, "Name", solid_50},
         {"a field keeps 31 characters", std::string(40, 'n') + "\t1\tCMYK\t50\t0\t0\n", true, 1, std::string(31, 'n'),

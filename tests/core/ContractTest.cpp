@@ -122,6 +122,7 @@ TEST(Contract, OperationsKeepTheirSlots) {
         SLOT(IHvPrinterType, GetText, 8),
         SLOT(IHvPrinter, IsBusy, 8), SLOT(IHvPrinter, GetJobStatus, 10),
         SLOT(IHvPrinter, StopJob, 11), SLOT(IHvPrinter, Reset, 13), SLOT(IHvPrinter, SetTimeout, 15),
+        SLOT(IHvPrinter, SetDumpFile, 16),
         SLOT(IHvPrinterConfig, SetPageAlignment, 4),
         SLOT(IHvPageOutput, OutputPage, 2), SLOT(IHvPageOutput, SetPageData, 9),
         SLOT(IHvPageOutput, EndJob, 12),

@@ -34,7 +34,7 @@ class RecordingObserver : public CJobArchive::CJobArchiveObserver {
 public:
     explicit RecordingObserver(int cancel_at = 0) : cancel_at_(cancel_at) {}
 
-    bool begin(uint32_t total) override { return answer("begin " + std::to_string(total)); }
+    bool begin(uint64_t total) override { return answer("begin " + std::to_string(total)); }
     void done() override { calls.push_back("done"); }
     bool begin_file(const std::wstring& name, uint32_t length) override {
         return answer("file " + platform::to_utf8(name) + " " + std::to_string(length));

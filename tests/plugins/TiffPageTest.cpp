@@ -1,5 +1,7 @@
 // A press page written in pieces of any size comes back from libtiff row
-// for row, over many strips, with the rows it was not given blank.
+// for row, over many strips, with the rows it was not given blank; packed on
+// a pool of threads it is the same file, byte for byte, as packed on one,
+// and as libtiff writing the rows itself.
 
 #include "TiffPage.h"
 
@@ -8,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <tiffio.h>
+
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -57,5 +63,99 @@ INSTANTIATE_TEST_SUITE_P(Pieces, TiffPageTest,
                                            PieceCase{"grey_in_one_piece", 1, 2500, 2500},
                                            PieceCase{"rgb_cut_short", 3, 1234, 50}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+std::vector<uint8_t> bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A CMYK page of flat ink, gradients and noise over a dozen strips, the
+// last one short.
+const PageFormat busy_format{1000, 700, 4, 400, 400};
+
+std::vector<uint8_t> busy_rows() {
+    std::vector<uint8_t> rows(size_t(busy_format.width) * 4 * size_t(busy_format.height));
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const size_t x = i / 4 % size_t(busy_format.width), y = i / 4 / size_t(busy_format.width);
+        noise = noise * 1103515245u + 12345u;
+        switch (i % 4) {
+        case 0: rows[i] = uint8_t(x * 255 / size_t(busy_format.width)); break;
+        case 1: rows[i] = y > 300 && y < 500 ? 200 : 0; break;
+        case 2: rows[i] = x > 600 ? uint8_t(noise >> 24) : 0; break;
+        default: rows[i] = uint8_t(y % 7 == 0 ? 255 : 0); break;
+        }
+    }
+    return rows;
+}
+
+std::vector<uint8_t> written_by_pool(const std::string& path, virtual_press::StripPool& pool,
+                                     const std::vector<uint8_t>& rows) {
+    TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format, pool);
+    // Pieces that end mid-strip.
+    const int32_t piece = 37;
+    for (int32_t row = 0; row < busy_format.height; row += piece)
+        writer.write_rows(rows.data() + size_t(row) * writer.row_bytes(), std::min(piece, busy_format.height - row));
+    writer.finish();
+    return bytes_of(path);
+}
+
+// libtiff coding the same rows itself, row by row, with the press's tags.
+std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vector<uint8_t>& rows) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    EXPECT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(busy_format.width));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(busy_format.height));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
+    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(busy_format.x_dpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(busy_format.y_dpi));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+    // Strips of 256 KB.
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(256 * 1024 / (busy_format.width * 4)));
+    const size_t row_bytes = size_t(busy_format.width) * 4;
+    for (int32_t row = 0; row < busy_format.height; ++row)
+        TIFFWriteScanline(tiff, const_cast<uint8_t*>(rows.data() + size_t(row) * row_bytes), uint32_t(row), 0);
+    TIFFClose(tiff);
+    return bytes_of(path);
+}
+
+void expect_same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected, const char* what) {
+    const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(g == got.end() && e == expected.end())
+        << what << ": the files differ from byte " << (g - got.begin()) << " (" << got.size() << " against "
+        << expected.size() << " bytes)";
+}
+
+TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
+    test_support::ScopedProgramFolder folder;
+    const std::string path = (folder / "page.tif").string();
+    const std::vector<uint8_t> rows = busy_rows();
+    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows);
+    virtual_press::StripPool alone(0);
+    expect_same_bytes(written_by_pool(path, alone, rows), by_libtiff, "one thread");
+    virtual_press::StripPool three(3);
+    expect_same_bytes(written_by_pool(path, three, rows), by_libtiff, "three threads");
+}
+
+TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {
+    test_support::ScopedProgramFolder folder;
+    const std::string path = (folder / "page.tif").string();
+    const std::vector<uint8_t> rows = busy_rows();
+    virtual_press::StripPool pool(2);
+    {
+        // Strips still in flight when the page is dropped.
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format, pool);
+        writer.write_rows(rows.data(), busy_format.height / 2);
+    }
+    const std::vector<uint8_t> whole = written_by_pool(path, pool, rows);
+    virtual_press::StripPool alone(0);
+    expect_same_bytes(whole, written_by_pool(path, alone, rows), "after an abandoned page");
+}
 
 } // namespace

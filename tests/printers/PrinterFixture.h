@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <functional>
@@ -60,6 +61,8 @@ struct PluginScript {
     std::function<void()> on_save;
     // What GetFeature answers; 0 for ids not named.
     std::map<int32_t, int32_t> features;
+    // The slots GetAlignmentInfo says cannot be aligned.
+    std::vector<std::wstring> unalignable;
 };
 
 class ScriptedPrinter : public IHvPrinter, public IHvPrinterConfig, public IHvPrinterUI {
@@ -108,8 +111,11 @@ public:
     void SetTimeout(int32_t seconds) override { calls_.note(L"timeout " + std::to_wstring(seconds)); }
 
     void Reserved1() override {}
-    void GetAlignmentInfo(const wchar_t*, wchar_t*, int32_t, bool*, wchar_t*, int32_t, bool*, bool*, bool*,
-                          bool*) override {}
+    void GetAlignmentInfo(const wchar_t* slot, wchar_t*, int32_t, bool*, wchar_t*, int32_t, bool*, bool*, bool*,
+                          bool* can_align) override {
+        if (std::find(script_.unalignable.begin(), script_.unalignable.end(), slot) != script_.unalignable.end())
+            *can_align = false;
+    }
     bool SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* size, int32_t fx, int32_t fy,
                           int32_t bx, int32_t by, int32_t stamp) override {
         calls_.note(std::wstring(L"align ") + tray + L"/" + media + L"/" + size + L" " + std::to_wstring(fx) + L"," +

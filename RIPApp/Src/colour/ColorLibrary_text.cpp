@@ -52,9 +52,11 @@ bool read_piece(FILE* file, std::string& piece) {
     return !piece.empty();
 }
 
-// The fields of a line: blanks and tabs before a field are skipped, so empty
-// fields vanish; each field keeps at most 31 characters of what runs to the
-// next tab or line feed.
+// The fields of a line, one between each two tabs: blanks before a field are
+// skipped, and a field with nothing else is empty, so an unset value the
+// export left empty keeps its place and the values after it theirs. Each
+// field keeps at most 31 characters of what runs to the next tab or line
+// feed.
 std::vector<std::string> split_fields(std::string line) {
     // The line is a C string: a zero byte ends it.
     line.resize(std::min(line.find('\0'), line.size()));
@@ -63,9 +65,9 @@ std::vector<std::string> split_fields(std::string line) {
     std::vector<std::string> fields;
     size_t pos = 0;
     while (fields.size() < most_fields) {
-        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_not_of(' ', pos);
         const size_t end = line.find_first_of("\t\n", pos);
-        if (end == pos)
+        if (end == pos && line[end] == '\n')
             break; // only the line feed is left
         fields.push_back(line.substr(pos, std::min(end - pos, longest_field)));
         if (line[end] == '\n')
@@ -75,10 +77,13 @@ std::vector<std::string> split_fields(std::string line) {
     return fields;
 }
 
-// One value: L held to 0..100, a and b to -120..120, stored times 100.
+// One value: L held to 0..100, a and b to -120..120, stored times 100; an
+// empty field is an unset value, and nothing when the field is no number.
 std::optional<int16_t> read_value(const std::string& field, int channel) {
+    if (field.empty())
+        return CustomColor::unset;
     float value;
-    if (field.empty() || std::sscanf(field.c_str(), "%f", &value) != 1)
+    if (std::sscanf(field.c_str(), "%f", &value) != 1)
         return std::nullopt;
     const double held = channel == CustomColor::lab_l ? clamp_value(value, 0, 100) : clamp_value(value, -120, 120);
     return int16_t(std::trunc(held * 100.00001));
@@ -107,13 +112,13 @@ std::optional<CustomColor> read_color(const std::string& line) {
     color.LabToRgb();
 
     // The tints and the paper take what they can read, in order, and stay
-    // unset from the first value they cannot.
+    // unset from the first value that is no number; missing fields are unset.
     for (int e = CustomColor::tint_75; e < CustomColor::entry_count; ++e) {
         CustomColor::LabEntry& entry = color.lab[size_t(e)];
         entry = {CustomColor::unset, CustomColor::unset, CustomColor::unset};
         for (int c = 0; c < 3; ++c) {
             const size_t f = first_value_field + 3 * size_t(e) + size_t(c);
-            const std::optional<int16_t> value = f < fields.size() ? read_value(fields[f], c) : std::nullopt;
+            const std::optional<int16_t> value = f < fields.size() ? read_value(fields[f], c) : CustomColor::unset;
             if (!value)
                 break;
             entry[size_t(c)] = *value;

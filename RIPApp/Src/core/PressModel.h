@@ -29,6 +29,19 @@ struct AlignmentDefaultRow {
     AlignmentOffsets expanded;
 };
 
+// The range the page-alignment dialog takes for each correction. With
+// band_limited the maximum also shrinks by page size: the page's image, rounded
+// up to whole raster bands (16 pixels at 400 dpi), must still fit the
+// press's largest image (image_width x image_height points) when it is moved
+// by the correction.
+struct AlignmentLimits {
+    int32_t minimum;
+    int32_t maximum;
+    bool band_limited;
+    int32_t image_width;
+    int32_t image_height;
+};
+
 // One paper kind of the press and the catalogue texts naming its default
 // profiles, in the order of the media table's entries: 0 and 2 are shown
 // only, 1 the CMYK link, 3 the CMYK source, 4 the destination profile (a text
@@ -61,6 +74,8 @@ struct PressModel {
     // Tested in order, the first row that matches gives the defaults; the
     // last row matches every page size.
     std::span<const AlignmentDefaultRow> alignment_defaults;
+    // The range of the page-alignment corrections.
+    AlignmentLimits alignment_limits;
     // The media types on which the proof mark is printed.
     std::vector<std::wstring> proof_mark_media;
     // The name the media's destination profile texts take: "Didav 11x0".

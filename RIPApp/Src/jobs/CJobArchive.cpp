@@ -30,10 +30,6 @@ int32_t next_archive_number() {
     return the_prefs != nullptr ? the_prefs->get_job_archive_list_key() : 0;
 }
 
-uint32_t saturated(uint64_t total) {
-    return uint32_t(std::min<uint64_t>(total, UINT32_MAX));
-}
-
 } // namespace
 
 CJobArchive::CJobArchive(const std::wstring& path, const Job& job, bool include_original,
@@ -167,7 +163,7 @@ bool CJobArchive::add_job_files(CJobArchiveObserver* observer) {
         error_text_ = error.what();
         return fail(observer);
     }
-    if (observer != nullptr && !observer->begin(saturated(total)))
+    if (observer != nullptr && !observer->begin(total))
         return cancel(observer);
     if (include_original_ && !add_file(job_->spool_path, original_document, observer))
         return false;
@@ -194,7 +190,7 @@ bool CJobArchive::extract_job_files(CJobArchiveObserver* observer) {
         error_text_ = error.what();
         return fail(observer);
     }
-    if (observer != nullptr && !observer->begin(saturated(total)))
+    if (observer != nullptr && !observer->begin(total))
         return cancel(observer);
     for (size_t i = 1; i < syntax_.directory_count(); ++i) {
         std::wstring path;

@@ -40,11 +40,12 @@ class Job;
 class CJobArchive {
 public:
     // Told how an export or import goes; false from begin, begin_file or
-    // progress cancels it.
+    // progress cancels it. The total is that of every file together, which
+    // may pass 4 GiB although no one file does.
     class CJobArchiveObserver {
     public:
         virtual ~CJobArchiveObserver() = default;
-        virtual bool begin(uint32_t total_bytes) = 0;
+        virtual bool begin(uint64_t total_bytes) = 0;
         virtual void done() = 0;
         virtual bool begin_file(const std::wstring& name, uint32_t length) = 0;
         // After each piece, with its byte count twice.

@@ -41,7 +41,7 @@ public:
     void archive_listed_pages();
 
     // The observer of its own archive: it lets every file go through.
-    bool begin(uint32_t) override { return true; }
+    bool begin(uint64_t) override { return true; }
     void done() override {}
     bool begin_file(const std::wstring&, uint32_t) override { return true; }
     bool progress(const std::wstring&, uint32_t, uint32_t) override { return true; }

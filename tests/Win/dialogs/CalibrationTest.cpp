@@ -121,7 +121,7 @@ TEST_F(CalibrationTest, TheProgramGetsItsArgumentsAsGivenAndOnlyItsOwnFinishCoun
     };
     const Case cases[] = {
         {"a name with quotes and commas", L"Proof \"A\", B", {}},
-        {"a program that ends before its finish", L"dies", {get_text(120) + L"\t1"}},
+        {"a program that ends before its finish", L"dies", {get_text(190) + L"\t1"}},
         {"a finish from the program's child", L"forges", {L"after the forgery\t0"}},
     };
     for (const Case& c : cases) {

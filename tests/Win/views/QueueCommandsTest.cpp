@@ -31,6 +31,7 @@
 #include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "platform/FileHold.h"
+#include "support/BuildTree.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -177,6 +178,18 @@ TEST_F(QueueCommandsTest, AnOperatorHoldsReleasesReordersAndDeletesTheSelectedJo
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_FALSE(sheets[0].is_new);
     EXPECT_TRUE(sheets[0].editable);
+}
+
+// Print Summary Info from the menu, in a server whose start-up made no
+// printer list: the missing list is logged and nothing is written or queued.
+TEST_F(QueueCommandsTest, PrintSummaryInfoWithoutAPrinterListWritesNothing) {
+    std::filesystem::copy(test_support::built_program_folder() / "SummaryTemplates", program / "SummaryTemplates");
+    CHalvion6View& v = start_view();
+    v.on_command(queue_cmd::print_summary);
+    expect_error_lines({L"Initializer Error: \"Printer List\" pointer is NULL."});
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) /
+                                         "summary_info.ps"));
+    EXPECT_TRUE(get_the_job_list()->get_order().empty());
 }
 
 TEST_F(QueueCommandsTest, AFileDroppedOnTheQueueBecomesAJobAndADraggedJobIsOnlyTaken) {

@@ -20,7 +20,6 @@
 #include "core/StartUpFixture.h"
 #include "foundation/TextCatalogue.h"
 #include "jobinput/JobInputParts.h"
-#include "jobs/CJobArchive.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
@@ -518,28 +517,18 @@ TEST_F(StatusWindowsTest, AFastReprintWhoseSettingsNoLongerSuitShowsTheChangeRep
     EXPECT_EQ(fast_reprint(job_log(), 99, frame.view().user_side()), JobLogOutcome::no_job);
 }
 
-TEST_F(StatusWindowsTest, ExportWritesAnArchiveOfTheLoggedJob) {
+TEST_F(StatusWindowsTest, ExportOffersTheLoggedJobToTheExportDialogs) {
     log_job(41, true, true);
     CJobLogFrame& frame = open_job_log_window(doc);
     widget_test::process_events();
-    const auto archive = files / "out.hva";
-    frame.view().user_side().choose_export = [&](const Job&) {
-        return std::optional<JobExportChoice>(JobExportChoice{archive.wstring(), true, true});
-    };
+    std::vector<std::wstring> offered;
+    frame.view().user_side().export_job = [&](const Job& job) { offered.push_back(job.document_path); };
     frame.view().set_item_state(0, ui::item_state::selected | ui::item_state::focused,
                                 ui::item_state::selected | ui::item_state::focused);
     frame.view().OnCommand(job_log_command::export_job);
-    ASSERT_EQ(frame.view().exports().size(), 1u);
-    EXPECT_TRUE(frame.view().exports()[0].get());
-    CJobArchive read(archive.wstring());
-    ASSERT_TRUE(read.is_ok());
-    const std::unique_ptr<Job> job = read.get_job();
-    ASSERT_NE(job, nullptr);
-    EXPECT_EQ(job->document_path, L"/proofs/logged41.ps");
-
-    // Cancelling the file dialog starts nothing.
-    frame.view().user_side().choose_export = [](const Job&) { return std::optional<JobExportChoice>(); };
-    EXPECT_EQ(export_logged_job(job_log(), 41, frame.view().user_side(), nullptr), JobLogOutcome::cancelled);
+    EXPECT_EQ(offered, std::vector<std::wstring>{L"/proofs/logged41.ps"});
+    EXPECT_EQ(export_logged_job(job_log(), 99, frame.view().user_side()), JobLogOutcome::no_job);
+    EXPECT_EQ(offered.size(), 1u);
 }
 
 TEST_F(StatusWindowsTest, TheSystemLogListsTimeAndMessageAndGrowsOnlyOnceItsColumnsExist) {

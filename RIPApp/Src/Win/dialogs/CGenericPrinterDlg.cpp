@@ -1,11 +1,11 @@
 #include "Win/dialogs/CGenericPrinterDlg.h"
 
+#include "Win/dialogs/CPageAlignmentDlg.h"
 #include "Win/dialogs/CalibrationRun.h"
 #include "Win/layer/ComboBox.h"
 #include "Win/layer/DialogTemplate.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/views/CHalvion6View.h"
-#include "Win/views/StandInDialogs.h"
 #include "core/CRoles.h"
 #include "core/CoreLog.h"
 #include "foundation/StringConversion.h"
@@ -74,7 +74,7 @@ constexpr Tip tips[] = {
 };
 
 CGenericPrinterDlg::PageAlignmentRunner& page_alignment_runner() {
-    static CGenericPrinterDlg::PageAlignmentRunner runner;
+    static CGenericPrinterDlg::PageAlignmentRunner runner = run_page_alignment;
     return runner;
 }
 
@@ -486,8 +486,6 @@ void CGenericPrinterDlg::OnPageAlignment() {
     }
     if (const PageAlignmentRunner& runner = page_alignment_runner())
         runner(this, *printer_, editable_);
-    else
-        show_dialog_not_built(this, L"Page alignment");
     if (!editable_)
         return;
     if (JobList* jobs = get_the_job_list(); jobs != nullptr) {

@@ -77,8 +77,7 @@ public:
     static const std::vector<TimeoutChoice>& timeout_choices();
 
     // The page alignment dialog opened by button 1100: (this dialog, the
-    // printer, editable). Until one is installed the button says it is not
-    // available.
+    // printer, editable); run_page_alignment unless a test puts another.
     using PageAlignmentRunner = std::function<void(QWidget* parent, Printer& printer, bool editable)>;
     static void set_page_alignment_dialog(PageAlignmentRunner runner);
 

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int32_t start_warning = 117;
 constexpr int32_t start_failed = 119;
-constexpr int32_t ended_early_text = 120;
+constexpr int32_t ended_early_text = 190;
 
 // The order the windows are hidden in; they come back in the other order.
 constexpr DocumentWindow hidden_in_order[] = {DocumentWindow::job_log, DocumentWindow::system_log,

@@ -36,6 +36,10 @@ public:
     // False for an overlay outside 1 to 15 or an image the list does not have.
     bool set_overlay_image(int image, int overlay);
 
+    // Null for an index outside the list.
+    const QPixmap* image(int index) const {
+        return index >= 0 && index < count() ? &images_[static_cast<size_t>(index)] : nullptr;
+    }
     // An index outside the list draws nothing.
     void draw(QPainter& painter, int index, const QPoint& at, const ImageDraw& style) const;
 

@@ -120,6 +120,9 @@ bool ListBox::select_as_user(const std::vector<int>& indexes) {
         clearSelection();
         for (int index : indexes)
             item(index)->setSelected(true);
+        // The entry clicked last holds the focus, as after the user's clicks.
+        if (!indexes.empty())
+            setCurrentItem(item(indexes.back()), QItemSelectionModel::NoUpdate);
     }
     tell_selection();
     return true;

@@ -57,8 +57,9 @@ public:
     // Selects index alone, in view.
     void select_only(int index);
 
-    // What the user's acts do: the entries chosen (the others cleared), a
-    // double click on an entry. False for an index outside the list.
+    // What the user's acts do: the entries chosen (the others cleared, the
+    // last one the current entry), a double click on an entry. False for an
+    // index outside the list.
     bool select_as_user(const std::vector<int>& indexes);
     bool double_click_as_user(int index);
 

@@ -28,6 +28,12 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
         return QBrush(owner_.row_colours(index.row()).text);
     case Qt::BackgroundRole:
         return QBrush(owner_.row_colours(index.row()).background);
+    case Qt::DecorationRole:
+        // The item image before the label, as rows the toolkit draws show it.
+        if (index.column() == 0 && owner_.item_images() != nullptr)
+            if (const QPixmap* image = owner_.item_images()->image(row(index.row()).image))
+                return *image;
+        return {};
     default:
         return {};
     }

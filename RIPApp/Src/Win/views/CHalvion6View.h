@@ -27,13 +27,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 class CHalvion6Doc;
 class IMessageDest;
+class InputMethod;
 class Job;
+class Printer;
 class QMimeData;
 enum class DocumentWindow;
 class Message;
@@ -116,6 +120,11 @@ public:
         // The colour target adjustment dialog in its colour form (colour
         // true) or its grayscale form; empty: not built.
         std::function<void(QWidget* owner, bool colour)> target_adjustment;
+        // The job archive import: its file dialog, then the progress window;
+        // empty: not built.
+        std::function<void(QWidget* owner)> import_archive;
+        // The separation management dialog; empty: not built.
+        std::function<void(QWidget* owner)> separations;
         // A command whose dialog is not built yet (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
@@ -160,6 +169,22 @@ public:
     bool accepts_drop(const QMimeData* data) const;
     // Takes the data; true when it was taken.
     bool take_drop(const QMimeData* data);
+
+    // The summary sheet (CHalvion6View_summary.cpp, over Win/views/forms):
+    // written from its templates and queued; with Ctrl held written only,
+    // with Shift held the job queue dump too, its path handed to every
+    // printer's plug-in.
+    void OnPrintSummaryInfo(bool control_held, bool shift_held);
+    using SummaryTokens = std::map<std::string, std::string>;
+    static void FillInputMethodSummary(SummaryTokens& tokens, InputMethod& input_method);
+    static void FillPrinterSummary(SummaryTokens& tokens, const Printer& printer);
+    static std::string YesNoText(int32_t flag);
+    // Every character that could end a PostScript string early escaped, not
+    // backslashes alone.
+    static std::string EscapeBackslashes(std::string text);
+    // The dump's path (UTF-8), empty when none was written.
+    std::string WriteJobQueueDump(const std::vector<int32_t>& printer_ids);
+    static void WriteFeatureLine(std::ostream& out, const Printer& printer, const char* name, int32_t id);
 
     // The low-disk guard (CHalvion6View_guard.cpp). IsDiskSpaceLow tests
     // the working folders now; CheckDiskSpace, run with each tickle answer,

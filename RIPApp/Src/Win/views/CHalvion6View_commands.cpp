@@ -121,8 +121,6 @@ const wchar_t* dialog_name(uint32_t id) {
         return L"Separation Management";
     case queue_cmd::download_cid_font:
         return L"Download CID Font";
-    case queue_cmd::print_summary:
-        return L"Print Summary Info";
     case queue_cmd::repurpose_job:
         return L"Repurpose Job";
     default:
@@ -275,7 +273,20 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case separations: case print_summary: case repurpose_job:
+    case print_summary: {
+        const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+        run_guarded([&] {
+            OnPrintSummaryInfo(keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+        });
+        break;
+    }
+    case separations:
+        if (dialogs_.separations)
+            run_guarded([&] { dialogs_.separations(this); });
+        else
+            dialogs_.not_built(this, dialog_name(id));
+        break;
+    case repurpose_job:
         dialogs_.not_built(this, dialog_name(id));
         break;
     case clear_job_log:
@@ -569,7 +580,12 @@ void CHalvion6View::export_log(bool job_log) {
     }
 }
 
-void CHalvion6View::run_import_archive() { dialogs_.not_built(this, dialog_name(queue_cmd::import_archive)); }
+void CHalvion6View::run_import_archive() {
+    if (dialogs_.import_archive)
+        run_guarded([&] { dialogs_.import_archive(this); });
+    else
+        dialogs_.not_built(this, dialog_name(queue_cmd::import_archive));
+}
 
 void CHalvion6View::OnPreferences(bool control_held) {
     if (!control_held) {

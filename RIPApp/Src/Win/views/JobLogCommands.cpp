@@ -2,7 +2,6 @@
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
-#include "jobs/CJobArchive.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
@@ -111,7 +110,7 @@ JobLogOutcome reprocess_and_reprint(JobLog& log, int32_t job_id, const JobLogUi&
     return queue_copy(Job::clone_with_new_files(*job));
 }
 
-JobLogOutcome export_logged_job(JobLog& log, int32_t job_id, const JobLogUi& ui, std::future<bool>* export_done) {
+JobLogOutcome export_logged_job(JobLog& log, int32_t job_id, const JobLogUi& ui) {
     std::unique_ptr<Job> job = logged_job(log, job_id);
     if (!job)
         return JobLogOutcome::no_job;
@@ -119,21 +118,9 @@ JobLogOutcome export_logged_job(JobLog& log, int32_t job_id, const JobLogUi& ui,
         refresh(ui);
         return JobLogOutcome::files_missing;
     }
-    const std::optional<JobExportChoice> choice = ui.choose_export ? ui.choose_export(*job) : std::nullopt;
-    if (!choice)
-        return JobLogOutcome::cancelled;
-    // The export reads the job's files for as long as it takes: on its own
-    // thread, with its own copy of the job.
-    std::future<bool> done = std::async(std::launch::async, [job = std::move(job), choice = *choice]() {
-        CJobArchive archive(choice.path, *job, choice.include_original, choice.include_intermediate);
-        const bool stored = archive.is_ok() && archive.add_job_files(nullptr);
-        if (!stored)
-            log_error_line(archive.get_error_text());
-        return archive.close() && stored;
-    });
-    if (export_done != nullptr)
-        *export_done = std::move(done);
-    return JobLogOutcome::export_started;
+    if (ui.export_job)
+        ui.export_job(*job);
+    return JobLogOutcome::export_offered;
 }
 
 JobDropAction job_drop_action(JobLog& log, int32_t job_id) {

@@ -3,7 +3,7 @@
 // window: print it again from its kept pages (fast reprint), run it again
 // from its kept spool file (reprocess and reprint), or store it in a job
 // archive. The window supplies the user's side: the job-settings dialog,
-// the warning box, the export choice and the refresh of its flags.
+// the warning box, the export dialogs and the refresh of its flags.
 //
 // Each command reads a fresh copy of the logged job and never changes the
 // log; what it queues is a new job with a new id, owned by the Job List.
@@ -11,9 +11,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
 
 class Job;
@@ -26,19 +24,14 @@ struct JobDialogMode {
     bool fast_reprint = false;
 };
 
-struct JobExportChoice {
-    std::wstring path;
-    bool include_original = true;
-    bool include_intermediate = true;
-};
-
 struct JobLogUi {
     // The job-settings dialog, modal; true on OK. The dialog may change the
     // job's settings.
     std::function<bool(Job& job, const JobDialogMode& mode)> run_job_dialog;
     std::function<void(const std::wstring& text)> warn;
-    // The archive file dialog; none when cancelled.
-    std::function<std::optional<JobExportChoice>(const Job& job)> choose_export;
+    // The export of a copy of the job: its file dialog, then the archive
+    // written while its progress shows.
+    std::function<void(const Job& job)> export_job;
     // The flag bits of the window's items are read again.
     std::function<void()> refresh_flags;
 };
@@ -50,7 +43,7 @@ enum class JobLogOutcome {
     cancelled,
     not_queued,       // no copy of the job could be made, or no Job List
     queued,
-    export_started,
+    export_offered,   // the export dialogs have the job
 };
 
 // The settings a logged job is printed again with: the options that made
@@ -64,8 +57,9 @@ std::wstring reprocess_page_size(const std::wstring& page_size);
 
 JobLogOutcome fast_reprint(JobLog& log, int32_t job_id, const JobLogUi& ui);
 JobLogOutcome reprocess_and_reprint(JobLog& log, int32_t job_id, const JobLogUi& ui);
-// On export_started, export_done answers whether the archive was written.
-JobLogOutcome export_logged_job(JobLog& log, int32_t job_id, const JobLogUi& ui, std::future<bool>* export_done);
+// Offers the job to the export dialogs while its spool file or its pages
+// are left.
+JobLogOutcome export_logged_job(JobLog& log, int32_t job_id, const JobLogUi& ui);
 
 // Which command a drop of a dragged row onto the queue runs: reprocess when
 // the spool file is there, else fast reprint; none when neither is left.

@@ -1,6 +1,5 @@
 #include "Win/views/LogFrames.h"
 
-#include "Win/layer/FileFilter.h"
 #include "Win/layer/JobClipboard.h"
 #include "Win/layer/Menus.h"
 #include "Win/layer/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "Win/views/AppStrings.h"
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/DocumentHints.h"
+#include "Win/views/StandInDialogs.h"
 #include "core/CRoles.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
@@ -19,7 +19,6 @@
 
 #include <QContextMenuEvent>
 #include <QDrag>
-#include <QFileDialog>
 #include <QKeyEvent>
 
 #include <fmt/printf.h>
@@ -31,10 +30,13 @@ constexpr int min_client_width = 661;
 constexpr int min_client_height = 109;
 // Items between two repaints of a list being filled.
 constexpr int repaint_every = 20;
-constexpr const wchar_t* archive_extension = L".hva";
-constexpr const wchar_t* archive_filter = L"Varonyx Job Archive (*.hva)|*.hva|All Files (*.*)|*.*||";
 
 JobLog* server_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+
+CJobLogView::ExportDialog& installed_export() {
+    static CJobLogView::ExportDialog dialog;
+    return dialog;
+}
 
 } // namespace
 
@@ -56,23 +58,18 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
     ui_.warn = [this](const std::wstring& text) {
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
     };
-    ui_.choose_export = [this](const Job&) -> std::optional<JobExportChoice> {
-        QString path = QFileDialog::getSaveFileName(this, QString(), QString(), file_dialog_filter(archive_filter));
-        if (path.isEmpty())
-            return std::nullopt;
-        if (!path.contains(QLatin1Char('.')))
-            path += QString::fromWCharArray(archive_extension);
-        return JobExportChoice{path.toStdWString(), true, true};
+    ui_.export_job = [this](const Job& job) {
+        if (installed_export())
+            installed_export()(this, job);
+        else
+            show_dialog_not_built(this, L"Export Job");
     };
     ui_.refresh_flags = [this] { RefreshFlags(); };
 }
 
-CJobLogView::~CJobLogView() {
-    router_.remove_target(this);
-    for (std::future<bool>& done : exports_)
-        if (done.valid())
-            done.wait();
-}
+CJobLogView::~CJobLogView() { router_.remove_target(this); }
+
+void CJobLogView::install_export_dialog(ExportDialog dialog) { installed_export() = std::move(dialog); }
 
 void CJobLogView::CreateColumns() {
     JobLogColumnWidths chosen = choose_job_log_column_widths(read_job_log_column_widths());
@@ -266,12 +263,9 @@ void CJobLogView::on_command(uint32_t id) {
     case job_log_command::reprocess:
         reprocess_and_reprint(*log_, job_id, ui_);
         break;
-    case job_log_command::export_job: {
-        std::future<bool> done;
-        if (export_logged_job(*log_, job_id, ui_, &done) == JobLogOutcome::export_started)
-            exports_.push_back(std::move(done));
+    case job_log_command::export_job:
+        export_logged_job(*log_, job_id, ui_);
         break;
-    }
     default:
         break; // Delete does nothing
     }

@@ -25,11 +25,12 @@
 #include "Win/views/JobLogCommands.h"
 
 #include <array>
-#include <future>
+#include <functional>
 #include <vector>
 
 class CHalvion6Doc;
 enum class DocumentWindow;
+class Job;
 class JobLog;
 
 // The list of a log window, as its frame drives it.
@@ -108,8 +109,10 @@ public:
 
     // What the commands ask the user; the defaults show boxes and dialogs.
     JobLogUi& user_side() { return ui_; }
-    // The exports still running; each answers whether its archive was written.
-    std::vector<std::future<bool>>& exports() { return exports_; }
+    // The export dialogs the dialogs' library installs at start-up (the
+    // owner, the job to export); without them Export says they are not built.
+    using ExportDialog = std::function<void(QWidget* owner, const Job& job)>;
+    static void install_export_dialog(ExportDialog dialog);
     // How often the list was drawn while loading (after items 0, 20, 40...).
     int load_repaints() const { return load_repaints_; }
 
@@ -133,7 +136,6 @@ private:
     ui::CommandRouter router_;
     int menu_item_ = -1;
     int load_repaints_ = 0;
-    std::vector<std::future<bool>> exports_;
 };
 
 class CJobLogFrame final : public LogFrame {

@@ -42,6 +42,10 @@ public:
     virtual void Stop(int32_t) = 0;
     // Seconds; 120 by default.
     virtual void SetTimeout(int32_t seconds) = 0;
+    // The path of the job queue dump the operator asked for with the summary
+    // sheet, as narrow text; what the plug-in does with it is its own
+    // business. A plug-in that keeps no diagnostics need not answer.
+    virtual void SetDumpFile(const char* path) { (void)path; }
 
 protected:
     ~IHvPrinter() = default;

@@ -1,0 +1,160 @@
+#include "StripPool.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace virtual_press {
+
+// A strip goes queued -> packing -> packed or failed, the step to packing
+// taken by whichever comes first, a pool thread or its writer; dropped ends
+// a strip not yet begun. Its mutex guards state and packed.
+class StripPool::Strip {
+public:
+    enum class State { queued, packing, packed, failed, dropped };
+
+    Strip(std::vector<uint8_t> rows_given, int level_given) : rows(std::move(rows_given)), level(level_given) {}
+
+    // True for the one caller that is to pack the strip.
+    bool claim() {
+        std::lock_guard lock(mutex);
+        if (state != State::queued)
+            return false;
+        state = State::packing;
+        return true;
+    }
+
+    void pack_with(Packer& packer) {
+        std::vector<uint8_t> out;
+        bool ok = false;
+        try {
+            ok = packer.pack(rows, level, out);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        {
+            std::lock_guard lock(mutex);
+            state = ok ? State::packed : State::failed;
+            packed = std::move(out);
+            rows.clear();
+        }
+        done.notify_all();
+    }
+
+    std::mutex mutex;
+    std::condition_variable done;
+    State state = State::queued;
+    std::vector<uint8_t> rows;
+    const int level;
+    std::vector<uint8_t> packed;
+};
+
+struct StripPool::Packer::Stream {
+    z_stream z{};
+    int level = 0;
+};
+
+StripPool::Packer::Packer() = default;
+
+StripPool::Packer::~Packer() {
+    if (stream_)
+        deflateEnd(&stream_->z);
+}
+
+bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed) {
+    if (stream_ && stream_->level != level) {
+        deflateEnd(&stream_->z);
+        stream_.reset();
+    }
+    if (!stream_) {
+        auto stream = std::make_unique<Stream>();
+        if (deflateInit(&stream->z, level) != Z_OK)
+            return false;
+        stream->level = level;
+        stream_ = std::move(stream);
+    } else if (deflateReset(&stream_->z) != Z_OK) {
+        return false;
+    }
+    z_stream& z = stream_->z;
+    room_.resize(std::max(room_.size(), size_t(deflateBound(&z, uLong(rows.size())))));
+    z.next_in = const_cast<Bytef*>(rows.data());
+    z.avail_in = uInt(rows.size());
+    z.next_out = room_.data();
+    z.avail_out = uInt(room_.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+        return false;
+    packed.assign(room_.begin(), room_.begin() + std::ptrdiff_t(z.total_out));
+    return true;
+}
+
+StripPool::StripPool(unsigned threads) {
+    threads_.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { run(); });
+}
+
+StripPool::~StripPool() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+StripPool& StripPool::shared() {
+    static StripPool pool(std::min(3u, std::thread::hardware_concurrency() / 2));
+    return pool;
+}
+
+std::shared_ptr<StripPool::Strip> StripPool::pack(std::vector<uint8_t> rows, int level) {
+    auto strip = std::make_shared<Strip>(std::move(rows), level);
+    if (threads_.empty())
+        return strip;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(strip);
+    }
+    work_.notify_one();
+    return strip;
+}
+
+StripPool::Packed StripPool::take(Strip& strip, Packer& packer) {
+    if (strip.claim())
+        strip.pack_with(packer);
+    std::unique_lock lock(strip.mutex);
+    strip.done.wait(lock, [&] { return strip.state == Strip::State::packed || strip.state == Strip::State::failed; });
+    if (strip.state == Strip::State::failed)
+        throw std::runtime_error("A strip of the page could not be compressed");
+    return {std::move(strip.packed), std::move(strip.rows)};
+}
+
+void StripPool::drop(Strip& strip) {
+    std::lock_guard lock(strip.mutex);
+    if (strip.state == Strip::State::queued) {
+        strip.state = Strip::State::dropped;
+        strip.rows = {};
+    }
+}
+
+void StripPool::run() {
+    Packer packer;
+    for (;;) {
+        std::shared_ptr<Strip> strip;
+        {
+            std::unique_lock lock(mutex_);
+            work_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+            if (ending_)
+                return;
+            strip = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        if (strip->claim())
+            strip->pack_with(packer);
+    }
+}
+
+} // namespace virtual_press

@@ -1,0 +1,84 @@
+#pragma once
+// A small fixed set of threads that Deflate-pack the strips of the press's
+// TIFF pages, so that a page is packed on several cores while its strips
+// still go into the file in order.
+//
+// A writer hands in a strip's rows (pack) and takes the strip back packed
+// (take), oldest first, keeping only a few strips in flight. A strip no
+// thread has begun when its writer comes to take it is packed by the writer
+// itself, so a page on a busy machine waits for the pool no longer than one
+// thread packing it alone would; a pool of no threads packs every strip so.
+// A strip is packed as a zlib stream at the given level, the same bytes for
+// the same rows whichever thread packs it.
+//
+// pack, take and drop may be called from any thread; one strip belongs to
+// the writer that handed it in. The pool's threads end when it is destroyed,
+// after the strip each is packing; strips still queued then are packed by
+// the writers that take them.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace virtual_press {
+
+class StripPool {
+public:
+    class Strip;
+
+    // A Deflate stream kept from strip to strip by one thread, so that
+    // packing a strip does not set one up anew. One thread at a time.
+    class Packer {
+    public:
+        Packer();
+        ~Packer();
+        Packer(const Packer&) = delete;
+        Packer& operator=(const Packer&) = delete;
+        // False when zlib refuses (out of memory).
+        bool pack(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed);
+
+    private:
+        struct Stream;
+        std::unique_ptr<Stream> stream_;
+        // Room for the worst case, kept so that no strip pays for its pages.
+        std::vector<uint8_t> room_;
+    };
+
+    explicit StripPool(unsigned threads);
+    ~StripPool();
+    StripPool(const StripPool&) = delete;
+    StripPool& operator=(const StripPool&) = delete;
+
+    // The pool all the press's pages share: a thread for every other core,
+    // at most three, so the press leaves the RIP cores to render on.
+    static StripPool& shared();
+
+    unsigned threads() const { return unsigned(threads_.size()); }
+    // Queues the rows to be packed.
+    std::shared_ptr<Strip> pack(std::vector<uint8_t> rows, int level);
+    struct Packed {
+        std::vector<uint8_t> bytes;
+        // The buffer the rows came in, emptied, for the next strip's.
+        std::vector<uint8_t> rows;
+    };
+    // The strip once packed, by packer when no thread has begun it; throws
+    // std::runtime_error when it could not be packed.
+    static Packed take(Strip& strip, Packer& packer);
+    // A strip its writer no longer wants: never packed unless begun.
+    static void drop(Strip& strip);
+
+private:
+    void run();
+
+    std::mutex mutex_;
+    std::condition_variable work_;
+    std::deque<std::shared_ptr<Strip>> queue_;
+    bool ending_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace virtual_press
