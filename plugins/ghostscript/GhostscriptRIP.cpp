@@ -9,6 +9,7 @@
 #include "core/contract/PSFatalError.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unistd.h>
 #include <variant>
@@ -125,6 +126,11 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
     }
     // The host chose its output from the same two facts.
     frame_mode_ = frame_memory_ && page_device_->GetAntiAliasingLevel() == 0;
+    // The host's frame area, which its separations stage assembles plates
+    // in, was sized for the last job: it is sized for this one now, before
+    // the pipeline takes it at the first page (no other job's stage holds it
+    // while a job starts), and the next job's output is chosen by it.
+    ask_raster_buffer(*page_device_.get());
     const RasterLayout layout = raster_layout(*page_device_.get(), frame_mode_);
     grey_ = layout.grey;
     separations_ = false;
@@ -221,8 +227,8 @@ bool GhostscriptRIP::EndJob() {
     if (in_job_ && !input_lost_ && request(Kind::end_job) == worker_gone)
         input_lost_ = true;
     const bool restart = input_lost_ || !worker_.running();
-    if (page_device_)
-        ask_raster_buffer(*page_device_.get());
+    // The frame area stays as this job's StartJob asked for it: a stage of
+    // the job's pipeline may still be assembling plates in it.
     forget_job();
     if (restart && !start_worker()) {
         fatal_ = true;
@@ -323,9 +329,12 @@ int GhostscriptRIP::draw_again_as_separations(Kind kind) {
 void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     if (!memory_)
         return;
-    const double width = page_device.GetPageWidth() / 72 * page_device.GetResolutionX();
-    const double height = page_device.GetPageHeight() / 72 * page_device.GetResolutionY();
-    const double line_bytes = width * (raster_layout(page_device, false).grey ? 1 : 4);
+    const double width = std::ceil(page_device.GetPageWidth() / 72 * page_device.GetResolutionX());
+    const double height = std::ceil(page_device.GetPageHeight() / 72 * page_device.GetResolutionY());
+    // The rows as the display device lays them out, 16 bytes aligned: the
+    // host copies whole rows of a plate into its frame buffer.
+    const double row_bytes = std::ceil(width / 16) * 16;
+    const double line_bytes = row_bytes * (raster_layout(page_device, false).grey ? 1 : 4);
     const double frame_bytes = line_bytes * height;
     if (!(line_bytes > 0 && line_bytes < 1e9 && frame_bytes > 0 && frame_bytes < 4e9))
         return;
@@ -517,7 +526,8 @@ void GhostscriptRIP::deliver_bands(unsigned char* raster, const PageNotice& page
 
 void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& page) {
     // Colour model 2: the page device names the plates; frames or bands of
-    // one plate after the other.
+    // one plate after the other, each the one channel of its data (plane 0:
+    // the host counts the plates, and takes planes 0 to 3 only).
     const InterfacePtr<IHvPSPageDevice> drawn(new DrawnPageDevice(page_device_, page.media_position, colourants_),
                                               false);
     constexpr int32_t named_colourants = 2, planar = 0;
@@ -525,11 +535,11 @@ void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& pag
     for (int32_t plate = 0; plate < page.channels; ++plate) {
         unsigned char* plane = raster + size_t(plate) * page.plane_bytes;
         if (frame_mode_) {
-            output_->OutputData(0, plate, 0, page.height, plane);
+            output_->OutputData(0, 0, 0, page.height, plane);
             continue;
         }
         for (int32_t first = 0; first < page.height; first += band_lines)
-            output_->OutputData(0, plate, first, std::min(band_lines, page.height - first),
+            output_->OutputData(0, 0, first, std::min(band_lines, page.height - first),
                                 plane + size_t(first) * size_t(page.stride));
     }
     output_->EndPage();

@@ -140,6 +140,7 @@ struct ReceivedPage {
     bool separations_requested = false;
     std::vector<std::string> colourants;
     std::vector<std::vector<uint8_t>> plates;
+    int32_t plates_begun = 0;
 
     int channels() const { return colour_model == 0 ? 4 : 1; }
     uint8_t plate_at(size_t plate, int x, int y) const { return plates.at(plate)[size_t(y) * width + x]; }
@@ -189,8 +190,11 @@ public:
         for (int32_t line = 0; line < line_count; ++line) {
             const uint8_t* row = data + size_t(line) * page.stride;
             if (page.colour_model == 2) {
-                std::memcpy(&page.plates.at(size_t(plane))[size_t(first_line + line) * page.width], row,
-                            size_t(page.width));
+                // Plates come one after the other, each from its first line.
+                if (line == 0 && first_line == 0)
+                    ++page.plates_begun;
+                std::memcpy(&page.plates.at(size_t(page.plates_begun - 1))[size_t(first_line + line) * page.width],
+                            row, size_t(page.width));
                 continue;
             }
             uint8_t* into = &page.pixels[size_t(first_line + line) * page.width * channels];

@@ -128,6 +128,20 @@ std::vector<uint8_t> make_device_link(const PrintingCondition& source, const Pri
     return saved(link.get());
 }
 
+std::vector<uint8_t> make_separation_link(const PrintingCondition& destination, const ProfileTexts& texts) {
+    const std::vector<uint8_t> to = make_output_profile(destination, {});
+    Profile lab(cmsCreateLab2Profile(cmsD50_xyY()));
+    Profile destination_profile(cmsOpenProfileFromMem(to.data(), cmsUInt32Number(to.size())));
+    check(lab != nullptr && destination_profile != nullptr, "read the link's profiles");
+    lcms::Transform transform(cmsCreateTransform(lab.get(), TYPE_Lab_16, destination_profile.get(), TYPE_CMYK_16,
+                                                 INTENT_RELATIVE_COLORIMETRIC, 0));
+    check(transform != nullptr, "make the link's transform");
+    Profile link(cmsTransform2DeviceLink(transform.get(), 2.1, 0));
+    check(link != nullptr, "make the device link");
+    write_texts(link.get(), texts);
+    return saved(link.get());
+}
+
 std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, const ProfileTexts& texts) {
     Profile profile(cmsCreateProfilePlaceholder(nullptr));
     check(profile != nullptr, "make a profile");

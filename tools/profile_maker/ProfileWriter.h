@@ -38,6 +38,11 @@ std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, con
 std::vector<uint8_t> make_device_link(const PrintingCondition& source, const PrintingCondition& destination,
                                       const ProfileTexts& texts);
 
+// A device link ('link', Lab to CMYK) from colours as measured (D50) to the
+// condition's CMYK, relative colorimetric: the conversion profile through
+// which spot colours are printed as their measured colour.
+std::vector<uint8_t> make_separation_link(const PrintingCondition& destination, const ProfileTexts& texts);
+
 // A profile of the class and spaces that holds only its texts, for tests of
 // what reads them.
 std::vector<uint8_t> make_text_profile(uint32_t device_class, uint32_t colour_space, uint32_t pcs,

@@ -2,12 +2,14 @@
 // press model: sRGB and the CMYK source profiles in Profiles/Source of the
 // colour folder, the press's paper profiles in Profiles/Destination, and the
 // CMYK links of the basic colour mode (short-run colour to each paper) in
-// ICCDeviceLinks. The
+// ICCDeviceLinks, and the conversion profiles of separated jobs (measured
+// colour to the press's CMYK) in Conversions, one for each media class of
+// the press's PPD, named "<printer type>_<media class>". The
 // names are the ones the server's media table asks for, from the compiled
 // catalogue and the press model's data. The server's colour folder is the
 // "Color" folder beside its program folder.
 //
-//   profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder>
+//   profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder> <PPD file>
 
 #include "Conditions.h"
 #include "ProfileWriter.h"
@@ -21,6 +23,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <map>
+#include <regex>
 #include <set>
 
 namespace {
@@ -76,12 +81,34 @@ void make_profiles(const PressModel& model, const fs::path& colour) {
         write_profile(sources, name, make_output_profile(short_run_condition(), {platform::to_utf8(name), {}, {}}));
 }
 
+// Each media class of the PPD's media types with the first media type of it.
+std::map<std::string, std::string> media_classes(const fs::path& ppd) {
+    std::ifstream in(ppd, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read the PPD " + ppd.string());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::regex media(R"(/MediaType\s*\(([^)]*)\)\s*/MediaClass\s*\(([^)]*)\))");
+    std::map<std::string, std::string> classes;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), media); it != std::sregex_iterator(); ++it)
+        classes.emplace((*it)[2].str(), (*it)[1].str());
+    return classes;
+}
+
+void make_conversions(const char* type_name, const fs::path& ppd, const fs::path& colour) {
+    for (const auto& [media_class, media_type] : media_classes(ppd)) {
+        const std::wstring name = platform::from_utf8(std::string(type_name) + "_" + media_class);
+        write_profile(colour / "Conversions", name,
+                      make_separation_link(press_condition(platform::from_utf8(media_type)),
+                                           {platform::to_utf8(name), {}, {}}));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const PressModel* model = argc == 4 ? model_named(argv[2]) : nullptr;
+    const PressModel* model = argc == 5 ? model_named(argv[2]) : nullptr;
     if (model == nullptr) {
-        std::cerr << "usage: profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder>\n";
+        std::cerr << "usage: profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder> <PPD file>\n";
         return 2;
     }
     if (!open_text_catalogue(platform::from_utf8(argv[1]))) {
@@ -90,6 +117,7 @@ int main(int argc, char** argv) {
     }
     try {
         make_profiles(*model, argv[3]);
+        make_conversions(argv[2], argv[4], argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "profile_maker: " << e.what() << '\n';
         return 1;

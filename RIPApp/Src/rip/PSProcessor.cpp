@@ -16,6 +16,7 @@
 #include "foundation/Thread.h"
 #include "foundation/osl_exception.h"
 #include "rip/PSInterpreterLock.h"
+#include "rip/PSPageDevice.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/ControlScalePageSetup.h"
 #include "rip/marks/ProofMarkPageSetup.h"
@@ -326,16 +327,33 @@ void PSProcessor::on_bytes(const uint8_t* bytes, int32_t length) {
     status_ += length;
 }
 
+InterfacePtr<IHvPSPageDevice> PSProcessor::reported_page_device(IHvPSPageDevice* page_device) {
+    InterfacePtr<IHvPSPageDevice> reported(page_device);
+    // A job that came as a file had no spool pass to read its plate comments,
+    // so its page device may not know it is separated; the plates its
+    // comments queued before its first page say so. Without this its plates
+    // would reach the press as pages of their own, which it refuses.
+    if (page_device == nullptr || page_device->IsPreSeparated() || !output_queue_ || !output_queue_->HasSeparations())
+        return reported;
+    InterfacePtr<HvObject<PSPageDevice>> separated(new HvObject<PSPageDevice>(), false);
+    separated->copy_from(reported);
+    separated->values().pre_separated = true;
+    return InterfacePtr<IHvPSPageDevice>(separated.get());
+}
+
 void PSProcessor::report_page_device(IHvPSPageDevice* page_device, bool frame_output, bool frame_buffer_wanted) {
     report(new PostScriptPageDeviceMessage(get_id(), page_device, frame_output, frame_buffer_wanted));
 }
 
-void PSProcessor::band_page_device(IHvPSPageDevice* page_device) { report_page_device(page_device, false, true); }
+void PSProcessor::band_page_device(IHvPSPageDevice* page_device) {
+    report_page_device(reported_page_device(page_device).get(), false, true);
+}
 
 void PSProcessor::frame_page_device(IHvPSPageDevice* page_device) {
-    const bool recombined = page_device != nullptr && (page_device->IsPreSeparated() || page_device->GetValue20()) &&
-                            page_device->GetRecombineSeparations();
-    report_page_device(page_device, true, recombined);
+    const InterfacePtr<IHvPSPageDevice> reported = reported_page_device(page_device);
+    const bool recombined = reported && (reported->IsPreSeparated() || reported->GetValue20()) &&
+                            reported->GetRecombineSeparations();
+    report_page_device(reported.get(), true, recombined);
 }
 
 void PSProcessor::begin_page(int32_t total) {

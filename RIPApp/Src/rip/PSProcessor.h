@@ -138,6 +138,9 @@ protected:
 private:
     // The page device report of either progress face.
     void report_page_device(IHvPSPageDevice* page_device, bool frame_output, bool frame_buffer_wanted);
+    // The page device the pipeline is told of: the interpreter's, marked as a
+    // separated document when the job's comments queued plates.
+    InterfacePtr<IHvPSPageDevice> reported_page_device(IHvPSPageDevice* page_device);
     void begin_page(int32_t total);
     void run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output);
     void release_job_objects();
