@@ -338,6 +338,35 @@ TEST(VcIccLutType, InPlaceRunsEqualSeparateBuffers) {
     EXPECT_EQ(wide, wide_out);
 }
 
+// Pages are runs of one colour: runs converted in place, where each result
+// overwrites its input, give what each pixel gives on its own.
+TEST(VcIccLutType, InPlaceRunsOfOneColourEqualSinglePixels) {
+    const Bytes bytes = curved_mft(4, 4, 9).bytes();
+    vcIccLutAtoBType lut(cmyk, cmyk);
+    iccEioBuffer buffer(bytes);
+    ASSERT_TRUE(lut.read(&buffer, false));
+    std::mt19937 random(11);
+    std::vector<uint8_t> pixels;
+    while (pixels.size() < 4000) {
+        const uint8_t colour[4] = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        for (size_t n = random() % 9 + 1; n > 0; --n)
+            pixels.insert(pixels.end(), colour, colour + 4);
+    }
+    // A pixel that equals the result of the one before it is no run.
+    const uint8_t first[4] = {10, 20, 30, 40};
+    uint8_t result[4];
+    ASSERT_TRUE(lut.transform_8(first, result));
+    ASSERT_FALSE(std::equal(first, first + 4, result));
+    pixels.insert(pixels.end(), first, first + 4);
+    pixels.insert(pixels.end(), result, result + 4);
+    const int count = int(pixels.size() / 4);
+    std::vector<uint8_t> single(pixels.size());
+    for (int p = 0; p < count; ++p)
+        ASSERT_TRUE(lut.transform_8(&pixels[size_t(p) * 4], &single[size_t(p) * 4]));
+    ASSERT_TRUE(lut.transform_8_pixels(pixels.data(), pixels.data(), count, 4, 4));
+    EXPECT_EQ(pixels, single);
+}
+
 TEST(VcException, EachClassHasItsText) {
     const struct {
         std::unique_ptr<vcException> e;
