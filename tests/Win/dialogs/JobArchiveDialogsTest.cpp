@@ -23,6 +23,7 @@
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 #include "support/EngineTestBed.h"
+#include "support/ProofInputType.h"
 #include "support/FileContents.h"
 
 #include <QApplication>
@@ -41,36 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An input type that takes files beginning with "%PROOF", so that an
-// imported original can be spooled again.
-class ProofData : public HvRIPData {
-public:
-    using HvRIPData::HvRIPData;
-    void ReadSettings(IHvArchive&) override {}
-    void WriteSettings(IHvArchive&) override {}
-    int32_t GetKind() override { return 1; }
-    bool HasFixedSettings() override { return false; }
-    void ApplyToJob(Job&) override {}
-    void LimitSettings(JobSettings&) override {}
-    InterfacePtr<IHvUnknown> GetConverter() override { return {}; }
-    void SetConverter(InterfacePtr<IHvUnknown>) override {}
-};
-
-class ProofType : public test_support::ScriptedRIPType {
-public:
-    ProofType() : ScriptedRIPType(L"Proof Test Type", [] { return InterfacePtr<IPoG>(); }) {}
-    RIPTypeMatch identify(const uint8_t* header, int32_t length, const std::wstring&) override {
-        RIPTypeMatch match;
-        if (length >= 6 && std::memcmp(header, "%PROOF", 6) == 0) {
-            match.certainty = RIPTypeMatch::certain;
-            match.data = create_rip_data();
-        }
-        return match;
-    }
-    InterfacePtr<IHvRIPData> create_rip_data() override {
-        return InterfacePtr<IHvRIPData>(new HvObject<ProofData>(this), false);
-    }
-};
+using test_support::ProofType;
 
 std::string random_bytes(size_t size) {
     std::mt19937 generator(11);

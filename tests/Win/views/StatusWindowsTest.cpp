@@ -25,6 +25,7 @@
 #include "jobs/JobLog.h"
 #include "core/HvRIPData.h"
 #include "support/EngineTestBed.h"
+#include "support/ProofInputType.h"
 #include "support/FakePrinter.h"
 #include "support/FakePrinterType.h"
 
@@ -83,36 +84,7 @@ public:
     std::vector<Entry> entries;
 };
 
-// An input type of the test's own that takes files beginning with "%PROOF",
-// so that logged jobs can be read back and spooled again.
-class ProofData : public HvRIPData {
-public:
-    using HvRIPData::HvRIPData;
-    void ReadSettings(IHvArchive&) override {}
-    void WriteSettings(IHvArchive&) override {}
-    int32_t GetKind() override { return 1; }
-    bool HasFixedSettings() override { return false; }
-    void ApplyToJob(Job&) override {}
-    void LimitSettings(JobSettings&) override {}
-    InterfacePtr<IHvUnknown> GetConverter() override { return {}; }
-    void SetConverter(InterfacePtr<IHvUnknown>) override {}
-};
-
-class ProofType : public test_support::ScriptedRIPType {
-public:
-    ProofType() : ScriptedRIPType(L"Proof Test Type", [] { return InterfacePtr<IPoG>(); }) {}
-    RIPTypeMatch identify(const uint8_t* header, int32_t length, const std::wstring&) override {
-        RIPTypeMatch match;
-        if (length >= 6 && std::memcmp(header, "%PROOF", 6) == 0) {
-            match.certainty = RIPTypeMatch::certain;
-            match.data = create_rip_data();
-        }
-        return match;
-    }
-    InterfacePtr<IHvRIPData> create_rip_data() override {
-        return InterfacePtr<IHvRIPData>(new HvObject<ProofData>(this), false);
-    }
-};
+using test_support::ProofType;
 
 // How many pixels of the image region are near the colour.
 int pixels_like(const QImage& image, const QRect& region, QColor colour) {
