@@ -4,6 +4,7 @@
 // graph's handles under the mouse, and the files made, saved, reopened and
 // deleted, with the saves and deletes that fail told and the edits kept.
 
+#include "PromptAnswers.h"
 #include "WidgetTests.h"
 
 #include "Win/dialogs/CAdjustColorBox.h"
@@ -149,30 +150,6 @@ protected:
         QMouseEvent event(type, local, graph.mapToGlobal(local), Qt::LeftButton,
                           type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&graph, &event);
-    }
-    // Answers the name prompts that open, in turn; an empty optional cancels.
-    static widget_test::ModalWatch answer_prompts(std::vector<std::optional<std::wstring>> names) {
-        auto watch = std::make_unique<QTimer>();
-        QTimer* timer = watch.get();
-        auto next = std::make_shared<size_t>(0);
-        auto last = std::make_shared<QPointer<QWidget>>();
-        QObject::connect(timer, &QTimer::timeout, [timer, names, next, last] {
-            auto* prompt = dynamic_cast<CSinglePrompt*>(QApplication::activeModalWidget());
-            if (prompt == nullptr || prompt == last->data() || *next >= names.size())
-                return;
-            *last = prompt;
-            const std::optional<std::wstring>& name = names[(*next)++];
-            if (name) {
-                prompt->controls().set_text(CSinglePrompt::id_text, *name);
-                prompt->controls().click(ui::id_ok);
-            } else {
-                prompt->controls().click(ui::id_cancel);
-            }
-            if (*next == names.size())
-                timer->stop();
-        });
-        timer->start(0);
-        return watch;
     }
     std::vector<Box> take_boxes() { return std::exchange(boxes_, {}); }
 
@@ -408,7 +385,7 @@ TEST_F(AdjustColorBoxTest, ATweakIsMadeSavedReopenedAndDeleted) {
         EXPECT_FALSE(box.controls().is_enabled(file_list)) << "no file yet";
         EXPECT_FALSE(box.controls().is_enabled(point_id(black, 2)));
         EXPECT_FALSE(box.controls().is_enabled(save_as));
-        const auto prompts = answer_prompts({L"  ", L"a/b", L"  Warm  "});
+        const auto prompts = widget_test::answer_prompts({L"  ", L"a/b", L"  Warm  "});
         box.controls().click(new_file);
         const std::vector<Box> told = take_boxes();
         ASSERT_EQ(told.size(), 1u) << "the blank name asks again without a word";
@@ -426,7 +403,7 @@ TEST_F(AdjustColorBoxTest, ATweakIsMadeSavedReopenedAndDeleted) {
         EXPECT_FALSE(box.controls().is_enabled(save));
 
         // "warm" + ".cta" is the name of a listed file, without case.
-        const auto again = answer_prompts({L"warm", std::nullopt});
+        const auto again = widget_test::answer_prompts({L"warm", std::nullopt});
         box.controls().click(save_as);
         const std::vector<Box> refused = take_boxes();
         ASSERT_EQ(refused.size(), 1u);
@@ -535,7 +512,7 @@ TEST_F(AdjustColorBoxTest, ChangingFileAsksAndSavesTheEditsToTheirOwnFile) {
         EXPECT_FALSE(box.is_modified());
 
         // New, then another file without a save: the name stays, no file.
-        const auto prompts = answer_prompts({L"C"});
+        const auto prompts = widget_test::answer_prompts({L"C"});
         box.controls().click(new_file);
         EXPECT_EQ(items(box, file_list), (std::vector<std::wstring>{L"A.cta", L"B.cta", L"C.cta"}));
         EXPECT_TRUE(box.controls().choose_text(file_list, L"A.cta"));

@@ -5,6 +5,7 @@
 // editor, a library exported and imported back equal, and every failure of
 // the library's file operations told.
 
+#include "PromptAnswers.h"
 #include "WidgetTests.h"
 
 #include "Win/dialogs/CSepsDialog.h"
@@ -180,30 +181,6 @@ protected:
             editor.controls().click(ui::id_ok);
         });
     }
-    // Answers the name prompts that open, in turn; an empty optional cancels.
-    static widget_test::ModalWatch answer_prompts(std::vector<std::optional<std::wstring>> names) {
-        auto watch = std::make_unique<QTimer>();
-        QTimer* timer = watch.get();
-        auto next = std::make_shared<size_t>(0);
-        auto last = std::make_shared<QPointer<QWidget>>();
-        QObject::connect(timer, &QTimer::timeout, [timer, names, next, last] {
-            auto* prompt = dynamic_cast<CSinglePrompt*>(QApplication::activeModalWidget());
-            if (prompt == nullptr || prompt == last->data() || *next >= names.size())
-                return;
-            *last = prompt;
-            const std::optional<std::wstring>& name = names[(*next)++];
-            if (name) {
-                prompt->controls().set_text(CSinglePrompt::id_text, *name);
-                prompt->controls().click(ui::id_ok);
-            } else {
-                prompt->controls().click(ui::id_cancel);
-            }
-            if (*next == names.size())
-                timer->stop();
-        });
-        timer->start(0);
-        return watch;
-    }
     std::vector<Box> take_boxes() { return std::exchange(boxes_, {}); }
     std::vector<std::wstring> take_box_texts() {
         std::vector<std::wstring> texts;
@@ -347,14 +324,14 @@ TEST_F(SepsDialogTest, NewLibraryTakesATrimmedLegalUnusedNameAndAsksAgainOtherwi
     CSepsDialog dialog(nullptr);
     run(dialog, [&] {
         {
-            auto prompts = answer_prompts({L"a/b", L"   ", L"sPoT", std::nullopt});
+            auto prompts = widget_test::answer_prompts({L"a/b", L"   ", L"sPoT", std::nullopt});
             dialog.controls().click(new_library);
         }
         EXPECT_EQ(take_box_texts(), (std::vector<std::wstring>{get_text(904), format_text1(906, L"sPoT")}));
         EXPECT_EQ(dialog.current_library_name(), L"Spot");
         EXPECT_EQ(dialog.colour_list().get_count(), 1);
 
-        auto prompts = answer_prompts({L"  Spring Inks  "});
+        auto prompts = widget_test::answer_prompts({L"  Spring Inks  "});
         dialog.controls().click(new_library);
         EXPECT_EQ(dialog.current_library_name(), L"Spring Inks");
         EXPECT_EQ(dialog.controls().get_text(library_list), L"Spring Inks");
@@ -500,7 +477,7 @@ TEST_F(SepsDialogTest, ALibraryEditedExportedAndImportedBackIsEqual) {
         EXPECT_EQ(questions_[0].proposed_name, L"Spot.txt");
         EXPECT_EQ(questions_[0].filter, get_text(915));
 
-        auto prompts = answer_prompts({L"Back"});
+        auto prompts = widget_test::answer_prompts({L"Back"});
         dialog.controls().click(new_library);
         paths_ = {exported};
         dialog.controls().click(import_colors);
@@ -549,7 +526,7 @@ TEST_F(SepsDialogTest, EveryFailureOfTheLibrarysFilesIsTold) {
              const fs::path folder = libraries();
              fs::remove_all(folder);
              std::ofstream(folder).put('x');
-             auto prompts = answer_prompts({L"Fresh"});
+             auto prompts = widget_test::answer_prompts({L"Fresh"});
              d.controls().click(new_library);
              fs::remove(folder);
          },
