@@ -18,7 +18,6 @@ namespace forms {
 
 namespace {
 
-constexpr uint32_t label_suffix = 980;
 constexpr uint32_t hot_folder_name_label = 1030;
 constexpr uint32_t spooler_name_label = 1031;
 constexpr uint32_t location_label = 1043;
@@ -26,13 +25,8 @@ constexpr uint32_t scale_to_fit_text = 574;
 constexpr uint32_t none_text = 612;
 constexpr uint32_t default_bin_text = 0x7000B;
 
-struct Label {
-    const char* key;
-    uint32_t text;
-};
-
 // The labels every input method's section has, in the order they are added.
-constexpr Label section_labels[] = {
+constexpr SummaryLabel section_labels[] = {
     {"LABEL_PRINTER", 995},         {"LABEL_IS_ACTIVE", 1042},       {"LABEL_RESOLUTION", 996},
     {"LABEL_INPUT_TRAY", 1000},     {"LABEL_MEDIA_TYPE", 990},       {"LABEL_MEDIA_SIZE", 991},
     {"LABEL_REQUIRE_CALIB", 1005},  {"LABEL_COLOR_MODE", 1034},      {"LABEL_RGB_COLORSPACE", 1035},
@@ -64,23 +58,19 @@ std::string scale_value(const JobSettings& settings) {
 
 void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     tokens.clear();
-    const std::string suffix = get_text_a(label_suffix);
-    const auto label = [&](const char* key, uint32_t text) {
-        tokens[key] = escape_summary_text(get_text_a(text) + suffix);
-    };
-
     const InputMethodType& type = input_method.get_type();
     const bool hot_folder = type.has_feature(IHvInputMethodType::feature_watches_folder);
     const bool spooler = type.has_feature(IHvInputMethodType::feature_spooler);
     if (hot_folder) {
-        label("LABEL_INPUT_NAME", hot_folder_name_label);
-        label("LABEL_LOCATION", location_label);
+        constexpr SummaryLabel hot_folder_labels[] = {{"LABEL_INPUT_NAME", hot_folder_name_label},
+                                                      {"LABEL_LOCATION", location_label}};
+        add_summary_labels(tokens, hot_folder_labels);
         tokens["LOCATION"] = text_value(input_method.get_description());
     } else if (spooler) {
-        label("LABEL_INPUT_NAME", spooler_name_label);
+        constexpr SummaryLabel spooler_labels[] = {{"LABEL_INPUT_NAME", spooler_name_label}};
+        add_summary_labels(tokens, spooler_labels);
     }
-    for (const Label& l : section_labels)
-        label(l.key, l.text);
+    add_summary_labels(tokens, section_labels);
     if (!HalvionPrefs::is_varl_proofing_installed())
         tokens["VARL"] = "%%";
 

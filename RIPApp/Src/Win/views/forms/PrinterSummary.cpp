@@ -24,17 +24,11 @@ namespace forms {
 
 namespace {
 
-constexpr uint32_t label_suffix = 980;
 constexpr uint32_t no_media_text = 611;
 constexpr uint32_t interval_format = 1028;
 constexpr uint32_t interval_label = 1029;
 
-struct Label {
-    const char* key;
-    uint32_t text;
-};
-
-constexpr Label section_labels[] = {
+constexpr SummaryLabel section_labels[] = {
     {"LABEL_PRINTER", 1032},    {"LABEL_PRINTER_TYPE", 1033}, {"LABEL_CONNECTION", 1038},
     {"LABEL_IS_ACTIVE", 1042},  {"LABEL_CMYK_COUNT", 1039},   {"LABEL_GREY_COUNT", 1040},
     {"LABEL_PROOF_COUNT", 1041},
@@ -117,9 +111,7 @@ std::string alignment_lines(const Printer& printer, PrinterType& type) {
 
 void fill_printer_summary(TokenMap& tokens, const Printer& printer) {
     tokens.clear();
-    const std::string suffix = get_text_a(label_suffix);
-    for (const Label& l : section_labels)
-        tokens[l.key] = escape_summary_text(get_text_a(l.text) + suffix);
+    add_summary_labels(tokens, section_labels);
 
     const InterfacePtr<IHvPrinter> plugin = printer.get_plugin();
     tokens["CMYK_COUNT"] = escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvCMYKPageCount) : -1));

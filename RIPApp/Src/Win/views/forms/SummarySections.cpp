@@ -1,5 +1,5 @@
-// The texts both summary sections share: yes and no, the escaping of values,
-// dates, calibration ages and page counters.
+// The texts both summary sections share: labels, yes and no, the escaping of
+// values, dates, calibration ages and page counters.
 
 #include "Win/views/forms/SummarySections.h"
 
@@ -15,6 +15,7 @@ namespace forms {
 
 namespace {
 
+constexpr uint32_t label_suffix = 980;
 constexpr uint32_t yes_text = 572;
 constexpr uint32_t no_text = 573;
 constexpr uint32_t date_format = 450;
@@ -51,6 +52,12 @@ std::string calibration_age_text(long double days, std::time_t stamp) {
     const double hours = static_cast<double>((days - whole) * 24);
     return summary_date_text(stamp) + " -- " +
            format_text_a2(age_format, to_string(static_cast<int32_t>(whole)), fmt::sprintf("%.1f", hours));
+}
+
+void add_summary_labels(TokenMap& tokens, std::span<const SummaryLabel> labels) {
+    const std::string suffix = get_text_a(label_suffix);
+    for (const SummaryLabel& label : labels)
+        tokens[label.key] = escape_summary_text(get_text_a(label.text) + suffix);
 }
 
 std::string page_counter_text(int32_t answer) {

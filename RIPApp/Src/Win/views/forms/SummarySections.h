@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <span>
 #include <string>
 
 class InputMethod;
@@ -43,6 +44,14 @@ std::string calibration_age_text(long double days, std::time_t stamp);
 // A page counter of a printer plug-in: 0 or more as the number, -2 as
 // catalogue text 13, any other negative answer as text 115.
 std::string page_counter_text(int32_t answer);
+
+// A label of a section: its token and its catalogue text.
+struct SummaryLabel {
+    const char* key;
+    uint32_t text;
+};
+// Each label's text with the catalogue's label suffix (text 980), escaped.
+void add_summary_labels(TokenMap& tokens, std::span<const SummaryLabel> labels);
 
 void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method);
 void fill_printer_summary(TokenMap& tokens, const Printer& printer);
