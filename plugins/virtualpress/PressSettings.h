@@ -27,7 +27,7 @@ enum class Failure : int32_t {
 struct Settings {
     // Where each page goes as a TIFF file, and the call journal.
     std::wstring output_folder;
-    int32_t polls_until_done = 3;
+    int32_t polls_until_done = 1;
     Failure failure = Failure::none;
     int32_t cmyk_pages = 0;
     int32_t gray_pages = 0;

@@ -500,10 +500,8 @@ protected:
         return std::unique_ptr<SchedulerJobStatsMessage>(dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
     }
     JobState state_of(int32_t id) {
-        const auto order = list.get_order();
-        if (std::find(order.begin(), order.end(), id) == order.end())
-            return job_state::none;
-        return std::unique_ptr<Job>(list.get(id))->get_state();
+        const std::unique_ptr<Job> job(list.get(id));
+        return job ? job->get_state() : job_state::none; // none: left the list
     }
     // Tickles until the job is in state, at most a few hundred times.
     void tickle_until(int32_t id, JobState state) {

@@ -307,7 +307,9 @@ TEST_F(VirtualPressTest, TwoPressesSharingAFolderNeverWriteIntoOneFile) {
     second.release();
 }
 
-TEST_F(VirtualPressTest, AJobPrintsForAFewPollsThenIsDone) {
+// A new press reports a job printing for one poll after its last page, so
+// that the queue shows it with the press, then printed.
+TEST_F(VirtualPressTest, AJobPrintsForAPollThenIsDone) {
     press_of("DUD11x0", L"Didav DUD 11x0");
     ASSERT_EQ(begin_job(7), 3);
     PageSpec page;
@@ -317,11 +319,9 @@ TEST_F(VirtualPressTest, AJobPrintsForAFewPollsThenIsDone) {
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 5) << "still receiving pages";
     ASSERT_EQ(output->EndJob(&printed), 5);
     EXPECT_EQ(status().first, 5);
-    for (int poll = 0; poll < 3; ++poll) {
-        pages = -1;
-        EXPECT_EQ(printer->GetJobStatus(7, &pages), 5) << "poll " << poll;
-        EXPECT_EQ(pages, 1);
-    }
+    pages = -1;
+    EXPECT_EQ(printer->GetJobStatus(7, &pages), 5);
+    EXPECT_EQ(pages, 1);
     pages = -1;
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 3);
     EXPECT_EQ(pages, 1);
@@ -335,8 +335,6 @@ TEST_F(VirtualPressTest, AJobPrintsForAFewPollsThenIsDone) {
         "BeginJob job 7, tray Tray1",
         "OutputPage job 7 page 1: Job 00000007 page 001.tif (CMYK 5 x 7, 400 x 800 dpi)",
         "EndJob job 7: 1 pages",
-        "GetJobStatus job 7: printing",
-        "GetJobStatus job 7: printing",
         "GetJobStatus job 7: printing",
         "GetJobStatus job 7: printed, 1 pages",
         "GetJobStatus job 7: not on the press",

@@ -129,8 +129,8 @@ protected:
     std::vector<std::string> queued_jobs() {
         std::vector<std::string> jobs;
         for (const int32_t id : get_the_job_list()->get_order())
-            jobs.push_back("job " + std::to_string(id) + " in state " +
-                           std::to_string(std::unique_ptr<Job>(get_the_job_list()->get(id))->get_state()));
+            if (const JobState state = state_of(id); state != -1) // a job may leave meanwhile
+                jobs.push_back("job " + std::to_string(id) + " in state " + std::to_string(state));
         return jobs;
     }
     std::vector<fs::path> pages_in(const fs::path& folder) {
