@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 #include <variant>
 
@@ -161,7 +162,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
                                   static_cast<IHvPostScriptRIP*>(this));
     in_job_ = true;
     input_lost_ = false;
-    worker_.begin_turns();
+    share_processor_for_bands();
     prologue_ = *prologue;
     const int code = exchange(Kind::begin_job, *prologue);
     if (code == worker_gone) {
@@ -193,7 +194,7 @@ bool GhostscriptRIP::Execute(const char* text, int32_t length) {
         forget_job();
         in_job_ = true;
         input_lost_ = false;
-        worker_.begin_turns();
+        share_processor_for_bands();
         if (exchange(Kind::begin_job, bare_job_prologue()) == worker_gone)
             input_lost_ = true;
     }
@@ -224,6 +225,7 @@ void GhostscriptRIP::Interrupt() {
 }
 
 bool GhostscriptRIP::EndJob() {
+    deliver_pending_page();
     if (in_job_ && !input_lost_ && request(Kind::end_job) == worker_gone)
         input_lost_ = true;
     const bool restart = input_lost_ || !worker_.running();
@@ -248,6 +250,14 @@ void GhostscriptRIP::Shutdown() {
     command_ = nullptr;
 }
 
+void GhostscriptRIP::share_processor_for_bands() {
+    // A page in bands is read where it was drawn, still in one processor's
+    // caches; a frame page is copied out and converted while the worker
+    // draws on, which takes two.
+    if (!frame_mode_)
+        worker_.begin_turns();
+}
+
 void GhostscriptRIP::forget_job() {
     in_job_ = false;
     worker_.end_turns();
@@ -265,6 +275,8 @@ void GhostscriptRIP::forget_job() {
     text_given_ = log_given_ = text_to_skip_ = log_to_skip_ = 0;
     marks_given_.clear();
     marks_replayed_ = 0;
+    pending_page_.reset();
+    page_copy_ = {};
 }
 
 void GhostscriptRIP::keep_input(Kind kind, std::string_view payload) {
@@ -308,7 +320,7 @@ int GhostscriptRIP::draw_again_as_separations(Kind kind) {
         forget_job();
         throw PSFatalError("The PostScript interpreter could not be restarted.");
     }
-    worker_.begin_turns();
+    share_processor_for_bands();
     separations_ = true;
     replaying_ = true;
     text_to_skip_ = text_given_;
@@ -346,6 +358,11 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
         worker_.stop();
         return worker_gone;
     }
+    // The last page goes to the host while the worker draws the next one:
+    // with the first piece of the job that is more than the comments and
+    // page set-up between two pages.
+    if (kind != Kind::job_data || payload.size() >= page_body_bytes)
+        deliver_pending_page();
     for (;;) {
         std::optional<gs_worker::Message> message = worker_.receive();
         if (!message && separations_wanted_) {
@@ -355,6 +372,8 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
         }
         if (!message) {
             // Halted by Interrupt, or the interpreter itself failed.
+            if (worker_.halted())
+                pending_page_.reset(); // the job is being stopped
             write_text(worker_.halted() ? "%%[ Error: interrupt; OffendingCommand: interrupt ]%%\n"
                                         : "%%[ Error: the interpreter stopped; OffendingCommand: none ]%%\n");
             worker_.stop();
@@ -369,9 +388,12 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
             break;
         case Kind::page:
             deliver_page(message->payload);
-            worker_.send(Kind::page_taken);
+            give_page_back();
             break;
         case Kind::marks_wanted:
+            // The host counts a page as it is delivered: the marks of the
+            // next one come after it.
+            deliver_pending_page();
             if (replaying_ && marks_replayed_ < marks_given_.size()) {
                 worker_.send(Kind::marks, marks_given_[marks_replayed_++]);
             } else {
@@ -456,6 +478,9 @@ void GhostscriptRIP::refuse_page(const std::string& reason) {
 
 void GhostscriptRIP::deliver_page(const std::string& payload) {
     PageNotice page;
+    page_given_back_ = false;
+    // Pages reach the host in the order they were drawn.
+    deliver_pending_page();
     if (!output_ || host_failure_)
         return;
     if (payload.size() != sizeof page) {
@@ -490,9 +515,42 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         }
         return;
     }
+    // A frame page is copied, so that the worker draws on while it is
+    // converted and stored (see exchange); the host gets it before the next
+    // page's marks, the next page or the job's end.
+    if (!frame_mode_ || !copy_page(raster, bytes)) {
+        deliver_composite(raster, page);
+        return;
+    }
+    give_page_back();
+    pending_page_ = page;
+}
+
+bool GhostscriptRIP::copy_page(const unsigned char* raster, size_t bytes) {
+    try {
+        page_copy_.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        // No room for a second page: this one is delivered where it lies.
+        page_copy_ = {};
+        return false;
+    }
+    std::memcpy(page_copy_.data(), raster, bytes);
+    return true;
+}
+
+void GhostscriptRIP::deliver_pending_page() {
+    if (!pending_page_)
+        return;
+    const PageNotice page = *std::exchange(pending_page_, std::nullopt);
+    if (output_ && !host_failure_)
+        deliver_composite(page_copy_.data(), page);
+}
+
+void GhostscriptRIP::deliver_composite(unsigned char* raster, const PageNotice& page) {
     try {
         if (grey_) {
             // Ghostscript's grey is light; the host's single channel is ink.
+            const size_t bytes = size_t(page.plane_bytes);
             for (size_t i = 0; i < bytes; ++i)
                 raster[i] = uint8_t(255 - raster[i]);
         }
@@ -510,6 +568,13 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
     } catch (...) {
         host_failure_ = std::current_exception();
     }
+}
+
+void GhostscriptRIP::give_page_back() {
+    if (page_given_back_)
+        return;
+    page_given_back_ = true;
+    worker_.send(Kind::page_taken);
 }
 
 void GhostscriptRIP::deliver_bands(unsigned char* raster, const PageNotice& page) {

@@ -39,6 +39,7 @@
 #include <exception>
 #include <string>
 #include <utility>
+#include <optional>
 #include <vector>
 
 namespace gs_rip {
@@ -74,8 +75,14 @@ private:
     // interpreter's result, or worker_gone.
     int exchange(gs_worker::Kind kind, std::string_view payload);
     void deliver_page(const std::string& payload);
+    // Lets the worker draw on; once a page.
+    void give_page_back();
     // The page is not delivered and the job fails with the reason.
     void refuse_page(const std::string& reason);
+    // The last frame-mode page, delivered once the next request is sent.
+    void deliver_pending_page();
+    bool copy_page(const unsigned char* raster, size_t bytes);
+    void deliver_composite(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_plates(unsigned char* raster, const gs_worker::PageNotice& page);
@@ -90,10 +97,12 @@ private:
     IHvPSTextOut* current_text_out() const { return job_text_out_ ? job_text_out_.get() : text_out_.get(); }
     void job_failed_fatally();
     void ask_raster_buffer(IHvPSPageDevice& page_device);
+    void share_processor_for_bands();
     void forget_job();
 
     static constexpr int worker_gone = -1000;
     static constexpr size_t kept_input_limit = size_t(64) << 20;
+    static constexpr size_t page_body_bytes = 4096;
 
     std::string program_folder_;
     gs_worker::WorkerSetup setup_;
@@ -137,6 +146,11 @@ private:
     bool replaying_ = false;
     std::string marks_;
     std::exception_ptr host_failure_;
+    // A frame-mode page, copied out of the worker's raster, and its notice
+    // until it is delivered.
+    std::vector<unsigned char> page_copy_;
+    std::optional<gs_worker::PageNotice> pending_page_;
+    bool page_given_back_ = false;
 };
 
 } // namespace gs_rip

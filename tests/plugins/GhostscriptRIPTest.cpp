@@ -241,7 +241,10 @@ cpu_set_t processors_of_this_thread() {
     return set;
 }
 
-TEST_F(GhostscriptRIPTest, AJobKeepsItsCallerOnOneProcessorOnlyUntilItEnds) {
+// A job in bands keeps its caller on one processor with the worker until it
+// ends; a job in frames leaves it its processors, as its pages are converted
+// while the worker draws on.
+TEST_F(GhostscriptRIPTest, AJobInBandsKeepsItsCallerOnOneProcessorOnlyUntilItEnds) {
     const cpu_set_t before = processors_of_this_thread();
     ASSERT_TRUE(initialize());
     for (const bool halted : {false, true}) {
@@ -259,6 +262,43 @@ TEST_F(GhostscriptRIPTest, AJobKeepsItsCallerOnOneProcessorOnlyUntilItEnds) {
         cpu_set_t after = processors_of_this_thread();
         EXPECT_TRUE(CPU_EQUAL(&after, &before));
     }
+
+    memory->frame_answer = true;
+    run_job("showpage\n"); // the host's answer is asked at a job's start
+    ASSERT_TRUE(start_job());
+    cpu_set_t during = processors_of_this_thread();
+    EXPECT_TRUE(CPU_EQUAL(&during, &before)) << "a job in frames";
+    EXPECT_TRUE(rip->EndJob());
+}
+
+// A frame page goes to the host while the worker draws the next one: each
+// page must come whole, as drawn, and in order, whether pages come in small
+// pieces of the job, several in one piece, or the last only at the job's end.
+TEST_F(GhostscriptRIPTest, FramePagesComeAsDrawnAndInOrderWhileTheWorkerDrawsOn) {
+    memory->frame_answer = true;
+    ASSERT_TRUE(initialize());
+    page_device->width = 100;
+    page_device->height = 50;
+    page_device->resolution = 72;
+    // Page n has a cyan bar of its own, 10 points wide at x = 20 n.
+    const auto page = [](int n) {
+        return "0 0 0 0 setcmykcolor 1 0 0 0 setcmykcolor " + std::to_string(20 * n) + " 0 10 50 rectfill showpage\n";
+    };
+    const std::string padding = "%" + std::string(8000, '-') + "\n";
+    const std::vector<std::string> pieces = {page(0), page(1) + page(2) + padding, "%%Page: 4 4\n", page(3), page(4)};
+    ASSERT_TRUE(start_job());
+    for (const std::string& piece : pieces)
+        EXPECT_TRUE(rip->Execute(piece.data(), int32_t(piece.size())));
+    EXPECT_TRUE(rip->EndJob());
+
+    ASSERT_EQ(output->pages.size(), 5u) << text->text();
+    EXPECT_EQ(page_setup->pages, 5);
+    for (int n = 0; n < 5; ++n) {
+        for (int bar = 0; bar < 5; ++bar)
+            EXPECT_EQ(output->pages[size_t(n)].at(20 * bar + 5, 25)[0], bar == n ? 255 : 0)
+                << "page " << n << ", the bar of page " << bar;
+    }
+    EXPECT_EQ(text->text(), "");
 }
 
 TEST_F(GhostscriptRIPTest, JobThatQuitsLeavesTheInterpreterForTheNextJob) {
