@@ -7,6 +7,7 @@
 #include "foundation/StringConversion.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -20,6 +21,38 @@ std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 uint16_t widened(uint16_t v) { return uint16_t(std::min<uint16_t>(v, 255) * 257); }
 uint16_t narrowed(uint16_t v) { return uint16_t(v / 257); }
 
+// Runs shorter than this are converted with the pixels around them.
+constexpr size_t shortest_filled_run = 16;
+// The pixels converted together at most, on the stack.
+constexpr size_t planar_span_pixels = 1024;
+
+// How many pixels from at on have the colour of the pixel at at, in all four
+// planes; sixteen at a time while they can, with one test for all planes.
+size_t planar_run_length(uint8_t* const (&planes)[cmyk_channels], size_t at, size_t end) {
+    uint64_t broadcast[cmyk_channels];
+    for (int c = 0; c < cmyk_channels; ++c)
+        broadcast[c] = uint64_t(planes[c][at]) * 0x0101010101010101u;
+    const auto differs = [&](size_t i) {
+        uint64_t difference = 0;
+        for (int c = 0; c < cmyk_channels; ++c) {
+            uint64_t words[2];
+            std::memcpy(words, planes[c] + i, sizeof words);
+            difference |= (words[0] ^ broadcast[c]) | (words[1] ^ broadcast[c]);
+        }
+        return difference != 0;
+    };
+    size_t i = at + 1;
+    while (i + 16 <= end && !differs(i))
+        i += 16;
+    for (; i < end; ++i) {
+        bool same = true;
+        for (int c = 0; c < cmyk_channels && same; ++c)
+            same = planes[c][i] == planes[c][at];
+        if (!same)
+            break;
+    }
+    return i - at;
+}
 } // namespace
 
 int32_t rendering_intent_of(const std::string& text) {
@@ -118,15 +151,44 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
             grey_adjustment_.apply_black_8(black, black, count);
         return;
     }
-    uint8_t* planes[cmyk_channels] = {cyan, magenta, yellow, black};
-    std::vector<uint8_t> pixels(size_t(count) * cmyk_channels);
-    for (size_t i = 0; i < size_t(count); ++i)
-        for (size_t c = 0; c < cmyk_channels; ++c)
-            pixels[i * cmyk_channels + c] = planes[c][i];
-    processor_->transform_8(count, pixels.data());
-    for (size_t i = 0; i < size_t(count); ++i)
-        for (size_t c = 0; c < cmyk_channels; ++c)
-            planes[c][i] = pixels[i * cmyk_channels + c];
+    // A page is mostly runs of one colour (paper white above all): a run is
+    // converted as one pixel and filled into the planes; the pixels between
+    // runs are converted together, as the processor takes them interleaved.
+    uint8_t* const planes[cmyk_channels] = {cyan, magenta, yellow, black};
+    const size_t end = size_t(count);
+    size_t at = 0;
+    while (at < end) {
+        const size_t run = planar_run_length(planes, at, end);
+        if (run >= shortest_filled_run) {
+            uint8_t pixel[cmyk_channels] = {cyan[at], magenta[at], yellow[at], black[at]};
+            processor_->transform_8(1, pixel);
+            // Paper white mostly stays white: a plane the run leaves as it
+            // is is not written again.
+            for (int c = 0; c < cmyk_channels; ++c)
+                if (pixel[c] != planes[c][at])
+                    std::memset(planes[c] + at, pixel[c], run);
+            at += run;
+            continue;
+        }
+        size_t span_end = at + run;
+        while (span_end < end && span_end - at < planar_span_pixels) {
+            const size_t next = planar_run_length(planes, span_end, end);
+            if (next >= shortest_filled_run)
+                break;
+            span_end += next;
+        }
+        span_end = std::min(span_end, at + planar_span_pixels);
+        uint8_t pixels[planar_span_pixels * cmyk_channels];
+        const size_t span = span_end - at;
+        for (size_t i = 0; i < span; ++i)
+            for (int c = 0; c < cmyk_channels; ++c)
+                pixels[i * cmyk_channels + size_t(c)] = planes[c][at + i];
+        processor_->transform_8(int32_t(span), pixels);
+        for (size_t i = 0; i < span; ++i)
+            for (int c = 0; c < cmyk_channels; ++c)
+                planes[c][at + i] = pixels[i * cmyk_channels + size_t(c)];
+        at = span_end;
+    }
 }
 
 void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan, uint16_t* magenta,

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 
 namespace {
@@ -177,6 +179,45 @@ TEST_F(RIPPSColorTest, ACMYKSourceProfileNamesTheDeviceLinkWhateverTheOtherProfi
     std::vector<uint8_t> pixels = level_pixels();
     colour_->ConvertInterleaved8(5, 0, pixels.data());
     EXPECT_EQ(pixels, reference_8(link_, level_pixels(), 4));
+}
+
+// Planar rows are converted a run of one colour at a time where they can:
+// every pixel must come out as the link makes it alone, whatever the runs,
+// where they start against the 8-byte words compared, a plane that breaks a
+// run on its own, or a stretch without runs longer than one batch.
+TEST_F(RIPPSColorTest, PlanarRowsOfRunsConvertAsEveryPixelAlone) {
+    ScopedComplementEngine engine;
+    device_->cmyk_source_profile = link_.string();
+    ASSERT_TRUE(set_up());
+    std::vector<uint8_t> pixels; // interleaved
+    uint32_t seed = 7;
+    const auto next = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
+    const auto add = [&](size_t count, std::array<uint8_t, 4> colour) {
+        for (size_t i = 0; i < count; ++i)
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
+    };
+    for (const size_t run : {1, 2, 7, 8, 9, 15, 16, 17, 31, 64, 130}) {
+        add(run, {next(), next(), next(), next()});
+        add(1, {next(), next(), next(), next()});
+    }
+    add(40, {0, 0, 0, 0});
+    pixels[pixels.size() - 4 * 20 + 3] = 9; // black alone breaks the run
+    add(3, {0, 0, 0, 0});
+    for (int i = 0; i < 1500; ++i)
+        add(1, {next(), next(), next(), next()});
+    add(300, {0, 0, 0, 0});
+    const size_t count = pixels.size() / 4;
+    std::array<std::vector<uint8_t>, 4> planes;
+    for (size_t c = 0; c < 4; ++c)
+        for (size_t i = 0; i < count; ++i)
+            planes[c].push_back(pixels[i * 4 + c]);
+
+    colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
+                            planes[3].data());
+    const std::vector<uint8_t> expected = reference_8(link_, pixels, 4);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 4; ++c)
+            ASSERT_EQ(planes[c][i], expected[i * 4 + c]) << "pixel " << i << ", plane " << c;
 }
 
 TEST_F(RIPPSColorTest, AGreyJobTakesTheBlackCurveOfItsTweak) {
