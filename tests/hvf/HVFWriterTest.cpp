@@ -20,6 +20,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -313,6 +314,7 @@ struct RoundTrip {
 
 TEST_F(HVFWriterTest, PagesReadBackLineForLine) {
     const int32_t width = 300, lines = 3500; // 300 x 4 bytes: 873 lines a strip, 5 strips
+    std::map<std::string, std::string> files;
     for (const RoundTrip& c : std::vector<RoundTrip>{{"CMYK lines", 4, false, false},
                                                      {"CMYK interleaved frame", 4, true, true},
                                                      {"CMYK planar frame", 4, true, false},
@@ -358,7 +360,12 @@ TEST_F(HVFWriterTest, PagesReadBackLineForLine) {
         ASSERT_EQ(read.size(), expected.size());
         for (size_t i = 0; i < read.size(); ++i)
             ASSERT_EQ(read[i], expected[i]) << "line " << i;
+        files[c.name] = this->read("00000017 001.hvf");
     }
+    // A planar frame is coded from its planes as they stand: the file is the
+    // one its lines make.
+    EXPECT_EQ(first_difference(files["CMYK lines"], files["CMYK planar frame"]), "");
+    EXPECT_EQ(first_difference(files["CMYK lines"], files["CMYK interleaved frame"]), "");
 }
 
 TEST_F(HVFWriterTest, TheSettingsGoIntoEveryPageAndTheTextsIntoTheFirstOnly) {

@@ -184,6 +184,7 @@ void HVFWriter::choose_compression() {
         return;
     }
     page_.compression = InterfacePtr<IHvCompression>(new HvObject<RLECompression>(), false);
+    page_.own_coding = true;
 }
 
 void HVFWriter::add_page_tags(uint32_t ifd, const std::wstring& ink_name) {

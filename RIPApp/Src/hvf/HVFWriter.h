@@ -86,6 +86,7 @@ private:
         int32_t rows_per_strip = 0;
         int32_t strips = 0;
         InterfacePtr<IHvCompression> compression;  // modes 1 and 4
+        bool own_coding = false;                   // compression is the server's PackBits
         std::vector<uint8_t*> rows;                // the lines of the strip being collected
         std::vector<ImageData::Buffer> owned_rows; // those of them the stage owns
         std::vector<size_t> owned_bytes;           // their sizes when known, else 0
@@ -107,6 +108,7 @@ private:
     void write_strip(uint32_t ifd, int32_t length);
 
     // HVFWriter_modes.cpp: the image data of each page mode.
+    void write_planar_strips(const ImageFrameMessage& frame);
     void write_composite_frame();
     void write_composite_lines();
     // owned, when set, has owned_bytes bytes (0: not known); it goes back to

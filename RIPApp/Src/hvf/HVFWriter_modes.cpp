@@ -39,6 +39,11 @@ void HVFWriter::write_composite_frame() {
     const size_t stride = size_t(layout.line_stride);
     const size_t width = size_t(page_.width);
     const bool planar_cmyk = page_.mode == hvf_mode_cmyk && !layout.interleaved;
+    if (planar_cmyk && page_.own_coding) {
+        write_planar_strips(*frame);
+        frame->release_frame();
+        return;
+    }
     // The compression takes whole CMYK pixels: a planar frame's lines are
     // interleaved into one strip's worth of rows, reused strip after strip.
     std::vector<uint8_t> strip_rows(planar_cmyk ? size_t(page_.rows_per_strip) * width * 4 : 0);
@@ -64,6 +69,27 @@ void HVFWriter::write_composite_frame() {
     if (page_.collected > 0)
         compress_strip();
     frame->release_frame();
+}
+
+void HVFWriter::write_planar_strips(const ImageFrameMessage& frame) {
+    // A CMYK line is coded as its C, M, Y and K rows, which are the planes'
+    // rows as they stand: no interleaving on the way.
+    const size_t stride = size_t(frame.get_layout().line_stride);
+    uint8_t* const begin = page_.strip_buffer.data();
+    uint8_t* out = begin;
+    int32_t in_strip = 0;
+    for (int32_t i = 0; i < page_.lines; ++i) {
+        for (int32_t c = 0; c < 4; ++c) {
+            const uint8_t* row = frame.get_plane(c) + size_t(i) * stride;
+            packbits_encode(row, out, page_.width);
+        }
+        ++progress_done_;
+        if (++in_strip == page_.rows_per_strip || i + 1 == page_.lines) {
+            write_strip(0, int32_t(out - begin));
+            out = begin;
+            in_strip = 0;
+        }
+    }
 }
 
 void HVFWriter::write_composite_lines() {
