@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <unistd.h>
 #include <variant>
 
@@ -86,11 +85,14 @@ bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* 
     }
     if (!startup_file_.empty())
         setup_.readable.push_back(startup_file_);
-    if (!start_worker())
-        return false;
     InterfacePtr<IHvPSPageDevice> defaults(GetPageDevice(), false);
     ask_raster_buffer(*defaults.get());
-    return true;
+    // The worker starts with the layout a job of the defaults takes (whole
+    // CMYK planes where the host has a frame area), so that the first job
+    // does not wait for it to start again.
+    const bool frames = frame_memory_ && defaults->GetAntiAliasingLevel() == 0;
+    setup_.display_format = display_format(raster_layout(*defaults.get(), frames));
+    return start_worker();
 }
 
 bool GhostscriptRIP::start_worker() {
@@ -243,6 +245,7 @@ bool GhostscriptRIP::EndJob() {
 
 void GhostscriptRIP::Shutdown() {
     forget_job();
+    page_copy_.release();
     worker_.stop();
     memory_ = nullptr;
     printers_ = nullptr;
@@ -276,7 +279,6 @@ void GhostscriptRIP::forget_job() {
     marks_given_.clear();
     marks_replayed_ = 0;
     pending_page_.reset();
-    page_copy_ = {};
 }
 
 void GhostscriptRIP::keep_input(Kind kind, std::string_view payload) {
@@ -339,6 +341,7 @@ int GhostscriptRIP::draw_again_as_separations(Kind kind) {
 }
 
 void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
+    frame_bytes_ = 0;
     if (!memory_)
         return;
     const double width = std::ceil(page_device.GetPageWidth() / 72 * page_device.GetResolutionX());
@@ -351,6 +354,7 @@ void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     if (!(line_bytes > 0 && line_bytes < 1e9 && frame_bytes > 0 && frame_bytes < 4e9))
         return;
     frame_memory_ = memory_->AllocateRasterBuffer(int32_t(line_bytes), band_lines, uint32_t(frame_bytes));
+    frame_bytes_ = size_t(frame_bytes);
 }
 
 int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
@@ -363,6 +367,10 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
     // page set-up between two pages.
     if (kind != Kind::job_data || payload.size() >= page_body_bytes)
         deliver_pending_page();
+    // The memory pages are copied into is made ready while the worker sets
+    // the job's page up, rather than by the first page.
+    if (kind == Kind::begin_job && frame_mode_)
+        page_copy_.reserve(frame_bytes_);
     for (;;) {
         std::optional<gs_worker::Message> message = worker_.receive();
         if (!message && separations_wanted_) {
@@ -527,13 +535,9 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
 }
 
 bool GhostscriptRIP::copy_page(const unsigned char* raster, size_t bytes) {
-    try {
-        page_copy_.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        // No room for a second page: this one is delivered where it lies.
-        page_copy_ = {};
+    // No room for a second page: this one is delivered where it lies.
+    if (!page_copy_.reserve(bytes))
         return false;
-    }
     std::memcpy(page_copy_.data(), raster, bytes);
     return true;
 }

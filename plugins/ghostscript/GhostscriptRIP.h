@@ -29,6 +29,7 @@
 // delivers every page as colour model 2: its colourants named by the page's
 // page device, a plate each, process colours first.
 
+#include "PageMemory.h"
 #include "PluginKit.h"
 #include "WorkerProcess.h"
 
@@ -37,9 +38,10 @@
 
 #include <atomic>
 #include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
-#include <optional>
 #include <vector>
 
 namespace gs_rip {
@@ -147,8 +149,11 @@ private:
     std::string marks_;
     std::exception_ptr host_failure_;
     // A frame-mode page, copied out of the worker's raster, and its notice
-    // until it is delivered.
-    std::vector<unsigned char> page_copy_;
+    // until it is delivered. The memory is kept from job to job, as jobs
+    // mostly have pages of one size.
+    PageMemory page_copy_;
+    // The size of a whole page of the job's page device.
+    size_t frame_bytes_ = 0;
     std::optional<gs_worker::PageNotice> pending_page_;
     bool page_given_back_ = false;
 };

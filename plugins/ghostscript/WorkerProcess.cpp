@@ -133,7 +133,10 @@ unsigned char* WorkerProcess::raster(const PageNotice& notice, size_t bytes) {
     if (mapped_ != nullptr && mapped_start_ == start && mapped_size_ == bytes + lead)
         return static_cast<unsigned char*>(mapped_) + lead;
     unmap();
-    void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED, raster_file_, off_t(start));
+    // The worker has drawn the page: its memory is there to be mapped in one
+    // go, not faulted in a page at a time as the page is read.
+    void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, raster_file_,
+                           off_t(start));
     if (address == MAP_FAILED)
         return nullptr;
     mapped_ = address;

@@ -273,12 +273,12 @@ TEST_F(GhostscriptRIPTest, AJobInBandsKeepsItsCallerOnOneProcessorOnlyUntilItEnd
 
 // A frame page goes to the host while the worker draws the next one: each
 // page must come whole, as drawn, and in order, whether pages come in small
-// pieces of the job, several in one piece, or the last only at the job's end.
+// pieces of the job, several in one piece, or the last only at the job's end;
+// and so in the next job too, whose pages are larger or smaller than the
+// memory the last job's copies were made in.
 TEST_F(GhostscriptRIPTest, FramePagesComeAsDrawnAndInOrderWhileTheWorkerDrawsOn) {
     memory->frame_answer = true;
     ASSERT_TRUE(initialize());
-    page_device->width = 100;
-    page_device->height = 50;
     page_device->resolution = 72;
     // Page n has a cyan bar of its own, 10 points wide at x = 20 n.
     const auto page = [](int n) {
@@ -286,17 +286,26 @@ TEST_F(GhostscriptRIPTest, FramePagesComeAsDrawnAndInOrderWhileTheWorkerDrawsOn)
     };
     const std::string padding = "%" + std::string(8000, '-') + "\n";
     const std::vector<std::string> pieces = {page(0), page(1) + page(2) + padding, "%%Page: 4 4\n", page(3), page(4)};
-    ASSERT_TRUE(start_job());
-    for (const std::string& piece : pieces)
-        EXPECT_TRUE(rip->Execute(piece.data(), int32_t(piece.size())));
-    EXPECT_TRUE(rip->EndJob());
+    for (const auto& [width, height] : {std::pair{100, 50}, std::pair{300, 200}, std::pair{100, 60}}) {
+        SCOPED_TRACE("a page of " + std::to_string(width) + " by " + std::to_string(height));
+        page_device->width = width;
+        page_device->height = height;
+        output->pages.clear();
+        const int marked_before = page_setup->pages;
+        ASSERT_TRUE(start_job());
+        for (const std::string& piece : pieces)
+            EXPECT_TRUE(rip->Execute(piece.data(), int32_t(piece.size())));
+        EXPECT_TRUE(rip->EndJob());
 
-    ASSERT_EQ(output->pages.size(), 5u) << text->text();
-    EXPECT_EQ(page_setup->pages, 5);
-    for (int n = 0; n < 5; ++n) {
-        for (int bar = 0; bar < 5; ++bar)
-            EXPECT_EQ(output->pages[size_t(n)].at(20 * bar + 5, 25)[0], bar == n ? 255 : 0)
-                << "page " << n << ", the bar of page " << bar;
+        ASSERT_EQ(output->pages.size(), 5u) << text->text();
+        EXPECT_EQ(page_setup->pages - marked_before, 5);
+        for (int n = 0; n < 5; ++n) {
+            ASSERT_EQ(output->pages[size_t(n)].width, width);
+            for (int bar = 0; bar < 5; ++bar)
+                EXPECT_EQ(output->pages[size_t(n)].at(20 * bar + 5, height - 25)[0], bar == n ? 255 : 0)
+                    << "page " << n << ", the bar of page " << bar;
+            EXPECT_EQ(output->pages[size_t(n)].at(width - 1, height - 1)[0], 0) << "page " << n << " is blank there";
+        }
     }
     EXPECT_EQ(text->text(), "");
 }

@@ -1,0 +1,32 @@
+#pragma once
+// Memory for whole pages the plug-in keeps from page to page: an anonymous
+// mapping the kernel may back with huge pages. A page of 60 MB and more is
+// otherwise faulted in 4 KiB at a time on its first use, which costs a job
+// more than copying the page does, and walks the page tables on every pass.
+// Its contents are not cleared: whoever uses it writes it whole first.
+// One thread.
+
+#include <cstddef>
+
+namespace gs_rip {
+
+class PageMemory {
+public:
+    PageMemory() = default;
+    ~PageMemory();
+    PageMemory(const PageMemory&) = delete;
+    PageMemory& operator=(const PageMemory&) = delete;
+
+    // At least bytes bytes, keeping the memory there is when it is enough,
+    // else mapping new memory and faulting it in at once; false, holding
+    // none, when the system has no more.
+    bool reserve(size_t bytes);
+    void release();
+    unsigned char* data() const { return data_; }
+
+private:
+    unsigned char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+} // namespace gs_rip
