@@ -117,8 +117,9 @@ int32_t PressPrinter::GetStatus(wchar_t* buffer, int32_t capacity) {
         text = fmt::format(L"Printing job {}: {} pages received.", open_->id, open_->pages);
         code = 5;
     } else if (!printing_.empty()) {
+        // Every page of it is out: the press takes the next job while it
+        // still reports this one printing, as it says it is not busy.
         text = fmt::format(L"Printing job {}.", printing_.begin()->first);
-        code = 5;
     } else {
         text = L"Ready.";
     }

@@ -308,7 +308,8 @@ TEST_F(VirtualPressTest, TwoPressesSharingAFolderNeverWriteIntoOneFile) {
 }
 
 // A new press reports a job printing for one poll after its last page, so
-// that the queue shows it with the press, then printed.
+// that the queue shows it with the press, then printed; meanwhile it takes
+// the next job.
 TEST_F(VirtualPressTest, AJobPrintsForAPollThenIsDone) {
     press_of("DUD11x0", L"Didav DUD 11x0");
     ASSERT_EQ(begin_job(7), 3);
@@ -318,7 +319,7 @@ TEST_F(VirtualPressTest, AJobPrintsForAPollThenIsDone) {
     int32_t pages = -1;
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 5) << "still receiving pages";
     ASSERT_EQ(output->EndJob(&printed), 5);
-    EXPECT_EQ(status().first, 5);
+    EXPECT_EQ(status(), (std::pair<int32_t, std::wstring>{0, L"Printing job 7."}));
     pages = -1;
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 5);
     EXPECT_EQ(pages, 1);
