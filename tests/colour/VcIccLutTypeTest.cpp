@@ -338,8 +338,9 @@ TEST(VcIccLutType, InPlaceRunsEqualSeparateBuffers) {
     EXPECT_EQ(wide, wide_out);
 }
 
-// Pages are runs of one colour: runs converted in place, where each result
-// overwrites its input, give what each pixel gives on its own.
+// Pages are runs of one colour, and text two colours taking turns: runs and
+// turns converted in place, where each result overwrites its input, give
+// what each pixel gives on its own.
 TEST(VcIccLutType, InPlaceRunsOfOneColourEqualSinglePixels) {
     const Bytes bytes = curved_mft(4, 4, 9).bytes();
     vcIccLutAtoBType lut(cmyk, cmyk);
@@ -350,6 +351,13 @@ TEST(VcIccLutType, InPlaceRunsOfOneColourEqualSinglePixels) {
     while (pixels.size() < 4000) {
         const uint8_t colour[4] = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
         for (size_t n = random() % 9 + 1; n > 0; --n)
+            pixels.insert(pixels.end(), colour, colour + 4);
+    }
+    // Two colours taking turns, now and then a third between them.
+    const uint8_t ink[4] = {0, 0, 0, 255}, paper[4] = {0, 0, 0, 0}, third[4] = {90, 0, 40, 7};
+    for (int i = 0; i < 60; ++i) {
+        const uint8_t* colour = i % 7 == 6 ? third : i % 2 == 0 ? ink : paper;
+        for (size_t n = random() % 3 + 1; n > 0; --n)
             pixels.insert(pixels.end(), colour, colour + 4);
     }
     // A pixel that equals the result of the one before it is no run.

@@ -97,30 +97,38 @@ bool vcIccLutType::transform_16_pixels(const uint16_t* in, uint16_t* out, int co
 
 bool vcIccLutType::transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) {
     const bool direct = runs_on_copy();
-    // A CMYK page is mostly runs of one colour (paper white above all): a
-    // pixel equal to the one before it gets the same result without a
-    // transform. The input is kept before the transform, which may write
-    // over it.
+    // A CMYK page is mostly runs of one colour (paper white above all), and
+    // text is two colours taking turns: a pixel equal to one of the last two
+    // colours converted gets the same result without a transform. The input
+    // is kept before the transform, which may write over it.
     const bool runs = input_channels_ == 4 && output_channels_ == 4;
-    uint32_t last_in = 0, last_out = 0;
-    bool last_valid = false;
+    struct Seen {
+        uint32_t in = 0, out = 0;
+        bool valid = false;
+    };
+    Seen last, before_last;
     bool result = true;
     for (int p = 0; p < count; ++p, in += in_stride, out += out_stride) {
         uint32_t pixel = 0;
         if (runs) {
             std::memcpy(&pixel, in, sizeof pixel);
-            if (last_valid && pixel == last_in) {
-                std::memcpy(out, &last_out, sizeof last_out);
+            if (last.valid && pixel == last.in) {
+                std::memcpy(out, &last.out, sizeof last.out);
+                continue;
+            }
+            if (before_last.valid && pixel == before_last.in) {
+                std::swap(last, before_last);
+                std::memcpy(out, &last.out, sizeof last.out);
                 continue;
             }
         }
         result = result && (direct ? mft_->transform_8(in, out) : transform_8(in, out));
         if (!result)
             std::fill_n(out, size_t(output_channels_), uint8_t(0));
-        last_valid = runs && result;
-        if (last_valid) {
-            last_in = pixel;
-            std::memcpy(&last_out, out, sizeof last_out);
+        if (runs && result) {
+            before_last = last;
+            last = {pixel, 0, true};
+            std::memcpy(&last.out, out, sizeof last.out);
         }
     }
     return result;
