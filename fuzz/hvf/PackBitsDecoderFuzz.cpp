@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly the coded bytes.
     const std::vector<uint8_t> coded(data + 2, data + size);
     const uint8_t* const end = coded.data() + coded.size();
-    std::vector<uint8_t> work(size_t(width), 0);
+    std::vector<uint8_t> work(size_t(width) * 4, 0);
 
     const uint8_t* src = coded.data();
     std::vector<uint8_t> row(static_cast<size_t>(width));

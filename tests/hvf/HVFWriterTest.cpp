@@ -278,7 +278,7 @@ std::vector<Bytes> read_back(const std::wstring& file_path, uint32_t ifd, bool c
     std::vector<uint32_t> offset_table, count_table;
     util.get_strip_tables(ifd, offsets, offset_table, counts, count_table);
     std::vector<Bytes> lines;
-    Bytes work(static_cast<size_t>(width));
+    Bytes work(static_cast<size_t>(width) * 4);
     for (uint32_t k = 0; k < offsets; ++k) {
         Bytes strip(count_table[k]);
         file.read_at(offset_table[k], count_table[k], strip.data());

@@ -143,7 +143,7 @@ TEST(PackBits, ACmykRowIsFourRowsInTheOrderCMYK) {
     for (int32_t p = 0; p < width; ++p)
         pixels.insert(pixels.end(),
                       {200, uint8_t(p % 3), uint8_t(10 + p % 3), uint8_t(20 + p % 3)});
-    Bytes coded(64), work(static_cast<size_t>(width));
+    Bytes coded(64), work(static_cast<size_t>(width) * 4);
     uint8_t* dst = coded.data();
     packbits_encode_cmyk(pixels.data(), dst, work.data(), width);
     coded.resize(size_t(dst - coded.data()));
@@ -162,7 +162,7 @@ TEST(PackBits, ACmykRowIsFourRowsInTheOrderCMYK) {
 
 TEST(PackBits, AnRgbRowDecodesIntoThreeBytePixels) {
     const Bytes coded = {0xFE, 1, 0, 2, 1, 2, 2, 0xFE, 3};
-    Bytes row(9), work(3);
+    Bytes row(9), work(9);
     const uint8_t* src = coded.data();
     EXPECT_TRUE(packbits_decode_rgb(src, coded.data() + coded.size(), row.data(), work.data(), 3));
     EXPECT_EQ(row, (Bytes{1, 2, 3, 1, 2, 3, 1, 2, 3}));

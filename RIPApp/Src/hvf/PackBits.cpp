@@ -35,16 +35,20 @@ void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
     dst += count;
 }
 
-// Decodes width bytes of planes interleaved at stride bytes a pixel.
-bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
-                   int32_t width, int32_t planes) {
+// Decodes the coded rows of Planes planes into work, a plane after the
+// other, then interleaves them into row's pixels in one pass: a byte stored
+// at every Planes-th place, plane by plane, costs more than the decoding.
+template <size_t Planes>
+bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width) {
     bool complete = true;
-    for (int32_t c = 0; c < planes; ++c) {
-        uint8_t* out = work;
+    const size_t count = size_t(std::max(width, 0));
+    for (size_t c = 0; c < Planes; ++c) {
+        uint8_t* out = work + c * count;
         complete = packbits_decode(src, src_end, out, width) && complete;
-        for (int32_t p = 0; p < width; ++p)
-            row[size_t(p) * size_t(planes) + size_t(c)] = work[p];
     }
+    for (size_t p = 0; p < count; ++p)
+        for (size_t c = 0; c < Planes; ++c)
+            row[p * Planes + c] = work[c * count + p];
     return complete;
 }
 
@@ -114,10 +118,10 @@ bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst,
 
 bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                           int32_t width) {
-    return decode_planes(src, src_end, row, work, width, 4);
+    return decode_planes<4>(src, src_end, row, work, width);
 }
 
 bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                          int32_t width) {
-    return decode_planes(src, src_end, row, work, width, 3);
+    return decode_planes<3>(src, src_end, row, work, width);
 }

@@ -31,10 +31,11 @@ void packbits_encode_cmyk(const uint8_t* row, uint8_t*& dst, uint8_t* work, int3
 // When the coded data ends first, the rest of the row is set to 0, dst stops
 // at the row's end and the answer is false.
 bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst, int32_t width);
-// Decodes four coded rows through work (width bytes) into the C, M, Y and K
-// bytes of row's 4-byte pixels.
+// Decodes four coded rows through work (4 x width bytes) into the C, M, Y
+// and K bytes of row's 4-byte pixels.
 bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                           int32_t width);
-// The same for three coded rows into 3-byte pixels.
+// The same for three coded rows, through 3 x width bytes of work, into
+// 3-byte pixels.
 bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                          int32_t width);

@@ -158,7 +158,7 @@ void HVFReader::read_page(const std::wstring& path, int32_t page_number) {
         if (width > 0 && lines > 0 && least_row > largest)
             throw osl_runtime_error(get_text(damaged_file));
         strip.resize(largest);
-        work.resize(size_t(std::max(width, 0)));
+        work.resize(size_t(std::max(width, 0)) * size_t(bytes_per_pixel));
     }
 
     progress_done_ = 0;

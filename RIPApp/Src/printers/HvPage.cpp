@@ -237,8 +237,9 @@ bool HvPage::ReadDecodedStrip(int32_t strip, uint8_t* buffer) {
     if (width <= 0 || buffer == nullptr || GetColorMode() == 0)
         return false;
     make_strip_buffer();
-    if (line_buffer_.size() < size_t(width))
-        line_buffer_.resize(size_t(width));
+    // The decoders take a plane of the row at a time.
+    if (line_buffer_.size() < size_t(width) * 4)
+        line_buffer_.resize(size_t(width) * 4);
     const auto k = size_t(strip);
     const uint32_t stored = strip_byte_counts_.at(k);
     file_.read_at(strip_offsets_.at(k), stored, strip_buffer_.data());
