@@ -235,14 +235,16 @@ void HVFWriter::add_page_tags(uint32_t ifd, const std::wstring& ink_name) {
     texts_.clear();
 }
 
-void HVFWriter::write_strip(uint32_t ifd, int32_t length) {
+void HVFWriter::write_strip(uint32_t ifd, int32_t length) { write_strip(ifd, page_.strip_buffer.data(), length); }
+
+void HVFWriter::write_strip(uint32_t ifd, const uint8_t* data, int32_t length) {
     // A coder that claims more than its buffer holds has already failed.
     if (length < 0 || size_t(length) > page_.strip_buffer.size())
         throw osl_logic_error(L"The strip compression wrote more than it allowed for.");
     StripTables& tables = *page_.tables[ifd];
     const auto k = size_t(page_.next_strip++);
     tables.counts.at(k) = uint32_t(length);
-    tables.offsets.at(k) = tiff_.write_data(uint32_t(length), page_.strip_buffer.data());
+    tables.offsets.at(k) = tiff_.write_data(uint32_t(length), data);
 }
 
 void HVFWriter::end_page(std::unique_ptr<PageEndMessage> end) {

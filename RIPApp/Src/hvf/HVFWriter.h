@@ -106,6 +106,8 @@ private:
 
     void add_page_tags(uint32_t ifd, const std::wstring& ink_name);
     void write_strip(uint32_t ifd, int32_t length);
+    // The same for a strip coded elsewhere than in the page's strip buffer.
+    void write_strip(uint32_t ifd, const uint8_t* data, int32_t length);
 
     // HVFWriter_modes.cpp: the image data of each page mode.
     void write_planar_strips(const ImageFrameMessage& frame);
@@ -133,4 +135,7 @@ private:
 
     TIFFFile tiff_;
     Page page_;
+    // The strips of a planar frame coded on several threads, one buffer for
+    // each strip in flight; kept from page to page.
+    std::vector<std::vector<uint8_t>> coding_slots_;
 };

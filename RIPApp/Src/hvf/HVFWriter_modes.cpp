@@ -5,6 +5,7 @@
 
 #include "foundation/ImageMessages.h"
 #include "foundation/LineBufferPool.h"
+#include "foundation/OrderedWork.h"
 #include "foundation/PageMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -12,6 +13,7 @@
 #include "hvf/PackBits.h"
 #include "hvf/RasterTexts_private.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -73,23 +75,37 @@ void HVFWriter::write_composite_frame() {
 
 void HVFWriter::write_planar_strips(const ImageFrameMessage& frame) {
     // A CMYK line is coded as its C, M, Y and K rows, which are the planes'
-    // rows as they stand: no interleaving on the way.
+    // rows as they stand: no interleaving on the way. The whole page is
+    // there, so its strips are coded on several threads at once and written
+    // in order.
     const size_t stride = size_t(frame.get_layout().line_stride);
-    uint8_t* const begin = page_.strip_buffer.data();
-    uint8_t* out = begin;
-    int32_t in_strip = 0;
-    for (int32_t i = 0; i < page_.lines; ++i) {
-        for (int32_t c = 0; c < 4; ++c) {
-            const uint8_t* row = frame.get_plane(c) + size_t(i) * stride;
-            packbits_encode(row, out, page_.width);
-        }
-        ++progress_done_;
-        if (++in_strip == page_.rows_per_strip || i + 1 == page_.lines) {
-            write_strip(0, int32_t(out - begin));
-            out = begin;
-            in_strip = 0;
-        }
-    }
+    const unsigned helpers = helpers_beside_a_stage();
+    const size_t slots = size_t(helpers) + 2;
+    if (coding_slots_.size() < slots)
+        coding_slots_.resize(slots);
+    std::vector<int32_t> coded(slots, 0);
+    for (size_t s = 0; s < slots; ++s)
+        if (coding_slots_[s].size() < page_.strip_buffer.size())
+            coding_slots_[s].resize(page_.strip_buffer.size());
+    const auto first_line = [this](size_t strip) { return int32_t(strip) * page_.rows_per_strip; };
+    const auto lines_in = [&](size_t strip) {
+        return std::min(page_.rows_per_strip, page_.lines - first_line(strip));
+    };
+    const auto code = [&](size_t strip, size_t slot) {
+        uint8_t* const begin = coding_slots_[slot].data();
+        uint8_t* out = begin;
+        for (int32_t i = first_line(strip), end = i + lines_in(strip); i < end; ++i)
+            for (int32_t c = 0; c < 4; ++c) {
+                const uint8_t* row = frame.get_plane(c) + size_t(i) * stride;
+                packbits_encode(row, out, page_.width);
+            }
+        coded[slot] = int32_t(out - begin);
+    };
+    const auto write = [&](size_t strip, size_t slot) {
+        write_strip(0, coding_slots_[slot].data(), coded[slot]);
+        progress_done_ += lines_in(strip);
+    };
+    run_in_order(size_t(page_.strips), helpers, slots, code, write);
 }
 
 void HVFWriter::write_composite_lines() {
