@@ -106,7 +106,8 @@ StripPool::~StripPool() {
 }
 
 StripPool& StripPool::shared() {
-    static StripPool pool(std::min(3u, std::thread::hardware_concurrency() / 2));
+    const int cores = int(std::thread::hardware_concurrency());
+    static StripPool pool(unsigned(std::min(5, std::max(cores / 2, cores - 3))));
     return pool;
 }
 

@@ -53,8 +53,9 @@ public:
     StripPool(const StripPool&) = delete;
     StripPool& operator=(const StripPool&) = delete;
 
-    // The pool all the press's pages share: a thread for every other core,
-    // at most three, so the press leaves the RIP cores to render on.
+    // The pool all the press's pages share: a thread for every core but the
+    // three the RIP keeps busy (interpreter, conversion, page store), at
+    // least one for every other core, at most five.
     static StripPool& shared();
 
     unsigned threads() const { return unsigned(threads_.size()); }
