@@ -1,9 +1,11 @@
-// The whole road for a batch, against Ghostscript alone: the first pages of
-// four manuals from Debian's documentation packages (the three LittleCMS
-// manuals of liblcms2-dev, the CRC guide of zlib1g-dev), turned into
+// The whole road for a batch, against Ghostscript alone: four manuals from
+// Debian's documentation packages (the three LittleCMS manuals of
+// liblcms2-dev, the CRC guide of zlib1g-dev; 326 pages), turned into
 // PostScript by Ghostscript's ps2write at set-up and dropped into the hot
-// folder of the running server's core at once; timed from the drop to the
-// last TIFF page in the virtual press's output folder. Ghostscript's
+// folder of the running server's core at once, a batch large enough that
+// the hot folder's settle time and the first job's start weigh little;
+// timed from the drop to the last TIFF page in the virtual press's output
+// folder. Ghostscript's
 // library renders the same files at the press's resolution (400 dpi) by its
 // raw 8-bit CMYK device, which writes every row out (to /dev/null): the
 // RIP's floor, and the anchor.
@@ -55,7 +57,6 @@ constexpr const char* manuals[] = {
     "/usr/share/doc/liblcms2-dev",
     "/usr/share/doc/zlib1g-dev/crc-doc.1.0.pdf.gz",
 };
-constexpr int pages_per_manual = 16;
 constexpr int resolution = 400;
 constexpr const char* paper = "letter";
 constexpr auto server_tickle_period = 1000ms;
@@ -115,7 +116,7 @@ struct Document {
     int pages = 0;
 };
 
-// The batch, made once: the first pages of each manual as PostScript.
+// The batch, made once: each manual as PostScript.
 const std::vector<Document>& batch() {
     static const std::vector<Document> made = [] {
         std::vector<Document> documents;
@@ -129,8 +130,7 @@ const std::vector<Document>& batch() {
                     continue;
             }
             const fs::path ps = work / "made.ps";
-            if (!run_ghostscript({"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write", "-dFirstPage=1",
-                                  "-dLastPage=" + std::to_string(pages_per_manual), "-sOutputFile=" + ps.string(),
+            if (!run_ghostscript({"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write", "-sOutputFile=" + ps.string(),
                                   pdf.string()}))
                 continue;
             Document document;
