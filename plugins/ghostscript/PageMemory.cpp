@@ -14,7 +14,7 @@ constexpr size_t small_page = 4096;
 PageMemory::~PageMemory() { release(); }
 
 bool PageMemory::reserve(size_t bytes) {
-    if (bytes <= size_)
+    if (bytes == 0 || (bytes <= size_ && bytes >= size_ / 2))
         return true;
     release();
     const size_t size = (bytes + huge_page - 1) / huge_page * huge_page;

@@ -17,9 +17,11 @@ public:
     PageMemory(const PageMemory&) = delete;
     PageMemory& operator=(const PageMemory&) = delete;
 
-    // At least bytes bytes, keeping the memory there is when it is enough,
-    // else mapping new memory and faulting it in at once; false, holding
-    // none, when the system has no more.
+    // At least bytes bytes, keeping the memory there is when it is enough
+    // and not more than twice that (so that one job of large pages does not
+    // leave its memory held for the small ones after it), else mapping new
+    // memory and faulting it in at once; false, holding none, when the
+    // system has no more.
     bool reserve(size_t bytes);
     void release();
     unsigned char* data() const { return data_; }
