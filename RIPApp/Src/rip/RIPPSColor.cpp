@@ -157,8 +157,10 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
     uint8_t* const planes[cmyk_channels] = {cyan, magenta, yellow, black};
     const size_t end = size_t(count);
     size_t at = 0;
+    // The run that begins at at, found once: a long run that ends a span is
+    // the next one to fill.
+    size_t run = end > 0 ? planar_run_length(planes, 0, end) : 0;
     while (at < end) {
-        const size_t run = planar_run_length(planes, at, end);
         if (run >= shortest_filled_run) {
             uint8_t pixel[cmyk_channels] = {cyan[at], magenta[at], yellow[at], black[at]};
             processor_->transform_8(1, pixel);
@@ -168,16 +170,23 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
                 if (pixel[c] != planes[c][at])
                     std::memset(planes[c] + at, pixel[c], run);
             at += run;
+            run = at < end ? planar_run_length(planes, at, end) : 0;
             continue;
         }
         size_t span_end = at + run;
+        size_t next = 0; // the long run found after the span, if any
         while (span_end < end && span_end - at < planar_span_pixels) {
-            const size_t next = planar_run_length(planes, span_end, end);
-            if (next >= shortest_filled_run)
+            const size_t length = planar_run_length(planes, span_end, end);
+            if (length >= shortest_filled_run) {
+                next = length;
                 break;
-            span_end += next;
+            }
+            span_end += length;
         }
-        span_end = std::min(span_end, at + planar_span_pixels);
+        if (span_end - at > planar_span_pixels) {
+            span_end = at + planar_span_pixels; // the span ends inside a run
+            next = 0;
+        }
         uint8_t pixels[planar_span_pixels * cmyk_channels];
         const size_t span = span_end - at;
         for (size_t i = 0; i < span; ++i)
@@ -188,6 +197,7 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
             for (int c = 0; c < cmyk_channels; ++c)
                 planes[c][at + i] = pixels[i * cmyk_channels + size_t(c)];
         at = span_end;
+        run = next > 0 ? next : at < end ? planar_run_length(planes, at, end) : 0;
     }
 }
 
