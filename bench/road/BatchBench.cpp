@@ -5,10 +5,9 @@
 // folder of the running server's core at once, a batch large enough that
 // the hot folder's settle time and the first job's start weigh little;
 // timed from the drop to the last TIFF page in the virtual press's output
-// folder. Ghostscript's
-// library renders the same files at the press's resolution (400 dpi) by its
-// raw 8-bit CMYK device, which writes every row out (to /dev/null): the
-// RIP's floor, and the anchor.
+// folder. Ghostscript's library renders the same files at the press's
+// resolution (400 dpi) by its raw 8-bit CMYK device, which writes every row
+// out (to /dev/null): the RIP's floor, and the anchor.
 //
 // The road runs with the settings a hot folder's jobs get by default
 // (BatchRoad), with a CMYK device link on every page (BatchRoadWithLink:

@@ -38,7 +38,6 @@
 
 #include <atomic>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>

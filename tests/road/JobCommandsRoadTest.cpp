@@ -66,7 +66,7 @@ TEST_F(JobCommandsRoadTest, AHeldJobWaitsAndAReleasedOnePrintsAndPrintsAgain) {
 
     // Released, it prints, leaves the queue for the job log and keeps its pages.
     ASSERT_TRUE(get_the_job_list()->hold_or_release(id));
-    ASSERT_TRUE(tickle_until([&] { return pages_in(output).size() == 2 && state_of(id) == -1; }, 90s))
+    ASSERT_TRUE(tickle_until([&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
         << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs()) << system_log_text();
     std::vector<fs::path> written;
     for (const auto& entry : fs::directory_iterator(archives))

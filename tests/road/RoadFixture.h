@@ -114,9 +114,11 @@ protected:
         return order.size() == 1 ? order.front() : 0;
     }
     // The queued job's state, -1 when it left the queue.
+    // What state_of answers for a job that is no longer on the list.
+    static constexpr JobState not_listed = -1;
     JobState state_of(int32_t id) {
         std::unique_ptr<Job> job(get_the_job_list()->get(id));
-        return job ? job->get_state() : -1;
+        return job ? job->get_state() : not_listed;
     }
     // What the system log said, for a failure's message.
     std::string system_log_text() {
@@ -129,7 +131,7 @@ protected:
     std::vector<std::string> queued_jobs() {
         std::vector<std::string> jobs;
         for (const int32_t id : get_the_job_list()->get_order())
-            if (const JobState state = state_of(id); state != -1) // a job may leave meanwhile
+            if (const JobState state = state_of(id); state != not_listed) // a job may leave meanwhile
                 jobs.push_back("job " + std::to_string(id) + " in state " + std::to_string(state));
         return jobs;
     }

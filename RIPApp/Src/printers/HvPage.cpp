@@ -237,9 +237,6 @@ bool HvPage::ReadDecodedStrip(int32_t strip, uint8_t* buffer) {
     if (width <= 0 || buffer == nullptr || GetColorMode() == 0)
         return false;
     make_strip_buffer();
-    // The decoders take a plane of the row at a time.
-    if (line_buffer_.size() < size_t(width) * 4)
-        line_buffer_.resize(size_t(width) * 4);
     const auto k = size_t(strip);
     const uint32_t stored = strip_byte_counts_.at(k);
     file_.read_at(strip_offsets_.at(k), stored, strip_buffer_.data());
@@ -251,6 +248,9 @@ bool HvPage::ReadDecodedStrip(int32_t strip, uint8_t* buffer) {
     // Decoded by the directory's own layout, so that a plate of a separated
     // page is one byte a pixel whatever the number of plates.
     const int32_t bpp = bytes_per_pixel();
+    // The decoders take all the planes of a row before they interleave them.
+    if (line_buffer_.size() < size_t(width) * size_t(bpp))
+        line_buffer_.resize(size_t(width) * size_t(bpp));
     const uint8_t* src = strip_buffer_.data();
     const uint8_t* end = src + stored;
     uint8_t* row = buffer;
