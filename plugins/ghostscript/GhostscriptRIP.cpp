@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 #include <variant>
 
@@ -538,7 +539,7 @@ bool GhostscriptRIP::copy_page(const unsigned char* raster, size_t bytes) {
     // No room for a second page: this one is delivered where it lies.
     if (!page_copy_.reserve(bytes))
         return false;
-    std::memcpy(page_copy_.data(), raster, bytes);
+    page_copy_.copy_from(raster, bytes);
     return true;
 }
 
@@ -617,9 +618,15 @@ void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& pag
 void GhostscriptRIP::deliver_planes(unsigned char* raster, const PageNotice& page) {
     const int32_t planes = page.planar ? page.channels : 1;
     if (convert_colour_ && planes == 4) {
-        for (int32_t row = 0; row < page.height; ++row) {
+        // The planes whole, rows and their padding, in one call: the host may
+        // then convert parts of the page at once. A plane too large for one
+        // call goes a row at a time.
+        const bool whole = page.plane_bytes <= uint64_t(std::numeric_limits<int32_t>::max());
+        const int32_t rows = whole ? 1 : page.height;
+        const int32_t count = whole ? int32_t(page.plane_bytes) : page.width;
+        for (int32_t row = 0; row < rows; ++row) {
             unsigned char* at = raster + size_t(row) * size_t(page.stride);
-            colour_->ConvertPlanar8(page.width, 0, at, at + page.plane_bytes, at + 2 * page.plane_bytes,
+            colour_->ConvertPlanar8(count, 0, at, at + page.plane_bytes, at + 2 * page.plane_bytes,
                                     at + 3 * page.plane_bytes);
         }
     }

@@ -1,6 +1,10 @@
 #include "PageMemory.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sys/mman.h>
+#include <thread>
+#include <vector>
 
 namespace gs_rip {
 
@@ -8,6 +12,16 @@ namespace {
 
 constexpr size_t huge_page = size_t(2) << 20;
 constexpr size_t small_page = 4096;
+
+// A copy shorter than this is not worth a thread's start.
+constexpr size_t bytes_a_helper = size_t(8) << 20;
+
+// Threads beside the caller for a copy: one for every other core but one, at
+// most three, so that the worker and the host's stages keep theirs.
+unsigned copy_helpers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::min(3u, cores / 2 > 0 ? cores / 2 - 1 : 0u);
+}
 
 } // namespace
 
@@ -30,6 +44,21 @@ bool PageMemory::reserve(size_t bytes) {
     for (size_t at = 0; at < size; at += small_page)
         data_[at] = 0;
     return true;
+}
+
+void PageMemory::copy_from(const unsigned char* from, size_t bytes) {
+    const size_t helpers = std::min<size_t>(copy_helpers(), bytes / bytes_a_helper);
+    // Slices of whole small pages, so that no two threads write one.
+    const size_t slice = (bytes / (helpers + 1) + small_page - 1) / small_page * small_page;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (size_t i = 1; i <= helpers && i * slice < bytes; ++i) {
+        const size_t at = i * slice;
+        threads.emplace_back([this, from, at, n = std::min(slice, bytes - at)] { std::memcpy(data_ + at, from + at, n); });
+    }
+    std::memcpy(data_, from, std::min(slice, bytes));
+    for (std::thread& thread : threads)
+        thread.join();
 }
 
 void PageMemory::release() {

@@ -4,7 +4,7 @@
 // otherwise faulted in 4 KiB at a time on its first use, which costs a job
 // more than copying the page does, and walks the page tables on every pass.
 // Its contents are not cleared: whoever uses it writes it whole first.
-// One thread.
+// One thread uses it (copy_from starts and ends its own helpers).
 
 #include <cstddef>
 
@@ -25,6 +25,9 @@ public:
     bool reserve(size_t bytes);
     void release();
     unsigned char* data() const { return data_; }
+    // Copies bytes (reserved) from from, a large page on a few threads at
+    // once: one thread alone reaches a fraction of the memory's bandwidth.
+    void copy_from(const unsigned char* from, size_t bytes);
 
 private:
     unsigned char* data_ = nullptr;

@@ -168,7 +168,9 @@ TEST_F(GhostscriptRIPTest, HostColourSetUpConvertsEveryPixelWhenItSaysSo) {
         colour->pixels = 0;
         run_job("showpage\n");
         ASSERT_EQ(output->pages.size(), 1u);
-        EXPECT_EQ(colour->pixels, 100);
+        // Frames go to the host as whole planes, each row with its padding
+        // to 16 bytes, so that the host may convert parts of a page at once.
+        EXPECT_EQ(colour->pixels, frame ? 160 : 100);
         EXPECT_EQ(output->pages[0].at(5, 5)[3], 255) << "white became black";
         rip->Shutdown();
     }

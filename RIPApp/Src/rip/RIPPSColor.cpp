@@ -4,10 +4,14 @@
 
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/HvObject.h"
+#include "foundation/OrderedWork.h"
 #include "foundation/StringConversion.h"
+#include "foundation/osl_exception.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +24,9 @@ std::string text_of(const char* text) { return text != nullptr ? text : ""; }
 
 uint16_t widened(uint16_t v) { return uint16_t(std::min<uint16_t>(v, 255) * 257); }
 uint16_t narrowed(uint16_t v) { return uint16_t(v / 257); }
+
+// A page is converted in slices of at least this many pixels on helpers.
+constexpr size_t slice_pixels = size_t(1) << 18;
 
 // Runs shorter than this are converted with the pixels around them.
 constexpr size_t shortest_filled_run = 16;
@@ -53,6 +60,57 @@ size_t planar_run_length(uint8_t* const (&planes)[cmyk_channels], size_t at, siz
     }
     return i - at;
 }
+
+// count pixels of the four planes converted in place by processor.
+void convert_planar_runs(ColorProcessor& processor, uint8_t* const (&planes)[cmyk_channels], size_t count) {
+    // A page is mostly runs of one colour (paper white above all): a run is
+    // converted as one pixel and filled into the planes; the pixels between
+    // runs are converted together, as the processor takes them interleaved.
+    const size_t end = count;
+    size_t at = 0;
+    // The run that begins at at, found once: a long run that ends a span is
+    // the next one to fill.
+    size_t run = end > 0 ? planar_run_length(planes, 0, end) : 0;
+    while (at < end) {
+        if (run >= shortest_filled_run) {
+            uint8_t pixel[cmyk_channels] = {planes[0][at], planes[1][at], planes[2][at], planes[3][at]};
+            processor.transform_8(1, pixel);
+            // Paper white mostly stays white: a plane the run leaves as it
+            // is is not written again.
+            for (int c = 0; c < cmyk_channels; ++c)
+                if (pixel[c] != planes[c][at])
+                    std::memset(planes[c] + at, pixel[c], run);
+            at += run;
+            run = at < end ? planar_run_length(planes, at, end) : 0;
+            continue;
+        }
+        size_t span_end = at + run;
+        size_t next = 0; // the long run found after the span, if any
+        while (span_end < end && span_end - at < planar_span_pixels) {
+            const size_t length = planar_run_length(planes, span_end, end);
+            if (length >= shortest_filled_run) {
+                next = length;
+                break;
+            }
+            span_end += length;
+        }
+        if (span_end - at > planar_span_pixels) {
+            span_end = at + planar_span_pixels; // the span ends inside a run
+            next = 0;
+        }
+        uint8_t pixels[planar_span_pixels * cmyk_channels];
+        const size_t span = span_end - at;
+        for (size_t i = 0; i < span; ++i)
+            for (int c = 0; c < cmyk_channels; ++c)
+                pixels[i * cmyk_channels + size_t(c)] = planes[c][at + i];
+        processor.transform_8(int32_t(span), pixels);
+        for (size_t i = 0; i < span; ++i)
+            for (int c = 0; c < cmyk_channels; ++c)
+                planes[c][at + i] = pixels[i * cmyk_channels + size_t(c)];
+        at = span_end;
+        run = next > 0 ? next : at < end ? planar_run_length(planes, at, end) : 0;
+    }
+}
 } // namespace
 
 int32_t rendering_intent_of(const std::string& text) {
@@ -77,6 +135,8 @@ void* RIPPSColor::find_interface(const char* const& name) {
 
 bool RIPPSColor::SetUp(IHvPSPageDevice* page_device) {
     processor_.reset();
+    helper_processors_.clear();
+    link_.clear();
     grey_adjustment_on_ = false;
     if (page_device == nullptr || page_device->IsPreSeparated() || page_device->GetValue20())
         return false;
@@ -91,7 +151,8 @@ bool RIPPSColor::SetUp(IHvPSPageDevice* page_device) {
 bool RIPPSColor::set_up_cmyk(IHvPSPageDevice& page_device) {
     const std::string link = text_of(page_device.GetCMYKSourceProfile());
     if (!link.empty()) {
-        processor_ = std::make_unique<ColorProcessor>(widen(link), convert_mode);
+        link_ = widen(link);
+        processor_ = std::make_unique<ColorProcessor>(link_, convert_mode);
         return true;
     }
     const std::wstring target = widen(text_of(page_device.GetTargetProfile()));
@@ -112,6 +173,21 @@ bool RIPPSColor::set_up_grey(IHvPSPageDevice& page_device) {
     grey_adjustment_.build_tables();
     grey_adjustment_on_ = true;
     return true;
+}
+
+size_t RIPPSColor::make_helper_processors() {
+    // The engine's links convert one call at a time in the whole process:
+    // only a device link's conversions gain from helpers.
+    if (link_.empty())
+        return 0;
+    const size_t wanted = helpers_beside_a_stage();
+    try {
+        while (helper_processors_.size() < wanted)
+            helper_processors_.push_back(std::make_unique<ColorProcessor>(link_, convert_mode));
+    } catch (const osl_exception&) {
+        // The link was read once already: what could be made converts the page.
+    }
+    return helper_processors_.size();
 }
 
 bool RIPPSColor::curves_grey() const { return process_colour_model_ == "DeviceGray" && grey_adjustment_on_; }
@@ -151,54 +227,34 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
             grey_adjustment_.apply_black_8(black, black, count);
         return;
     }
-    // A page is mostly runs of one colour (paper white above all): a run is
-    // converted as one pixel and filled into the planes; the pixels between
-    // runs are converted together, as the processor takes them interleaved.
     uint8_t* const planes[cmyk_channels] = {cyan, magenta, yellow, black};
-    const size_t end = size_t(count);
-    size_t at = 0;
-    // The run that begins at at, found once: a long run that ends a span is
-    // the next one to fill.
-    size_t run = end > 0 ? planar_run_length(planes, 0, end) : 0;
-    while (at < end) {
-        if (run >= shortest_filled_run) {
-            uint8_t pixel[cmyk_channels] = {cyan[at], magenta[at], yellow[at], black[at]};
-            processor_->transform_8(1, pixel);
-            // Paper white mostly stays white: a plane the run leaves as it
-            // is is not written again.
-            for (int c = 0; c < cmyk_channels; ++c)
-                if (pixel[c] != planes[c][at])
-                    std::memset(planes[c] + at, pixel[c], run);
-            at += run;
-            run = at < end ? planar_run_length(planes, at, end) : 0;
-            continue;
-        }
-        size_t span_end = at + run;
-        size_t next = 0; // the long run found after the span, if any
-        while (span_end < end && span_end - at < planar_span_pixels) {
-            const size_t length = planar_run_length(planes, span_end, end);
-            if (length >= shortest_filled_run) {
-                next = length;
-                break;
-            }
-            span_end += length;
-        }
-        if (span_end - at > planar_span_pixels) {
-            span_end = at + planar_span_pixels; // the span ends inside a run
-            next = 0;
-        }
-        uint8_t pixels[planar_span_pixels * cmyk_channels];
-        const size_t span = span_end - at;
-        for (size_t i = 0; i < span; ++i)
-            for (int c = 0; c < cmyk_channels; ++c)
-                pixels[i * cmyk_channels + size_t(c)] = planes[c][at + i];
-        processor_->transform_8(int32_t(span), pixels);
-        for (size_t i = 0; i < span; ++i)
-            for (int c = 0; c < cmyk_channels; ++c)
-                planes[c][at + i] = pixels[i * cmyk_channels + size_t(c)];
-        at = span_end;
-        run = next > 0 ? next : at < end ? planar_run_length(planes, at, end) : 0;
+    const size_t pixels = size_t(count);
+    // A whole page at once: slices of it on helper threads, each slot with a
+    // processor of its own, as a processor keeps caches of the last pixels;
+    // a few slices a thread, as some parts of a page take longer.
+    const size_t slots = pixels >= 2 * slice_pixels ? 1 + make_helper_processors() : 1;
+    const size_t slices = std::min(pixels / slice_pixels, 4 * slots);
+    if (slots < 2 || slices < 2) {
+        convert_planar_runs(*processor_, planes, pixels);
+        return;
     }
+    const size_t slice = (pixels + slices - 1) / slices;
+    std::vector<std::exception_ptr> failures(slots);
+    const auto convert = [&](size_t item, size_t slot) {
+        const size_t at = item * slice;
+        uint8_t* const part[cmyk_channels] = {cyan + at, magenta + at, yellow + at, black + at};
+        try {
+            convert_planar_runs(slot == 0 ? *processor_ : *helper_processors_[slot - 1], part,
+                                std::min(slice, pixels - at));
+        } catch (...) {
+            failures[slot] = std::current_exception();
+        }
+    };
+    const auto rethrow = [&](size_t, size_t slot) {
+        if (failures[slot])
+            std::rethrow_exception(std::exchange(failures[slot], nullptr));
+    };
+    run_in_order(slices, unsigned(slots - 1), slots, convert, rethrow);
 }
 
 void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan, uint16_t* magenta,

@@ -21,7 +21,10 @@
 // Each set-up first drops what the previous one made; one that answers false
 // leaves no processor and no curve, so the conversions after it change
 // nothing. Made with HvObject, one per job, by the PostScript processor; the
-// interpreter calls it on the processor's thread only.
+// interpreter calls it on the processor's thread only. A run of many pixels
+// (a whole page's planes) through a device link is converted in slices on
+// helper threads, each with a processor of its own read from the same link,
+// before the call returns.
 
 #include "core/contract/IHvPSColor.h"
 
@@ -30,6 +33,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ColorProcessor;
 
@@ -60,8 +64,13 @@ private:
     bool set_up_grey(IHvPSPageDevice& page_device);
     // The grey curve is to go over the samples.
     bool curves_grey() const;
+    // Processors beside processor_ for helper threads, made from the same
+    // device link once a job has a page to convert; how many there are.
+    size_t make_helper_processors();
 
     std::unique_ptr<ColorProcessor> processor_;
+    std::wstring link_; // the device link processor_ was made from, if any
+    std::vector<std::unique_ptr<ColorProcessor>> helper_processors_;
     std::string process_colour_model_;
     bool grey_adjustment_on_ = false;
     ColorTweak grey_adjustment_;

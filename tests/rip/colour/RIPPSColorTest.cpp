@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 
 #include <string>
 
@@ -218,6 +219,44 @@ TEST_F(RIPPSColorTest, PlanarRowsOfRunsConvertAsEveryPixelAlone) {
     for (size_t i = 0; i < count; ++i)
         for (size_t c = 0; c < 4; ++c)
             ASSERT_EQ(planes[c][i], expected[i * 4 + c]) << "pixel " << i << ", plane " << c;
+}
+
+// A whole page's planes in one call are converted in slices on helper
+// threads, each with its own processor: every pixel as the link makes it,
+// also where a slice ends inside a run, and also when the link has gone by
+// the time the helpers' processors are made (the job's own converts alone).
+TEST_F(RIPPSColorTest, AWholePageConvertsInSlicesAsEveryPixelAlone) {
+    constexpr size_t count = 1'500'000; // several slices
+    std::vector<uint8_t> pixels; // interleaved
+    pixels.reserve(count * 4);
+    uint32_t seed = 11;
+    const auto next = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
+    while (pixels.size() < count * 4) {
+        const std::array<uint8_t, 4> colour = {next(), next(), next(), next()};
+        const size_t run = next() < 64 ? 20000 : next() % 40 + 1; // paper-white-like stretches, text-like runs
+        for (size_t i = 0; i < run && pixels.size() < count * 4; ++i)
+            pixels.insert(pixels.end(), colour.begin(), colour.end());
+    }
+    const std::vector<uint8_t> expected = reference_8(link_, pixels, 4);
+
+    for (const bool link_removed : {false, true}) {
+        ScopedComplementEngine engine;
+        write_device_link(link_, 4);
+        device_->cmyk_source_profile = link_.string();
+        ASSERT_TRUE(set_up());
+        if (link_removed)
+            std::filesystem::remove(link_);
+        std::array<std::vector<uint8_t>, 4> planes;
+        for (size_t c = 0; c < 4; ++c)
+            for (size_t i = 0; i < count; ++i)
+                planes[c].push_back(pixels[i * 4 + c]);
+        colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
+                                planes[3].data());
+        for (size_t i = 0; i < count; ++i)
+            for (size_t c = 0; c < 4; ++c)
+                ASSERT_EQ(planes[c][i], expected[i * 4 + c])
+                    << "pixel " << i << ", plane " << c << (link_removed ? ", link removed" : "");
+    }
 }
 
 TEST_F(RIPPSColorTest, AGreyJobTakesTheBlackCurveOfItsTweak) {
