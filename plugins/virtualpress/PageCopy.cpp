@@ -4,7 +4,14 @@
 #include "core/contract/IHvPagePlates.h"
 #include "core/contract/IHvProgress.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace virtual_press {
@@ -22,6 +29,79 @@ int32_t plates_of(IHvPage& page) {
     return count;
 }
 
+// Decoded strips on their way from the thread that reads the page to the one
+// that writes the file, so that reading the next strip and packing and
+// writing this one go on at once. At most two wait; their buffers come back
+// for the strips after them.
+class StripHandOff {
+public:
+    struct Rows {
+        std::vector<uint8_t> bytes;
+        int32_t lines = 0;
+    };
+
+    // A buffer for the next strip: one the writer is done with, if any.
+    std::vector<uint8_t> spare() {
+        std::lock_guard lock(mutex_);
+        if (spares_.empty())
+            return {};
+        std::vector<uint8_t> buffer = std::move(spares_.back());
+        spares_.pop_back();
+        return buffer;
+    }
+    // Waits for room; once the writer has failed, the rows are dropped.
+    void put(Rows rows) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_.size() < most_waiting || failed_; });
+        if (failed_)
+            return;
+        waiting_.push_back(std::move(rows));
+        changed_.notify_all();
+    }
+    // No more strips come.
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+    // The next strip, waiting for it; false once all are taken.
+    bool take(Rows& rows) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !waiting_.empty() || closed_; });
+        if (waiting_.empty())
+            return false;
+        rows = std::move(waiting_.front());
+        waiting_.pop_front();
+        changed_.notify_all();
+        return true;
+    }
+    void give_back(std::vector<uint8_t> buffer) {
+        std::lock_guard lock(mutex_);
+        spares_.push_back(std::move(buffer));
+    }
+    // The writer stops: what waits and what comes is dropped.
+    void fail() {
+        std::lock_guard lock(mutex_);
+        failed_ = true;
+        waiting_.clear();
+        changed_.notify_all();
+    }
+    bool failed() {
+        std::lock_guard lock(mutex_);
+        return failed_;
+    }
+
+private:
+    static constexpr size_t most_waiting = 2;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Rows> waiting_;
+    std::vector<std::vector<uint8_t>> spares_;
+    bool closed_ = false;
+    bool failed_ = false;
+};
+
 } // namespace
 
 PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
@@ -37,21 +117,53 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     TiffPageWriter writer(file.take_descriptor(), file.path(), format);
     if (progress != nullptr)
         progress->SetRange(format.height);
-    std::vector<uint8_t> rows;
-    const int32_t strips = page.GetStripCount();
-    for (int32_t strip = 0; strip < strips && writer.rows_written() < format.height; ++strip) {
-        int32_t lines = 0;
-        page.GetStripSize(0, strip, &lines, nullptr);
-        if (lines < 0 || lines > format.height)
-            throw std::runtime_error("Strip " + std::to_string(strip) + " of the page claims " +
-                                     std::to_string(lines) + " rows");
-        rows.assign(size_t(lines) * writer.row_bytes(), 0);
-        if (!page.ReadDecodedStrip(strip, rows.data()))
-            throw std::runtime_error("Strip " + std::to_string(strip) + " of the page could not be read");
-        writer.write_rows(rows.data(), lines);
-        if (progress != nullptr)
-            progress->SetPosition(writer.rows_written());
+    // The page is read on this thread, which the server's page and progress
+    // objects belong to; the writer packs and writes on one of its own.
+    StripHandOff hand_off;
+    std::exception_ptr write_failure;
+    std::thread writing([&] {
+        try {
+            StripHandOff::Rows rows;
+            while (hand_off.take(rows)) {
+                writer.write_rows(rows.bytes.data(), rows.lines);
+                hand_off.give_back(std::move(rows.bytes));
+            }
+        } catch (...) {
+            write_failure = std::current_exception();
+            hand_off.fail();
+        }
+    });
+    const auto finish_writing = [&] {
+        hand_off.close();
+        writing.join();
+    };
+    try {
+        const int32_t strips = page.GetStripCount();
+        int32_t rows_read = 0;
+        for (int32_t strip = 0; strip < strips && rows_read < format.height && !hand_off.failed(); ++strip) {
+            int32_t lines = 0;
+            page.GetStripSize(0, strip, &lines, nullptr);
+            if (lines < 0 || lines > format.height)
+                throw std::runtime_error("Strip " + std::to_string(strip) + " of the page claims " +
+                                         std::to_string(lines) + " rows");
+            // Every byte is decoded into, or the strip fails.
+            StripHandOff::Rows rows{hand_off.spare(), lines};
+            rows.bytes.resize(size_t(lines) * writer.row_bytes());
+            if (!page.ReadDecodedStrip(strip, rows.bytes.data()))
+                throw std::runtime_error("Strip " + std::to_string(strip) + " of the page could not be read");
+            hand_off.put(std::move(rows));
+            rows_read += lines;
+            if (progress != nullptr)
+                progress->SetPosition(std::min(rows_read, format.height));
+        }
+    } catch (...) {
+        hand_off.fail();
+        finish_writing();
+        throw;
     }
+    finish_writing();
+    if (write_failure)
+        std::rethrow_exception(write_failure);
     writer.finish();
     return format;
 }

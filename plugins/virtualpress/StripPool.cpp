@@ -1,8 +1,11 @@
 #include "StripPool.h"
 
+#include "Adler32.h"
+
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <utility>
 
@@ -51,6 +54,23 @@ public:
     std::vector<uint8_t> packed;
 };
 
+namespace {
+
+// zlib's default, which deflateInit takes.
+constexpr int default_memory_level = 8;
+
+// The two bytes that begin a zlib stream of a 32 KB window at level, as
+// zlib writes them: the method and window, then the level's class and the
+// check bits that make the pair a multiple of 31.
+std::array<uint8_t, 2> zlib_header(int level) {
+    const unsigned level_class = level == Z_DEFAULT_COMPRESSION ? 2 : level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    unsigned header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | level_class << 6;
+    header += 31 - header % 31;
+    return {uint8_t(header >> 8), uint8_t(header)};
+}
+
+} // namespace
+
 struct StripPool::Packer::Stream {
     z_stream z{};
     int level = 0;
@@ -69,8 +89,10 @@ bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::v
         stream_.reset();
     }
     if (!stream_) {
+        // Raw deflate in the zlib stream's frame, which is made here so that
+        // its checksum is the faster one: the same bytes zlib would write.
         auto stream = std::make_unique<Stream>();
-        if (deflateInit(&stream->z, level) != Z_OK)
+        if (deflateInit2(&stream->z, level, Z_DEFLATED, -MAX_WBITS, default_memory_level, Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
         stream->level = level;
         stream_ = std::move(stream);
@@ -78,14 +100,20 @@ bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::v
         return false;
     }
     z_stream& z = stream_->z;
-    room_.resize(std::max(room_.size(), size_t(deflateBound(&z, uLong(rows.size())))));
+    const std::array<uint8_t, 2> header = zlib_header(level);
+    room_.resize(std::max(room_.size(), header.size() + size_t(deflateBound(&z, uLong(rows.size()))) + 4));
+    std::copy(header.begin(), header.end(), room_.begin());
     z.next_in = const_cast<Bytef*>(rows.data());
     z.avail_in = uInt(rows.size());
-    z.next_out = room_.data();
-    z.avail_out = uInt(room_.size());
+    z.next_out = room_.data() + header.size();
+    z.avail_out = uInt(room_.size() - header.size());
     if (deflate(&z, Z_FINISH) != Z_STREAM_END)
         return false;
-    packed.assign(room_.begin(), room_.begin() + std::ptrdiff_t(z.total_out));
+    size_t end = header.size() + size_t(z.total_out);
+    const uint32_t sum = adler32_of(1, rows.data(), rows.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        room_[end++] = uint8_t(sum >> shift);
+    packed.assign(room_.begin(), room_.begin() + std::ptrdiff_t(end));
     return true;
 }
 

@@ -1,8 +1,11 @@
 // A press page written in pieces of any size comes back from libtiff row
 // for row, over many strips, with the rows it was not given blank; packed on
 // a pool of threads it is the same file, byte for byte, as packed on one,
-// and as libtiff writing the rows itself.
+// and as libtiff writing the rows itself; a strip is the zlib stream zlib
+// itself makes, its checksum the one zlib sums.
 
+#include "Adler32.h"
+#include "StripPool.h"
 #include "TiffPage.h"
 
 #include "support/ProgramFolder.h"
@@ -11,10 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -156,6 +161,46 @@ TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {
     const std::vector<uint8_t> whole = written_by_pool(path, pool, rows);
     virtual_press::StripPool alone(0);
     expect_same_bytes(whole, written_by_pool(path, alone, rows), "after an abandoned page");
+}
+
+// Bytes of every kind a strip holds: paper white, full ink (the largest
+// sums), and noise; lengths about the blocks summed at once and about the
+// run summed before the sums are reduced.
+std::vector<uint8_t> strip_bytes(char kind, size_t size) {
+    std::vector<uint8_t> bytes(size, kind == 'w' ? 0 : 0xff);
+    uint32_t seed = 3;
+    if (kind == 'n')
+        for (uint8_t& b : bytes)
+            b = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
+    return bytes;
+}
+
+TEST(StripPackingTest, TheChecksumIsZlibs) {
+    for (const char kind : {'w', 'f', 'n'})
+        for (const size_t size : {0, 1, 15, 16, 17, 5551, 5552, 5553, 11104, 11121, 262144, 1000003})
+            for (const size_t offset : {0, 3}) {
+                const std::vector<uint8_t> bytes = strip_bytes(kind, size + offset);
+                const uint8_t* data = bytes.data() + offset;
+                for (const uint32_t from : {1u, (65520u << 16) | 65520u})
+                    ASSERT_EQ(virtual_press::adler32_of(from, data, size), uint32_t(adler32_z(from, data, size)))
+                        << kind << " " << size << " bytes at " << offset << " from " << from;
+            }
+}
+
+TEST(StripPackingTest, AStripIsTheStreamZlibMakes) {
+    virtual_press::StripPool::Packer packer;
+    for (const int level : {1, 6, 9})
+        for (const char kind : {'w', 'f', 'n'})
+            for (const size_t size : {0, 1, 5553, 262144}) {
+                const std::vector<uint8_t> rows = strip_bytes(kind, size);
+                std::vector<uint8_t> expected(compressBound(uLong(size)));
+                uLongf length = uLongf(expected.size());
+                ASSERT_EQ(compress2(expected.data(), &length, rows.data(), uLong(size), level), Z_OK);
+                expected.resize(length);
+                std::vector<uint8_t> packed;
+                ASSERT_TRUE(packer.pack(rows, level, packed));
+                EXPECT_EQ(packed, expected) << "level " << level << ", " << kind << ", " << size << " bytes";
+            }
 }
 
 } // namespace
