@@ -53,6 +53,25 @@ protected:
 
     bool set_up() { return colour_->SetUp(device_.get()); }
 
+    // The interleaved pixels as four planes, converted in one call: each
+    // must come out as expected (interleaved) says.
+    void expect_planes_convert_to(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& expected) {
+        const size_t count = pixels.size() / 4;
+        std::array<std::vector<uint8_t>, 4> planes;
+        for (size_t c = 0; c < 4; ++c)
+            for (size_t i = 0; i < count; ++i)
+                planes[c].push_back(pixels[i * 4 + c]);
+        colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
+                                planes[3].data());
+        for (size_t i = 0; i < count; ++i)
+            for (size_t c = 0; c < 4; ++c)
+                if (planes[c][i] != expected[i * 4 + c]) {
+                    ADD_FAILURE() << "pixel " << i << ", plane " << c << ": " << int(planes[c][i]) << " against "
+                                  << int(expected[i * 4 + c]);
+                    return;
+                }
+    }
+
     // Every conversion of the four pixels of the levels; each answers what
     // it made of them, as 8-bit values.
     struct Converted {
@@ -207,18 +226,7 @@ TEST_F(RIPPSColorTest, PlanarRowsOfRunsConvertAsEveryPixelAlone) {
     for (int i = 0; i < 1500; ++i)
         add(1, {next(), next(), next(), next()});
     add(300, {0, 0, 0, 0});
-    const size_t count = pixels.size() / 4;
-    std::array<std::vector<uint8_t>, 4> planes;
-    for (size_t c = 0; c < 4; ++c)
-        for (size_t i = 0; i < count; ++i)
-            planes[c].push_back(pixels[i * 4 + c]);
-
-    colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
-                            planes[3].data());
-    const std::vector<uint8_t> expected = reference_8(link_, pixels, 4);
-    for (size_t i = 0; i < count; ++i)
-        for (size_t c = 0; c < 4; ++c)
-            ASSERT_EQ(planes[c][i], expected[i * 4 + c]) << "pixel " << i << ", plane " << c;
+    expect_planes_convert_to(pixels, reference_8(link_, pixels, 4));
 }
 
 // A whole page's planes in one call are converted in slices on helper
@@ -246,16 +254,8 @@ TEST_F(RIPPSColorTest, AWholePageConvertsInSlicesAsEveryPixelAlone) {
         ASSERT_TRUE(set_up());
         if (link_removed)
             std::filesystem::remove(link_);
-        std::array<std::vector<uint8_t>, 4> planes;
-        for (size_t c = 0; c < 4; ++c)
-            for (size_t i = 0; i < count; ++i)
-                planes[c].push_back(pixels[i * 4 + c]);
-        colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
-                                planes[3].data());
-        for (size_t i = 0; i < count; ++i)
-            for (size_t c = 0; c < 4; ++c)
-                ASSERT_EQ(planes[c][i], expected[i * 4 + c])
-                    << "pixel " << i << ", plane " << c << (link_removed ? ", link removed" : "");
+        SCOPED_TRACE(link_removed ? "the link removed" : "the link there");
+        expect_planes_convert_to(pixels, expected);
     }
 }
 
