@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -50,13 +51,22 @@ void PageMemory::copy_from(const unsigned char* from, size_t bytes) {
     const size_t helpers = std::min<size_t>(copy_helpers(), bytes / bytes_a_helper);
     // Slices of whole small pages, so that no two threads write one.
     const size_t slice = (bytes / (helpers + 1) + small_page - 1) / small_page * small_page;
+    const auto copy_slice = [this, from, bytes, slice](size_t i) {
+        const size_t at = i * slice;
+        std::memcpy(data_ + at, from + at, std::min(slice, bytes - at));
+    };
     std::vector<std::thread> threads;
     threads.reserve(helpers);
-    for (size_t i = 1; i <= helpers && i * slice < bytes; ++i) {
-        const size_t at = i * slice;
-        threads.emplace_back([this, from, at, n = std::min(slice, bytes - at)] { std::memcpy(data_ + at, from + at, n); });
+    size_t given = 0; // slices 1 to given go to helpers
+    try {
+        for (size_t i = 1; i <= helpers && i * slice < bytes; given = i++)
+            threads.emplace_back(copy_slice, i);
+    } catch (const std::system_error&) {
+        // No more threads to be had: this one copies what they would have.
     }
-    std::memcpy(data_, from, std::min(slice, bytes));
+    copy_slice(0);
+    for (size_t i = given + 1; i * slice < bytes; ++i)
+        copy_slice(i);
     for (std::thread& thread : threads)
         thread.join();
 }
