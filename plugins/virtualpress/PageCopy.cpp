@@ -49,14 +49,15 @@ public:
         spares_.pop_back();
         return buffer;
     }
-    // Waits for room; once the writer has failed, the rows are dropped.
-    void put(Rows rows) {
+    // Waits for room; false, the rows dropped, once the writer has failed.
+    bool put(Rows rows) {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [this] { return waiting_.size() < most_waiting || failed_; });
         if (failed_)
-            return;
+            return false;
         waiting_.push_back(std::move(rows));
         changed_.notify_all();
+        return true;
     }
     // No more strips come.
     void close() {
@@ -85,10 +86,6 @@ public:
         failed_ = true;
         waiting_.clear();
         changed_.notify_all();
-    }
-    bool failed() {
-        std::lock_guard lock(mutex_);
-        return failed_;
     }
 
 private:
@@ -140,7 +137,7 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     try {
         const int32_t strips = page.GetStripCount();
         int32_t rows_read = 0;
-        for (int32_t strip = 0; strip < strips && rows_read < format.height && !hand_off.failed(); ++strip) {
+        for (int32_t strip = 0; strip < strips && rows_read < format.height; ++strip) {
             int32_t lines = 0;
             page.GetStripSize(0, strip, &lines, nullptr);
             if (lines < 0 || lines > format.height)
@@ -151,7 +148,8 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
             rows.bytes.resize(size_t(lines) * writer.row_bytes());
             if (!page.ReadDecodedStrip(strip, rows.bytes.data()))
                 throw std::runtime_error("Strip " + std::to_string(strip) + " of the page could not be read");
-            hand_off.put(std::move(rows));
+            if (!hand_off.put(std::move(rows)))
+                break; // the writer failed: its failure is the page's
             rows_read += lines;
             if (progress != nullptr)
                 progress->SetPosition(std::min(rows_read, format.height));

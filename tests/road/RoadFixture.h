@@ -113,9 +113,9 @@ protected:
         const std::vector<int32_t> order = get_the_job_list()->get_order();
         return order.size() == 1 ? order.front() : 0;
     }
-    // The queued job's state, -1 when it left the queue.
     // What state_of answers for a job that is no longer on the list.
     static constexpr JobState not_listed = -1;
+    // The queued job's state, not_listed when it left the queue.
     JobState state_of(int32_t id) {
         std::unique_ptr<Job> job(get_the_job_list()->get(id));
         return job ? job->get_state() : not_listed;

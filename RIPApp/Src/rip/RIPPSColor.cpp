@@ -234,7 +234,7 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
     // a few slices a thread, as some parts of a page take longer.
     const size_t slots = pixels >= 2 * slice_pixels ? 1 + make_helper_processors() : 1;
     const size_t slices = std::min(pixels / slice_pixels, 4 * slots);
-    if (slots < 2 || slices < 2) {
+    if (slots < 2) {
         convert_planar_runs(*processor_, planes, pixels);
         return;
     }
