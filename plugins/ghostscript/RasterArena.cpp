@@ -8,10 +8,18 @@
 namespace gs_worker {
 
 void* RasterArena::allocate(size_t size) {
-    const auto same = std::find_if(spare_.begin(), spare_.end(), [size](const Block& b) { return b.size == size; });
-    if (same != spare_.end()) {
-        live_.push_back(*same);
-        spare_.erase(same);
+    // A spare of the same size, else the smallest that holds the request and
+    // is not more than twice it: a job that sets a page size of its own on
+    // every page takes turns between it and the host's, and both then draw
+    // into one block whose memory is in place.
+    auto fit = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+        if (it->size >= size && it->size / 2 <= size && (fit == spare_.end() || it->size < fit->size))
+            fit = it;
+    }
+    if (fit != spare_.end()) {
+        live_.push_back(*fit);
+        spare_.erase(fit);
         return live_.back().address;
     }
     if (live_.empty()) {

@@ -4,12 +4,12 @@
 //
 // Ghostscript frees and allocates its page bitmap whenever the page device
 // changes. A freed block is kept as a spare and handed out again for a
-// request of the same size: its memory is already in place in both
-// processes, where fresh memory would be faulted in page by page on both
-// sides. The file only grows while blocks are live or spare; once neither is
-// left its memory is given back and blocks start again from its beginning,
-// so pages of other sizes do not pile up. The file never shrinks (the
-// plug-in seals it so).
+// request of its size or down to half of it: its memory is already in
+// place in both processes, where fresh memory would be faulted in page by
+// page on both sides. The file only grows while blocks are live; when none
+// is and no spare fits a request, its memory is given back and blocks start
+// again from its beginning, so pages of other sizes do not pile up. The
+// file never shrinks (the plug-in seals it so).
 // One thread (the interpreter's).
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 // The worker's page memory in the raster file it shares with the plug-in:
-// a page block of a size seen before comes back at the same place (already
-// faulted in on both sides), live blocks never overlap, and once nothing is
-// live or spare the blocks start again from the file's beginning, its memory
-// given back. The file is the sealed one the plug-in makes: it never shrinks.
+// a page block of a size seen before, or down to half of it, comes back at
+// the same place (already faulted in on both sides), live blocks never
+// overlap, and once nothing is live and no spare fits the blocks start again
+// from the file's beginning, its memory given back. The file is the sealed
+// one the plug-in makes: it never shrinks.
 
 #include "RasterArena.h"
 #include "WorkerProtocol.h"
@@ -55,6 +56,24 @@ TEST_F(RasterArenaTest, BlockOfASizeSeenBeforeComesBackAtItsPlaceWithItsContents
     EXPECT_EQ(again[page - 1], 7) << "its memory stayed in place";
 }
 
+// A job that sets its own page size on every page takes turns between it
+// and the host's: one block serves both, its memory never given back.
+TEST_F(RasterArenaTest, TwoPageSizesTakingTurnsShareOneBlock) {
+    auto* host = static_cast<unsigned char*>(arena.allocate(page));
+    ASSERT_NE(host, nullptr);
+    std::memset(host, 7, page);
+    for (int turn = 0; turn < 4; ++turn) {
+        SCOPED_TRACE(turn);
+        arena.free(host);
+        auto* job = static_cast<unsigned char*>(arena.allocate(page - 3 * 4096));
+        EXPECT_EQ(job, host);
+        EXPECT_EQ(job[page - 3 * 4096 - 1], 7) << "its memory stayed in place";
+        arena.free(job);
+        EXPECT_EQ(arena.allocate(page), host);
+        EXPECT_EQ(file_memory(), off_t(page));
+    }
+}
+
 TEST_F(RasterArenaTest, LiveBlocksLieApartAndOffsetsPointIntoThem) {
     auto* a = static_cast<unsigned char*>(arena.allocate(page));
     auto* b = static_cast<unsigned char*>(arena.allocate(page / 2));
@@ -77,14 +96,15 @@ TEST_F(RasterArenaTest, LiveBlocksLieApartAndOffsetsPointIntoThem) {
 }
 
 TEST_F(RasterArenaTest, FileStartsAgainOnceNothingIsLiveAndNoSpareFits) {
-    for (size_t size : {3 * page, 2 * page, page}) {
+    // Each more than halves the one before, so no spare fits it.
+    for (size_t size : {8 * page, 3 * page, page}) {
         SCOPED_TRACE(size);
         void* block = arena.allocate(size);
         ASSERT_NE(block, nullptr);
         std::memset(block, 1, size);
         EXPECT_EQ(arena.offset_of(block), 0u);
         EXPECT_EQ(file_memory(), off_t(size)) << "the file holds only the live block's memory";
-        EXPECT_EQ(file_size(), off_t(3 * page)) << "the sealed file never shrinks";
+        EXPECT_EQ(file_size(), off_t(8 * page)) << "the sealed file never shrinks";
         arena.free(block);
     }
 }
