@@ -22,6 +22,9 @@ packages=(
   # Ghostscript's manual, whose page of colour figures the ICC link benchmark renders (the batch
   # benchmark prints the manuals liblcms2-dev and zlib1g-dev bring)
   ghostscript-doc
+  # the outside documents the document benchmark gathers at build time: a PDF manual, a manual
+  # page set by groff, a gnuplot surface, a photograph through netpbm and img2pdf
+  shared-mime-info groff-base gnuplot-nox netpbm img2pdf xplanet-images
 )
 # A locale with a decimal comma, for the tests of per-thread locale switches.
 test_locale="de_DE.UTF-8"

@@ -2,7 +2,9 @@
 // A console reporter that, at the end, prints every benchmark's rate as a
 // fraction of a baseline's: the rate is the counter named by the benchmarks
 // (for example "lines_per_second"), the baseline the benchmark that sets the
-// limit (one thread copying the same data). With repetitions, each
+// limit (one thread copying the same data). A benchmark named "Name/case"
+// is held against "Baseline/case" where there is one, so that a benchmark
+// over several inputs gives a ratio for each. With repetitions, each
 // benchmark's median counts.
 
 #include <benchmark/benchmark.h>
@@ -41,18 +43,25 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
-        double base = 0.0;
-        for (const auto& [name, rate] : rates_)
-            if (name == baseline_)
-                base = rate;
-        if (base <= 0.0)
-            return;
-        for (const auto& [name, rate] : rates_)
-            std::cout << name << ": " << rate << " " << counter_ << ", " << rate / base << " of "
-                      << baseline_ << "\n";
+        for (const auto& [name, rate] : rates_) {
+            const size_t slash = name.find('/');
+            const std::string own = slash == std::string::npos ? std::string() : baseline_ + name.substr(slash);
+            const double* base = rate_of(own);
+            const std::string& against = base != nullptr ? own : baseline_;
+            if (base == nullptr)
+                base = rate_of(baseline_);
+            if (base != nullptr && *base > 0.0)
+                std::cout << name << ": " << rate << " " << counter_ << ", " << rate / *base << " of " << against
+                          << "\n";
+        }
     }
 
 private:
+    const double* rate_of(const std::string& name) const {
+        const auto found = std::find_if(rates_.begin(), rates_.end(), [&](const auto& rate) { return rate.first == name; });
+        return found != rates_.end() ? &found->second : nullptr;
+    }
+
     std::string counter_;
     std::string baseline_;
     std::vector<std::pair<std::string, double>> rates_;
