@@ -120,8 +120,11 @@ int32_t PressPrinter::GetStatus(wchar_t* buffer, int32_t capacity) {
         // Every page of it is out: the press takes the next job while it
         // still reports this one printing, as it says it is not busy.
         text = fmt::format(L"Printing job {}.", printing_.begin()->first);
-    } else {
+    } else if (settings_.output_folder.empty()) {
         text = L"Ready.";
+    } else {
+        // The press's paper tray, as far as a person looking for a proof is concerned.
+        text = L"Ready; its proofs go to " + settings_.output_folder + L".";
     }
     copy_text(text, buffer, capacity);
     return code;

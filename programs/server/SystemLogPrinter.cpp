@@ -14,12 +14,24 @@ SystemLogPrinter::SystemLogPrinter(std::wstring path) : path_(std::move(path)) {
     start_ = ec ? 0 : size;
 }
 
-void SystemLogPrinter::print_new_lines() const {
+void SystemLogPrinter::print_new_lines() {
     std::ifstream file(platform::to_utf8(path_), std::ios::binary);
     if (!file)
         return;
+    // A log cleared meanwhile starts again from its beginning.
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(platform::to_utf8(path_), ec); !ec && size < start_)
+        start_ = 0;
     file.seekg(static_cast<std::streamoff>(start_));
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Up to the last whole line: CR LF as UTF-16LE, at an even offset. A line
+    // still being written is printed next time.
+    size_t whole = 0;
+    for (size_t at = 0; at + 4 <= bytes.size(); at += 2)
+        if (bytes[at] == '\r' && bytes[at + 1] == 0 && bytes[at + 2] == '\n' && bytes[at + 3] == 0)
+            whole = at + 4;
+    bytes.resize(whole);
+    start_ += whole;
     const std::wstring text = platform::from_utf16(platform::utf16_from_bytes(
         {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, platform::ByteOrder::little_endian));
     // Each line: time, tab, message, tab, 1 for an error or 0, CR LF.
@@ -40,4 +52,5 @@ void SystemLogPrinter::print_new_lines() const {
         std::cout << platform::to_utf8(line.substr(0, first_tab)) << "  " << (error ? "ERROR " : "")
                   << platform::to_utf8(line.substr(first_tab + 1, last_tab - first_tab - 1)) << '\n';
     }
+    std::cout.flush();
 }

@@ -1,7 +1,9 @@
 // The Varonyx Professional Server: the job-queue window over the server's
 // core. Without a display (QT_QPA_PLATFORM=offscreen) the same server runs
 // with its window unseen until it is terminated. The system log lines of the
-// run are printed when it ends.
+// run are printed as they come, the last ones when it ends. "--set-up-if-new"
+// sets up a program folder nobody has set up yet with a press and a hot
+// folder (Win/views/FirstStart.h).
 
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include "platform/UiPost.h"
 
@@ -141,6 +144,11 @@ int main(int argc, char** argv) {
         stop_on_signals(application, app, watch);
         if (app.InitInstance(QApplication::arguments().mid(1))) {
             printer.emplace(prefs.get_system_log_file());
+            // The lines as the run goes, so that a run without a window tells
+            // at once where it takes files in and where its proofs go.
+            QTimer lines;
+            QObject::connect(&lines, &QTimer::timeout, [&printer] { printer->print_new_lines(); });
+            lines.start(500);
             result = QApplication::exec();
         }
         app.ExitInstance();

@@ -83,6 +83,11 @@ protected:
         const int32_t code = printer->GetStatus(text, 256);
         return {code, text};
     }
+    // An idle press's answer: ready, naming where the proofs of the press
+    // of that type go.
+    std::pair<int32_t, std::wstring> ready_status(const char* type_name) {
+        return {0, L"Ready; its proofs go to " + (program / "Press Output" / type_name).wstring() + L"."};
+    }
     int32_t begin_job(int32_t id) {
         InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
         job->job_id = id;

@@ -204,7 +204,7 @@ TEST_F(VirtualPressTest, ThePressAnswersAsAPressOfItsModel) {
     EXPECT_TRUE(printer->IsConfigured());
     EXPECT_TRUE(fs::is_directory(program / "Press Output" / "RedoRudar12")) << "its output folder, made";
     EXPECT_EQ(printer->IsBusy(), 0);
-    EXPECT_EQ(status(), (std::pair<int32_t, std::wstring>{0, L"Ready."}));
+    EXPECT_EQ(status(), ready_status("RedoRudar12"));
     EXPECT_TRUE(printer.query<IHvPrinterConfig>());
     EXPECT_FALSE(printer.query<IHvPageOrder>()) << "the server's page order serves";
     EXPECT_EQ(output->OutputBand(1, nullptr, 0), 0) << "no strip coding of its own";
@@ -327,7 +327,7 @@ TEST_F(VirtualPressTest, AJobPrintsForAPollThenIsDone) {
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 3);
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(printer->GetJobStatus(7, &pages), 2) << "done and gone";
-    EXPECT_EQ(status(), (std::pair<int32_t, std::wstring>{0, L"Ready."}));
+    EXPECT_EQ(status(), ready_status("DUD11x0"));
     pages = 0;
     EXPECT_EQ(printer->StopJob(7, &pages), 3) << "printed already";
 

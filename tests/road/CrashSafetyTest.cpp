@@ -4,23 +4,20 @@
 // hot folder, and no list file is damaged.
 
 #include "RoadFixture.h"
+#include "ServerProcess.h"
 
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <map>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -51,24 +48,8 @@ protected:
     // The server program on the program folder, without a display; its
     // output into said when given.
     pid_t start_server(const fs::path& said = {}) {
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e)
-            env.emplace_back(*e);
-        env.emplace_back("QT_QPA_PLATFORM=offscreen");
-        env.emplace_back("XDG_RUNTIME_DIR=" + runtime.string());
-        std::vector<char*> envp;
-        for (auto& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string path = (fs::path(VARONYX_PROGRAM_DIR) / "VaronyxProfessionalServer").string();
-        char* argv[] = {path.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!said.empty())
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        EXPECT_EQ(posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = spawn_server(runtime, said);
+        EXPECT_NE(pid, 0);
         return pid;
     }
 

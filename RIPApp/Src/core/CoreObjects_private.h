@@ -26,6 +26,9 @@ struct CoreState {
     std::atomic<RIPType*> hvf_type{nullptr};
     std::atomic<int32_t> pipeline_queue_capacity{50};
     std::atomic<bool> ripping_switch{true};
+    // Set by the start-up: neither the printer list nor the input list had a
+    // file yet, so nothing of the program folder was set up before.
+    bool found_no_lists = false;
 };
 
 CoreState& core_state();

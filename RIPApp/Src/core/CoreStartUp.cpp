@@ -4,6 +4,7 @@
 #include "core/CorePlugins_private.h"
 #include "core/HalvionPrefs.h"
 #include "core/contract/IHvPostScriptRIP.h"
+#include "foundation/FileUtilities.h"
 #include "foundation/FolderPaths.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/SystemLog.h"
@@ -129,6 +130,8 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
     find_postscript_type(state, parts);
     parts.load_printer_types(parts.printer_model);
 
+    // Asked before either list is read: a list without a file saves an empty one.
+    state.found_no_lists = !file_exists(p.get_printer_list_file()) && !file_exists(p.get_input_list_file());
     ICorePrinterList* printers = parts.make_printer_list().release();
     state.printer_list = printers;
     printers->load(p.get_printer_list_file());
@@ -160,3 +163,5 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
     p.set_input_list_key(inputs);
     p.set_print_list_key(printer_ids);
 }
+
+bool core_found_no_lists() { return core_state().found_no_lists; }

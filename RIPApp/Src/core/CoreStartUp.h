@@ -23,6 +23,9 @@
 void core_start_up(InterfacePtr<IMessageDest> destination);
 // Raises nothing.
 void core_shut_down();
+// Whether the last start-up found neither a printer list nor an input list
+// file: a program folder that nobody has set up yet.
+bool core_found_no_lists();
 // Whether the last shut-down left a thread running that it could not stop
 // (a Scheduler past its time-out), which may still use the core's objects
 // and the preferences: the program must then end without running its static

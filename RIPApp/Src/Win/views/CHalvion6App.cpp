@@ -51,6 +51,7 @@ bool CHalvion6App::InitInstance(const QStringList& arguments) {
         if (argument.compare(QStringLiteral("/Embedding"), Qt::CaseInsensitive) == 0 ||
             argument.compare(QStringLiteral("/Automation"), Qt::CaseInsensitive) == 0)
             return false;
+    const bool set_up_when_new = arguments.contains(QStringLiteral("--set-up-if-new"));
     // A start with a window shows the splash while the window is made.
     CSplashWnd::EnableSplashScreen(true);
 
@@ -60,6 +61,8 @@ bool CHalvion6App::InitInstance(const QStringList& arguments) {
     help_ = std::make_unique<HelpCommands>(document_.get(), frame_.get(),
                                            start_.get_language_selector().get_chosen_language());
     frame_->commands().add_target(this);
+    if (set_up_when_new)
+        frame_->view().set_up_when_new();
     frame_->show();
     frame_->view().OnInitialUpdate();
     return true;

@@ -33,6 +33,8 @@ public:
     CHalvion6App& operator=(const CHalvion6App&) = delete;
 
     // False ends the program; every failure has shown its box first.
+    // "--set-up-if-new" sets up a program folder that has no printer and no
+    // input list yet (Win/views/FirstStart.h).
     bool InitInstance(const QStringList& arguments);
     void ExitInstance();
 

@@ -9,6 +9,7 @@
 #include "Win/views/CHalvion6Doc.h"
 #include "core/DisplayMessageMessage.h"
 #include "Win/views/DocumentHints.h"
+#include "Win/views/FirstStart.h"
 #include "Win/views/JobRow.h"
 #include "Win/views/PluginMessages.h"
 #include "Win/views/QueueCommandIds.h"
@@ -241,6 +242,26 @@ bool CHalvion6View::start_menus() {
     return false;
 }
 
+// Told in the system log rather than a box: the set-up serves a run without
+// a display too, where nobody could answer one.
+void CHalvion6View::set_up_new_program_folder() {
+    if (printer_type_names_.empty()) {
+        log_error_line(L"The new program folder was not set up: this build has no printer type.");
+        return;
+    }
+    try {
+        set_up_first_start(printer_type_names_.front());
+    } catch (const osl_exception& e) {
+        log_error_line(L"The new program folder was not set up whole: " + std::wstring(e.what()));
+    } catch (const std::exception& e) {
+        log_error_line(L"The new program folder was not set up whole: " + platform::from_utf8(e.what()));
+    }
+    FixInputMenu();
+    FixPrinterMenu();
+    document_.SetSpooling(1);
+    log_info_line(L"A new program folder: a press and a hot folder were set up, and spooling is on.");
+}
+
 void CHalvion6View::reopen_windows() {
     // The status and log windows that were open at the last exit open again;
     // then the queue window comes to the front.
@@ -269,6 +290,10 @@ void CHalvion6View::OnStartup() {
         return;
     if (!start_menus())
         return;
+    if (set_up_when_new_ && core_found_no_lists())
+        set_up_new_program_folder();
+    for (const std::wstring& line : where_files_go())
+        log_info_line(line);
     timers_.set_timer(tickle_timer, first_tickle_ms);
     timers_.set_timer(job_stats_timer, first_job_stats_ms);
     reopen_windows();

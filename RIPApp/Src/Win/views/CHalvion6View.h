@@ -74,6 +74,10 @@ public:
     void OnInitialUpdate();
     // The start-up; a second call does nothing.
     void OnStartup();
+    // Asks the start-up to set up a program folder that has neither a
+    // printer list nor an input list, as FirstStart.h describes: the
+    // server's option for a first run by hand. Before OnStartup.
+    void set_up_when_new() { set_up_when_new_ = true; }
     // A server message, owned by the view from here on.
     void OnWinMessageQueue(std::unique_ptr<Message> message);
     void OnTimer(uint32_t id);
@@ -243,6 +247,7 @@ private:
     bool start_core();
     bool start_printer_types();
     bool start_menus();
+    void set_up_new_program_folder();
     void reopen_windows();
     void warn(const std::wstring& text);
     void unexpected_failure(int line);
@@ -259,6 +264,7 @@ private:
     InterfacePtr<IMessageDest> ui_destination_;
     std::vector<std::wstring> printer_type_names_;
     std::vector<std::wstring> input_method_type_names_;
+    bool set_up_when_new_ = false;
     std::function<void()> close_main_window_;
     Dialogs dialogs_ = default_dialogs();
     DiskQueries disk_queries_;
