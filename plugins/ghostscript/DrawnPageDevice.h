@@ -2,7 +2,8 @@
 // The job's page device as a page was drawn with it: every value the host
 // gave, and the /MediaPosition the job's PostScript left in the
 // interpreter's page device (a tray's PPD code sets it), so that the host
-// learns which tray the document asks for. A page drawn as separations also
+// learns which tray the document asks for, and the page size the document
+// set itself, which the page was placed from. A page drawn as separations also
 // says so (its separations are requested) and names its colourants, a plane
 // each in their order. Holds a reference to the host's page device;
 // immutable once made; any thread.
@@ -21,9 +22,12 @@ class DrawnPageDevice final : public plugin_kit::Counted<IHvPSPageDevice> {
 public:
     // colourants: the plates of a page drawn as separations; none for a
     // composite page.
+    // document_size: the page size the document set itself, points; 0 0
+    // when it set none.
     DrawnPageDevice(InterfacePtr<IHvPSPageDevice> base, int32_t media_position,
-                    std::vector<std::string> colourants = {})
-        : base_(std::move(base)), media_position_(media_position), colourants_(std::move(colourants)) {}
+                    std::pair<double, double> document_size, std::vector<std::string> colourants = {})
+        : base_(std::move(base)), media_position_(media_position), document_size_(document_size),
+          colourants_(std::move(colourants)) {}
 
     double GetPageWidth() override { return base_->GetPageWidth(); }
     double GetPageHeight() override { return base_->GetPageHeight(); }
@@ -91,10 +95,18 @@ public:
     const char* GetStaplePosition() override { return base_->GetStaplePosition(); }
     int32_t GetValue59() override { return base_->GetValue59(); }
     int32_t GetValue60() override { return base_->GetValue60(); }
+    void GetPagePlacement(HvPagePlacement* placement) override { base_->GetPagePlacement(placement); }
+    void GetDocumentPageSize(double* width, double* height) override {
+        if (width != nullptr)
+            *width = document_size_.first;
+        if (height != nullptr)
+            *height = document_size_.second;
+    }
 
 private:
     InterfacePtr<IHvPSPageDevice> base_;
     const int32_t media_position_;
+    const std::pair<double, double> document_size_;
     const std::vector<std::string> colourants_;
 };
 

@@ -370,8 +370,11 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
         deliver_pending_page();
     // The memory pages are copied into is made ready while the worker sets
     // the job's page up, rather than by the first page.
-    if (kind == Kind::begin_job && frame_mode_)
-        page_copy_.reserve(frame_bytes_);
+    if (kind == Kind::begin_job) {
+        pages_drawn_ = 0;
+        if (frame_mode_)
+            page_copy_.reserve(frame_bytes_);
+    }
     for (;;) {
         std::optional<gs_worker::Message> message = worker_.receive();
         if (!message && separations_wanted_) {
@@ -481,6 +484,16 @@ std::string GhostscriptRIP::collect_marks() {
     return std::exchange(marks_, {});
 }
 
+bool GhostscriptRIP::in_page_range(int32_t page) {
+    if (!page_device_)
+        return true;
+    HvPagePlacement placement;
+    page_device_->GetPagePlacement(&placement);
+    if (placement.first_page < 1 || placement.last_page < placement.first_page)
+        return true;
+    return page >= placement.first_page && page <= placement.last_page;
+}
+
 void GhostscriptRIP::refuse_page(const std::string& reason) {
     write_text("%%[ Error: the page is refused: " + reason + "; OffendingCommand: showpage ]%%\n");
 }
@@ -497,6 +510,11 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         return;
     }
     std::memcpy(&page, payload.data(), sizeof page);
+    // A page outside the job's range is drawn, as the document's later pages
+    // may depend on it, and not delivered.
+    ++pages_drawn_;
+    if (!in_page_range(pages_drawn_))
+        return;
     const int32_t channels = separations_ ? int32_t(colourants_.size()) : grey_ ? 1 : 4;
     if (separations_ && channels == 0) {
         refuse_page("its colourants were not named");
@@ -562,7 +580,9 @@ void GhostscriptRIP::deliver_composite(unsigned char* raster, const PageNotice& 
         const int32_t colour_model = grey_ ? 1 : 0;
         const int32_t arrangement = frame_mode_ ? 0 : 1;
         // The host learns from the page which tray the document asks for.
-        const InterfacePtr<IHvPSPageDevice> drawn(new DrawnPageDevice(page_device_, page.media_position), false);
+        const InterfacePtr<IHvPSPageDevice> drawn(
+            new DrawnPageDevice(page_device_, page.media_position, {page.document_width, page.document_height}),
+            false);
         output_->BeginPage(drawn.get(), 0, colour_model, frame_mode_, arrangement, page.width, page.stride,
                            page.height);
         if (frame_mode_)
@@ -598,8 +618,10 @@ void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& pag
     // Colour model 2: the page device names the plates; frames or bands of
     // one plate after the other, each the one channel of its data (plane 0:
     // the host counts the plates, and takes planes 0 to 3 only).
-    const InterfacePtr<IHvPSPageDevice> drawn(new DrawnPageDevice(page_device_, page.media_position, colourants_),
-                                              false);
+    const InterfacePtr<IHvPSPageDevice> drawn(
+        new DrawnPageDevice(page_device_, page.media_position, {page.document_width, page.document_height},
+                            colourants_),
+        false);
     constexpr int32_t named_colourants = 2, planar = 0;
     output_->BeginPage(drawn.get(), 0, named_colourants, frame_mode_, planar, page.width, page.stride, page.height);
     for (int32_t plate = 0; plate < page.channels; ++plate) {

@@ -78,6 +78,8 @@ private:
     void deliver_page(const std::string& payload);
     // Lets the worker draw on; once a page.
     void give_page_back();
+    // Whether the job's page range holds the page, counted from 1 as drawn.
+    bool in_page_range(int32_t page);
     // The page is not delivered and the job fails with the reason.
     void refuse_page(const std::string& reason);
     // The last frame-mode page, delivered once the next request is sent.
@@ -155,6 +157,8 @@ private:
     size_t frame_bytes_ = 0;
     std::optional<gs_worker::PageNotice> pending_page_;
     bool page_given_back_ = false;
+    // The pages the worker drew in this run of the job.
+    int32_t pages_drawn_ = 0;
 };
 
 } // namespace gs_rip

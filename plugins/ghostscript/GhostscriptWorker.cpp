@@ -41,6 +41,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 #include <optional>
@@ -107,6 +108,9 @@ constexpr const char* marks_request_end = "]%%";
 constexpr std::string_view spots_request = "spots";
 // The /MediaPosition of the page being ended; -1 when its page device has none.
 int32_t page_media_position = -1;
+// The page size the document asked for, in points, for the page being ended;
+// 0 0 when it asked none.
+std::pair<double, double> page_document_size{0, 0};
 std::optional<MarkerScanner> stdout_scanner;
 
 // The host's marks of the page being ended, asked for once per page: a job
@@ -244,6 +248,7 @@ int on_page(void*, void*, int, int) {
     notice.x_dpi = resolution->first;
     notice.y_dpi = resolution->second;
     notice.media_position = std::exchange(page_media_position, -1);
+    std::tie(notice.document_width, notice.document_height) = std::exchange(page_document_size, {0, 0});
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
@@ -273,10 +278,14 @@ void mark_page(std::string_view media_position) {
         separations_asked = true;
         return;
     }
+    // "<media position> <document width> <document height>"
     int32_t position = -1;
-    if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32, &position) != 1 || position < 0)
-        position = -1;
-    page_media_position = position;
+    double width = 0, height = 0;
+    if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32 " %lf %lf", &position, &width, &height) != 3)
+        width = height = 0;
+    page_media_position = position < 0 ? -1 : position;
+    page_document_size = {width > 0 && width < largest_side_points ? width : 0,
+                          height > 0 && height < largest_side_points ? height : 0};
     if (!page_marks) {
         send_message(channel, Kind::marks_wanted);
         page_marks = await(Kind::marks).payload;
@@ -344,8 +353,64 @@ std::string spot_procedures() {
            "/Tz_SetPageDevice systemdict /setpagedevice get def\n"
            "/setcolorspace { count 0 gt { dup Tz_NoteSpots } if Tz_SetColorSpace } bind executeonly def\n"
            "/setpagedevice { count 0 gt { dup type /dicttype eq { dup /Separations known"
-           " { dup /Separations get true eq { Tz_AskSeparations } if } if } if } if Tz_SetPageDevice }"
-           " bind executeonly def\n";
+           " { dup /Separations get true eq { Tz_AskSeparations } if } if //Tz_PlaceRequest exec } if } if"
+           " Tz_SetPageDevice } bind executeonly def\n";
+}
+
+// Where the document's page lands: the job's prologue names the media and
+// the job's placement (Tz_Placing: the media's width and height, its
+// imageable area left, bottom, right and top, the turn, 1 turned, 2
+// upright, 3 whichever fits, the scale and whether to fit the area). A
+// request of the document's own keeps the media and gives it an Install
+// procedure that places the document's page, of the size the document
+// asked for, centred on the area: so the interpreter's default matrix,
+// which initgraphics and initmatrix return to, is the placed one, and no
+// later request of the document undoes it. The document's own Install runs
+// after, in its placed page. The size it asked for is kept (userdict
+// Tz_DocumentSize, null while it asked none), so that its save and restore
+// take it back with the page device, and is reported with each page.
+std::string placement_procedures() {
+    return "/Tz_Min { 2 copy gt { exch } if pop } bind def\n"
+           "/Tz_PlaceScratch 16 dict def\n"
+           // <doc w> <doc h> <Tz_Placing's nine values> Tz_Place -
+           "/Tz_Place { //Tz_PlaceScratch begin\n"
+           " /Fit exch def /S exch def /R exch def /AT exch def /AR exch def /AB exch def /AL exch def\n"
+           " pop pop /DH exch def /DW exch def /IW AR AL sub def /IH AT AB sub def\n"
+           " Fit {\n"
+           "  R 3 eq { IH DW div IW DH div //Tz_Min exec IH DH div IW DW div //Tz_Min exec"
+           " le { /R 2 def } { /R 1 def } ifelse } if\n"
+           "  R 1 eq { IH DW div IW DH div } { IH DH div IW DW div } ifelse //Tz_Min exec"
+           " 6 //Tz_Min exec /S exch def\n"
+           " } {\n"
+           "  R 3 eq {\n"
+           "   /Up IH S DH mul ge IW S DW mul ge and def /Tu IW S DH mul ge IH S DW mul ge and def\n"
+           "   Up { Tu DH DW gt and { /R 1 def } { /R 2 def } ifelse } {\n"
+           "    Tu { /R 1 def } { IW DH div IH DW div //Tz_Min exec IW DW div IH DH div //Tz_Min exec"
+           " le { /R 2 def } { /R 1 def } ifelse } ifelse } ifelse\n"
+           "  } if\n"
+           " } ifelse\n"
+           " AL AR add 2 div AB AT add 2 div translate R 1 eq { 90 rotate } if S S scale"
+           " DW -2 div DH -2 div translate\n"
+           " end } bind executeonly def\n"
+           "/Tz_IsNumber { type dup /integertype eq exch /realtype eq or } bind def\n"
+           // <any> Tz_ValidSize <[w h]> true | false
+           "/Tz_ValidSize { dup type dup /arraytype eq exch /packedarraytype eq or {\n"
+           " dup length 2 ge { dup 0 get exch 1 get 2 copy //Tz_IsNumber exec exch //Tz_IsNumber exec and {\n"
+           "  2 copy 0 gt exch 0 gt and { 2 array astore true } { pop pop false } ifelse\n"
+           " } { pop pop false } ifelse } { pop false } ifelse } { pop false } ifelse } bind def\n"
+           "/Tz_DocumentSize null def\n"
+           "/Tz_DocumentInstall {} def\n"
+           // <request> Tz_PlaceRequest <request placed on the job's media>
+           "/Tz_PlaceRequest { /Tz_Placing where { pop\n"
+           " dup length 2 add dict copy\n"
+           " dup /PageSize known { dup /PageSize get //Tz_ValidSize exec"
+           " { userdict /Tz_DocumentSize 3 -1 roll put } if } if\n"
+           " dup /Install known { dup /Install get userdict /Tz_DocumentInstall 3 -1 roll put } if\n"
+           " dup /PageSize [ Tz_Placing 0 get Tz_Placing 1 get ] put\n"
+           " dup /Install [ Tz_DocumentSize dup null eq { pop Tz_Placing 0 get Tz_Placing 1 get }"
+           " { aload pop } ifelse Tz_Placing aload pop //Tz_Place /exec load"
+           " /Tz_DocumentInstall load /exec load ] cvx put\n"
+           " } if } bind executeonly def\n";
 }
 
 // The interpreter's own procedures. A job is set up by the plug-in's
@@ -366,11 +431,13 @@ std::string job_procedures() {
            "/Tz_PageMarks { gsave initgraphics { " +
            ps_string(marks_marker) +
            " print currentpagedevice dup /MediaPosition known { /MediaPosition get dup type /integertype eq"
-           " { 16 string cvs print } { pop } ifelse } { pop } ifelse " +
+           " { 16 string cvs } { pop (-1) } ifelse } { pop (-1) } ifelse print"
+           " Tz_DocumentSize dup null eq { pop ( 0 0) print } { aload pop exch ( ) print 16 string cvs print"
+           " ( ) print 16 string cvs print } ifelse " +
            ps_string(marks_request_end) + " print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind executeonly def\n"
            "/Tz_EndPage { exch pop dup 2 ne { Tz_PageMarks } if 2 ne } bind executeonly def\n" +
-           spot_procedures();
+           placement_procedures() + spot_procedures();
 }
 
 int run_text(void* instance, const std::string& text) {

@@ -74,6 +74,16 @@ public:
     const char* GetStaplePosition() override { return ""; }
     int32_t GetValue59() override { return 0; }
     int32_t GetValue60() override { return 0; }
+    void GetPagePlacement(HvPagePlacement* placement) override {
+        if (placement != nullptr)
+            *placement = HvPagePlacement{};
+    }
+    void GetDocumentPageSize(double* width, double* height) override {
+        if (width != nullptr)
+            *width = 0;
+        if (height != nullptr)
+            *height = 0;
+    }
 
 private:
     ~InterpreterPageDevice() = default;

@@ -45,14 +45,28 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
     // A broken page device must not make the worker try to allocate terabytes.
     if (!gs_worker::page_limit_breach(width, height, x_dpi, y_dpi, bytes).empty())
         return std::nullopt;
+    HvPagePlacement placement;
+    page_device.GetPagePlacement(&placement);
+    const double* area = placement.area;
+    // Without an imageable area the page is placed on the whole sheet.
+    const bool has_area = area[2] > area[0] && area[3] > area[1];
+    const double scale = placement.scale > 0 && std::isfinite(placement.scale) ? placement.scale : 1.0;
+    const int turn = placement.turn >= 1 && placement.turn <= 3 ? placement.turn : 2;
     // The page device is set before the job's save, so that the job's end
     // does not take it back: the next job of the same size finds its page
-    // memory ready.
-    return fmt::format("<< /PageSize [{} {}] /HWResolution [{} {}]"
+    // memory ready. The media and the placement are the job's, whatever page
+    // size the document sets (the interpreter's setpagedevice places the
+    // document's page on them); the first request places a page of the
+    // media's own size, which is the document's until it sets one.
+    return fmt::format("/Tz_Placing [{} {} {} {} {} {} {} {} {}] readonly def\n"
+                       "<< /PageSize [{} {}] /HWResolution [{} {}]"
                        " /Duplex {} /Tumble {} /EndPage /Tz_EndPage load >> setpagedevice\n"
+                       "/Tz_DocumentSize null def\n"
                        "save /Tz_JobSave exch def\n",
-                       width, height, x_dpi, y_dpi, ps_bool(page_device.IsDuplex()),
-                       ps_bool(page_device.IsTumble()));
+                       width, height, has_area ? area[0] : 0.0, has_area ? area[1] : 0.0,
+                       has_area ? area[2] : width, has_area ? area[3] : height, turn, scale,
+                       ps_bool(placement.scale_to_fit), width, height, x_dpi, y_dpi,
+                       ps_bool(page_device.IsDuplex()), ps_bool(page_device.IsTumble()));
 }
 
 std::string bare_job_prologue() { return "save /Tz_JobSave exch def\n"; }

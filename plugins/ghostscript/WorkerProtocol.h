@@ -64,6 +64,10 @@ struct PageNotice {
     uint64_t plane_bytes = 0;
     double x_dpi = 0;
     double y_dpi = 0;
+    // The page size the document asked for, points, which the page was
+    // placed from; 0 0 when it asked none.
+    double document_width = 0;
+    double document_height = 0;
 };
 
 // The largest page either end renders, whoever set its page device: the

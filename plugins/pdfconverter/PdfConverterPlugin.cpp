@@ -63,7 +63,10 @@ class PdfConverterType final : public Counted<IHvFileToPSType> {
 public:
     const wchar_t* GetName() override { return L"PDF"; }
     void Reserved1() override {}
-    bool Supports(int32_t) override { return false; }
+    // The PDF's pages are PostScript pages to the interpreter, which places
+    // and picks them as for a PostScript job: rotation, scaling, a page
+    // range, the options of documents of several pages, pages centred.
+    bool Supports(int32_t what) override { return what == 1 || what == 2 || what == 3 || what == 7 || what == 9; }
     int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
         // The header may follow a few bytes of rubbish, as readers allow.
         const std::string_view text(reinterpret_cast<const char*>(header), header == nullptr ? 0 : size_t(std::max(length, 0)));

@@ -1,7 +1,11 @@
 #include "EpsJob.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <fmt/format.h>
+#include <string>
 
 namespace postscript_input {
 
@@ -39,8 +43,31 @@ std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_s
     return section;
 }
 
-std::string placed_eps_head(std::string_view title) {
-    std::string head = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\nTz_BeginEPSF\n%%BeginDocument: ";
+std::optional<BoundingBox> eps_bounding_box(std::string_view text) {
+    constexpr std::string_view keyword = "%%BoundingBox:";
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find_first_of("\r\n", at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.starts_with(keyword))
+            continue;
+        BoundingBox box;
+        const std::string value(line.substr(keyword.size()));
+        if (std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.left, &box.bottom, &box.right, &box.top) != 4)
+            return std::nullopt;
+        const bool usable = std::isfinite(box.width()) && std::isfinite(box.height()) && box.width() > 0 &&
+                            box.height() > 0;
+        return usable ? std::optional(box) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string placed_eps_head(std::string_view title, const std::optional<BoundingBox>& box) {
+    std::string head = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n";
+    if (box)
+        head += fmt::format("<< /PageSize [{} {}] >> setpagedevice {} {} translate\n", box->width(), box->height(),
+                            0.0 - box->left, 0.0 - box->bottom);
+    head += "Tz_BeginEPSF\n%%BeginDocument: ";
     // A name is one comment line, never PostScript of its own.
     for (const char c : title)
         head += (c == '\r' || c == '\n') ? ' ' : c;

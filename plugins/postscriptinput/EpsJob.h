@@ -30,8 +30,25 @@ struct ByteRange {
 // section lies outside the file.
 std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_size, PostScriptKind kind);
 
+// The picture's extent, points, from its first "%%BoundingBox:" comment.
+struct BoundingBox {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    double width() const { return right - left; }
+    double height() const { return top - bottom; }
+    bool operator==(const BoundingBox&) const = default;
+};
+
+// The bounding box the comments at the start of text give; none when the
+// first one is absent, deferred to the trailer ("(atend)"), unreadable or
+// empty.
+std::optional<BoundingBox> eps_bounding_box(std::string_view text);
+
 // The one-page job that shows the picture: this head, the picture, the tail.
-std::string placed_eps_head(std::string_view title);
+// A picture with a bounding box is a page of that size with its box's
+// corner at the page's, which the interpreter places on the media as the
+// job's rotation and scale say; one without is drawn where its coordinates
+// put it.
+std::string placed_eps_head(std::string_view title, const std::optional<BoundingBox>& box);
 std::string_view placed_eps_tail();
 
 } // namespace postscript_input

@@ -9,8 +9,11 @@
 #include "SettingsArchive.h"
 #include "foundation/IHvArchive.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -23,20 +26,50 @@ using postscript_input::PostScriptKind;
 constexpr int32_t postscript_type = 1;
 // Identify's answers: not ours, possibly ours, surely ours.
 constexpr int32_t no_match = 0, possible_match = 2, sure_match = 3;
-// What the type allows: rotation, scaling, a page range, the choice of
-// separations.
-constexpr std::array<int32_t, 4> supported = {1, 2, 3, 8};
+// What the type allows: rotation, scaling, a page range, the options of
+// documents of several pages, the choice of separations, and its pages are
+// placed centred on the media.
+constexpr std::array<int32_t, 6> supported = {1, 2, 3, 7, 8, 9};
 constexpr std::array<const wchar_t*, 4> extensions = {L"ps", L"eps", L"epsf", L"prn"};
 constexpr std::array<int32_t, 2> file_types = {0x54455854 /* 'TEXT' */, 0x45505346 /* 'EPSF' */};
 // The first bytes of a DOS EPS file.
 constexpr std::array<uint8_t, 4> dos_eps_magic = {0xC5, 0xD0, 0xD3, 0xC6};
-// The converter value the host asks for the kind of data: 4, PostScript.
-constexpr int32_t data_kind = 1;
+// The converter values the host asks for: the kind of data (4, PostScript)
+// and whether the page size is known.
+constexpr int32_t data_kind = 1, page_size_known = 2;
+constexpr double points_per_inch = 72;
+// The bounding box is kept in hundredths of a point.
+constexpr double kept_units = 100;
 constexpr size_t read_bytes = 1 << 20;
+
+void write_box(IHvArchive& archive, const std::optional<postscript_input::BoundingBox>& box) {
+    plugin_kit::write_int(archive, box ? 1 : 0);
+    if (!box)
+        return;
+    for (const double v : {box->left, box->bottom, box->right, box->top})
+        plugin_kit::write_int(archive, int32_t(std::lround(std::clamp(v, -2e7, 2e7) * kept_units)));
+}
+
+// A job stored before the box was kept has none.
+std::optional<postscript_input::BoundingBox> read_box(IHvArchive& archive) {
+    try {
+        if (plugin_kit::read_int(archive) == 0)
+            return std::nullopt;
+        postscript_input::BoundingBox box;
+        for (double* v : {&box.left, &box.bottom, &box.right, &box.top})
+            *v = plugin_kit::read_int(archive) / kept_units;
+        if (box.width() > 0 && box.height() > 0)
+            return box;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
 
 class EpsConverter final : public plugin_kit::Converter {
 public:
-    explicit EpsConverter(PostScriptKind kind) : kind_(kind) {}
+    // box: the picture's bounding box as identification found it, which
+    // gives the job its page size.
+    EpsConverter(PostScriptKind kind, std::optional<postscript_input::BoundingBox> box) : kind_(kind), box_(box) {}
 
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
         wchar_t spool[4096] = {};
@@ -61,7 +94,12 @@ public:
         }
         in.clear();
         in.seekg(std::streamoff(section->offset));
-        if (!plugin_kit::send_text(*data, postscript_input::placed_eps_head(path.filename().string()))) {
+        in.read(buffer.data(), std::streamsize(std::min<uint64_t>(section->length, buffer.size())));
+        in.clear();
+        in.seekg(std::streamoff(section->offset));
+        // The picture is placed from the box its own section gives.
+        const auto box = postscript_input::eps_bounding_box(std::string_view(buffer.data(), size_t(in.gcount())));
+        if (!plugin_kit::send_text(*data, postscript_input::placed_eps_head(path.filename().string(), box))) {
             data->Cancel();
             return;
         }
@@ -84,11 +122,23 @@ public:
         }
         data->EndData();
     }
-    void SaveSettings(IHvArchive& archive) override { plugin_kit::write_int(archive, int32_t(kind_)); }
-    int32_t GetIntValue(int32_t id) override { return id == data_kind ? 4 : 0; }
+    void SaveSettings(IHvArchive& archive) override {
+        plugin_kit::write_int(archive, int32_t(kind_));
+        write_box(archive, box_);
+    }
+    int32_t GetIntValue(int32_t id) override {
+        if (id == data_kind)
+            return 4;
+        return id == page_size_known && box_ ? 1 : 0;
+    }
+    void GetCustomPageSize(double* width, double* height) override {
+        *width = box_ ? box_->width() / points_per_inch : 0;
+        *height = box_ ? box_->height() / points_per_inch : 0;
+    }
 
 private:
     PostScriptKind kind_;
+    std::optional<postscript_input::BoundingBox> box_;
 };
 
 class PostScriptType final : public Counted<IHvFileToPSType> {
@@ -105,7 +155,10 @@ public:
         if (header == nullptr || length < 2)
             return no_match;
         const std::string_view text(reinterpret_cast<const char*>(header), size_t(length));
-        plugin_kit::write_int(settings, int32_t(postscript_input::postscript_kind(text)));
+        const PostScriptKind kind = postscript_input::postscript_kind(text);
+        plugin_kit::write_int(settings, int32_t(kind));
+        if (kind != PostScriptKind::plain)
+            write_box(settings, postscript_input::eps_bounding_box(text));
         if (text.substr(0, 2) == "%!")
             return sure_match;
         if (length >= 4 && std::memcmp(header, dos_eps_magic.data(), dos_eps_magic.size()) == 0)
@@ -123,7 +176,7 @@ public:
         }
         if (kind != int32_t(PostScriptKind::eps) && kind != int32_t(PostScriptKind::dos_eps))
             return nullptr;
-        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind)));
+        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind), read_box(settings)));
     }
     int32_t GetExtensionCount() override { return int32_t(extensions.size()); }
     const wchar_t* GetExtension(int32_t i) override {

@@ -108,6 +108,7 @@ TEST(Contract, OperationsKeepTheirSlots) {
         SLOT(IHvPSPrinterInfo, DoesDuplexing, 4), SLOT(IHvPSPrinterTypeInfo, GetInputSlotCount, 18),
         SLOT(IHvPSPrinterTypeInfo, Negate, 20), SLOT(IHvPSColor, ConvertPlanar8, 5),
         SLOT(IHvPSPageSetup, AddPageMarks, 2), SLOT(IHvPSPageDevice, GetValue60, 60),
+        SLOT(IHvPSPageDevice, GetPagePlacement, 61), SLOT(IHvPSPageDevice, GetDocumentPageSize, 62),
         SLOT(IHvPSImageOutput, EndPage, 3), SLOT(IHvBandProgress, Reserved3, 6),
         SLOT(IHvFrameProgress, EndPage, 3),
         SLOT(IHvPostScriptRIP, Initialize, 1), SLOT(IHvPostScriptRIP, StartJob, 3),

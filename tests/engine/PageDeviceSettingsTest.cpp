@@ -1,7 +1,11 @@
 // What the PostScript asked of its page device, taken into a job's settings
 // before its raster back end is built.
 
+#include "engine/MediaSizeConversion.h"
 #include "engine/PageDeviceSettings.h"
+#include "core/StdPPDInfo.h"
+#include "core/contract/IHvPPDInfo.h"
+#include "printers/PPDReader.h"
 #include "foundation/HvObject.h"
 #include "foundation/TextCatalogue.h"
 #include "rip/marks/MarkFakes.h"
@@ -143,6 +147,86 @@ TEST_F(PageDeviceSettingsTest, SeparationsComeFromTheDocumentOrTheRequest) {
     EXPECT_FALSE(page_device_separations(*device.get()));
     device->pre_separated = true;
     EXPECT_TRUE(page_device_separations(*device.get()));
+}
+
+} // namespace
+
+namespace {
+
+// The document's own page size, as the interpreter reports the page it
+// placed, is the job's measured size; a size the media neither holds nor is
+// fitted to is said in a note naming both.
+TEST_F(PageDeviceSettingsTest, TheDocumentsOwnPageSizeIsMeasuredAndADifferentOneIsSaid) {
+    struct Case {
+        const char* name;
+        double document_width, document_height; // points; 0 0: the document set none
+        bool fit;
+        double width_inches, height_inches;
+        std::vector<std::wstring> notes;
+    } cases[] = {
+        {"none of its own: the media's", 0, 0, false, 8.5, 11, {}},
+        {"the media's own size", 612.4, 791.6, false, 612.4 / 72, 791.6 / 72, {}},
+        {"the media's size turned", 792, 612, false, 11, 8.5, {}},
+        {"A4 on Letter", 595, 842, false, 595.0 / 72, 842.0 / 72, {format_text2(1060, L"A4", L"Letter")}},
+        {"A4 fitted to Letter", 595, 842, true, 595.0 / 72, 842.0 / 72, {}},
+        {"a size the PPD lacks", 200, 100, false, 200.0 / 72, 100.0 / 72,
+         {format_text2(1060, L"200 x 100 points", L"Letter")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InterfacePtr<HvObject<FakePageDevice>> device(new HvObject<FakePageDevice>(), false);
+        device->document_width = c.document_width;
+        device->document_height = c.document_height;
+        Job job(JobSettings(), 0, Job::source_other, L"/in/job.ps");
+        job.settings.set_printer_type_name(L"Proof Press 1");
+        job.settings.set_page_size(L"Letter");
+        job.settings.scale_to_fit = c.fit;
+        take_document_page_size(job, *device.get(), job.settings.get_printer_type());
+        EXPECT_TRUE(job.page_size_known);
+        EXPECT_DOUBLE_EQ(job.width_inches, c.width_inches);
+        EXPECT_DOUBLE_EQ(job.height_inches, c.height_inches);
+        EXPECT_EQ(job.notes, c.notes);
+    }
+}
+
+// The proof press with its parsed PPD, which the conversion looks sizes up in.
+struct PressWithPPD : test_support::FakePrinterType {
+    PressWithPPD() : FakePrinterType(test_support::read_test_ppd(test_support::test_ppd_path("ProofPress.ppd"))) {}
+    InterfacePtr<IHvPPDInfo> get_ppd_info() override {
+        const std::wstring path = test_support::test_ppd_path("ProofPress.ppd").wstring();
+        return InterfacePtr<IHvPPDInfo>(new HvObject<StdPPDInfo>(read_ppd_file(path)), false);
+    }
+};
+
+// The media-size conversion preference changes the job's own page size once,
+// and says so naming itself; a size it does not convert stays silent.
+TEST_F(PageDeviceSettingsTest, TheMediaSizeConversionChangesTheJobsPageSizeAndSaysSo) {
+    PressWithPPD press;
+    struct Case {
+        const char* name;
+        int32_t mode;
+        const wchar_t* size;
+        const wchar_t* converted;
+        std::vector<std::wstring> notes;
+    } cases[] = {
+        {"none", 0, L"Letter", L"Letter", {}},
+        {"English to metric", 2, L"Letter", L"A4", {format_text2(1062, L"Letter", L"A4")}},
+        {"metric to English", 1, L"A4", L"Letter", {format_text2(1061, L"A4", L"Letter")}},
+        {"metric to English on a US size", 1, L"Letter", L"Letter", {}},
+        {"English to metric on a size without an alternative the PPD has", 2, L"Tabloid", L"Tabloid", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.set_auto_convert(c.mode);
+        Job job(JobSettings(), 0, Job::source_other, L"/in/job.ps");
+        job.settings.set_printer_type_name(L"Proof Press 1");
+        job.settings.set_page_size(c.size);
+        EXPECT_EQ(apply_media_size_conversion(job, press), c.notes.size() == 1);
+        EXPECT_EQ(job.settings.page_size, c.converted);
+        EXPECT_EQ(job.notes, c.notes);
+        // Once converted, the size stays.
+        EXPECT_FALSE(apply_media_size_conversion(job, press));
+    }
 }
 
 } // namespace

@@ -462,13 +462,12 @@ TEST_F(GhostscriptRIPTest, JobsOwnPageDeviceIsBoundLikeTheHosts) {
         const char* postscript;
         const char* reason;
     } cases[] = {
-        {"a page of 100 000 points a side", "<< /PageSize [100000 100000] >> setpagedevice showpage",
-         "limitcheck: the page of 1388.89 x 1388.89 inches is larger than 200 inches a side"},
         {"100 000 dpi", "<< /HWResolution [100000 100000] >> setpagedevice showpage",
          "limitcheck: the resolution of 100000 x 100000 dpi is higher than 10000 dpi"},
+        // Its page size is placed on the host's media; its resolution is its own.
         {"a raster of terabytes within the sides and resolution",
          "<< /PageSize [14000 14000] /HWResolution [9000 9000] >> setpagedevice showpage",
-         "limitcheck: the page's raster of"},
+         "the job set a resolution of 9000 x 9000 dpi"},
         {"its own resolution", "<< /HWResolution [144 144] >> setpagedevice showpage",
          "the page is refused: the job set a resolution of 144 x 144 dpi; this printer's pages are RIP'ed at "
          "72 x 72 dpi"},
@@ -488,6 +487,14 @@ TEST_F(GhostscriptRIPTest, JobsOwnPageDeviceIsBoundLikeTheHosts) {
         ASSERT_EQ(output->pages.size(), 1u);
         EXPECT_EQ(output->pages[0].width, 20);
     }
+    // A page size of the job's own, however large, is placed on the host's
+    // media: the page prints at the host's size.
+    text->clear();
+    output->pages.clear();
+    run_job("<< /PageSize [100000 100000] >> setpagedevice showpage\n");
+    ASSERT_EQ(output->pages.size(), 1u) << text->text();
+    EXPECT_EQ(output->pages[0].width, 20);
+    EXPECT_EQ(text->text(), "");
 }
 
 // The interpreter built here with a small memory ceiling: whatever a job

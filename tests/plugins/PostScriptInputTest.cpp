@@ -13,9 +13,11 @@
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
+#include "EpsJob.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -105,8 +107,13 @@ TEST_F(PostScriptInputTest, KnowsPostScriptAndEpsFilesAndReadsThemAsTheyAre) {
 TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
     ASSERT_TRUE(type);
     const std::string picture = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
-    const std::string head = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\nTz_BeginEPSF\n"
-                             "%%BeginDocument: picture.eps\n";
+    // A page of the box's size, its corner at the page's.
+    const std::string page = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n";
+    const std::string doc = "Tz_BeginEPSF\n%%BeginDocument: picture.eps\n";
+    const std::string head = page + "<< /PageSize [10 10] >> setpagedevice 0 0 translate\n" + doc;
+    const std::string offset = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 72 36.5 172 236.5\n";
+    const std::string deferred = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\nshowpage\n%%Trailer\n"
+                                 "%%BoundingBox: 0 0 10 10\n";
     const std::string tail = "\n%%EndDocument\nTz_EndEPSF\nshowpage\n%%EOF\n";
     struct Case {
         const char* name;
@@ -115,6 +122,9 @@ TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
         std::wstring aborted;
     } cases[] = {
         {"eps", picture, head + picture + tail, L""},
+        {"eps away from the origin", offset,
+         page + "<< /PageSize [100 200] >> setpagedevice -72 -36.5 translate\n" + doc + offset + tail, L""},
+        {"eps whose box is in its trailer: drawn where it lies", deferred, page + doc + deferred + tail, L""},
         {"dos eps", dos_eps(picture, 30, uint32_t(picture.size())), head + picture + tail, L""},
         {"dos eps pointing past its end", dos_eps(picture, 30, uint32_t(picture.size()) + 1), "",
          L"The EPS file is damaged: its PostScript section lies outside the file."},
@@ -133,3 +143,49 @@ TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
 }
 
 } // namespace
+
+// The host learns an EPS job's page size from its bounding box: it then
+// offers scaling and fitting for it, and the preview draws the picture's
+// page.
+TEST(PostScriptInputBoxTest, AnEpsJobsPageIsTheSizeOfItsBoundingBox) {
+    struct Case {
+        const char* name;
+        std::string header;
+        std::optional<postscript_input::BoundingBox> box;
+    } cases[] = {
+        {"whole points", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n", postscript_input::BoundingBox{0, 0, 144, 72}},
+        {"after other comments, CR line ends", "%!PS-Adobe-3.0 EPSF-3.0\r%%Title: x\r%%BoundingBox: 10 20 30.5 60\r",
+         postscript_input::BoundingBox{10, 20, 30.5, 60}},
+        {"deferred to the trailer", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n", std::nullopt},
+        {"empty", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 72\n", std::nullopt},
+        {"none", "%!PS-Adobe-3.0 EPSF-3.0\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(postscript_input::eps_bounding_box(c.header), c.box);
+    }
+}
+
+TEST_F(PostScriptInputTest, AnEpsConverterReportsItsBoxAsThePageSize) {
+    ASSERT_TRUE(type);
+    InterfacePtr<IHvFileToPS> converter = converter_for("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 36 36 180 108\n");
+    ASSERT_TRUE(converter);
+    EXPECT_NE(converter->GetIntValue(2), 0) << "page size known";
+    double width = 0, height = 0;
+    converter->GetCustomPageSize(&width, &height);
+    EXPECT_DOUBLE_EQ(width, 2.0);
+    EXPECT_DOUBLE_EQ(height, 1.0);
+
+    // A job stored before the box was kept has no page size.
+    MemArchive stored;
+    const int32_t eps_kind = 1;
+    stored.Write(&eps_kind, sizeof eps_kind);
+    MemArchive::Block block;
+    uint32_t size = 0;
+    stored.detach(block, size);
+    MemArchive settings(std::move(block), size);
+    InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
+    InterfacePtr<IHvFileToPS> old = made.query<IHvFileToPS>();
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetIntValue(2), 0);
+}

@@ -123,6 +123,18 @@ public:
     const char* GetStaplePosition() override { return staple_position.c_str(); }
     int32_t GetValue59() override { return 0; }
     int32_t GetValue60() override { return 0; }
+    void GetPagePlacement(HvPagePlacement* out) override {
+        if (out != nullptr)
+            *out = placement;
+    }
+    void GetDocumentPageSize(double* w, double* h) override {
+        if (w != nullptr)
+            *w = document_width;
+        if (h != nullptr)
+            *h = document_height;
+    }
+    HvPagePlacement placement;
+    double document_width = 0, document_height = 0;
 };
 
 } // namespace test_support

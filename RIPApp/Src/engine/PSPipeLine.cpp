@@ -142,6 +142,10 @@ void PSPipeLine::take_page_device(PostScriptPageDeviceMessage& message) {
         throw osl_logic_error(L"PSPipeLine::create_postscript_back_end: the report carries no page device.");
     Job& job = *this->job();
     IPrinterTypeAccess* type = take_page_device_settings(job, *device);
+    // The page size the document drew with is known now: where the page
+    // landed, and the job's own record of it, follow from it.
+    take_document_page_size(job, *device, type);
+    take_page_geometry();
     StdRIPPipeLine::choose_input_slot(type);
     // The tray the document's own PostScript asks for, else the settings';
     // a page printed while the job is RIP'ed comes from it.

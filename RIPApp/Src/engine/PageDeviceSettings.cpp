@@ -7,6 +7,11 @@
 #include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
 
+#include "jobs/PPDNames.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <fmt/xchar.h>
 #include <string>
 
 namespace {
@@ -16,6 +21,11 @@ namespace {
 constexpr uint32_t page_size_changed_text = 885;
 // Duplexing turned off for a separated document (old and new duplex texts).
 constexpr uint32_t duplex_off_text = 472;
+// The document's page size is not the media's (the document's, the media's).
+constexpr uint32_t document_size_differs_text = 1060;
+// Sizes within a point are the same paper.
+constexpr double same_size_points = 1.0;
+constexpr double points_per_inch = 72.0;
 
 // Job colour types.
 constexpr int32_t grey = 1;
@@ -76,6 +86,45 @@ int32_t staple_option_of(IHvPSPageDevice& device) {
 }
 
 } // namespace
+
+namespace {
+
+bool same_paper(double w, double h, double media_w, double media_h) {
+    auto near = [](double a, double b) { return std::fabs(a - b) <= same_size_points; };
+    return (near(w, media_w) && near(h, media_h)) || (near(w, media_h) && near(h, media_w));
+}
+
+// The PPD's name for the size when it has one, else the size in points.
+std::wstring size_text(double w, double h, IPrinterTypeAccess* type) {
+    if (type != nullptr) {
+        const std::wstring size = type->find_page_size_by_dimensions(w / points_per_inch, h / points_per_inch, false);
+        if (!size.empty() && !is_custom_page_size(size))
+            return type->get_page_size_text(size);
+    }
+    return fmt::format(L"{} x {} points", std::lround(w), std::lround(h));
+}
+
+} // namespace
+
+void take_document_page_size(Job& job, IHvPSPageDevice& device, IPrinterTypeAccess* type) {
+    const double media_w = device.GetPageWidth(), media_h = device.GetPageHeight();
+    double w = 0, h = 0;
+    device.GetDocumentPageSize(&w, &h);
+    const bool own_size = w > 0 && h > 0;
+    if (!own_size) {
+        w = media_w;
+        h = media_h;
+    }
+    if (!(w > 0 && h > 0))
+        return;
+    job.width_inches = w / points_per_inch;
+    job.height_inches = h / points_per_inch;
+    job.page_size_known = true;
+    if (own_size && !job.settings.scale_to_fit && !same_paper(w, h, media_w, media_h))
+        job.add_note(format_text2(document_size_differs_text, size_text(w, h, type),
+                                  type != nullptr ? type->get_page_size_text(job.settings.page_size)
+                                                  : size_text(media_w, media_h, nullptr)));
+}
 
 bool page_device_separations(IHvPSPageDevice& device) { return device.GetValue20() || device.IsPreSeparated(); }
 

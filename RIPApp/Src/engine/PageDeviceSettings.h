@@ -18,6 +18,13 @@ class Job;
 // separated document become job warnings.
 IPrinterTypeAccess* take_page_device_settings(Job& job, IHvPSPageDevice& device);
 
+// The document's own page size, as the interpreter placed its first page on
+// the job's media (the media's size when the document set none), becomes the
+// job's measured page size. A document size the media neither holds nor is
+// fitted to, either way up, becomes a job note naming both: the page prints
+// on the media as the rotation and scale place it.
+void take_document_page_size(Job& job, IHvPSPageDevice& device, IPrinterTypeAccess* type);
+
 // The page device asks for separations: the document is separated or the
 // PostScript requested them.
 bool page_device_separations(IHvPSPageDevice& device);

@@ -48,6 +48,20 @@ void set_page_size(PSPageDevice::Values& v, IHvPPDInfo& ppd, IHvJobInfo& job, in
     v.page_width = width;
     v.page_height = height;
     v.leading_edge = get_page_size_leading_edge(ppd, name);
+    double* area = v.placement.area;
+    ppd.GetImageableArea(index, &area[0], &area[1], &area[2], &area[3]);
+}
+
+// Rotation, scale and fit place the document's page on the media the
+// interpreter draws; the page range picks the pages it delivers.
+void set_placement(PSPageDevice::Values& v, IHvJobInfo& job) {
+    HvPagePlacement& p = v.placement;
+    p.turn = job.GetRotation();
+    p.scale = job.GetScale();
+    p.scale_to_fit = job.GetScaleToFit();
+    const bool range = job.GetPageRangeFlag() && job.GetFirstPage() >= 1 && job.GetLastPage() >= job.GetFirstPage();
+    p.first_page = range ? job.GetFirstPage() : 0;
+    p.last_page = range ? job.GetLastPage() : 0;
 }
 
 void set_tray(PSPageDevice::Values& v, IHvPPDInfo& ppd, IHvJobInfo& job) {
@@ -148,6 +162,7 @@ InterfacePtr<HvObject<PSPageDevice>> make_job_page_device(InterfacePtr<IHvPSPage
     v.staple = stapled ? 2 : 0;
     v.staple_position = stapled ? staple_positions[static_cast<size_t>(staple - 1)] : "";
 
+    set_placement(v, job);
     set_colour(v, job, sources.rgb_spaces);
     set_marks(v, job, sources);
     return device;

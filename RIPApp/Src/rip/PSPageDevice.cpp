@@ -97,6 +97,15 @@ void PSPageDevice::copy_from(InterfacePtr<IHvPSPageDevice> source) {
     v.staple_position = text(s.GetStaplePosition());
     v.value59 = s.GetValue59();
     v.value60 = s.GetValue60();
+    s.GetPagePlacement(&v.placement);
+    s.GetDocumentPageSize(&v.document_width, &v.document_height);
+}
+
+void PSPageDevice::GetDocumentPageSize(double* width, double* height) {
+    if (width != nullptr)
+        *width = values_.document_width;
+    if (height != nullptr)
+        *height = values_.document_height;
 }
 
 int32_t placement_code(int32_t placement_option) {

@@ -15,7 +15,7 @@
 
 class PSPageDevice : public IHvPSPageDevice {
 public:
-    // One field per property, in slot order (slots 3 to 62). Those named
+    // One field per property, in slot order (slots 3 to 64). Those named
     // valueN are the interpreter's own and are only carried.
     struct Values {
         double page_width = 0;          // 3, points
@@ -76,6 +76,9 @@ public:
         std::string staple_position;    // 60
         int32_t value59 = 0;            // 61
         int32_t value60 = 0;            // 62
+        HvPagePlacement placement;      // 63
+        double document_width = 0;      // 64, points; 0: the document set none
+        double document_height = 0;
 
         bool operator==(const Values&) const = default;
     };
@@ -89,7 +92,7 @@ public:
     Values& values() { return values_; }
     const Values& values() const { return values_; }
 
-    // Reads all 60 properties of another page device, in slot order; the
+    // Reads all properties of another page device, in slot order; the
     // reference the call received is dropped on return. Null reads nothing.
     void copy_from(InterfacePtr<IHvPSPageDevice> source);
 
@@ -153,6 +156,11 @@ public:
     const char* GetStaplePosition() override { return values_.staple_position.c_str(); }
     int32_t GetValue59() override { return values_.value59; }
     int32_t GetValue60() override { return values_.value60; }
+    void GetPagePlacement(HvPagePlacement* placement) override {
+        if (placement != nullptr)
+            *placement = values_.placement;
+    }
+    void GetDocumentPageSize(double* width, double* height) override;
 
 private:
     static int32_t count(const std::vector<std::string>& list) { return static_cast<int32_t>(list.size()); }

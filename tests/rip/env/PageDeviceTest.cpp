@@ -95,6 +95,17 @@ std::string slot_text(IHvPSPageDevice& d, int slot) {
     case 60: return d.GetStaplePosition();
     case 61: return n(d.GetValue59());
     case 62: return n(d.GetValue60());
+    case 63: {
+        HvPagePlacement p;
+        d.GetPagePlacement(&p);
+        return fmt::format("turn {} scale {:g} fit {} area {:g} {:g} {:g} {:g} pages {}-{}", p.turn, p.scale,
+                           b(p.scale_to_fit), p.area[0], p.area[1], p.area[2], p.area[3], p.first_page, p.last_page);
+    }
+    case 64: {
+        double w = -1, h = -1;
+        d.GetDocumentPageSize(&w, &h);
+        return fmt::format("{:g} x {:g}", w, h);
+    }
     }
     return "no such slot";
 }
@@ -148,6 +159,13 @@ public:
     void GetGrayControlScale(wchar_t* b, int32_t n) override { put(L"Grey Scale", b, n); }
     void GetCMYKControlScale(wchar_t* b, int32_t n) override { put(L"CMYK Scale", b, n); }
     int32_t GetSlugSetting2() override { return placement; }
+    int32_t GetRotation() override { return page_turn; }
+    double GetScale() override { return 0.5; }
+    bool GetPageRangeFlag() override { return page_range; }
+    int32_t GetFirstPage() override { return 2; }
+    int32_t GetLastPage() override { return last_page; }
+    int32_t page_turn = 1, last_page = 4;
+    bool page_range = true;
 };
 
 InterfacePtr<HvObject<StdPPDInfo>> press_ppd(const char* name) {
@@ -191,13 +209,14 @@ TEST(PSPageDevice, CopyReadsEverySlot) {
     v = {1.5, 2.5, 3.5, "class", 4, true, true, 5, 6, 7.5, 8.5, true, true, "device", "bin", 9, true, true,
          "model", true, {"a", "b"}, {"Cyan", "Spot 1"}, 10, "path", "adjust", "target", "v29", "paper",
          "cmyk", "v32", "adjust2", "rgb", true, "intent", true, false, true, false, 11, 12, true, true,
-         false, true, "cmyk scale", "grey scale", true, 13, 14, true, 15, 16, true, false, 17, "pos", 18, 19};
+         false, true, "cmyk scale", "grey scale", true, 13, 14, true, 15, 16, true, false, 17, "pos", 18, 19,
+         HvPagePlacement{1, 0.5, true, {1, 2, 3, 4}, 5, 6}, 20.5, 21.5};
     InterfacePtr<HvObject<PSPageDevice>> source(new HvObject<PSPageDevice>(v), false);
     InterfacePtr<HvObject<PSPageDevice>> copy(new HvObject<PSPageDevice>(), false);
     copy->copy_from(InterfacePtr<IHvPSPageDevice>(source.get()));
     EXPECT_TRUE(copy->values() == v);
     EXPECT_EQ(source->reference_count(), 1);
-    for (int slot = 3; slot <= 62; ++slot) {
+    for (int slot = 3; slot <= 64; ++slot) {
         SCOPED_TRACE(slot);
         EXPECT_EQ(slot_text(*copy.get(), slot), slot_text(*source.get(), slot));
     }
@@ -239,7 +258,10 @@ TEST_F(PageDeviceFixture, JobPageDeviceForEachPressModel) {
             {29, "Warm"}, {30, "Press.icc"}, {32, "Paper.icc"}, {33, ""}, {35, "Warm"},
             {36, "AdobeRGB"}, {38, "RelativeColorimetric"}, {39, "true"}, {43, "2"}, {44, "5"},
             {47, "false"}, {49, "CMYK Scale"}, {50, "Grey Scale"}, {51, "true"}, {52, "129"},
-            {53, "221"}, {54, "true"}, {55, "270"}, {56, "5"}, {59, "2"}, {60, "SinglePortrait"}};
+            {53, "221"}, {54, "true"}, {55, "270"}, {56, "5"}, {59, "2"}, {60, "SinglePortrait"},
+            // Placed from the job's rotation and scale on its media's
+            // imageable area; the document's own size is the interpreter's to say.
+            {63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 2-4"}, {64, "0 x 0"}};
         for (const auto& [slot, expected] : slots) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(slot_text(*device.get(), slot), expected);
@@ -276,6 +298,12 @@ TEST_F(PageDeviceFixture, JobChoicesThatChangeTheRecord) {
          {{55, "0"}, {56, "0"}, {53, "0"}}},
         {"placement option 0", [](PageDeviceJob& j) { j.placement = 0; }, {{53, "213"}}},
         {"an unknown RGB source", [](PageDeviceJob& j) { j.rgb_source = L"Adobe"; }, {{36, ""}}},
+        {"no page range: every page", [](PageDeviceJob& j) { j.page_range = false; },
+         {{63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 0-0"}}},
+        {"a range that ends before it begins: every page", [](PageDeviceJob& j) { j.last_page = 1; },
+         {{63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 0-0"}}},
+        {"the area of the size the media-size conversion gives", [](PageDeviceJob& j) { j.page_size = L"A4"; },
+         {{3, "595"}, {4, "842"}, {63, "turn 1 scale 0.5 fit false area 12 12 583 830 pages 2-4"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

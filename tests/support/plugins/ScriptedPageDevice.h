@@ -83,6 +83,23 @@ public:
     FORWARD(int32_t, GetValue60, 0)
 #undef FORWARD
 
+    void GetPagePlacement(HvPagePlacement* placement) override {
+        if (base_ != nullptr)
+            base_->GetPagePlacement(placement);
+        else if (placement != nullptr)
+            *placement = {};
+    }
+    void GetDocumentPageSize(double* width, double* height) override {
+        if (base_ != nullptr) {
+            base_->GetDocumentPageSize(width, height);
+            return;
+        }
+        if (width != nullptr)
+            *width = 0;
+        if (height != nullptr)
+            *height = 0;
+    }
+
     const char* GetList21Item(int32_t index) override {
         return base_ != nullptr ? base_->GetList21Item(index) : "";
     }

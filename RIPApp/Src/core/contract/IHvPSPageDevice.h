@@ -1,6 +1,6 @@
 #pragma once
-// The page device of a job: 60 read-only values, none set through the
-// interface. Host page devices are built by the server; the interpreter hands
+// The page device of a job: 60 read-only values and the two records after
+// them, none set through the interface. Host page devices are built by the server; the interpreter hands
 // page devices back to the host's outputs, page set-ups and progress
 // callbacks. A text that is not set is the empty text, never null.
 //
@@ -10,6 +10,21 @@
 #include "foundation/IHvUnknown.h"
 
 #include <cstdint>
+
+// Where the document's pages land on the media and which of them print: the
+// job's choices, as the host gives them to the interpreter.
+struct HvPagePlacement {
+    int32_t turn = 2;            // 1 turned by 90 degrees, 2 upright, 3 whichever fits the area
+    double scale = 1.0;          // 1.0 = 100 %
+    bool scale_to_fit = false;   // the largest scale that fits the area (at most 6.0) instead
+    // The media's imageable area, points from its lower left corner: left,
+    // bottom, right, top. The page is centred on it.
+    double area[4] = {0, 0, 0, 0};
+    int32_t first_page = 0;      // counted from 1; both 0: every page
+    int32_t last_page = 0;
+
+    bool operator==(const HvPagePlacement&) const = default;
+};
 
 class IHvPSPageDevice : public IHvUnknown {
 public:
@@ -79,6 +94,10 @@ public:
     virtual const char* GetStaplePosition() = 0;
     virtual int32_t GetValue59() = 0;
     virtual int32_t GetValue60() = 0;
+    virtual void GetPagePlacement(HvPagePlacement* placement) = 0;
+    // The page size the document set itself, in points, as a page was drawn
+    // with it; both 0 when it set none (its pages are the media's size).
+    virtual void GetDocumentPageSize(double* width, double* height) = 0;
 
 protected:
     ~IHvPSPageDevice() = default;
