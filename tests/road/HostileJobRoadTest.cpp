@@ -86,8 +86,10 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
         {"an empty file", "empty.ps", "", "The file is not in a format the server can print."},
         {"a file that is not PostScript", "not-postscript.ps", std::string("\x7f" "ELF\x02\x01\x01\0\0\0garbage", 17),
          "The file is not in a format the server can print."},
-        {"a huge page device", "huge-page.ps", "%!PS\n<< /PageSize [100000 100000] >> setpagedevice showpage\n",
-         "larger than 200 inches a side"},
+        // A page size of its own does not size the raster: its page is placed
+        // on the job's media, and prints.
+        {"a huge page size of its own", "huge-page.ps", "%!PS\n<< /PageSize [100000 100000] >> setpagedevice showpage\n",
+         nullptr, false, true},
         {"a huge resolution", "huge-resolution.ps", "%!PS\n<< /HWResolution [100000 100000] >> setpagedevice showpage\n",
          "higher than 10000 dpi"},
         {"a job that never ends, deleted", "forever.ps", "%!PS\n{} loop\n", "Deleted", true},
