@@ -1,6 +1,7 @@
 #include "colour/CustomColor.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 
 #include <cstdlib>
 #include <string>
@@ -114,56 +115,114 @@ TEST(CustomColorTest, TintTableRunsFromThePaperToTheSolid) {
     EXPECT_EQ(paper, (CustomColor::Lab{100.0, 0.0, 0.0}));
 }
 
-TEST(CustomColorTest, DisplayColourFromLabAndBack) {
-    struct FromLab {
-        CustomColor::LabEntry solid;
-        std::array<uint8_t, 3> rgb;
-    };
-    const FromLab from_lab[] = {
-        {{5000, 2000, -3000}, {63, 47, 116}}, {{10000, 0, 0}, {255, 255, 255}},
-        {{U, U, U}, {255, 255, 255}},         {{0, 0, 0}, {0, 0, 0}},
-        {{500, 0, 0}, {3, 3, 3}},             {{6250, -4025, 5500}, {51, 114, 5}},
-    };
-    for (const FromLab& f : from_lab) {
-        SCOPED_TRACE(testing::Message() << f.solid[0] << " " << f.solid[1] << " " << f.solid[2]);
-        CustomColor c;
-        c.lab[CustomColor::solid] = f.solid;
-        c.LabToRgb();
-        EXPECT_EQ(c.display, f.rgb);
+namespace {
+
+// LittleCMS's sRGB and D50 Lab profiles, 8-bit RGB to Lab and back, as the
+// reference for the display colour conversions.
+class LcmsSrgb {
+public:
+    LcmsSrgb()
+        : srgb_(cmsCreate_sRGBProfile()), lab_(cmsCreateLab4Profile(nullptr)),
+          to_lab_(cmsCreateTransform(srgb_, TYPE_RGB_8, lab_, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                     cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE)),
+          to_rgb_(cmsCreateTransform(lab_, TYPE_Lab_DBL, srgb_, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                     cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE)) {}
+    ~LcmsSrgb() {
+        cmsDeleteTransform(to_rgb_);
+        cmsDeleteTransform(to_lab_);
+        cmsCloseProfile(lab_);
+        cmsCloseProfile(srgb_);
+    }
+    LcmsSrgb(const LcmsSrgb&) = delete;
+    LcmsSrgb& operator=(const LcmsSrgb&) = delete;
+
+    cmsCIELab lab(const std::array<uint8_t, 3>& rgb) const {
+        cmsCIELab lab;
+        cmsDoTransform(to_lab_, rgb.data(), &lab, 1);
+        return lab;
+    }
+    std::array<uint8_t, 3> rgb(const cmsCIELab& lab) const {
+        std::array<uint8_t, 3> rgb{};
+        cmsDoTransform(to_rgb_, &lab, rgb.data(), 1);
+        return rgb;
     }
 
-    struct FromRgb {
-        std::array<uint8_t, 3> rgb;
-        CustomColor::LabEntry solid;
-    };
-    const FromRgb from_rgb[] = {
-        {{255, 255, 255}, {9999, 1, -1}}, {{255, 0, 0}, {5654, 7691, 6808}},
-        {{0, 128, 255}, {6889, -1457, -4722}}, {{10, 20, 30}, {2721, -413, -1292}},
-        // Below the threshold the cube root of Y still serves for a and b.
-        {{0, 0, 0}, {0, 6896, -2758}},
-    };
-    for (const FromRgb& f : from_rgb) {
-        SCOPED_TRACE(testing::Message() << int(f.rgb[0]) << " " << int(f.rgb[1]) << " " << int(f.rgb[2]));
-        CustomColor c;
-        c.display = f.rgb;
-        c.lab[CustomColor::tint_50] = {1, 2, 3};
-        c.RgbToLab();
-        EXPECT_EQ(c.lab[CustomColor::solid], f.solid);
-        EXPECT_EQ(c.lab[CustomColor::tint_50], (CustomColor::LabEntry{1, 2, 3})) << "only the solid changes";
-    }
+private:
+    cmsHPROFILE srgb_;
+    cmsHPROFILE lab_;
+    cmsHTRANSFORM to_lab_;
+    cmsHTRANSFORM to_rgb_;
+};
 
-    // The two conversions undo each other to a level for colours clear of
-    // the dark threshold, where both use the cube-root form.
-    for (int r = 64; r < 256; r += 48)
-        for (int g = 64; g < 256; g += 48)
-            for (int b = 64; b < 256; b += 48) {
-                SCOPED_TRACE(testing::Message() << r << " " << g << " " << b);
+cmsCIELab stored_solid(const CustomColor& c) {
+    const CustomColor::LabEntry& e = c.lab[CustomColor::solid];
+    return {e[0] * 0.01, e[1] * 0.01, e[2] * 0.01};
+}
+
+std::string rgb_text(const std::array<uint8_t, 3>& rgb) {
+    return std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " + std::to_string(rgb[2]);
+}
+
+} // namespace
+
+// Screen colours are sRGB and the values Lab relative to D50: a picked
+// colour is stored as LittleCMS reads it, and a stored colour is shown as
+// LittleCMS shows it, within Delta E 1 (CIE 1976).
+TEST(CustomColorTest, DisplayColourIsSrgbOfTheD50LabAsLittleCmsHasIt) {
+    const LcmsSrgb reference;
+    constexpr double tolerance = 1.0;
+
+    CustomColor orange;
+    orange.display = {255, 165, 0};
+    orange.RgbToLab();
+    // What transicc gives for the colour, to the hundredth.
+    const cmsCIELab transicc{75.59, 27.52, 79.12};
+    const cmsCIELab stored = stored_solid(orange);
+    EXPECT_LT(cmsDeltaE(&transicc, &stored), 0.05) << stored.L << " " << stored.a << " " << stored.b;
+
+    for (int r = 0; r < 256; r += 15)
+        for (int g = 0; g < 256; g += 15)
+            for (int b = 0; b < 256; b += 15) {
+                const std::array<uint8_t, 3> rgb = {uint8_t(r), uint8_t(g), uint8_t(b)};
+                SCOPED_TRACE(rgb_text(rgb));
                 CustomColor c;
-                c.display = {uint8_t(r), uint8_t(g), uint8_t(b)};
+                c.display = rgb;
+                c.lab[CustomColor::tint_50] = {1, 2, 3};
                 c.RgbToLab();
+                const cmsCIELab expected = reference.lab(rgb);
+                const cmsCIELab got = stored_solid(c);
+                ASSERT_LE(cmsDeltaE(&expected, &got), tolerance) << "picked colour";
+                EXPECT_EQ(c.lab[CustomColor::tint_50], (CustomColor::LabEntry{1, 2, 3})) << "only the solid changes";
+
                 c.LabToRgb();
-                EXPECT_LE(std::abs(c.display[0] - r), 1);
-                EXPECT_LE(std::abs(c.display[1] - g), 1);
-                EXPECT_LE(std::abs(c.display[2] - b), 1);
+                const cmsCIELab shown = reference.lab(c.display);
+                const cmsCIELab lcms_shown = reference.lab(reference.rgb(got));
+                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance) << "shown as " << rgb_text(c.display);
             }
+
+    // Values outside the screen's gamut are clipped as LittleCMS clips them.
+    for (int l = 0; l <= 100; l += 10)
+        for (int a = -120; a <= 120; a += 30)
+            for (int b = -120; b <= 120; b += 30) {
+                SCOPED_TRACE(testing::Message() << "Lab " << l << " " << a << " " << b);
+                CustomColor c;
+                c.lab[CustomColor::solid] = {int16_t(l * 100), int16_t(a * 100), int16_t(b * 100)};
+                c.LabToRgb();
+                const cmsCIELab wanted{double(l), double(a), double(b)};
+                const cmsCIELab shown = reference.lab(c.display);
+                const cmsCIELab lcms_shown = reference.lab(reference.rgb(wanted));
+                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance) << "shown as " << rgb_text(c.display);
+            }
+
+    // The ends, and an unset solid that counts as white.
+    const struct {
+        CustomColor::LabEntry solid;
+        std::array<uint8_t, 3> rgb;
+    } ends[] = {{{10000, 0, 0}, {255, 255, 255}}, {{U, U, U}, {255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}}};
+    for (const auto& e : ends) {
+        CustomColor c;
+        c.lab[CustomColor::solid] = e.solid;
+        c.LabToRgb();
+        EXPECT_EQ(c.display, e.rgb) << e.solid[0];
+    }
 }

@@ -51,8 +51,9 @@ public:
     void set_name(std::string_view name);
     void set_short_name(std::string_view name);
 
-    // The display colour from the solid entry (an unset L counts as 100, an
-    // unset a or b as 0), and the solid entry from the display colour.
+    // The display colour (sRGB) from the solid entry (Lab relative to D50; an
+    // unset L counts as 100, an unset a or b as 0), and the solid entry, to
+    // the nearest hundredth, from the display colour.
     void LabToRgb();
     void RgbToLab();
     // Replaces unset values: the solid and paper entries first, then the

@@ -2,60 +2,17 @@
 // back, the filling of missing values, and the tint table.
 #include "colour/CustomColor.h"
 
+#include "colour/icc/SrgbLab.h"
+
 #include <cmath>
 
 namespace {
-
-// The display colour conversion's fixed numbers.
-constexpr double display_gamma = 0.885818053;
-constexpr double white_x = 0.9505;
-constexpr double white_z = 1.089;
-// 1 / white_x and 1 / white_z as the conversion to Lab uses them.
-constexpr double inverse_white_x = 1.0520778537611783;
-constexpr double inverse_white_z = 0.9182736455463728;
-constexpr double xyz_to_rgb[3][3] = {
-    {2.9519368, -1.29021677, -0.4721809},
-    {-1.08505898, 1.99112087, 0.03662131},
-    {0.08542486, -0.26946224, 1.09106755},
-};
-constexpr double rgb_to_xyz[3][3] = {
-    {0.4497, 0.3163, 0.1845},
-    {0.2446, 0.672, 0.0833},
-    {0.0252, 0.1412, 0.9227},
-};
-
-// The CIE 1976 constants in the form these conversions use.
-constexpr double epsilon = 0.008856;
-constexpr double kappa = 903.3;
-constexpr double slope = 7.787;
-constexpr double offset = 16.0 / 116.0;
 
 double stored_or(int16_t value, double fallback) {
     return value == CustomColor::unset ? fallback : value * 0.01;
 }
 
-// X or Z of the Lab to XYZ conversion from its f value.
-double from_f(double f, double white) {
-    const double cube = f * f * f;
-    return cube > epsilon ? white * cube : white * (f - offset) / slope;
-}
-
-double to_f(double ratio) {
-    return ratio > epsilon ? std::cbrt(ratio) : slope * ratio + offset;
-}
-
-uint8_t display_byte(double v) {
-    v = v < 0 ? -std::pow(-v, display_gamma) : std::pow(v, display_gamma);
-    if (!(v >= 0))
-        v = 0;
-    else if (v > 1)
-        v = 1;
-    return uint8_t(v * 255 + 0.5);
-}
-
-int16_t hundredths(double v) {
-    return int16_t(std::trunc(v * 100));
-}
+int16_t hundredths(double v) { return int16_t(std::lround(v * 100)); }
 
 constexpr int tint_knots = 5;
 // Tint level of each knot and the entry measured there, from paper to solid.
@@ -67,36 +24,13 @@ constexpr CustomColor::Entry knot_entries[tint_knots] = {CustomColor::paper, Cus
 } // namespace
 
 void CustomColor::LabToRgb() {
-    const double l = stored_or(lab[solid][lab_l], 100.0);
-    const double a = stored_or(lab[solid][lab_a], 0.0);
-    const double b = stored_or(lab[solid][lab_b], 0.0);
-
-    double fy = (l + 16) / 116;
-    double y = fy * fy * fy;
-    if (y <= epsilon) {
-        y = l / kappa;
-        fy = slope * y + offset;
-    }
-    const double xyz[3] = {from_f(fy + a / 500, white_x), y, from_f(fy - b / 200, white_z)};
-    for (int c = 0; c < 3; ++c)
-        display[size_t(c)] = display_byte(xyz_to_rgb[c][0] * xyz[0] + xyz_to_rgb[c][1] * xyz[1] +
-                                          xyz_to_rgb[c][2] * xyz[2]);
+    display = lab_to_srgb(Coord3(stored_or(lab[solid][lab_l], 100.0), stored_or(lab[solid][lab_a], 0.0),
+                                 stored_or(lab[solid][lab_b], 0.0)));
 }
 
 void CustomColor::RgbToLab() {
-    double rgb[3];
-    for (int c = 0; c < 3; ++c)
-        rgb[c] = std::pow(display[size_t(c)] / 255.0, 1 / display_gamma);
-    double xyz[3];
-    for (int c = 0; c < 3; ++c)
-        xyz[c] = rgb_to_xyz[c][0] * rgb[0] + rgb_to_xyz[c][1] * rgb[1] + rgb_to_xyz[c][2] * rgb[2];
-
-    // The cube root of Y serves as fy for a and b even below the threshold.
-    const double fy = std::cbrt(xyz[1]);
-    const double l = xyz[1] > epsilon ? 116 * fy - 16 : kappa * xyz[1];
-    const double fx = to_f(xyz[0] * inverse_white_x);
-    const double fz = to_f(xyz[2] * inverse_white_z);
-    lab[solid] = {hundredths(l), hundredths(500 * (fx - fy)), hundredths(200 * (fy - fz))};
+    const Coord3 v = srgb_to_lab(display);
+    lab[solid] = {hundredths(v.x), hundredths(v.y), hundredths(v.z)};
 }
 
 void CustomColor::FillMissingValues() {
