@@ -23,7 +23,9 @@
 #include <QTest>
 
 #include <array>
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -117,7 +119,8 @@ TEST_F(SepsEditorTest, LeavingABoxStoresHundredthsOrRefusesItsValue) {
         std::optional<int16_t> stored; // none: refused
         const wchar_t* complaint;
     } cases[] = {
-        {"single precision", 0, 0, L"52.3", 5229, L""},
+        {"single precision", 0, 0, L"52.3", 5230, L""},
+        {"a hair below in single precision", 1, 1, L"13.2", 1320, L""},
         {"negative half", 1, 1, L"-0.5", -50, L""},
         {"top of L", 0, 0, L"100", 10000, L""},
         {"bottom of b", 4, 2, L"-120", -12000, L""},
@@ -181,7 +184,7 @@ TEST_F(SepsEditorTest, SaveStopsAtTheBadBoxOfTheFifteenAndTakesThemAllOnceItIsMe
     for (int i = 0; i < value_count; ++i)
         EXPECT_EQ(colour.lab[size_t(i / 3)][size_t(i % 3)], i == bad ? -725 : i * 100 + 25) << "box " << i;
 
-    // Opened again, the boxes show the values stored, 52.3 as 52.29.
+    // Opened again, the boxes show the values stored.
     colour.lab[CustomColor::solid][CustomColor::lab_l] = 5229;
     CSepsEditor again(nullptr, library_, colour, false);
     run(again, [&] {
@@ -190,6 +193,31 @@ TEST_F(SepsEditorTest, SaveStopsAtTheBadBoxOfTheFifteenAndTakesThemAllOnceItIsMe
             EXPECT_EQ(again.controls().get_text(first_value + i), i == bad ? L"-7.25" : typed(i)) << "box " << i;
         again.controls().click(ui::id_cancel);
     });
+}
+
+// Save with no edit stores what the boxes show, and they show what is stored:
+// nothing creeps however often a colour is saved.
+TEST_F(SepsEditorTest, SavingWithoutAnEditChangesNoValue) {
+    // Hundredths across the ranges of the boxes, 37 apart, with those a
+    // float shows a hair below themselves (13.2, 79.07, 17.61) among them.
+    std::vector<int16_t> values = {1320, 7907, 1761, 5229, -50, 1, -1, 11999, -11999, 10000, -12000, 12000};
+    for (int v = -12000; v <= 12000; v += 37)
+        values.push_back(int16_t(v));
+    for (size_t first = 0; first < values.size(); first += value_count) {
+        Entries lab = full_;
+        for (int i = 0; i < value_count && first + size_t(i) < values.size(); ++i) {
+            int16_t v = values[first + size_t(i)];
+            if (i % 3 == CustomColor::lab_l) // L boxes take 0 to 100
+                v = int16_t(std::abs(v) % 10001);
+            lab[size_t(i / 3)][size_t(i % 3)] = v;
+        }
+        CustomColor colour = make_colour("Red", lab);
+        for (int round = 0; round < 3; ++round) {
+            CSepsEditor editor(nullptr, library_, colour, false);
+            ASSERT_EQ(run(editor, [&] { editor.controls().click(ui::id_ok); }), ui::id_ok);
+            ASSERT_EQ(colour.lab, lab) << "values from " << values[first] << ", save " << round + 1;
+        }
+    }
 }
 
 TEST_F(SepsEditorTest, ComputeFillsTheEmptyValuesFromTheirNeighbours) {

@@ -174,8 +174,9 @@ void CSepsEditor::ExchangeLabValue(ui::DataExchange& dx, int id, int16_t& value,
     float read = 0;
     dx.text(id, read);
     dx.range(id, double(read), double(min), double(max));
-    // The product in double precision: 52.3 as a float is just below it.
-    value = int16_t(std::trunc(double(read) * 100.0));
+    // To the nearest hundredth: 52.3 as a float is just below it, and a
+    // value shown must read back as itself, or every save would lower it.
+    value = int16_t(std::lround(double(read) * 100.0));
 }
 
 void CSepsEditor::on_command(int id) {

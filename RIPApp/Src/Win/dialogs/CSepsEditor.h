@@ -13,7 +13,8 @@
 //
 // Values are hundredths in 16 bits, 0x7FFF for an empty box; a box shows a
 // value as the single-precision number value * 0.01 and stores what is typed
-// as that number * 100 truncated toward zero (52.3 is 5229). L* is held to
+// as that number * 100 to the nearest hundredth (52.3 is 5230), so that a
+// save without an edit stores every value as it was. L* is held to
 // 0..100, a* and b* to -120..120; a value outside, or no number, stops the
 // exchange at its box with the exchange's message.
 //
