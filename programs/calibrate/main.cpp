@@ -1,25 +1,31 @@
 // Calibrate "<device name>" "<printer name>" <language>: the calibration
 // program the server starts for a printer, as a stand-in that measures
 // nothing. It tells the server over descriptor 3 (platform/CalibrationChannel.h)
-// that it has started, writes for each paper type of the build's press model
-// a baseline linearisation into the model data folder (a gentle correction
-// curve on every channel, dated now, recording the paper type as its media),
-// reports each as a log line, and tells the server it has finished. Without
-// the channel (started by hand) it works all the same and says nothing.
+// that it has started, writes for each paper type of the press (the media
+// types of the Plugins folder's PPD with the device name given) that is
+// calibrated a baseline linearisation into the model data folder (a gentle
+// correction curve on every channel, dated now, recording the paper type as
+// its media), reports each as a log line, and tells the server it has
+// finished. Without the channel (started by hand) it works all the same and
+// says nothing.
 //
 // Exit status 0 when every profile was written, 1 when one was not, 2 for a
 // wrong command line.
 
 #include "colour/icc/CBaselineLinearize.h"
-#include "core/PressModel.h"
+#include "core/PPDData.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
+#include "foundation/osl_exception.h"
 #include "platform/CalibrationChannel.h"
 #include "platform/Unicode.h"
+#include "printers/PPDReader.h"
 #include "printers/PrinterType.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -54,6 +60,32 @@ bool write_linearisation(const std::wstring& media, const std::wstring& path) {
     return profile.WriteProfile(platform::to_utf8(path));
 }
 
+// The media types of the press's PPD, in the PPD's order; empty when no PPD
+// of the Plugins folder has the device name.
+std::vector<std::wstring> press_media(const std::wstring& device) {
+    std::vector<std::wstring> media;
+    std::error_code error;
+    const std::filesystem::path plugins(platform::to_utf8(get_program_folder() + L"Plugins"));
+    for (const auto& entry : std::filesystem::directory_iterator(plugins, error)) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (extension != ".ppd")
+            continue;
+        try {
+            const PPDData ppd = read_ppd_file(platform::from_utf8(entry.path().string()));
+            if (widen(ppd.header.device_name) != device)
+                continue;
+            for (const PPDOption& type : ppd.media_types)
+                media.push_back(widen(type.name));
+            break;
+        } catch (const osl_exception&) {
+            // Another printer's damaged PPD is none of this press's business.
+        }
+    }
+    return media;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -70,15 +102,22 @@ int main(int argc, char** argv) {
     if (!open_text_catalogue(folder + L"Strings." + (language.empty() ? L"ENGLISH" : language)))
         open_text_catalogue(folder + L"Strings.ENGLISH");
     tell(ch::log_info, L"Calibration of \"" + printer + L"\" (" + device + L") started.");
+    const std::vector<std::wstring> media = press_media(device);
+    if (media.empty()) {
+        tell(ch::log_error, L"Calibration of \"" + printer + L"\": no printer description names the device " +
+                                device + L".");
+        tell(ch::finished);
+        return 1;
+    }
     int status = 0;
-    for (const MediaDefaultsRow& row : press_model().media_defaults) {
+    for (const std::wstring& media_type : media) {
         std::wstring path;
-        if (!calibration_profile_path(row.media_type, path))
+        if (!calibration_profile_path(media_type, path))
             continue;
-        if (write_linearisation(row.media_type, path)) {
-            tell(ch::log_info, L"Calibration of \"" + printer + L"\": " + row.media_type + L" calibrated.");
+        if (write_linearisation(media_type, path)) {
+            tell(ch::log_info, L"Calibration of \"" + printer + L"\": " + media_type + L" calibrated.");
         } else {
-            tell(ch::log_error, L"Calibration of \"" + printer + L"\": the linearisation of " + row.media_type +
+            tell(ch::log_error, L"Calibration of \"" + printer + L"\": the linearisation of " + media_type +
                                     L" could not be written.");
             status = 1;
         }

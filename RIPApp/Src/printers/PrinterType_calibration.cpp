@@ -19,7 +19,7 @@ struct PaperType {
 
 constexpr PaperType paper_types[] = {
     {L"Commercial", 36}, {L"Publication", 40}, {L"Superwhite", 65}, {L"DUDCover", 69},
-    {L"NormalBond", 48}, {L"HWBond", 52},      {L"EHWBond", 56},
+    {L"NormalBond", 48}, {L"HWBond", 52},      {L"EHWBond", 56},     {L"Design", 44},
 };
 
 } // namespace

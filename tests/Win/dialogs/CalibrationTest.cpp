@@ -10,13 +10,18 @@
 #include "core/HalvionPrefs.h"
 #include "core/PrinterListAccess.h"
 #include "foundation/TextCatalogue.h"
+#include "core/PressModel.h"
 #include "platform/CalibrationChannel.h"
+#include "platform/LaunchedProcess.h"
+#include "printers/PPDReader.h"
+#include "printers/PrinterType.h"
 #include "support/BuildTree.h"
 #include "support/FileContents.h"
 
 #include <QTest>
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -166,6 +171,40 @@ TEST_F(CalibrationTest, TheStandInCalibratesEveryPaperTypeOfThePressModel) {
     EXPECT_LT(printer->days_since_calibration(L"Commercial"), 1.0);
     EXPECT_EQ(printer->get_calibration_media_text(L"Commercial"), L"Commercial");
     EXPECT_EQ(printer->get_calibration_state(L"Commercial"), 1);
+}
+
+// A full calibration of the build's press leaves a baseline for every paper
+// its description lists but Transparency, Design Gloss among them, so that a
+// job that asks for calibrated output on any of them can print.
+TEST_F(CalibrationTest, TheStandInCalibratesEveryPaperOfThePressDescription) {
+    install(test_support::built_program_folder() / "Calibrate");
+    std::filesystem::copy_file(test_support::built_program_folder() / "Strings.ENGLISH", program / "Strings.ENGLISH");
+    for (const char* name : {"DUD11x0.ppd", "RedoRudar12.ppd"})
+        std::filesystem::copy_file(std::filesystem::path(VARONYX_PPD_DIR) / name, program / "Plugins" / name);
+    const std::wstring device = press_model().name;
+    LaunchedProcess calibrator;
+    ASSERT_TRUE(calibrator.start({test_support::wide(program / "Calibrate"), device, L"Proofer", L"ENGLISH"}));
+    ASSERT_TRUE(calibrator.wait_for_end(std::chrono::seconds(60)));
+
+    const char* own = press_model().model_data_folder == std::wstring(L"Didav11x0Data") ? "DUD11x0.ppd"
+                                                                                         : "RedoRudar12.ppd";
+    const PPDData ppd = read_ppd_file(test_support::wide(program / "Plugins" / own));
+    ASSERT_GE(ppd.media_types.size(), 8u);
+    const auto printer = stored();
+    for (const PPDOption& media : ppd.media_types) {
+        const std::wstring name = platform::from_utf8(media.name);
+        SCOPED_TRACE(media.name);
+        std::wstring path;
+        if (name == L"Transparency") {
+            EXPECT_FALSE(calibration_profile_path(name, path));
+            continue;
+        }
+        ASSERT_TRUE(calibration_profile_path(name, path));
+        EXPECT_TRUE(std::filesystem::exists(platform::to_utf8(path)));
+        EXPECT_EQ(printer->get_calibration_state(name), 1);
+        EXPECT_LT(printer->days_since_calibration(name), 1.0);
+        EXPECT_TRUE(printer->is_calibration_current(name));
+    }
 }
 
 } // namespace
