@@ -5,9 +5,12 @@
 #include "SettingsFields.h"
 
 #include "core/CRoles.h"
+#include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
+#include "support/BuildTree.h"
 
+#include <optional>
 #include <set>
 
 using namespace option_test;
@@ -183,6 +186,38 @@ TEST_F(OptionStatesTest, InputTypeForcesWhatItCannotUse) {
         EXPECT_EQ(kinds_with(model, S::unavailable), c.unavailable);
         EXPECT_EQ(kinds_with(model, S::forced), c.forced);
         expect_same_settings(expected, s);
+    }
+}
+
+// The grey adjustment acts only on grey pages: where no job or input type can
+// bring any it is off, with the reason for the page to show.
+TEST_F(OptionStatesTest, TheGreyAdjustmentIsOffWithItsReasonWhereItCannotAct) {
+    ASSERT_TRUE(test_support::open_english_catalogue());
+    CapableType colour_only({.gray_options = false});
+    const struct {
+        const char* name;
+        bool with_job;
+        bool grey_type_installed;
+        std::wstring reason; // empty: the adjustment can act
+    } cases[] = {
+        {"a job of a colour type", true, false, format_text1(1080, colour_only.get_name())},
+        {"settings for jobs to come, no grey input", false, false, get_text(1081)},
+        {"settings for jobs to come, a grey input type", false, true, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<CapableType> grey;
+        if (c.grey_type_installed)
+            grey.emplace();
+        TestJob job;
+        job.type = &colour_only;
+        JobSettings s = proof_press_settings();
+        OptionModel model;
+        model.bind(c.with_job ? as_job(job) : nullptr, &s);
+        model.compute_states(false, false);
+        EXPECT_EQ((model.get_state(setting_kind::gray_adjustment) & S::unavailable) != 0, !c.reason.empty());
+        EXPECT_EQ(model.get_reason(setting_kind::gray_adjustment), c.reason);
+        EXPECT_EQ(model.get_reason(setting_kind::duplexing), L"") << "no reason where none is told";
     }
 }
 

@@ -71,6 +71,10 @@ void OptionModel::add_state(int32_t kind, int32_t bits) {
         set_bit(kind, bits, true);
 }
 
+std::wstring OptionModel::get_reason(int32_t kind) const {
+    return is_kind(kind) ? reasons_[size_t(kind)] : std::wstring();
+}
+
 IPrinterTypeAccess* OptionModel::current_printer_type() const {
     return settings_ != nullptr ? settings_->get_printer_type() : nullptr;
 }

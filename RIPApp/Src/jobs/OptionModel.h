@@ -78,6 +78,9 @@ public:
     // Adds bits to a state word (kinds 0..40; others are ignored), for a
     // dialog whose input fixes a value the job would not.
     void add_state(int32_t kind, int32_t bits);
+    // Why an unavailable setting cannot act, for the page to show beside it;
+    // empty when no reason is told (or outside 0..40).
+    std::wstring get_reason(int32_t kind) const;
 
     // The record's value of a list kind as a string and its display text;
     // both empty for other kinds.
@@ -204,6 +207,7 @@ private:
     SettingsChangeList changes_;
     std::array<OptionList, setting_kind::count> lists_;
     std::array<int32_t, setting_kind::count> state_{};
+    std::array<std::wstring, setting_kind::count> reasons_;
     bool custom_size_mode_ = false;
     std::wstring saved_page_size_;
     std::wstring saved_input_slot_;

@@ -6,6 +6,8 @@
 #include "core/HalvionPrefs.h"
 #include "core/PressModel.h"
 #include "core/RIPType.h"
+#include "core/RIPTypeRegistry.h"
+#include "foundation/TextCatalogue.h"
 #include "jobs/JobSettings.h"
 #include "jobs/Job.h"
 #include "jobs/PPDNames.h"
@@ -25,6 +27,18 @@ constexpr int32_t print_side_kinds[] = {
     setting_kind::keep_ripped,
 };
 
+// Why the grey adjustment cannot act: the job's input type RIPs in colour,
+// or no input type delivers grey pages.
+constexpr uint32_t colour_job_text = 1080;
+constexpr uint32_t no_grey_input_text = 1081;
+
+bool any_input_type_allows_grey() {
+    for (const auto& [name, type] : rip_type_registry())
+        if (type != nullptr && type->allows_gray_options())
+            return true;
+    return false;
+}
+
 } // namespace
 
 void OptionModel::compute_states(bool read_only, bool reprint) {
@@ -36,6 +50,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
     const int32_t start = (read_only ? S::locked : 0) | (right ? 0 : S::no_right);
     for (int32_t kind = 0; kind < count; ++kind) {
         state_[size_t(kind)] = start;
+        reasons_[size_t(kind)].clear();
         list(kind).locked = read_only;
     }
 
@@ -96,6 +111,12 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
 
     if (type == nullptr || !type->allows_page_range())
         add_bit(page_range, S::unavailable);
+    // Settings for jobs to come (an input method's, a named set's) can only
+    // reach the grey pages an input type of the server delivers.
+    if (job_ == nullptr && !any_input_type_allows_grey()) {
+        add_bit(gray_adjustment, S::unavailable);
+        reasons_[size_t(gray_adjustment)] = get_text(no_grey_input_text);
+    }
     if (type == nullptr)
         return;
 
@@ -108,6 +129,7 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
     if (!(type->allows_gray_options() && (!colour_data || type->allows_multi_page_options()))) {
         add_bit(k_control_scale, S::unavailable);
         add_bit(gray_adjustment, S::unavailable);
+        reasons_[size_t(gray_adjustment)] = format_text1(colour_job_text, type->get_name());
     }
     if (!type->allows_multi_page_options()) {
         for (int32_t kind : {duplexing, stapling, page_range, collate, reverse_order})

@@ -19,6 +19,7 @@
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
 
+#include <QLabel>
 #include <QString>
 
 #include <algorithm>
@@ -206,6 +207,32 @@ TEST_F(ColourPagesTest, LocksRightsAndReadOnlyKeepTheProofMark) {
             dialog.controls().click(ui::id_cancel);
         });
         get_roles().set_current_role(0);
+        take_boxes();
+    }
+}
+
+// A grey adjustment the job's input type cannot use is off, and its note
+// says why in place of what it does.
+TEST_F(ColourPagesTest, AGreyAdjustmentThatCannotActIsOffAndItsNoteSaysWhy) {
+    const std::wstring what_it_does = L"The 'Gray Adjust' is used to convert Grayscale pages of data.";
+    const std::wstring why_not = format_text1(1080, input_type_.get_name());
+    for (const bool grey_options : {true, false}) {
+        SCOPED_TRACE(grey_options ? "an input type with grey pages" : "a colour input type");
+        input_type_.allows.gray_options = grey_options;
+        Job& job = colour_job(L"NormalBond", basic_colour_mode);
+        CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
+        run(dialog, [&] {
+            ColourPage& page = colour_page(dialog);
+            EXPECT_EQ(page.controls().is_enabled(gray_adjust), grey_options);
+            std::vector<std::wstring> notes;
+            for (const QLabel* label : page.findChildren<QLabel*>())
+                notes.push_back(label->text().toStdWString());
+            EXPECT_EQ(std::count(notes.begin(), notes.end(), what_it_does), grey_options ? 1 : 0);
+            EXPECT_EQ(std::count(notes.begin(), notes.end(), why_not), grey_options ? 0 : 1);
+            if (!grey_options)
+                widget_test::render(dialog, "basic colour page, grey adjustment off");
+            dialog.controls().click(ui::id_cancel);
+        });
         take_boxes();
     }
 }

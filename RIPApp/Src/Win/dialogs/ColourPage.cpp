@@ -69,6 +69,7 @@ void ColourPage::place_list(int row, int id, const wchar_t* label, const wchar_t
     auto* text = static_cast<QLabel*>(place_label(note, list_left, row_top(row) + note_top, list_width, note_height));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    notes_.push_back({id, text, text->text()});
 }
 
 const std::wstring& ColourPage::shown_text(int id) const {
@@ -98,6 +99,13 @@ void ColourPage::load_page() {
     if (model_ != nullptr) {
         for (const List& list : lists_)
             controls().enable(list.id, model_->get_state(list.kind) == 0);
+        for (const Note& note : notes_)
+            for (const List& list : lists_)
+                if (list.id == note.id) {
+                    const std::wstring reason =
+                        model_->get_state(list.kind) != 0 ? model_->get_reason(list.kind) : std::wstring();
+                    note.label->setText(reason.empty() ? note.text : QString::fromStdWString(reason));
+                }
         const bool mode_free = model_->get_state(setting_kind::colour_mode) == 0;
         controls().enable(basic, mode_free);
         controls().enable(advanced, mode_free);

@@ -19,9 +19,13 @@
 
 #include "Win/dialogs/WinRIPPropertyPage.h"
 
+#include <QString>
+
 #include <span>
 #include <string>
 #include <vector>
+
+class QLabel;
 
 namespace colour_page_id {
 constexpr int cmyk_source = 1223;
@@ -58,7 +62,8 @@ protected:
     ColourPage(int template_id, std::span<const List> lists, int own_mode_button);
 
     // Places a labelled list with its note below it, at its row of the
-    // settings group.
+    // settings group. A list the model leaves unavailable with a reason shows
+    // the reason in place of its note.
     void place_list(int row, int id, const wchar_t* label, const wchar_t* note);
     // The settings group's height for rows of lists.
     static int group_height(int rows);
@@ -71,7 +76,15 @@ protected:
     virtual void after_choice(int /*id*/) {}
 
 private:
+    // A list's note, and what it says while the list can be used.
+    struct Note {
+        int id;
+        QLabel* label;
+        QString text;
+    };
+
     const std::span<const List> lists_;
+    std::vector<Note> notes_;
     const int own_mode_button_;
     // By the lists' order.
     std::vector<std::wstring> texts_;
