@@ -275,6 +275,8 @@ void GhostscriptRIP::forget_job() {
     stop_keeping();
     prologue_.clear();
     separations_wanted_ = false;
+    declared_spots_ = DeclaredSpotColours();
+    spots_told_ = false;
     replaying_ = false;
     text_given_ = log_given_ = text_to_skip_ = log_to_skip_ = 0;
     marks_given_.clear();
@@ -294,6 +296,11 @@ void GhostscriptRIP::keep_input(Kind kind, std::string_view payload) {
     }
     kept_input_.emplace_back(kind, std::string(payload));
     kept_bytes_ += payload.size();
+    if (!spots_told_ && declared_spots_.scan(payload)) {
+        spots_told_ = true;
+        if (exchange(Kind::spots_declared, {}) == worker_gone)
+            input_lost_ = true;
+    }
 }
 
 void GhostscriptRIP::stop_keeping() {

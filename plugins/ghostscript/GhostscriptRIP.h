@@ -21,7 +21,9 @@
 // them as job input.
 //
 // A CMYK job is drawn as composite pages unless its first page uses spot
-// colours or asks for separations: the job's input is kept until its first
+// colours or asks for separations, or its comments declare spot colours
+// before its first page (DeclaredSpotColours.h), so that a spot first used
+// on a later page is a plate too: the job's input is kept until its first
 // page is delivered (up to kept_input_limit), and when the worker reports
 // such a page it is started again drawing separations and given the job
 // anew. What the host already received of the first run (text, log, the
@@ -29,6 +31,7 @@
 // delivers every page as colour model 2: its colourants named by the page's
 // page device, a plate each, process colours first.
 
+#include "DeclaredSpotColours.h"
 #include "PageMemory.h"
 #include "PluginKit.h"
 #include "WorkerProcess.h"
@@ -142,6 +145,9 @@ private:
     std::vector<std::pair<gs_worker::Kind, std::string>> kept_input_;
     size_t kept_bytes_ = 0;
     bool separations_wanted_ = false;
+    // The job's comments declare spot colours; the worker is told once.
+    DeclaredSpotColours declared_spots_;
+    bool spots_told_ = false;
     size_t text_given_ = 0, log_given_ = 0;       // to the host in this job
     size_t text_to_skip_ = 0, log_to_skip_ = 0;   // while drawn again
     std::vector<std::string> marks_given_;

@@ -17,8 +17,10 @@
 // /Separations, is drawn again as separations when the plug-in kept its
 // input: the worker says so and leaves before delivering that page, and the
 // plug-in starts a worker whose display device draws a plane for each
-// colourant. Only the first page decides: a later page's spot colours are
-// drawn through their alternates, as the job's earlier pages were.
+// colourant. The plug-in also asks for it when the job's comments declare
+// spot colours. Otherwise only the first page decides: a later page's spot
+// colours are drawn through their alternates, as the job's earlier pages
+// were.
 //
 // A job may set its own page device. One past the page limits is refused
 // before its raster is allocated, and the interpreter then ends with a
@@ -524,6 +526,9 @@ int serve(void* instance) {
         case Kind::replayable:
         case Kind::not_replayable:
             job_replayable = request->kind == Kind::replayable;
+            break;
+        case Kind::spots_declared:
+            separations_asked = true;
             break;
         case Kind::begin_job:
             pages_in_job = 0;

@@ -29,6 +29,9 @@ enum class Kind : uint32_t {
     // may be drawn again as separations (see separations_wanted).
     replayable = 8,
     not_replayable = 9,
+    // The job's comments declare spot colours: its first page is to be drawn
+    // again as separations, as if it used them itself.
+    spots_declared = 10,
     // worker to plug-in
     text = 20,       // the interpreter's standard output
     log = 21,        // the interpreter's error output

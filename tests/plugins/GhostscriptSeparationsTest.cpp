@@ -154,8 +154,9 @@ TEST_F(GhostscriptSeparationsTest, DrawnAgainTheHostGetsEachTextAndMarkOnce) {
     EXPECT_FALSE(output->pages[0].separations_requested);
 }
 
-// Which jobs are drawn as separations: the first page decides.
-TEST_F(GhostscriptSeparationsTest, OnlyAFirstPageWithSpotsOrAskingForSeparationsMakesPlates) {
+// Which jobs are drawn as separations: the first page decides, or the
+// job's comments declaring its spot colours ahead of its pages.
+TEST_F(GhostscriptSeparationsTest, AFirstPageWithSpotsOrAskingForSeparationsOrDeclaredSpotsMakePlates) {
     ASSERT_TRUE(initialize());
     struct Case {
         const char* name;
@@ -169,6 +170,18 @@ TEST_F(GhostscriptSeparationsTest, OnlyAFirstPageWithSpotsOrAskingForSeparations
         {"the All colourant",
          "[/Separation /All /DeviceCMYK { dup dup dup }] setcolorspace 1 setcolor 0 0 10 10 rectfill showpage\n", 0},
         {"a spot on the second page only", "showpage\n" + std::string(two_spots) + "showpage\n", 0},
+        {"a spot on the second page only, declared",
+         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm Red)\n%%EndComments\nshowpage\n" +
+             std::string(two_spots) + "showpage\n",
+         2},
+        {"declared on the comment's continuation",
+         "%!PS-Adobe-3.0\n%%DocumentCustomColors:\n%%+ (Warm Red)\n%%EndComments\n"
+         "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n",
+         2},
+        {"left to the trailer, which has not come",
+         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (atend)\n%%EndComments\nshowpage\n" + std::string(two_spots) +
+             "showpage\n",
+         0},
         {"a spot in an Indexed space",
          "[/Indexed [/Separation (Gold) /DeviceCMYK { 0 exch dup 0 }] 1 <00ff>] setcolorspace 1 setcolor"
          " 0 0 10 10 rectfill showpage\n",
@@ -185,6 +198,24 @@ TEST_F(GhostscriptSeparationsTest, OnlyAFirstPageWithSpotsOrAskingForSeparations
         EXPECT_EQ(output->pages[0].colour_model, c.first_model);
         EXPECT_EQ(text->text(), "");
     }
+}
+
+// A declaration cut between two pieces of input still counts, and the spot
+// a declared job first uses on its second page is a plate of that page.
+TEST_F(GhostscriptSeparationsTest, ADeclaredSpotFirstUsedOnALaterPageIsAPlateOfThatPage) {
+    ASSERT_TRUE(initialize());
+    const std::string job = "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm Red)\n%%EndComments\n"
+                            "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n" +
+                            std::string(two_spots) + "showpage\n";
+    const size_t cut = job.find("Colors:") + 3;
+    ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr));
+    EXPECT_TRUE(rip->Execute(job.data(), int32_t(cut)));
+    EXPECT_TRUE(rip->Execute(job.data() + cut, int32_t(job.size() - cut)));
+    EXPECT_TRUE(rip->EndJob());
+    ASSERT_EQ(output->pages.size(), 2u) << text->text();
+    EXPECT_EQ(output->pages[0].colour_model, 2);
+    EXPECT_EQ(output->pages[1].colour_model, 2);
+    EXPECT_EQ(output->pages[1].colourants, two_spot_colourants);
 }
 
 // A grey job, and a job the host says is separated already, stay as they
