@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -84,6 +85,23 @@ StripPool::Packer::~Packer() {
 }
 
 bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed) {
+    // A strip of one value throughout (paper white, mostly: a quarter of a
+    // text page's strips) costs zlib as much as one of text, and packs to
+    // the same stream every time.
+    const bool uniform = !rows.empty() && std::memcmp(rows.data(), rows.data() + 1, rows.size() - 1) == 0;
+    if (uniform && uniform_.level == level && uniform_.size == rows.size() && uniform_.value == rows[0] &&
+        !uniform_.packed.empty()) {
+        packed = uniform_.packed;
+        return true;
+    }
+    if (!pack_afresh(rows, level, packed))
+        return false;
+    if (uniform)
+        uniform_ = {level, rows.size(), rows[0], packed};
+    return true;
+}
+
+bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed) {
     if (stream_ && stream_->level != level) {
         deflateEnd(&stream_->z);
         stream_.reset();

@@ -43,7 +43,18 @@ public:
 
     private:
         struct Stream;
+        // The last strip of one byte value throughout, packed.
+        struct Uniform {
+            int level = 0;
+            size_t size = 0;
+            uint8_t value = 0;
+            std::vector<uint8_t> packed;
+        };
+
+        bool pack_afresh(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed);
+
         std::unique_ptr<Stream> stream_;
+        Uniform uniform_;
         // Room for the worst case, kept so that no strip pays for its pages.
         std::vector<uint8_t> room_;
     };

@@ -2,7 +2,8 @@
 // for row, over many strips, with the rows it was not given blank; packed on
 // a pool of threads it is the same file, byte for byte, as packed on one,
 // and as libtiff writing the rows itself; a strip is the zlib stream zlib
-// itself makes, its checksum the one zlib sums.
+// itself makes, its checksum the one zlib sums, a strip of one value too
+// when its stream is kept.
 
 #include "Adler32.h"
 #include "StripPool.h"
@@ -201,6 +202,39 @@ TEST(StripPackingTest, AStripIsTheStreamZlibMakes) {
                 ASSERT_TRUE(packer.pack(rows, level, packed));
                 EXPECT_EQ(packed, expected) << "level " << level << ", " << kind << ", " << size << " bytes";
             }
+}
+
+std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& rows, int level) {
+    std::vector<uint8_t> stream(compressBound(uLong(rows.size())));
+    uLongf length = uLongf(stream.size());
+    EXPECT_EQ(compress2(stream.data(), &length, rows.data(), uLong(rows.size()), level), Z_OK);
+    stream.resize(length);
+    return stream;
+}
+
+// A packer hands out the stream of the last strip of one value again: only
+// for the same value, length and level.
+TEST(StripPackingTest, AStripOfOneValueIsZlibsStreamEveryTime) {
+    struct Turn {
+        uint8_t value;
+        size_t size;
+        int level;
+    };
+    const Turn turns[] = {{0, 262144, 1}, {0, 262144, 1}, {0xff, 262144, 1}, {0, 262144, 1}, {0, 5553, 1},
+                          {0, 262144, 6}, {0, 262144, 1}, {7, 1, 1},        {7, 2, 1}};
+    virtual_press::StripPool::Packer packer;
+    for (const Turn& turn : turns) {
+        const std::vector<uint8_t> rows(turn.size, turn.value);
+        std::vector<uint8_t> packed;
+        ASSERT_TRUE(packer.pack(rows, turn.level, packed));
+        EXPECT_EQ(packed, zlib_stream(rows, turn.level))
+            << int(turn.value) << " x " << turn.size << " at level " << turn.level;
+        // A strip that differs in its last byte only is packed afresh.
+        std::vector<uint8_t> almost = rows;
+        almost.back() ^= 1;
+        ASSERT_TRUE(packer.pack(almost, turn.level, packed));
+        EXPECT_EQ(packed, zlib_stream(almost, turn.level)) << "the same strip but its last byte";
+    }
 }
 
 } // namespace
