@@ -1,10 +1,11 @@
 // The whole road for documents from outside, one job at a time on an idle
 // server, against Ghostscript alone on the same file. The documents are
 // made from Debian packages at build time (gather-documents.sh: a manual as
-// PDF, a manual page set by groff, a gnuplot surface, a photograph as
-// PostScript and as PDF), each the file its users would drop, dropped into
-// the hot folder of the running server's core and timed to its last TIFF
-// page in the virtual press's output folder. Ghostscript's library renders
+// PDF and as the PostScript the PDF converter makes of it, a manual page set
+// by groff, a gnuplot surface, a photograph as PostScript and as PDF), each
+// the file its users would drop, dropped into the hot folder of the running
+// server's core and timed to its last TIFF page in the virtual press's
+// output folder. Ghostscript's library renders
 // the same file, PDF or PostScript as it stands, at the press's resolution
 // (400 dpi) by its raw 8-bit CMYK device, which writes every row out (to
 // /dev/null): the RIP's floor, and each document's anchor.

@@ -6,9 +6,6 @@
 #   shared-mime-info-spec.ps   the same turned into PostScript by ps2write, as
 #                              the server's PDF converter turns it: the two
 #                              jobs' difference is the conversion's cost
-#   shared-mime-info-spec-run.ps the PDF carried in a PostScript job that has
-#                              Ghostscript read it itself: the road without
-#                              the conversion
 #   find-manual.ps             a manual page set by groff (findutils)
 #   surface-plot.ps            a pm3d surface by gnuplot (gnuplot-nox)
 #   earth-photo.ps, .pdf       a photograph (xplanet-images) through
@@ -20,6 +17,8 @@ set -uo pipefail
 out=${1:?usage: gather-documents.sh FOLDER}
 mkdir -p "$out"
 cd "$out" || exit 1
+# The folder holds what this run makes and nothing older.
+rm -f -- *.ps *.pdf *.tmp
 
 missing() { echo "gather-documents: $1 left out: $2 is missing" >&2; }
 
@@ -30,15 +29,6 @@ if [[ -r $spec ]] && command -v gs >/dev/null; then
     mv shared-mime-info-spec.ps.tmp shared-mime-info-spec.ps
 else
   missing shared-mime-info-spec.ps "gs or $spec"
-fi
-if [[ -r $spec ]]; then
-  # The PDF's bytes follow the filter at once; the interpreter keeps them
-  # positionable, as its PDF reader needs.
-  { printf '%%!PS\n/PdfData currentfile << /EODCount %d /EODString () >> /SubFileDecode filter /ReusableStreamDecode filter\n' \
-      "$(stat -c %s "$spec")"
-    cat "$spec"
-    printf '\ndef PdfData runpdf\n'
-  } > shared-mime-info-spec-run.ps
 fi
 
 page=/usr/share/man/man1/find.1.gz
