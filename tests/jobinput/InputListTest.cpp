@@ -132,6 +132,19 @@ TEST_F(InputListTest, FirstStartWithoutFileIsEmptyAndOff) {
     EXPECT_EQ(script->calls, (std::vector<std::wstring>{L"SetName Proofs", L"Start /hot"}));
 }
 
+// The spooling switch reaches the file when it changes, not only with the
+// next change of the list: a server killed after it comes back with it.
+TEST_F(InputListTest, SpoolingSwitchIsSavedWhenItChanges) {
+    load_without_file();
+    add(hot_folder, L"Proofs");
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "resumed" : "paused");
+        list->set_running(on);
+        list = reloaded();
+        EXPECT_EQ(list->is_running(), on);
+    }
+}
+
 // Only a list file that is not there yet is a quiet first start: one that
 // cannot be read is an error line and leaves the list off, and what stands
 // in the file's place is left alone.

@@ -101,6 +101,7 @@ void InputList::set_running(bool on) {
         start_all();
     else
         stop_all();
+    save();
 }
 
 template <class Step>

@@ -57,6 +57,8 @@ public:
     bool is_name_used(const std::wstring& name, int32_t id);
 
     bool is_running() const { return running_; }
+    // A change is saved at once: a server that is killed comes back with
+    // spooling as the operator left it.
     void set_running(bool on);
     // False, doing nothing, while the list is off.
     bool start_all();
