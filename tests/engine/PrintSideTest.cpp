@@ -26,6 +26,7 @@
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "printers/PrinterList.h"
+#include "support/CollectingJobLog.h"
 #include "support/CollectingSink.h"
 #include "support/EngineTestBed.h"
 #include "support/ScriptedStage.h"
@@ -215,6 +216,8 @@ protected:
     // What the press's plug-in instance was told.
     std::vector<std::string> press_calls() { return page_type->made.back()->calls; }
 
+    // Where printed jobs go as they leave the queue.
+    CollectingJobLog job_log;
     JobList jobs;
     PrinterList printers;
     InterfacePtr<HvObject<PagePrinterType>> page_type;
@@ -694,6 +697,34 @@ TEST_F(PrintStartTest, AJobWaitingToPrintPrintsOnAFreePrinterFromItsSlotOrByHand
         EXPECT_EQ(press_calls(), expected);
         page_type->made.back()->calls.clear();
     }
+}
+
+// A press that takes a job to print it later: its pages count on the press
+// once, when it reports them printed, not also as the pipeline gives the
+// press back.
+TEST_F(PrintStartTest, APressThatPrintsLaterCountsEachPageOnce) {
+    const int32_t press = install_press();
+    page_type->made.back()->answer("EndJob", {IHvPageOutput::output_pending});
+    const int32_t id = queue_printable([this](Job& j) {
+        j.add_file(page_file(j.id, 2), {});
+        j.page_count = 2;
+    });
+    tickle();
+    const auto state = [&] {
+        const auto job = queued(id);
+        return job ? job->get_state() : none;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (state() != sent_to_printer && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(state(), sent_to_printer);
+    const auto count = [&] { return std::unique_ptr<Printer>(printers.get_copy(press))->get_print_count(); };
+    EXPECT_EQ(count(), 0) << "not printed yet";
+
+    page_type->made.back()->job_status = 3;
+    tickle();
+    ASSERT_TRUE(wait_for_job_to_leave());
+    EXPECT_EQ(count(), 2);
 }
 
 TEST_F(PrintStartTest, WithoutAFreePrinterNothingStarts) {

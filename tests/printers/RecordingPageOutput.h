@@ -125,7 +125,14 @@ public:
         buffer[n] = 0;
         return status_code_;
     }
-    int32_t GetJobStatus(int32_t, int32_t*) override { return 0; }
+    // A press that prints a job after taking it reports its pages when it is
+    // asked: job_status then (0 no news, 3 printed), with the pages taken.
+    int32_t job_status = 0;
+    int32_t GetJobStatus(int32_t, int32_t* printed) override {
+        if (printed != nullptr)
+            *printed = pages;
+        return job_status;
+    }
     int32_t StopJob(int32_t, int32_t*) override { return 3; }
     void Reset() override {}
     void Stop(int32_t) override {}

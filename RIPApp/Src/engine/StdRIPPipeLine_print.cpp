@@ -117,7 +117,9 @@ void StdRIPPipeLine::publish_printer(Printer& printer) {
 void StdRIPPipeLine::give_printer_back() {
     if (printer_ == nullptr)
         return;
-    if (job_ != nullptr)
+    // A job the press took to print later is counted when the Scheduler hears
+    // from the press that it printed.
+    if (job_ != nullptr && !printing_seen_)
         printer_->add_print_count(job_->printed_count);
     printer_->set_state(0);
     PrinterList* list = get_the_printer_list();
