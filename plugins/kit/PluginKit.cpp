@@ -4,6 +4,7 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace plugin_kit {
 
@@ -81,6 +82,14 @@ bool stream_closed(IHvSendData& data) {
     if (block != nullptr)
         data.FreeBuffer(block);
     return answer == IHvSendData::send_closed;
+}
+
+int64_t file_size(const wchar_t* path) {
+    if (path == nullptr || *path == L'\0')
+        return 0;
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(to_utf8(path), error);
+    return error ? 0 : int64_t(size);
 }
 
 std::string to_utf8(std::wstring_view text) { return platform::to_utf8(text); }

@@ -60,9 +60,12 @@ private:
 };
 
 // What our file-to-PostScript converters answer alike: no texts, no custom
-// page or pixel size, and the size of the data they read.
+// page or pixel size, and the size of the job's file as its type measured it
+// at identification (the host records it as the job is made, long before
+// the conversion runs).
 class Converter : public Counted<IHvFileToPS> {
 public:
+    explicit Converter(int64_t data_size) : data_size_(data_size) {}
     void Reserved1() override {}
     void Reserved2() override {}
     const wchar_t* GetStringValue(int32_t) override { return nullptr; }
@@ -77,9 +80,12 @@ public:
         *height = 0;
     }
 
-protected:
-    int64_t data_size_ = 0;
+private:
+    const int64_t data_size_;
 };
+
+// The size of the file at path in bytes; 0 when it cannot be told.
+int64_t file_size(const wchar_t* path);
 
 // The host's registration face, with a reference for the caller; null, with
 // the reason in error_text, when the host offers none.

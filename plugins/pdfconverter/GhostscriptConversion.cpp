@@ -1,5 +1,7 @@
 #include "GhostscriptConversion.h"
 
+#include "GhostscriptMessages.h"
+
 #include "platform/ChildProcess.h"
 
 #include <cerrno>
@@ -31,18 +33,11 @@ std::string error_output(FILE* file) {
     return text;
 }
 
-// The first line that says something, without its indentation.
-std::string first_line(const std::string& text) {
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::string line = text.substr(start, end - start);
-        const size_t first = line.find_first_not_of(" \t\r");
-        if (first != std::string::npos)
-            return line.substr(first);
-        start = end + 1;
-    }
-    return {};
+// Why Ghostscript ended badly when it said nothing of the file.
+std::string ending(int status) {
+    if (WIFSIGNALED(status))
+        return "Ghostscript was ended by signal " + std::to_string(WTERMSIG(status));
+    return "Ghostscript ended with exit code " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 } // namespace
@@ -60,9 +55,10 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
         ::fcntl(fileno(errors), F_SETFD, FD_CLOEXEC);
     const int no_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     // SAFER: the file may read only what it is given. The PostScript goes
-    // to standard output, Ghostscript's own messages to its error output.
+    // to standard output, Ghostscript's own messages to its error output;
+    // not quiet, since only then does it say what it repaired in a file.
     platform::ChildSpec child;
-    child.arguments = {program, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
+    child.arguments = {program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
                        "-sDEVICE=ps2write", "-sOutputFile=-", "-sstdout=%stderr", "-f", pdf_path};
     child.descriptors = {{STDOUT_FILENO, out[1]}};
     if (no_input >= 0)
@@ -114,14 +110,15 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const std::string said = error_output(errors);
+    const GhostscriptMessages said = read_ghostscript_messages(error_output(errors));
     const bool wanted = !result.stopped && !timed_out;
     result.converted = wanted && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                       said.find(no_pages) == std::string::npos;
+                       said.said.find(no_pages) == std::string::npos;
+    result.damaged = result.converted && said.damaged;
     if (timed_out)
         result.error = "it took longer than " + std::to_string(limits.time_limit.count() / 1000) + " seconds";
     else if (!result.converted && wanted)
-        result.error = first_line(said);
+        result.error = said.said.empty() ? ending(status) : said.said;
     if (errors != nullptr)
         std::fclose(errors);
     return result;

@@ -16,7 +16,12 @@ namespace pdf_converter {
 struct ConversionResult {
     bool converted = false;
     bool stopped = false; // the sink or the stop question ended it
-    std::string error;    // why it failed: Ghostscript's own first error line, or the time-out
+    // Why it failed: what Ghostscript said of the file, whole, or the
+    // time-out.
+    std::string error;
+    // Ghostscript found the file damaged and printed what it could make of
+    // it: the proof may differ from the file.
+    bool damaged = false;
 };
 
 struct ConversionLimits {

@@ -1,21 +1,28 @@
 // The PDF converter plug-in: one file-to-PostScript type, "PDF", whose
 // converters turn a PDF job into PostScript with Ghostscript, so that PDF
-// files dropped into a hot folder are RIP'ed like PostScript ones. It keeps
-// no settings of its own: the archive holds a version number only.
+// files dropped into a hot folder are RIP'ed like PostScript ones. Its
+// settings block holds a version number and the file's size (version 2; a
+// block of version 1 has no size).
 
 #include "GhostscriptConversion.h"
 
 #include "PluginKit.h"
+#include "SettingsArchive.h"
+#include "core/contract/IHvSysServices.h"
 #include "foundation/IHvArchive.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 using plugin_kit::Counted;
 
+// The host's services, for the job's warnings; null when it offers none.
+IHvSysServices* services = nullptr;
+
 constexpr int32_t pdf_type = 1;
-constexpr int32_t settings_version = 1;
+constexpr int32_t settings_version = 2;
 constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
 // Converter values the host asks for: the kind of data (4 PostScript) and
 // the page facts it cannot know before the conversion.
@@ -23,13 +30,14 @@ constexpr int32_t data_kind = 1, resolution_unknown = 3;
 
 class PdfConverter final : public plugin_kit::Converter {
 public:
+    explicit PdfConverter(int64_t data_size) : Converter(data_size) {}
+
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
         wchar_t spool[4096] = {};
         job->GetSpoolFilePath(spool, 4096);
         const std::string path = plugin_kit::to_utf8(spool);
         std::error_code error;
-        data_size_ = int64_t(std::filesystem::file_size(path, error));
-        if (error) {
+        if (!std::filesystem::is_regular_file(path, error)) {
             data->Abort(L"The PDF file cannot be read.");
             return;
         }
@@ -38,6 +46,9 @@ public:
         const auto result = pdf_converter::convert_pdf(
             "gs", path, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); }, limits);
         if (result.converted) {
+            if (result.damaged && services != nullptr)
+                services->AddJobWarning(L"The PDF file was damaged and has been repaired; check the proof",
+                                        job->GetJobId());
             data->EndData();
             return;
         }
@@ -48,10 +59,13 @@ public:
         }
         std::wstring reason = L"The PDF file could not be converted to PostScript";
         if (!result.error.empty())
-            reason += L": " + plugin_kit::from_utf8(result.error.substr(0, 200));
+            reason += L": " + plugin_kit::from_utf8(result.error);
         data->Abort(reason.c_str());
     }
-    void SaveSettings(IHvArchive& archive) override { archive.Write(&settings_version, sizeof settings_version); }
+    void SaveSettings(IHvArchive& archive) override {
+        plugin_kit::write_int(archive, settings_version);
+        plugin_kit::write_int64(archive, GetDataSize());
+    }
     int32_t GetIntValue(int32_t id) override {
         if (id == data_kind)
             return 4;
@@ -67,16 +81,26 @@ public:
     // and picks them as for a PostScript job: rotation, scaling, a page
     // range, the options of documents of several pages, pages centred.
     bool Supports(int32_t what) override { return what == 1 || what == 2 || what == 3 || what == 7 || what == 9; }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path, IHvArchive& settings) override {
         // The header may follow a few bytes of rubbish, as readers allow.
         const std::string_view text(reinterpret_cast<const char*>(header), header == nullptr ? 0 : size_t(std::max(length, 0)));
         const size_t at = text.substr(0, 1024).find("%PDF-");
         if (at == std::string_view::npos)
             return 0;
-        settings.Write(&settings_version, sizeof settings_version);
+        plugin_kit::write_int(settings, settings_version);
+        plugin_kit::write_int64(settings, plugin_kit::file_size(path));
         return at == 0 ? 3 : 2;
     }
-    IHvUnknown* CreateConverter(IHvArchive&) override { return static_cast<IHvFileToPS*>(new PdfConverter()); }
+    IHvUnknown* CreateConverter(IHvArchive& settings) override {
+        int64_t size = 0;
+        try {
+            if (plugin_kit::read_int(settings) == settings_version)
+                size = plugin_kit::read_int64(settings);
+        } catch (...) {
+            // The server's archive throws at the end of a shorter block.
+        }
+        return static_cast<IHvFileToPS*>(new PdfConverter(std::max<int64_t>(size, 0)));
+    }
     int32_t GetExtensionCount() override { return 1; }
     const wchar_t* GetExtension(int32_t) override { return L"pdf"; }
     int32_t GetFileTypeCount() override { return 1; }
@@ -89,6 +113,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     IHvRegister* reg = plugin_kit::host_register(host, error_text, capacity);
     if (reg == nullptr)
         return false;
+    services = plugin_kit::ask_host<IHvSysServices>(host, "IHvSysServices");
     reg->Register(pdf_type, HvFileToPSTypeName);
     reg->Release();
     return true;
@@ -100,4 +125,8 @@ IHvUnknown* HvCreateObject(HvRegistration* registration) {
     return static_cast<IHvFileToPSType*>(new PdfConverterType());
 }
 
-void HvUnload() {}
+void HvUnload() {
+    if (services != nullptr)
+        services->Release();
+    services = nullptr;
+}

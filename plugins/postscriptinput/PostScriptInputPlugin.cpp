@@ -2,7 +2,9 @@
 // which takes PostScript and EPS files (also the DOS EPS form with its binary
 // header). A PostScript job has no converter: it is read from its spool file
 // and goes to the interpreter unchanged. An EPS job's converter places the
-// picture on a page of its own (EpsJob.h). The settings block holds the kind.
+// picture on a page of its own (EpsJob.h). The settings block holds the kind,
+// and for an EPS file its bounding box and the file's size (blocks stored
+// before them have none).
 
 #include "EpsJob.h"
 #include "PluginKit.h"
@@ -68,8 +70,9 @@ std::optional<postscript_input::BoundingBox> read_box(IHvArchive& archive) {
 class EpsConverter final : public plugin_kit::Converter {
 public:
     // box: the picture's bounding box as identification found it, which
-    // gives the job its page size.
-    EpsConverter(PostScriptKind kind, std::optional<postscript_input::BoundingBox> box) : kind_(kind), box_(box) {}
+    // gives the job its page size; data_size: the file's.
+    EpsConverter(PostScriptKind kind, std::optional<postscript_input::BoundingBox> box, int64_t data_size)
+        : Converter(data_size), kind_(kind), box_(box) {}
 
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
         wchar_t spool[4096] = {};
@@ -83,7 +86,6 @@ public:
             data->Abort(L"The EPS file cannot be read.");
             return;
         }
-        data_size_ = int64_t(size);
         std::string buffer(read_bytes, '\0');
         in.read(buffer.data(), std::streamsize(buffer.size()));
         const std::string_view header(buffer.data(), size_t(in.gcount()));
@@ -125,6 +127,7 @@ public:
     void SaveSettings(IHvArchive& archive) override {
         plugin_kit::write_int(archive, int32_t(kind_));
         write_box(archive, box_);
+        plugin_kit::write_int64(archive, GetDataSize());
     }
     int32_t GetIntValue(int32_t id) override {
         if (id == data_kind)
@@ -151,14 +154,16 @@ public:
                 return true;
         return false;
     }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path, IHvArchive& settings) override {
         if (header == nullptr || length < 2)
             return no_match;
         const std::string_view text(reinterpret_cast<const char*>(header), size_t(length));
         const PostScriptKind kind = postscript_input::postscript_kind(text);
         plugin_kit::write_int(settings, int32_t(kind));
-        if (kind != PostScriptKind::plain)
+        if (kind != PostScriptKind::plain) {
             write_box(settings, postscript_input::eps_bounding_box(text));
+            plugin_kit::write_int64(settings, plugin_kit::file_size(path));
+        }
         if (text.substr(0, 2) == "%!")
             return sure_match;
         if (length >= 4 && std::memcmp(header, dos_eps_magic.data(), dos_eps_magic.size()) == 0)
@@ -176,7 +181,14 @@ public:
         }
         if (kind != int32_t(PostScriptKind::eps) && kind != int32_t(PostScriptKind::dos_eps))
             return nullptr;
-        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind), read_box(settings)));
+        const std::optional<postscript_input::BoundingBox> box = read_box(settings);
+        int64_t size = 0;
+        try {
+            size = plugin_kit::read_int64(settings);
+        } catch (...) {
+            // A job stored before the size was kept has none.
+        }
+        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind), box, std::max<int64_t>(size, 0)));
     }
     int32_t GetExtensionCount() override { return int32_t(extensions.size()); }
     const wchar_t* GetExtension(int32_t i) override {

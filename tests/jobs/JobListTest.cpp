@@ -11,6 +11,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/JobList.h"
+#include "support/CollectingJobLog.h"
 #include "support/ExpectError.h"
 #include "support/FileContents.h"
 #include "support/FileSizeLimit.h"
@@ -185,6 +186,36 @@ TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
     EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{no_log}));
     EXPECT_EQ(reloaded(), (Queue{{1, waiting_for_link}, {4, waiting_to_rip}, {5, waiting_to_print}}))
         << "the repairs are saved";
+}
+
+// A job leaves its record in the job log when it brought data or printed
+// pages; one that brought nothing and printed nothing leaves none.
+TEST_F(JobListTest, JobsThatBroughtDataOrPrintedAreLoggedAsTheyLeave) {
+    CollectingJobLog job_log;
+    struct Case {
+        const char* name;
+        int64_t data_size;
+        int32_t printed;
+        bool logged;
+    } cases[] = {
+        {"nothing brought, nothing printed", 0, 0, false},
+        {"printed, its size unknown", 0, 3, true},
+        {"data, not printed", 1024, 0, true},
+    };
+    int32_t id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job* queued = job(++id, done);
+        queued->data_size = c.data_size;
+        queued->printed_count = c.printed;
+        list.add_and_save(queued);
+        const size_t logged_before = job_log.ids().size();
+        Job* leaving = list.checkout(id);
+        ASSERT_NE(leaving, nullptr);
+        EXPECT_TRUE(list.remove(leaving));
+        EXPECT_EQ(job_log.ids().size() - logged_before, c.logged ? 1u : 0u);
+    }
+    EXPECT_EQ(job_log.ids(), (Ids{2, 3}));
 }
 
 // A job whose input type is gone, and a damaged record, are dropped; the

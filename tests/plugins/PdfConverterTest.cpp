@@ -7,16 +7,21 @@
 
 #include "core/AppObjConstructor.h"
 #include "core/PluginRegistry.h"
+#include "core/SchedulerLink.h"
 #include "core/contract/HvPluginContract.h"
+#include "foundation/SchedulerMessages.h"
 #include "foundation/MemArchive.h"
 #include "support/CollectingSendData.h"
+#include "support/CollectingSink.h"
 #include "support/FakeJobInfo.h"
 #include "support/FileContents.h"
+#include "support/MemArchiveCopy.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
 
 #include "GhostscriptConversion.h"
+#include "GhostscriptMessages.h"
 
 #include <chrono>
 #include <csignal>
@@ -31,8 +36,8 @@ using namespace interpreter_test;
 using test_support::CollectingSendData;
 
 // A one-page PDF of 100 by 50 points, magenta on the left half, with a
-// correct cross-reference table.
-std::string magenta_pdf() {
+// correct cross-reference table; trailer holds more of the trailer's entries.
+std::string magenta_pdf(const std::string& trailer = "") {
     const std::string content = "0 1 0 0 k 0 0 50 50 re f\n";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
@@ -53,7 +58,7 @@ std::string magenta_pdf() {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer + ">>\nstartxref\n" +
            std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
@@ -79,7 +84,8 @@ protected:
         PluginRegistry::instance().unload_all();
     }
 
-    // Converts the file as a job of the server would.
+    // Converts the file as a job of the server would; the job's warnings go
+    // to the scheduler.
     InterfacePtr<HvObject<CollectingSendData>> convert(const fs::path& file) {
         MemArchive settings;
         auto data = InterfacePtr<HvObject<CollectingSendData>>(new HvObject<CollectingSendData>(), false);
@@ -90,12 +96,24 @@ protected:
             return data;
         auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(new HvObject<test_support::FakeJobInfo>(), false);
         job->spool_path = test_support::wide(file);
+        job->job_id = 7;
+        set_scheduler_queue(InterfacePtr<IMessageDest>(scheduler.get()));
         converter->Convert(data.get(), job.get(), nullptr);
+        set_scheduler_queue({});
         return data;
+    }
+    // The texts of the warnings the scheduler got for job 7.
+    std::vector<std::wstring> warnings() {
+        std::vector<std::wstring> texts;
+        for (const auto& message : scheduler->take_all())
+            if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get()); warning && warning->get_job_id() == 7)
+                texts.push_back(warning->get_text());
+        return texts;
     }
 
     test_support::ScopedProgramFolder program;
     InterfacePtr<IHvFileToPSType> type;
+    InterfacePtr<HvObject<test_support::CollectingSink>> scheduler{new HvObject<test_support::CollectingSink>(), false};
 };
 
 TEST_F(PdfConverterTest, KnowsPdfFilesByTheirHeader) {
@@ -119,6 +137,32 @@ TEST_F(PdfConverterTest, KnowsPdfFilesByTheirHeader) {
                                  L"/job", settings),
                   c.certainty);
     }
+}
+
+// A PDF job's size is its file's from its identification on, before the
+// conversion (the job log keeps jobs that brought data), and it stays with
+// the settings the server stores for the job.
+TEST_F(PdfConverterTest, APdfJobHasItsFilesSizeFromItsIdentificationOn) {
+    ASSERT_TRUE(type);
+    const fs::path pdf = program / "sized.pdf";
+    const std::string contents = magenta_pdf();
+    test_support::write_file(pdf, contents);
+    MemArchive written;
+    ASSERT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(contents.data()), int32_t(contents.size()),
+                             test_support::wide(pdf).c_str(), written),
+              3);
+    MemArchive identified = test_support::reading_copy(written);
+    InterfacePtr<IHvUnknown> made(type->CreateConverter(identified), false);
+    InterfacePtr<IHvFileToPS> converter = made.query<IHvFileToPS>();
+    ASSERT_TRUE(converter);
+    EXPECT_EQ(converter->GetDataSize(), int64_t(contents.size()));
+
+    MemArchive saved;
+    converter->SaveSettings(saved);
+    MemArchive stored = test_support::reading_copy(saved);
+    InterfacePtr<IHvUnknown> reloaded(type->CreateConverter(stored), false);
+    ASSERT_TRUE(reloaded.query<IHvFileToPS>());
+    EXPECT_EQ(reloaded.query<IHvFileToPS>()->GetDataSize(), int64_t(contents.size()));
 }
 
 TEST_F(PdfConverterTest, PdfBecomesPostScriptThatRendersAsThePdfShows) {
@@ -159,23 +203,104 @@ TEST_F(PdfConverterTest, PdfBecomesPostScriptThatRendersAsThePdfShows) {
     EXPECT_EQ(std::vector<uint8_t>(page.at(80, 25), page.at(80, 25) + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
-TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithAReason) {
+// A PDF that cannot be converted is aborted with all Ghostscript said of
+// it, also when its reason follows Ghostscript's name on a line of its own.
+TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithItsWholeReason) {
     ASSERT_TRUE(type);
+    const std::string encryption = "/Encrypt << /Filter /Standard /V 1 /R 2 /O (" + std::string(32, 'o') +
+                                   ") /U (" + std::string(32, 'u') + ") /P -4 >> /ID [<00112233445566778899aabbccddeeff>"
+                                   " <00112233445566778899aabbccddeeff>] ";
+    const std::wstring lead = L"The PDF file could not be converted to PostScript: ";
     struct Case {
         const char* name;
         std::string contents;
-    } cases[] = {{"not a pdf at all", "%PDF-1.4\nthis is no pdf\n"}, {"cut short", magenta_pdf().substr(0, 60)}};
+        std::vector<std::wstring> said; // in this order
+    } cases[] = {
+        {"not a pdf at all", "%PDF-1.4\nthis is no pdf\n", {L"Couldn't initialise file.", L"No pages will be processed"}},
+        {"cut short", magenta_pdf().substr(0, 60), {L"Couldn't initialise file.", L"no startxref token found"}},
+        {"locked by a password", magenta_pdf(encryption),
+         {L"This file requires a password for access.", L"Couldn't initialise file."}},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path pdf = program / "damaged.pdf";
         test_support::write_file(pdf, c.contents);
-        const auto converted = convert(pdf);
-        EXPECT_FALSE(converted->ended);
-        EXPECT_EQ(converted->aborted.rfind(L"The PDF file could not be converted to PostScript", 0), 0u)
-            << fs::path(converted->aborted).string();
+        const std::wstring aborted = convert(pdf)->aborted;
+        ASSERT_EQ(aborted.rfind(lead, 0), 0u) << fs::path(aborted).string();
+        size_t at = lead.size();
+        for (const std::wstring& part : c.said) {
+            at = aborted.find(part, at);
+            EXPECT_NE(at, std::wstring::npos) << fs::path(part).string() << " in " << fs::path(aborted).string();
+        }
+        EXPECT_EQ(aborted.find(L"Ghostscript"), std::wstring::npos) << "no banner: " << fs::path(aborted).string();
     }
     const auto missing = convert(program / "missing.pdf");
     EXPECT_EQ(missing->aborted, L"The PDF file cannot be read.");
+}
+
+// A PDF that Ghostscript repairs prints what it could make of it, and the
+// job is told to check its proof; a sound one is told nothing.
+TEST_F(PdfConverterTest, RepairedPdfPrintsWithAWarning) {
+    ASSERT_TRUE(type);
+    const std::string whole = magenta_pdf();
+    struct Case {
+        const char* name;
+        std::string contents;
+        std::vector<std::wstring> warnings;
+    } cases[] = {
+        {"sound", whole, {}},
+        {"cut before its cross-reference table", whole.substr(0, whole.find("xref")),
+         {L"The PDF file was damaged and has been repaired; check the proof"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = program / "proof.pdf";
+        test_support::write_file(pdf, c.contents);
+        const auto converted = convert(pdf);
+        EXPECT_TRUE(converted->ended);
+        EXPECT_EQ(converted->aborted, L"");
+        EXPECT_EQ(converted->data.rfind("%!PS", 0), 0u);
+        EXPECT_EQ(warnings(), c.warnings);
+    }
+}
+
+// What Ghostscript writes on its error output, as it writes it: the lines
+// that say something are kept whole and in order, its chatter left out.
+TEST(GhostscriptMessagesTest, KeepsWhatItSaysOfTheFileAndLeavesItsChatter) {
+    struct Case {
+        const char* name;
+        const char* output;
+        const char* said;
+        bool damaged;
+    } cases[] = {
+        {"a reason below the name", "GPL Ghostscript 10.00.0: \n   **** This file requires a password for access.\n"
+                                    "   **** Error: Couldn't initialise file.\n               Output may be incorrect.\n",
+         "This file requires a password for access. Error: Couldn't initialise file. Output may be incorrect.", true},
+        {"banner and pages of a sound file", "GPL Ghostscript 10.0.0 (2022-09-21)\nCopyright (C) 2022 Artifex Software, Inc."
+                                             "  All rights reserved.\nThis software is supplied under the GNU AGPLv3 and comes"
+                                             " with NO WARRANTY:\nsee the file COPYING for details.\nProcessing pages 1 "
+                                             "through 2.\nPage 1\nPage 2\n",
+         "", false},
+        {"a PostScript error with its stacks", "Error: /undefined in --runpdf--\nAdditional information: [/PageSize [1e+30]]\n"
+                                               "Operand stack:\n   --nostringval--   0\n\nExecution stack:\n   %interp_exit\n"
+                                               "Dictionary stack:\n   --dict:769/1123(ro)(G)--\nCurrent allocation mode is local\n"
+                                               "GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\n",
+         "Error: /undefined in --runpdf-- Additional information: [/PageSize [1e+30]] Unrecoverable error, exit code 1",
+         false},
+        {"a repair and its plea", "Page 1\n\nThe following errors were encountered at least once while processing this "
+                                  "file:\n\tno startxref token found\n\tPDF file was repaired\n\n   **** This file had "
+                                  "errors that were repaired or ignored.\n   **** Please notify the author of the software "
+                                  "that produced this\n   **** specification.\n\n",
+         "The following errors were encountered at least once while processing this file: no startxref token found; "
+         "PDF file was repaired",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pdf_converter::GhostscriptMessages read = pdf_converter::read_ghostscript_messages(c.output);
+        EXPECT_EQ(read.said, c.said);
+        EXPECT_EQ(read.damaged, c.damaged);
+    }
 }
 
 // A "gs" that never answers: a halt or the time limit ends it, and it is

@@ -10,6 +10,7 @@
 #include "support/CollectingSendData.h"
 #include "support/FakeJobInfo.h"
 #include "support/FileContents.h"
+#include "support/MemArchiveCopy.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
@@ -43,13 +44,10 @@ protected:
     }
 
     // The converter the type makes for a file of these first bytes.
-    InterfacePtr<IHvFileToPS> converter_for(const std::string& header) {
+    InterfacePtr<IHvFileToPS> converter_for(const std::string& header, const std::wstring& path = L"/job") {
         MemArchive written;
-        type->Identify(reinterpret_cast<const uint8_t*>(header.data()), int32_t(header.size()), L"/job", written);
-        MemArchive::Block block;
-        uint32_t size = 0;
-        written.detach(block, size);
-        MemArchive settings(std::move(block), size);
+        type->Identify(reinterpret_cast<const uint8_t*>(header.data()), int32_t(header.size()), path.c_str(), written);
+        MemArchive settings = test_support::reading_copy(written);
         InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
         return made.query<IHvFileToPS>();
     }
@@ -140,6 +138,26 @@ TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
         EXPECT_EQ(sent->aborted, c.aborted);
         EXPECT_EQ(sent->ended, c.aborted.empty());
     }
+}
+
+// An EPS job's size is its file's from its identification on, before any
+// conversion (the job log keeps jobs that brought data), and it stays with
+// the settings the server stores for the job.
+TEST_F(PostScriptInputTest, AnEpsJobHasItsFilesSizeFromItsIdentificationOn) {
+    ASSERT_TRUE(type);
+    const std::string picture = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
+    const fs::path file = program / "sized.eps";
+    test_support::write_file(file, picture);
+    InterfacePtr<IHvFileToPS> converter = converter_for(picture, test_support::wide(file));
+    ASSERT_TRUE(converter);
+    EXPECT_EQ(converter->GetDataSize(), int64_t(picture.size()));
+
+    MemArchive saved;
+    converter->SaveSettings(saved);
+    MemArchive stored = test_support::reading_copy(saved);
+    InterfacePtr<IHvUnknown> reloaded(type->CreateConverter(stored), false);
+    ASSERT_TRUE(reloaded.query<IHvFileToPS>());
+    EXPECT_EQ(reloaded.query<IHvFileToPS>()->GetDataSize(), int64_t(picture.size()));
 }
 
 } // namespace

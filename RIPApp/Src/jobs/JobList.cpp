@@ -138,7 +138,9 @@ bool JobList::remove(Job*& job) {
     if (job == nullptr)
         return false;
     const int32_t id = job->id;
-    if (job->data_size != 0) {
+    // A job that brought no data leaves no record; one that printed always
+    // does, whatever its input type made of its size.
+    if (job->data_size != 0 || job->printed_count > 0) {
         try {
             log_job(*job);
         } catch (const osl_logic_error& e) {
