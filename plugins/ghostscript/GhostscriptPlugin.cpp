@@ -13,6 +13,8 @@ namespace {
 
 constexpr int32_t interpreter_type = 1;
 std::string program_folder;
+// The host's services, for the system log; null when it offers none.
+IHvSysServices* services = nullptr;
 
 std::string worker_program() {
     Dl_info info{};
@@ -28,6 +30,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     if (reg == nullptr)
         return false;
     program_folder = plugin_kit::to_utf8(plugin_kit::program_folder(host));
+    services = plugin_kit::ask_host<IHvSysServices>(host, "IHvSysServices");
     reg->Register(interpreter_type, HvPostScriptRIPTypeName);
     reg->Release();
     return true;
@@ -36,7 +39,12 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
 IHvUnknown* HvCreateObject(HvRegistration* registration) {
     if (registration == nullptr || registration->value != interpreter_type)
         return nullptr;
-    return static_cast<IHvPostScriptRIP*>(new gs_rip::GhostscriptRIP(program_folder, worker_program()));
+    return static_cast<IHvPostScriptRIP*>(new gs_rip::GhostscriptRIP(
+        program_folder, worker_program(), gs_rip::default_worker_memory_ceiling(), services));
 }
 
-void HvUnload() {}
+void HvUnload() {
+    if (services != nullptr)
+        services->Release();
+    services = nullptr;
+}

@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <variant>
 
@@ -33,6 +35,18 @@ InterfacePtr<I> face_of(IHvUnknown* object) {
     return InterfacePtr<I>(static_cast<I*>(object->QueryInterface(I::interface_name)), false);
 }
 
+// How a worker that was not asked to leave ended, for the system log.
+std::string how_it_ended(const std::optional<int>& status) {
+    if (!status)
+        return "its worker could not be found";
+    if (WIFSIGNALED(*status)) {
+        const char* name = ::strsignal(WTERMSIG(*status));
+        return "its worker was ended by signal " + std::to_string(WTERMSIG(*status)) +
+               (name != nullptr ? std::string(" (") + name + ")" : std::string());
+    }
+    return "its worker ended with exit code " + std::to_string(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+}
+
 } // namespace
 
 uint64_t default_worker_memory_ceiling() {
@@ -45,17 +59,20 @@ uint64_t default_worker_memory_ceiling() {
     return std::clamp(uint64_t(pages) * uint64_t(page) / 2, uint64_t(1) << 30, most);
 }
 
-GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, uint64_t memory_ceiling)
-    : program_folder_(std::move(program_folder)) {
+GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, uint64_t memory_ceiling,
+                               IHvSysServices* services)
+    : program_folder_(std::move(program_folder)), services_(services) {
     setup_.program = std::move(worker);
     setup_.memory_ceiling = memory_ceiling;
+    setup_.job_memory = default_job_memory;
     // The interpreter's file system: jobs and the host's marks reach the
-    // control scales by paths relative to it; fonts may be stored in it.
+    // control scales by paths relative to it; fonts may be stored in it, a
+    // downloaded CID font where the download dialog lists them.
     const std::string psfs = program_folder_ + "/psfs";
     setup_.folder = psfs;
     setup_.readable = {psfs + "/*", "CMYKControlScales/*", "CMYKColorControlScales/*",
                        "GrayscaleControlScales/*"};
-    setup_.writable = {psfs + "/fonts/*", "fonts/*"};
+    setup_.writable = {psfs + "/fonts/*", "fonts/*", psfs + "/resource/CIDFont/*", "resource/CIDFont/*"};
     setup_.display_format = display_format(RasterLayout{});
 }
 
@@ -74,6 +91,15 @@ bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* 
             startup_file_ = result;
             if (!startup_file_.empty() && startup_file_.front() != '/')
                 startup_file_ = program_folder_ + "/" + startup_file_;
+        }
+        if (result != nullptr)
+            command_->FreeResult(result);
+        // A shop whose jobs need more memory says so in the host's settings.
+        result = nullptr;
+        if (command_->Execute("Tz_JobMemory", &result, 0) && result != nullptr) {
+            const uint64_t bytes = std::strtoull(result, nullptr, 10);
+            if (bytes > 0)
+                setup_.job_memory = bytes;
         }
         if (result != nullptr)
             command_->FreeResult(result);
@@ -119,6 +145,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
         throw PSFatalError("The PostScript interpreter could not be restarted.");
     if (in_job_)
         EndJob();
+    replace_ended_worker();
     page_device_ = face_of<IHvPSPageDevice>(page_device);
     output_ = face_of<IHvPSImageOutput>(output);
     page_setup_ = face_of<IHvPSPageSetup>(page_setup);
@@ -194,6 +221,7 @@ bool GhostscriptRIP::Execute(const char* text, int32_t length) {
     // Input without a job, such as the host's queries, is a job of its own
     // until EndJob.
     if (!in_job_) {
+        replace_ended_worker();
         forget_job();
         in_job_ = true;
         input_lost_ = false;
@@ -365,9 +393,39 @@ void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     frame_bytes_ = size_t(frame_bytes);
 }
 
+void GhostscriptRIP::worker_went() {
+    worker_.stop();
+    if (worker_.halted()) {
+        pending_page_.reset(); // the job is being stopped
+        write_text("%%[ Error: interrupt; OffendingCommand: interrupt ]%%\n");
+        return;
+    }
+    // Not "Fatal": the next job gets a new worker, and the server goes on.
+    write_text("%%[ Error: The PostScript interpreter stopped unexpectedly ]%%\n");
+    log_system("The PostScript interpreter stopped unexpectedly: " + how_it_ended(worker_.exit_status()) +
+               ". The job fails; a new worker takes the next job.");
+}
+
+void GhostscriptRIP::replace_ended_worker() {
+    if (!worker_.ended())
+        return;
+    log_system("The PostScript interpreter stopped unexpectedly between jobs: " + how_it_ended(worker_.exit_status()) +
+               ". A new worker is started.");
+    if (!start_worker()) {
+        fatal_ = true;
+        forget_job();
+        throw PSFatalError("The PostScript interpreter could not be restarted.");
+    }
+}
+
+void GhostscriptRIP::log_system(const std::string& text) {
+    if (services_)
+        services_->LogMessage(plugin_kit::from_utf8(text).c_str());
+}
+
 int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
     if (!worker_.send(kind, payload)) {
-        worker_.stop();
+        worker_went();
         return worker_gone;
     }
     // The last page goes to the host while the worker draws the next one:
@@ -390,12 +448,7 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
             return worker_gone;
         }
         if (!message) {
-            // Halted by Interrupt, or the interpreter itself failed.
-            if (worker_.halted())
-                pending_page_.reset(); // the job is being stopped
-            write_text(worker_.halted() ? "%%[ Error: interrupt; OffendingCommand: interrupt ]%%\n"
-                                        : "%%[ Error: the interpreter stopped; OffendingCommand: none ]%%\n");
-            worker_.stop();
+            worker_went();
             return worker_gone;
         }
         switch (message->kind) {

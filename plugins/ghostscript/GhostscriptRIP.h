@@ -7,8 +7,11 @@
 // and EndJob, from inside those calls, while the worker waits for the
 // answer; only Interrupt may come from another thread, and it ends the
 // worker, which is started afresh, with the start-up file, when the job
-// ends. A worker that cannot be started again makes the next call throw
-// PSFatalError.
+// ends. A worker that stops by itself (it crashed, or was killed) fails its
+// job with "The PostScript interpreter stopped unexpectedly", says in the
+// system log how it ended, and is started afresh in the same way; one that
+// went between jobs is replaced before the next job. A worker that cannot
+// be started again makes the next call throw PSFatalError.
 //
 // A job's input comes in pieces: EndInput ends one as at end of file (its
 // last token runs, an error flushes only the rest of that piece), and the
@@ -37,6 +40,7 @@
 #include "WorkerProcess.h"
 
 #include "core/contract/HvPluginContract.h"
+#include "core/contract/IHvSysServices.h"
 #include "foundation/InterfacePtr.h"
 
 #include <atomic>
@@ -51,14 +55,20 @@ namespace gs_rip {
 // The worker's memory ceiling unless one is given: room for the largest
 // page, bounded by the machine's memory.
 uint64_t default_worker_memory_ceiling();
+// What the interpreter may hold for one job besides its page's raster,
+// unless the host's "Tz_JobMemory" says otherwise: enough for the jobs of a
+// print shop, and little enough that a job asking for memory without end
+// fails within seconds.
+inline constexpr uint64_t default_job_memory = uint64_t(1) << 30;
 
 class GhostscriptRIP final : public plugin_kit::Counted<IHvPostScriptRIP, IHvPostScriptRIPType> {
 public:
     // program_folder: the server's program folder (start-up file, the
     // interpreter's file system "psfs" with its fonts); worker: the worker
-    // executable; memory_ceiling: the bytes the worker may take.
+    // executable; memory_ceiling: the bytes the worker may take; services:
+    // the host's, for the system log (a reference is held), or null.
     GhostscriptRIP(std::string program_folder, std::string worker,
-                   uint64_t memory_ceiling = default_worker_memory_ceiling());
+                   uint64_t memory_ceiling = default_worker_memory_ceiling(), IHvSysServices* services = nullptr);
 
     bool Initialize(int32_t version, IHvPSMemory* memory, IHvPSPrinterList* printers,
                     IHvPSTextOut* text_out, IHvPSCommand* command) override;
@@ -75,6 +85,12 @@ private:
     ~GhostscriptRIP();
 
     bool start_worker();
+    // The worker went in the middle of a request: halted, or stopped by
+    // itself; the job is told which.
+    void worker_went();
+    // A worker that went while no job ran is replaced.
+    void replace_ended_worker();
+    void log_system(const std::string& text);
     // Sends one request and serves the worker until its answer; the
     // interpreter's result, or worker_gone.
     int exchange(gs_worker::Kind kind, std::string_view payload);
@@ -111,6 +127,7 @@ private:
     static constexpr size_t page_body_bytes = 4096;
 
     std::string program_folder_;
+    InterfacePtr<IHvSysServices> services_;
     gs_worker::WorkerSetup setup_;
     gs_worker::WorkerProcess worker_;
     std::string startup_file_;

@@ -7,7 +7,8 @@
 // Usage: PostScriptWorker <socket fd> <raster fd> <marks file>
 //                         -f<display format>
 //                         [-r<path readable> | -w<path writable> |
-//                          -m<memory ceiling in bytes>]...
+//                          -m<memory ceiling in bytes> |
+//                          -j<job memory in bytes>]...
 // The raster of each page is drawn into the raster file, which the plug-in
 // maps too; the page-marks PostScript of each page goes through the marks
 // file, the only way to run text on a page from inside the interpreter.
@@ -24,8 +25,10 @@
 //
 // A job may set its own page device. One past the page limits is refused
 // before its raster is allocated, and the interpreter then ends with a
-// fatal error, so the plug-in starts a fresh worker; the memory ceiling
-// bounds whatever else a job allocates.
+// fatal error, so the plug-in starts a fresh worker. The job memory bounds
+// what the interpreter holds for a job besides the page's raster, so a job
+// that asks for memory without end fails with VMerror once it has it all;
+// the memory ceiling bounds the whole process, raster and all.
 
 #include "RasterArena.h"
 #include "WorkerProtocol.h"
@@ -622,9 +625,13 @@ std::string random_word() {
 int main(int argc, char** argv) {
     if (argc < 5 || std::strncmp(argv[4], "-f", 2) != 0)
         return 2;
+    // Ghostscript's -K counts kilobytes of what its allocators hold.
+    std::string job_memory;
     for (int i = 5; i < argc; ++i) {
         if (std::strncmp(argv[i], "-m", 2) == 0)
             set_memory_ceiling(std::strtoull(argv[i] + 2, nullptr, 10));
+        else if (std::strncmp(argv[i], "-j", 2) == 0)
+            job_memory = "-K" + std::to_string(std::max<uint64_t>(std::strtoull(argv[i] + 2, nullptr, 10) >> 10, 1));
     }
     channel = std::atoi(argv[1]);
     arena.emplace(std::atoi(argv[2]));
@@ -642,6 +649,8 @@ int main(int argc, char** argv) {
     const std::string format = "-dDisplayFormat=" + std::string(argv[4] + 2);
     std::vector<const char*> args = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-dNOPROMPT",
                                      "-sDEVICE=display", format.c_str()};
+    if (!job_memory.empty())
+        args.push_back(job_memory.c_str());
     int code = gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data()));
     if (code >= 0) {
         // SAFER's own lists let a job read and write the temporary folder;

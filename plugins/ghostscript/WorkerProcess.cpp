@@ -19,6 +19,7 @@ WorkerProcess::~WorkerProcess() { stop(); }
 bool WorkerProcess::start(const WorkerSetup& setup) {
     stop();
     halted_ = false;
+    exit_status_.reset();
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
@@ -51,6 +52,8 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     }
     if (setup.memory_ceiling > 0)
         args.push_back("-m" + std::to_string(setup.memory_ceiling));
+    if (setup.job_memory > 0)
+        args.push_back("-j" + std::to_string(setup.job_memory));
     platform::ChildSpec child;
     child.arguments = std::move(args);
     child.working_folder = has_folder ? setup.folder : marks_folder_;
@@ -152,6 +155,18 @@ void WorkerProcess::unmap() {
     mapped_size_ = 0;
 }
 
+bool WorkerProcess::ended() {
+    std::lock_guard lock(pid_lock_);
+    if (pid_ <= 0)
+        return channel_ >= 0;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) != pid_)
+        return false;
+    exit_status_ = status;
+    pid_ = 0;
+    return true;
+}
+
 void WorkerProcess::halt() {
     std::lock_guard lock(pid_lock_);
     if (pid_ > 0) {
@@ -177,11 +192,14 @@ void WorkerProcess::stop() {
         if (pid > 0) {
             int status = 0;
             // A worker that does not leave at once is ended.
-            for (int tries = 0; ::waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+            pid_t reaped = 0;
+            for (int tries = 0; (reaped = ::waitpid(pid, &status, WNOHANG)) == 0; ++tries) {
                 if (tries == 200)
                     ::kill(pid, SIGKILL);
                 ::usleep(tries < 200 ? 5000 : 1000);
             }
+            if (reaped == pid)
+                exit_status_ = status;
         }
         pid_ = 0;
     }

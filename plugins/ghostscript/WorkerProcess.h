@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <sched.h>
 #include <string>
 #include <sys/types.h>
@@ -27,6 +28,9 @@ struct WorkerSetup {
     std::vector<std::string> writable; // paths a job may write
     unsigned display_format = 0;       // the raster layout of its pages
     uint64_t memory_ceiling = 0;       // bytes the worker may take; 0 none
+    // Bytes the interpreter may hold for a job besides its page's raster
+    // (Ghostscript's -K); 0 none.
+    uint64_t job_memory = 0;
 };
 
 class WorkerProcess {
@@ -60,6 +64,12 @@ public:
     // Ends the process from any thread; the driving thread sees it gone.
     void halt();
     bool halted() const { return halted_; }
+    // Whether the process has ended by itself (it is reaped then), asked
+    // without waiting.
+    bool ended();
+    // How the last process ended, as waitpid tells it, once it is reaped;
+    // nothing while it runs or when it was never started.
+    std::optional<int> exit_status() const { return exit_status_; }
 
     // The raster file's descriptor while running, else -1, and its size.
     int raster_file() const { return raster_file_; }
@@ -73,6 +83,7 @@ private:
     std::string marks_folder_;
     mutable std::mutex pid_lock_; // guards pid_ against reaping while halting
     pid_t pid_ = 0;
+    std::optional<int> exit_status_;
     std::atomic<bool> halted_ = false; // set by halt from any thread
     void* mapped_ = nullptr;
     uint64_t mapped_start_ = 0;

@@ -9,12 +9,17 @@
 
 #include "GhostscriptRIP.h"
 
+#include "core/ScopedSystemLog.h"
 #include "core/contract/PSFatalError.h"
+#include "support/ChildProcesses.h"
 #include "support/FileContents.h"
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <future>
+#include <thread>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <algorithm>
@@ -236,6 +241,62 @@ TEST_F(GhostscriptRIPTest, JobThatNeverEndsIsHaltedAndTheNextJobRuns) {
     EXPECT_EQ(output->pages.size(), 1u);
 }
 
+// The interpreter's worker, the one child of this process running it; a
+// pid of 0 when there is none.
+test_support::ChildProcess worker_of_this_process() {
+    const std::vector<test_support::ChildProcess> workers = test_support::children_running("PostScriptWorker");
+    return workers.size() == 1 ? workers.front() : test_support::ChildProcess{};
+}
+
+// A worker killed in the middle of a job fails that job with a text that
+// says so, and the system log says how it ended; the next job runs on a new
+// worker. So does a job after a worker that was killed between jobs.
+TEST_F(GhostscriptRIPTest, KilledWorkerFailsItsJobAndTheNextJobRunsOnANewOne) {
+    ScopedSystemLog log;
+    ASSERT_TRUE(initialize());
+    page_device->width = 20;
+    page_device->height = 20;
+    ASSERT_TRUE(start_job());
+    auto running = std::async(std::launch::async, [&] {
+        const std::string job = "showpage (drawing) print flush {} loop\n";
+        return rip->Execute(job.data(), int32_t(job.size()));
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (text->text().find("drawing") == std::string::npos && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const pid_t killed = worker_of_this_process().pid;
+    ASSERT_GT(killed, 0);
+    ASSERT_EQ(::kill(killed, SIGKILL), 0);
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(running.get());
+    EXPECT_TRUE(rip->EndJob());
+    EXPECT_EQ(text->text(), "drawing%%[ Error: The PostScript interpreter stopped unexpectedly ]%%\n");
+    log.expect_error_line(L"The PostScript interpreter stopped unexpectedly: its worker was ended by signal 9 (Killed). "
+                          L"The job fails; a new worker takes the next job.");
+
+    output->pages.clear();
+    text->clear();
+    run_job("(next job) print flush showpage\n");
+    EXPECT_EQ(text->text(), "next job");
+    EXPECT_EQ(output->pages.size(), 1u);
+
+    const pid_t idle = worker_of_this_process().pid;
+    ASSERT_GT(idle, 0);
+    EXPECT_NE(idle, killed);
+    ASSERT_EQ(::kill(idle, SIGKILL), 0);
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (worker_of_this_process().state != 'Z' && std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(worker_of_this_process().state, 'Z') << "ended, not yet reaped by the interpreter";
+    output->pages.clear();
+    text->clear();
+    run_job("(after an idle death) print flush showpage\n");
+    EXPECT_EQ(text->text(), "after an idle death");
+    EXPECT_EQ(output->pages.size(), 1u);
+    log.expect_error_line(L"The PostScript interpreter stopped unexpectedly between jobs: its worker was ended by "
+                          L"signal 9 (Killed). A new worker is started.");
+}
+
 cpu_set_t processors_of_this_thread() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -327,6 +388,9 @@ TEST_F(GhostscriptRIPTest, JobCannotTouchFilesOutsideTheFontFolders) {
     const fs::path outside = program / "outside.txt";
     const fs::path fonts = program / "psfs" / "fonts";
     fs::create_directories(fonts);
+    const fs::path cid_fonts = program / "psfs" / "resource" / "CIDFont";
+    fs::create_directories(cid_fonts);
+    fs::create_directories(program / "psfs" / "resource" / "Font");
     struct Case {
         const char* name;
         std::string postscript;
@@ -338,6 +402,11 @@ TEST_F(GhostscriptRIPTest, JobCannotTouchFilesOutsideTheFontFolders) {
         {"rename the server's file", "(" + own.string() + ") (" + outside.string() + ") renamefile", false},
         {"write into the font folder", "(" + (fonts / "f.pfa").string() + ") (w) file dup (x) writestring closefile",
          true},
+        {"write a CID font where the download dialog lists them",
+         "(" + (cid_fonts / "Ryumin-Light").string() + ") (w) file dup (x) writestring closefile", true},
+        {"write a CID font by the interpreter's own path",
+         "(resource/CIDFont/GothicBBB-Medium) (w) file dup (x) writestring closefile", true},
+        {"write elsewhere among the resources", "(resource/Font/Other) (w) file (x) writestring", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,6 +421,9 @@ TEST_F(GhostscriptRIPTest, JobCannotTouchFilesOutsideTheFontFolders) {
     EXPECT_EQ(test_support::read_file(own), "the server's own");
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(fonts / "f.pfa"));
+    EXPECT_TRUE(fs::exists(cid_fonts / "Ryumin-Light"));
+    EXPECT_TRUE(fs::exists(cid_fonts / "GothicBBB-Medium"));
+    EXPECT_FALSE(fs::exists(program / "psfs" / "resource" / "Font" / "Other"));
 }
 
 TEST_F(GhostscriptRIPTest, InputWithoutAJobIsRunAndAnswersOnTheTextOutput) {
@@ -526,6 +598,43 @@ TEST_F(GhostscriptRIPTest, WorkerCannotTakeMoreThanItsMemoryCeiling) {
     run_job("(next job) print flush showpage\n");
     EXPECT_EQ(text->text(), "next job");
     EXPECT_EQ(output->pages.size(), 1u);
+}
+
+// A job that asks for memory without end fails with VMerror once it holds
+// what the interpreter allows one job, well below the machine's memory; the
+// host's setting moves that bound; the next job runs.
+TEST_F(GhostscriptRIPTest, AJobThatAsksForMemoryWithoutEndFailsAtItsBound) {
+    struct Case {
+        const char* name;
+        std::string setting;
+        uint64_t bound;
+    } cases[] = {
+        {"the interpreter's own bound", "", gs_rip::default_job_memory},
+        {"the shop's setting", std::to_string(uint64_t(300) << 20), uint64_t(300) << 20},
+    };
+    constexpr uint64_t piece = 10000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rip = InterfacePtr<IHvPostScriptRIP>(
+            new gs_rip::GhostscriptRIP(program.path().string(), (program / "Plugins" / "PostScriptWorker").string()),
+            false);
+        command->job_memory = c.setting;
+        ASSERT_TRUE(initialize());
+        page_device->width = 20;
+        page_device->height = 20;
+        text->clear();
+        run_job("/n 0 def /a [] def { { /a [ a " + std::to_string(piece) + " string ] def /n n 1 add def } loop }"
+                " stopped pop /a [] def $error /errorname get =only ( after ) print n =only flush\n");
+        const std::string said = text->text();
+        ASSERT_EQ(said.rfind("VMerror after ", 0), 0u) << said;
+        const uint64_t held = std::strtoull(said.c_str() + 14, nullptr, 10) * piece;
+        EXPECT_LE(held, c.bound);
+        EXPECT_GE(held, c.bound / 2) << "the job's bound, not another, stopped it";
+
+        text->clear();
+        run_job("(next job) print flush showpage\n");
+        EXPECT_EQ(text->text(), "next job");
+    }
 }
 
 // The marks request is the worker's secret: a job printing a marker, running

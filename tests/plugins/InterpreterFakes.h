@@ -94,6 +94,8 @@ private:
 class StartupCommand : public IHvPSCommand {
 public:
     std::string startup = "stdcmd.ps";
+    // The answer to "Tz_JobMemory"; none while empty.
+    std::string job_memory;
 
     void* find_interface(const char* const& name) {
         return answers(name, IHvPSCommand::interface_name) ? static_cast<IHvPSCommand*>(this) : nullptr;
@@ -104,6 +106,10 @@ public:
     bool Execute(const char* command, char** result, int32_t) override {
         *result = nullptr;
         given.emplace_back(command);
+        if (std::strcmp(command, "Tz_JobMemory") == 0 && !job_memory.empty()) {
+            *result = strdup(job_memory.c_str());
+            return true;
+        }
         if (std::strcmp(command, "Tz_Startup") != 0)
             return false;
         *result = strdup(startup.c_str());

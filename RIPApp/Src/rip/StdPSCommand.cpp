@@ -1,6 +1,7 @@
 #include "rip/StdPSCommand.h"
 
 #include "foundation/HvObject.h"
+#include "rip/JobMemorySetting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr std::string_view startup_command = "Tz_Startup";
+constexpr std::string_view job_memory_command = "Tz_JobMemory";
 constexpr std::string_view missing_font_command = "Tz_MissingFont ";
 constexpr std::string_view define_rgb_space_command = "TzDefineRGBSpace ";
 
@@ -39,6 +41,14 @@ bool StdPSCommand::Execute(const char* command, char** result, int32_t) {
     if (text == startup_command) {
         if (result != nullptr)
             *result = new_result(startup_text_);
+        return true;
+    }
+    if (text == job_memory_command) {
+        const std::optional<uint64_t> bytes = read_job_memory_setting();
+        if (!bytes)
+            return false;
+        if (result != nullptr)
+            *result = new_result(std::to_string(*bytes));
         return true;
     }
     if (text.starts_with(missing_font_command)) {

@@ -1,7 +1,9 @@
 #pragma once
 // The host's private PostScript commands: "Tz_Startup" (the start-up file),
-// "Tz_MissingFont <name>" and "TzDefineRGBSpace <key> <display name>". The
-// RGB spaces the interpreter defines are offered as RGB source choices.
+// "Tz_JobMemory" (the bytes one job may take, when the shop's settings say,
+// JobMemorySetting.h), "Tz_MissingFont <name>" and "TzDefineRGBSpace <key>
+// <display name>". The RGB spaces the interpreter defines are offered as RGB
+// source choices.
 //
 // The interpreter calls Execute on the processor's stage thread or, during
 // its start-up, on the user-interface thread; the job option model reads the

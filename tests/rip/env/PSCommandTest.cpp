@@ -1,14 +1,19 @@
-// The host's private commands: the start-up file, a missing font reported as
-// a warning of the job being ripped, and the RGB spaces the interpreter
-// defines (locked, without duplicate keys).
+// The host's private commands: the start-up file, the memory of one job as
+// the shop's settings give it, a missing font reported as a warning of the
+// job being ripped, and the RGB spaces the interpreter defines (locked,
+// without duplicate keys).
 
+#include "core/ScopedSystemLog.h"
 #include "core/SchedulerLink.h"
+#include "core/WinPrefImp.h"
+#include "foundation/CKey.h"
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "rip/RipPSCommand.h"
 #include "support/CollectingSink.h"
 #include "support/LogFixture.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,30 @@ TEST_F(CommandFixture, CommandsAndTheirAnswers) {
         EXPECT_EQ(result, c.result);
     }
     EXPECT_EQ(scheduler->count<Message>(), 0);
+}
+
+// Without the setting the interpreter keeps its own bound; with it, the
+// interpreter is told the bytes; a setting too small to start in is said to
+// be wrong and counts as none.
+TEST_F(CommandFixture, JobMemoryIsTheShopsSettingWhenItHasOne) {
+    test_support::ScopedRegistry registry;
+    ScopedSystemLog log;
+    EXPECT_EQ(execute("Tz_JobMemory"), std::make_pair(false, std::string("(null)"))) << "no setting";
+    struct Case {
+        int32_t megabytes;
+        bool answer;
+        const char* result;
+    } cases[] = {{4096, true, "4294967296"}, {64, true, "67108864"}, {63, false, "(null)"}, {-1, false, "(null)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.megabytes);
+        CKey settings;
+        settings.open(platform::HKEY_LOCAL_MACHINE, WinPrefImp::settings_key);
+        settings.set_value(L"PostScriptJobMemory", c.megabytes);
+        EXPECT_EQ(execute("Tz_JobMemory"), std::make_pair(c.answer, std::string(c.result)));
+        if (!c.answer)
+            log.expect_error_line(L"PostScriptJobMemory " + std::to_wstring(c.megabytes) +
+                                  L" is below 64 MB; the interpreter keeps its own bound.");
+    }
 }
 
 TEST_F(CommandFixture, MissingFontIsAWarningOfTheJobBeingRipped) {
