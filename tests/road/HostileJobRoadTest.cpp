@@ -99,7 +99,10 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
          "invalidfileaccess"},
         {"truncated PostScript", "truncated.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n0 0 0 1 setcmykcolor { 72 72 100",
          "syntaxerror"},
-        {"a truncated PDF", "truncated.pdf", cut_pdf, "The PDF file could not be converted to PostScript"},
+        {"a truncated PDF", "truncated.pdf", cut_pdf,
+         "The PDF file could not be converted to PostScript: Error: Couldn't initialise file."},
+        {"asking for memory without end", "memory.ps", "%!PS\n/a [] def { /a [ a 10000000 string ] def } loop\n",
+         "VMerror"},
         // A double quote is one of the characters the server's file names may
         // not hold: refused with that reason, the file kept, nothing run.
         {"a name holding quotes, $( ), ; and spaces", "say \"cheese\"; $(touch pwned) now.ps", one_page,
