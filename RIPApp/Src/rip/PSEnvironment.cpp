@@ -54,6 +54,8 @@ PSEnvironment::~PSEnvironment() {
         set_ps_job_host(nullptr);
     if (get_option_sources() == &option_sources_)
         set_option_sources(nullptr);
+    if (get_eps_facts_reader() == &eps_facts_)
+        set_eps_facts_reader(nullptr);
     release(command_);
     release(text_out_);
     release(printer_list_);
@@ -97,6 +99,7 @@ bool create_ps_environment(const PSEnvironmentSources& sources) {
         g_ps_environment = new PSEnvironment(memory, printer_list, text_out, command);
         set_ps_job_host(&g_ps_environment->job_host());
         set_option_sources(&g_ps_environment->option_sources());
+        set_eps_facts_reader(&g_ps_environment->eps_facts());
         return true;
     } catch (...) {
         release(command);

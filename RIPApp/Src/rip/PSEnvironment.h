@@ -8,8 +8,9 @@
 // The environment holds one reference to each object; the interpreter takes
 // its own from Initialize on. Which threads may call each object is said in
 // its own header. The environment is also the processors' host of each job
-// (PSJobHost) and the provider of the option model's choices, both made
-// known while the environment is the one in g_ps_environment.
+// (PSJobHost), the provider of the option model's choices and the reader of
+// the control scales' EPS facts, all made known while the environment is the
+// one in g_ps_environment.
 
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
@@ -18,6 +19,7 @@
 #include "rip/PSMemorySystem.h"
 #include "rip/RipPSCommand.h"
 #include "rip/RipPSPrinterList.h"
+#include "rip/ScannedEpsFacts.h"
 #include "rip/StdPSMemory.h"
 #include "rip/StdPSTextOut.h"
 
@@ -31,9 +33,9 @@ public:
     // Adopts the one reference each argument comes with.
     PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinterList>* printer_list,
                   HvObject<StdPSTextOut>* text_out, HvObject<RipPSCommand>* command);
-    // Takes its job host and option sources back when they are the known
-    // ones; releases command,
-    // text output, printer list and memory, in that order.
+    // Takes its job host, option sources and EPS facts reader back when they
+    // are the known ones; releases command, text output, printer list and
+    // memory, in that order.
     ~PSEnvironment();
 
     PSEnvironment(const PSEnvironment&) = delete;
@@ -45,6 +47,7 @@ public:
     RipPSCommand& command() const { return *command_; }
     PSJobHost& job_host() { return job_host_; }
     InterpreterOptionSources& option_sources() { return option_sources_; }
+    IEpsFactsReader& eps_facts() { return eps_facts_; }
 
     // Hands the four objects to the interpreter (Initialize with version 1)
     // and answers its result; the reference the call received is dropped on
@@ -58,6 +61,7 @@ private:
     HvObject<RipPSCommand>* command_;
     PSEnvironmentJobHost job_host_{*this};
     InterpreterOptionSources option_sources_{*command_};
+    ScannedEpsFacts eps_facts_;
 };
 
 // The one environment, or null before start-up and after shut-down.

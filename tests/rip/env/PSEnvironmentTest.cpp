@@ -11,6 +11,7 @@
 #include "jobs/OptionSources.h"
 #include "rip/PSEnvironment.h"
 #include "rip/PSEnvironmentParts.h"
+#include "rip/marks/EpsFacts.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
@@ -130,6 +131,29 @@ TEST_F(EnvironmentFixture, TheOptionModelOffersTheRGBSpacesTheInterpreterDefined
     destroy_ps_environment();
     get_option_sources()->list_rgb_spaces(names);
     EXPECT_TRUE(names.empty()) << "the colour library's lists serve again";
+}
+
+// The page marks and the control-scale lists read a scale's facts from its
+// file while the environment stands; a file that is not EPS says so.
+TEST_F(EnvironmentFixture, ControlScalesAreReadFromTheirFilesWhileTheEnvironmentStands) {
+    ASSERT_EQ(get_eps_facts_reader(), nullptr);
+    ASSERT_TRUE(create_ps_environment(sources));
+    const std::filesystem::path folder = program.path() / "psfs" / "CMYKControlScales";
+    std::filesystem::create_directories(folder);
+    test_support::write_file(folder / "Strip.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 10 110 60\n"
+                                                   "%%Title: Strip A\n%%EndComments\n");
+    test_support::write_file(folder / "Notes.txt", "a scale of ours\n");
+    IEpsFactsReader* reader = get_eps_facts_reader();
+    ASSERT_NE(reader, nullptr);
+
+    const EpsFacts strip = reader->read_eps_facts((folder / "Strip.eps").wstring());
+    EXPECT_TRUE(strip.is_eps);
+    EXPECT_EQ((std::vector<double>{strip.llx, strip.lly, strip.urx, strip.ury}), (std::vector<double>{10, 10, 110, 60}));
+    EXPECT_EQ(strip.title, "Strip A");
+    EXPECT_FALSE(reader->read_eps_facts((folder / "Notes.txt").wstring()).is_eps);
+
+    destroy_ps_environment();
+    EXPECT_EQ(get_eps_facts_reader(), nullptr);
 }
 
 TEST_F(EnvironmentFixture, TheCoresStartUpReachesTheEnvironment) {
