@@ -27,6 +27,18 @@ constexpr int32_t pdf_file_type = 0x50444620; // 'PDF '
 // Converter values the host asks for: the kind of data (4 PostScript) and
 // the page facts it cannot know before the conversion.
 constexpr int32_t data_kind = 1, resolution_unknown = 3;
+// Two of the things the type allows (Supports): a password, and the options
+// of documents of several pages (duplexing, collating, the print order).
+constexpr int32_t pdf_password = 5, multi_page_options = 7;
+// The settings' password field holds at most this many characters.
+constexpr int32_t password_capacity = 256;
+
+std::string job_password(IHvJobInfo& job) {
+    wchar_t typed[password_capacity] = {};
+    job.GetPDFPassword(typed, password_capacity);
+    typed[password_capacity - 1] = L'\0';
+    return plugin_kit::to_utf8(typed);
+}
 
 class PdfConverter final : public plugin_kit::Converter {
 public:
@@ -43,8 +55,10 @@ public:
         }
         pdf_converter::ConversionLimits limits;
         limits.stop_wanted = [data] { return plugin_kit::stream_closed(*data); };
+        const std::string password = job_password(*job);
         const auto result = pdf_converter::convert_pdf(
-            "gs", path, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); }, limits);
+            "gs", path, password, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); },
+            limits);
         if (result.converted) {
             if (result.damaged && services != nullptr)
                 services->AddJobWarning(L"The PDF file was damaged and has been repaired; check the proof",
@@ -55,6 +69,12 @@ public:
         // Halted or deleted: the job is given up, not failed.
         if (result.stopped) {
             data->Cancel();
+            return;
+        }
+        if (result.password_refused) {
+            data->Abort(password.empty() ? L"The PDF file is protected: its password is needed (PDF page of the "
+                                           L"job's settings)."
+                                         : L"The PDF file is protected and its password is wrong.");
             return;
         }
         std::wstring reason = L"The PDF file could not be converted to PostScript";
@@ -79,8 +99,11 @@ public:
     void Reserved1() override {}
     // The PDF's pages are PostScript pages to the interpreter, which places
     // and picks them as for a PostScript job: rotation, scaling, a page
-    // range, the options of documents of several pages, pages centred.
-    bool Supports(int32_t what) override { return what == 1 || what == 2 || what == 3 || what == 7 || what == 9; }
+    // range, a password for a protected file, the options of documents of
+    // several pages, pages centred.
+    bool Supports(int32_t what) override {
+        return what == 1 || what == 2 || what == 3 || what == pdf_password || what == multi_page_options || what == 9;
+    }
     int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path, IHvArchive& settings) override {
         // The header may follow a few bytes of rubbish, as readers allow.
         const std::string_view text(reinterpret_cast<const char*>(header), header == nullptr ? 0 : size_t(std::max(length, 0)));

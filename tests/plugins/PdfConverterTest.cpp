@@ -17,6 +17,7 @@
 #include "support/FileContents.h"
 #include "support/MemArchiveCopy.h"
 #include "support/ProgramFolder.h"
+#include "support/RunProgram.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
 
@@ -84,9 +85,9 @@ protected:
         PluginRegistry::instance().unload_all();
     }
 
-    // Converts the file as a job of the server would; the job's warnings go
-    // to the scheduler.
-    InterfacePtr<HvObject<CollectingSendData>> convert(const fs::path& file) {
+    // Converts the file as a job of the server would, with the password of
+    // the job's settings; the job's warnings go to the scheduler.
+    InterfacePtr<HvObject<CollectingSendData>> convert(const fs::path& file, const std::wstring& password = L"") {
         MemArchive settings;
         auto data = InterfacePtr<HvObject<CollectingSendData>>(new HvObject<CollectingSendData>(), false);
         InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
@@ -97,6 +98,7 @@ protected:
         auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(new HvObject<test_support::FakeJobInfo>(), false);
         job->spool_path = test_support::wide(file);
         job->job_id = 7;
+        job->pdf_password = password;
         set_scheduler_queue(InterfacePtr<IMessageDest>(scheduler.get()));
         converter->Convert(data.get(), job.get(), nullptr);
         set_scheduler_queue({});
@@ -137,6 +139,57 @@ TEST_F(PdfConverterTest, KnowsPdfFilesByTheirHeader) {
                                  L"/job", settings),
                   c.certainty);
     }
+    EXPECT_TRUE(type->Supports(5)) << "a password for a protected file";
+    EXPECT_TRUE(type->Supports(7)) << "duplexing, collating, the print order";
+}
+
+// A protected PDF opens with its password, from the job's settings; a wrong
+// or missing one fails the job with a text that says so, never with the
+// password in it.
+TEST_F(PdfConverterTest, AProtectedPdfOpensWithItsPasswordAndAWrongOneSaysSo) {
+    ASSERT_TRUE(type);
+    const std::string password = "se cret\"(\\"; // quotes, blanks and escapes reach it as they are
+    const fs::path plain = program / "magenta.pdf", locked = program / "locked.pdf";
+    test_support::write_file(plain, magenta_pdf());
+    ASSERT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                                         "-sOwnerPassword=owner", "-sUserPassword=" + password,
+                                         "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + locked.string(),
+                                         plain.string()}),
+              0);
+    struct Case {
+        const char* name;
+        std::wstring password;
+        std::wstring aborted;
+    } cases[] = {
+        {"right password", L"se cret\"(\\", L""},
+        {"wrong password", L"secret", L"The PDF file is protected and its password is wrong."},
+        {"no password", L"", L"The PDF file is protected: its password is needed (PDF page of the job's settings)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto converted = convert(locked, c.password);
+        EXPECT_EQ(converted->aborted, c.aborted);
+        EXPECT_EQ(converted->ended, c.aborted.empty());
+        if (c.aborted.empty()) {
+            EXPECT_NE(converted->data.find("%!PS"), std::string::npos);
+        }
+    }
+}
+
+// The password is handed over where only the converter's own "gs" reads it:
+// never in its arguments, which any user of the machine can list.
+TEST_F(PdfConverterTest, ThePasswordStaysOutOfTheArgumentVector) {
+    const fs::path fake = program / "listing-gs";
+    test_support::write_file(fake, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nprintf '%s\\n' \"$@\" > gs.args\n"
+                                   "cat > gs.input\necho '%!PS'\n");
+    fs::permissions(fake, fs::perms::owner_all);
+    const fs::path pdf = program / "any.pdf";
+    test_support::write_file(pdf, magenta_pdf());
+    const auto result = pdf_converter::convert_pdf(fake.string(), pdf.string(), "open sesame",
+                                                   [](std::string_view) { return true; });
+    EXPECT_TRUE(result.converted) << result.error;
+    EXPECT_EQ(test_support::read_file(program / "gs.args").find("sesame"), std::string::npos);
+    EXPECT_EQ(test_support::read_file(program / "gs.input"), "/PDFPassword <6f70656e20736573616d65> def\n");
 }
 
 // A PDF job's size is its file's from its identification on, before the
@@ -326,7 +379,7 @@ TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscrip
         limits.stop_wanted = [&] { return c.halted && fs::exists(program / "gs.pid"); };
         limits.time_limit = c.limit;
         const auto result =
-            pdf_converter::convert_pdf(fake.string(), pdf.string(), [](std::string_view) { return true; }, limits);
+            pdf_converter::convert_pdf(fake.string(), pdf.string(), "", [](std::string_view) { return true; }, limits);
         EXPECT_FALSE(result.converted);
         EXPECT_EQ(result.stopped, c.halted);
         EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;

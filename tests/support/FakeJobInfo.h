@@ -19,6 +19,10 @@ public:
     std::wstring job_name;
     std::wstring printer_type_name;
     std::wstring input_slot;
+    std::wstring pdf_password;
+    int32_t duplexing = 0;
+    bool page_range = false;
+    int32_t first_page = 0;
     bool hold_for_preview = false;
     bool rip_only = false;
     int32_t anti_aliasing = 0; // the option, 1-based; 0 unset
@@ -34,11 +38,11 @@ public:
     void GetDocumentPath(wchar_t* buffer, int32_t length) override { copy(document_path, buffer, length); }
     void GetJobName(wchar_t* buffer, int32_t length) override { copy(job_name, buffer, length); }
     void GetSpoolFilePath(wchar_t* buffer, int32_t length) override { copy(spool_path, buffer, length); }
-    bool GetPageRangeFlag() override { return false; }
+    bool GetPageRangeFlag() override { return page_range; }
     bool IsManualFeed() override { return false; }
-    int32_t GetFirstPage() override { return 0; }
+    int32_t GetFirstPage() override { return first_page; }
     int32_t GetLastPage() override { return 0; }
-    void GetPDFPassword(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetPDFPassword(wchar_t* buffer, int32_t length) override { copy(pdf_password, buffer, length); }
     void GetResolution(double* x, double* y) override { *x = *y = 0.0; }
     void GetMedia(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     int32_t GetCopies() override { return 0; }
@@ -54,7 +58,7 @@ public:
     bool GetJobSlug() override { return false; }
     bool GetProofMarkApplies() override { return false; }
     void GetSubmittedPath(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
-    int32_t GetDuplexing() override { return 0; }
+    int32_t GetDuplexing() override { return duplexing; }
     bool GetCollate() override { return false; }
     bool GetReverseOrder() override { return false; }
     int32_t GetPageCount() override { return 0; }
