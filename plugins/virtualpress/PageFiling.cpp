@@ -50,8 +50,9 @@ void flush_folder(const std::string& folder) {
 
 } // namespace
 
-PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number)
-    : folder_(folder), job_id_(job_id), page_number_(page_number) {
+PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number, const std::string& side)
+    : folder_(folder), job_id_(job_id), page_number_(page_number),
+      side_(side.empty() ? std::wstring() : L" " + plugin_kit::from_utf8(side)) {
     const std::string base =
         plugin_kit::to_utf8(fmt::format(L"{}/.Job {:08d} page {:03d}.tif.", folder, job_id, page_number));
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
@@ -77,7 +78,7 @@ PageFile::~PageFile() {
 int PageFile::take_descriptor() { return std::exchange(fd_, -1); }
 
 std::wstring PageFile::file() {
-    const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}", folder_, job_id_, page_number_);
+    const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}{}", folder_, job_id_, page_number_, side_);
     const std::wstring temporary = plugin_kit::from_utf8(path_);
     for (int copy = 1; copy <= max_copies_of_a_name; ++copy) {
         const std::wstring name = copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);

@@ -216,14 +216,21 @@ int32_t PressPrinter::BeginJob(IHvJobInfo* job, const wchar_t* input_slot) {
         return output_error;
     }
     error_.clear();
-    open_ = OpenJob{job_id, 0};
-    note(fmt::format("BeginJob job {}, tray {}", job_id, slot));
+    Duplexing duplexing;
+    if (job != nullptr) {
+        duplexing.mode = job->GetDuplexing();
+        if (job->GetPageRangeFlag())
+            duplexing.first_page = job->GetFirstPage();
+    }
+    open_ = OpenJob{job_id, 0, duplexing};
+    note(fmt::format("BeginJob job {}, tray {}{}", job_id, slot, duplexing_note(duplexing)));
     return output_done;
 }
 
 int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* printed, IHvProgress* progress) {
     std::wstring folder;
     int32_t job_id = 0;
+    std::string side;
     {
         std::lock_guard lock(mutex_);
         if (!open_ || page == nullptr) {
@@ -233,6 +240,7 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
         }
         folder = settings_.output_folder;
         job_id = open_->id;
+        side = side_of(open_->duplexing, page_number);
     }
     // The file is written without the lock, so that the status can be asked
     // meanwhile.
@@ -240,7 +248,7 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
     PageFormat format;
     std::string failure;
     try {
-        PageFile file(folder, job_id, page_number);
+        PageFile file(folder, job_id, page_number, side);
         format = copy_page(*page, progress, file);
         filed = file.file();
     } catch (const std::exception& e) {
@@ -251,17 +259,18 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
         fail_page("OutputPage", job_id, page_number, failure);
         return output_error;
     }
-    record_page("OutputPage", job_id, page_number, format, filed, printed);
+    record_page("OutputPage", job_id, page_number, side, format, filed, printed);
     return output_done;
 }
 
 // Called with the lock held.
-void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number, const PageFormat& format,
-                               const std::wstring& filed, int32_t* printed) {
+void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number, const std::string& side,
+                               const PageFormat& format, const std::wstring& filed, int32_t* printed) {
     (format.samples == 1 ? settings_.gray_pages : settings_.cmyk_pages) += 1;
     const std::string name = fs::path(plugin_kit::to_utf8(filed)).filename().string();
-    note(fmt::format("{} job {} page {}: {} ({} {} x {}, {} x {} dpi)", call, job_id, page_number, name,
-                     colour_of(format.samples), format.width, format.height, format.x_dpi, format.y_dpi));
+    note(fmt::format("{} job {} page {}{}: {} ({} {} x {}, {} x {} dpi)", call, job_id, page_number,
+                     side.empty() ? "" : ", " + side, name, colour_of(format.samples), format.width, format.height,
+                     format.x_dpi, format.y_dpi));
     if (open_ && open_->id == job_id)
         *printed = ++open_->pages;
 }

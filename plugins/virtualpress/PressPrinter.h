@@ -3,7 +3,8 @@
 // answers the server as a press of its model would, and prints by writing
 // each page it receives into its output folder as a TIFF file a person can
 // open ("Job 00000012 page 001.tif", never over an existing file), with a
-// journal of every call it gets beside them (PressJournal.h).
+// journal of every call it gets beside them (PressJournal.h). The pages of a
+// two-sided job name their side in both (PageSide.h).
 //
 // A job's life: BeginJob opens it, OutputPage writes its pages, EndJob hands
 // it to the press, which goes on "printing" it for the settings' number of
@@ -21,6 +22,7 @@
 // rows are written under it, one call at a time).
 
 #include "PageFiling.h"
+#include "PageSide.h"
 #include "PluginKit.h"
 #include "PressModels.h"
 #include "PressSettings.h"
@@ -104,6 +106,7 @@ private:
     struct OpenJob {
         int32_t id = 0;
         int32_t pages = 0;
+        Duplexing duplexing;
     };
     struct PrintingJob {
         int32_t pages = 0;
@@ -116,14 +119,15 @@ private:
         std::unique_ptr<TiffPageWriter> writer;
         int32_t job_id = 0;
         int32_t page_number = 0;
+        std::string side;
         PageFormat format;
     };
 
     ~PressPrinter() = default;
     void note(const std::string& call);
     void abandon_open_job(const char* why);
-    void record_page(const char* call, int32_t job_id, int32_t page_number, const PageFormat& format,
-                     const std::wstring& filed, int32_t* printed);
+    void record_page(const char* call, int32_t job_id, int32_t page_number, const std::string& side,
+                     const PageFormat& format, const std::wstring& filed, int32_t* printed);
     void fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure);
     // Drops an unfinished streamed page and its file.
     void drop_streamed_page(const char* why);

@@ -59,9 +59,10 @@ int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int
     auto page = std::make_unique<StreamedPage>();
     page->job_id = open_->id;
     page->page_number = page_number;
+    page->side = side_of(open_->duplexing, page_number);
     page->format = PageFormat{width, height, colour, double_of(x_low, x_high), double_of(y_low, y_high)};
     try {
-        page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number);
+        page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number, page->side);
         page->writer = std::make_unique<TiffPageWriter>(page->file->take_descriptor(), page->file->path(), page->format);
     } catch (const std::exception& e) {
         fail_page("BeginPage", page->job_id, page_number, e.what());
@@ -135,7 +136,7 @@ int32_t PressPrinter::EndPage(int32_t* printed) {
     } catch (const std::exception& e) {
         return fail_streamed_page("EndPage", e.what());
     }
-    record_page("EndPage", page.job_id, page.page_number, page.format, filed, printed);
+    record_page("EndPage", page.job_id, page.page_number, page.side, page.format, filed, printed);
     streamed_.reset();
     return output_done;
 }

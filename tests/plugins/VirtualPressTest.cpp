@@ -344,6 +344,59 @@ TEST_F(VirtualPressTest, AJobPrintsForAPollThenIsDone) {
     EXPECT_EQ(calls, expected);
 }
 
+// A two-sided job's pages print on alternate sides from its first page on,
+// whole pages and streamed ones alike: the journal and each page's file name
+// say which.
+TEST_F(VirtualPressTest, ATwoSidedJobRecordsTheSideOfEachPage) {
+    press_of("DUD11x0", L"Didav DUD 11x0");
+    struct Case {
+        const char* name;
+        int32_t job, duplexing;
+        bool page_range;
+        int32_t first_page;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"long edge", 21, 1, false, 0,
+         {"BeginJob job 21, tray Tray1, two-sided (long edge)",
+          "OutputPage job 21 page 1, front: Job 00000021 page 001 front.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "OutputPage job 21 page 2, back: Job 00000021 page 002 back.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "EndPage job 21 page 3, front: Job 00000021 page 003 front.tif (CMYK 3 x 2, 0 x 0 dpi)",
+          "EndJob job 21: 3 pages"}},
+        {"short edge from page 2", 22, 2, true, 2,
+         {"BeginJob job 22, tray Tray1, two-sided (short edge)",
+          "OutputPage job 22 page 2, front: Job 00000022 page 002 front.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "OutputPage job 22 page 3, back: Job 00000022 page 003 back.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "EndPage job 22 page 4, front: Job 00000022 page 004 front.tif (CMYK 3 x 2, 0 x 0 dpi)",
+          "EndJob job 22: 3 pages"}},
+        {"one-sided", 23, 0, false, 0,
+         {"BeginJob job 23, tray Tray1", "OutputPage job 23 page 1: Job 00000023 page 001.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "OutputPage job 23 page 2: Job 00000023 page 002.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "EndPage job 23 page 3: Job 00000023 page 003.tif (CMYK 3 x 2, 0 x 0 dpi)", "EndJob job 23: 3 pages"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dud_output / "journal.txt");
+        InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
+        job->job_id = c.job;
+        job->duplexing = c.duplexing;
+        job->page_range = c.page_range;
+        job->first_page = c.first_page;
+        ASSERT_EQ(output->BeginJob(job.get(), L"Tray1"), 3);
+        const int32_t first = c.page_range ? c.first_page : 1;
+        PageSpec page;
+        int32_t printed = 0;
+        ASSERT_EQ(print(page, first, &printed), 3);
+        ASSERT_EQ(print(page, first + 1, &printed), 3);
+        ASSERT_EQ(output->BeginPage(first + 2, 3, 0, 2, 4, 0, 0, 0, 0, 0), 3);
+        const std::vector<uint8_t> line(12, 40);
+        for (int row = 0; row < 2; ++row)
+            ASSERT_EQ(output->OutputLine(0, 0, line.data()), 3);
+        ASSERT_EQ(output->EndPage(&printed), 3);
+        output->EndJob(&printed);
+        EXPECT_EQ(journal_calls(dud_output), c.calls);
+    }
+}
+
 TEST_F(VirtualPressTest, AStoppedJobLeavesThePress) {
     press_of("DUD11x0", L"Didav DUD 11x0");
     ASSERT_EQ(begin_job(8), 3);
