@@ -10,6 +10,7 @@
 #include "colour/icc/iccHeader.h"
 #include "colour/icc/iccSignature.h"
 #include "foundation/TextCatalogue.h"
+#include "jobs/ProofMarkRefusal.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,35 @@ TEST_F(JobChecksTest, ProofMarkNeedsItsMediaKindAndTheEnginesProfiles) {
         s.destination_profile = c.destination;
         s.clear_cmyk_source = c.clear_cmyk_source;
         EXPECT_EQ(job.proof_mark_applies(), c.applies);
+    }
+}
+
+// A proof mark asked for that will not print says why, from the settings
+// alone, as the Colour and Summary pages show it (the media by its stored
+// name here, where no press names it).
+TEST_F(JobChecksTest, AProofMarkThatWillNotPrintSaysWhy) {
+    make_profile(L"Engine Paper", "QZRT");
+    make_profile(L"Foreign Paper", "lcms");
+    struct Case {
+        const char* name;
+        bool proof_mark;
+        std::wstring media, cmyk_link, refusal;
+    } cases[] = {
+        {"prints", true, L"Commercial", L"Engine Paper", L""},
+        {"not asked for", false, L"NormalBond", L"Foreign Paper", L""},
+        {"plain paper", true, L"NormalBond", L"Engine Paper",
+         L"Not printed on NormalBond: the proof mark is printed on proofing media only."},
+        {"foreign link", true, L"Commercial", L"Foreign Paper",
+         L"Not printed: the proof mark is printed only through an approved color path, a device link or profiles "
+         L"of the server's color engine."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job = new_job();
+        job.settings.proof_mark = c.proof_mark;
+        job.settings.media_type = c.media;
+        job.settings.cmyk_link = c.cmyk_link;
+        EXPECT_EQ(proof_mark_refusal(job.settings), c.refusal);
     }
 }
 

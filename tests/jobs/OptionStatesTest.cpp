@@ -7,6 +7,7 @@
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "jobs/OptionLockReason.h"
 #include "platform/Unicode.h"
 #include "support/BuildTree.h"
 
@@ -362,6 +363,36 @@ TEST_F(OptionStatesTest, UnboundModelRefusesToChangeARecord) {
     std::wstring text = L"kept";
     model.get_setting(setting_kind::media_type, value, text);
     EXPECT_EQ(value + text, L"");
+}
+
+// A disabled control says why in its tool tip: the first reason of its state
+// word, in words for the kind where the kind makes the difference.
+TEST_F(OptionStatesTest, ADisabledSettingSaysWhy) {
+    namespace k = setting_kind;
+    struct Case {
+        int32_t kind, state;
+        std::wstring reason;
+    } cases[] = {
+        {k::anti_aliasing, 0, L""},
+        {k::pdf_password, S::unavailable, L"Only a PDF file takes a password."},
+        {k::rotation, S::unavailable, L"The job's input type cannot use this setting."},
+        {k::proof_mark, S::unavailable, L"A grayscale job has no color path: this color setting does not apply to it."},
+        {k::anti_aliasing, S::forced,
+         L"Two-sided pages are not anti-aliased: switch Duplexing off to choose anti-aliasing."},
+        {k::duplexing, S::forced, L"The press cannot print both sides with this tray, media type or page size."},
+        {k::stapling, S::forced, L"The press has no stapler."},
+        {k::copies, S::held_by_source, L"The input method the job came from sets this value."},
+        {k::archive_input, S::master_off, L"Switch Create Job Archive on to choose this."},
+        {k::media_type, S::few_choices, L"There is nothing else to choose."},
+        {k::cmyk_link, S::placeholder, L"The stored value is not available on this press."},
+        {k::duplexing, S::locked | S::forced,
+         L"This setting cannot change now: the job's pages are RIP'ed already, or the settings are only shown."},
+        {k::duplexing, S::no_right | S::locked, L"Your role may not change job settings."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", state " << c.state);
+        EXPECT_EQ(option_lock_reason(c.kind, c.state), c.reason);
+    }
 }
 
 } // namespace

@@ -112,7 +112,7 @@ void CProofTabPageArchive::load_page() {
 
     if (model_ != nullptr)
         for (const Switch& sw : switches)
-            controls().enable(sw.id, model_->get_state(sw.kind) == 0);
+            enable_for_state(sw.id, sw.kind);
     update_data(false);
 }
 

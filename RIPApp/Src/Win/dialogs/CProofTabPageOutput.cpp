@@ -204,15 +204,15 @@ void CProofTabPageOutput::load_page() {
     if (model_ != nullptr) {
         auto free = [this](int32_t kind) { return model_->get_state(kind) == 0; };
         for (const ListControl& list : list_controls)
-            controls().enable(list.id, free(list.kind));
+            enable_for_state(list.id, list.kind);
         enable_scale();
         controls().enable(to_fit, free(setting_kind::scale_to_fit));
-        controls().enable(copies, free(setting_kind::copies));
+        enable_for_state(copies, setting_kind::copies);
         for (int id : {all_pages, page_range, to_label})
             controls().enable(id, free(setting_kind::page_range));
         enable_page_numbers();
         for (const Switch& sw : switches)
-            controls().enable(sw.id, free(sw.kind));
+            enable_for_state(sw.id, sw.kind);
         // The add-on proofing box shows only where the option is installed.
         controls().show(varl_proof, (model_->get_state(setting_kind::varl_proof) & OptionState::forced) == 0);
     }

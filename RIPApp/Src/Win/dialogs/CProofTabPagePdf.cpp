@@ -37,7 +37,7 @@ void CProofTabPagePdf::load_page() {
     if (settings_ == nullptr)
         return;
     password_ = settings_->pdf_password;
-    controls().enable(password, model_ == nullptr || model_->get_state(setting_kind::pdf_password) == 0);
+    enable_for_state(password, setting_kind::pdf_password);
     update_data(false);
 }
 

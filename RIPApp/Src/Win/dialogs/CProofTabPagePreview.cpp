@@ -92,7 +92,7 @@ void CProofTabPagePreview::reset_page() {
     WinRIPPropertyPage::reset_page();
     if (settings_ != nullptr) {
         hold_ = settings_->create_preview ? 1 : 0;
-        controls().enable(hold, model_ == nullptr || model_->get_state(setting_kind::preview) == 0);
+        enable_for_state(hold, setting_kind::preview);
     }
     if (job_ != nullptr && preview_ != nullptr) {
         const bool has_pages = preview_->has_pages();

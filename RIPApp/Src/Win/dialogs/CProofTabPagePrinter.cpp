@@ -110,8 +110,8 @@ void CProofTabPagePrinter::load_page() {
     require_calibration_ = settings_->require_calibration ? 1 : 0;
 
     for (const ListControl& list : list_controls)
-        controls().enable(list.id, model_->get_state(list.kind) == 0);
-    controls().enable(require_calibration, model_->get_state(setting_kind::require_calibration) == 0);
+        enable_for_state(list.id, list.kind);
+    enable_for_state(require_calibration, setting_kind::require_calibration);
 
     update_data(false);
 }

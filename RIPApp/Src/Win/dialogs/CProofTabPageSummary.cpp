@@ -11,6 +11,7 @@
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "jobs/PPDNames.h"
+#include "jobs/ProofMarkRefusal.h"
 #include "jobs/PrinterTypeAccess.h"
 
 #include <QGroupBox>
@@ -333,7 +334,13 @@ void CProofTabPageSummary::fill_colour() {
     } else {
         set_label(colour_target, setting_kind::cmyk_link, s.get_colour_target_text(), false, false, true);
         set_label(rgb_colour_space, setting_kind::rgb_source, choice_text(setting_kind::rgb_source));
-        set_label(proof_mark, setting_kind::proof_mark, {}, s.proof_mark);
+        // A mark asked for that the proof will not carry says so.
+        const std::wstring refusal = proof_mark_refusal(s);
+        if (refusal.empty())
+            set_label(proof_mark, setting_kind::proof_mark, {}, s.proof_mark);
+        else
+            set_label(proof_mark, setting_kind::proof_mark, get_text(yes_text) + L" – " + refusal, true, false,
+                      true);
     }
     set_label(gray_adjust, setting_kind::gray_adjustment, choice_text(setting_kind::gray_adjustment));
 }

@@ -7,6 +7,7 @@
 #include "Win/layer/QtRect.h"
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
+#include "jobs/ProofMarkRefusal.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -98,7 +99,7 @@ void ColourPage::load_page() {
         proof_mark_ = settings_->proof_mark ? 1 : 0;
     if (model_ != nullptr) {
         for (const List& list : lists_)
-            controls().enable(list.id, model_->get_state(list.kind) == 0);
+            enable_for_state(list.id, list.kind);
         for (const Note& note : notes_)
             for (const List& list : lists_)
                 if (list.id == note.id) {
@@ -106,11 +107,13 @@ void ColourPage::load_page() {
                         model_->get_state(list.kind) != 0 ? model_->get_reason(list.kind) : std::wstring();
                     note.label->setText(reason.empty() ? note.text : QString::fromStdWString(reason));
                 }
-        const bool mode_free = model_->get_state(setting_kind::colour_mode) == 0;
-        controls().enable(basic, mode_free);
-        controls().enable(advanced, mode_free);
-        controls().enable(proof_mark, model_->get_state(setting_kind::proof_mark) == 0);
+        enable_for_state(basic, setting_kind::colour_mode);
+        enable_for_state(advanced, setting_kind::colour_mode);
+        enable_for_state(proof_mark, setting_kind::proof_mark);
     }
+    // A mark the proof will not carry stays a choice, with the reason beside it.
+    if (settings_ != nullptr && controls().is_enabled(proof_mark))
+        controls().set_tip(proof_mark, proof_mark_refusal(*settings_));
     update_data(false);
 }
 

@@ -4,6 +4,7 @@
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/QtRect.h"
 #include "core/CRoles.h"
+#include "jobs/OptionLockReason.h"
 #include "jobs/OptionModel.h"
 
 #include <QLabel>
@@ -23,6 +24,19 @@ void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind,
         fill_combo(controls, id, texts);
         model.clear_changed(kind);
     }
+}
+
+void WinRIPPropertyPage::enable_for_state(int id, int32_t kind, const std::wstring& further_reason) {
+    // The model's own reason for the kind, when it gave one, says more than
+    // the state's bits.
+    const int32_t state = model_ != nullptr ? model_->get_state(kind) : 0;
+    std::wstring reason = state != 0 ? model_->get_reason(kind) : std::wstring();
+    if (reason.empty())
+        reason = option_lock_reason(kind, state);
+    if (reason.empty())
+        reason = further_reason;
+    controls().enable(id, reason.empty());
+    controls().set_tip(id, reason);
 }
 
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts) {

@@ -65,6 +65,10 @@ public:
 
     // Without the right to edit job parameters, disables the control.
     void restrict_control(int id);
+    // Enables the control exactly when the model leaves the setting of kind
+    // free (no model: free), and otherwise says why in its tool tip;
+    // further_reason, when not empty, disables it too, in those words.
+    void enable_for_state(int id, int32_t kind, const std::wstring& further_reason = {});
     // After a control wrote a new value into the copy: lets the model
     // cascade it, reloads the page when something depended on it, and
     // reports what the model changed.

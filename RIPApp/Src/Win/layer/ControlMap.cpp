@@ -188,6 +188,16 @@ bool ControlMap::is_enabled(int id) const {
     return c != nullptr && c->isEnabled();
 }
 
+void ControlMap::set_tip(int id, const std::wstring& tip) {
+    if (QWidget* c = control(id))
+        c->setToolTip(QString::fromStdWString(tip));
+}
+
+std::wstring ControlMap::tip(int id) const {
+    const QWidget* c = control(id);
+    return c != nullptr ? c->toolTip().toStdWString() : std::wstring();
+}
+
 void ControlMap::show(int id, bool on) {
     if (QWidget* c = control(id))
         c->setVisible(on);

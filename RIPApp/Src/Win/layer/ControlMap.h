@@ -48,6 +48,10 @@ public:
 
     void enable(int id, bool on);
     bool is_enabled(int id) const;
+    // The text the control shows when the pointer rests on it; empty for
+    // none.
+    void set_tip(int id, const std::wstring& tip);
+    std::wstring tip(int id) const;
     void show(int id, bool on);
     // Whether the control would show while its window shows.
     bool is_shown(int id) const;
