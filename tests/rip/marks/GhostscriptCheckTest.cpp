@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,6 +95,7 @@ protected:
                                    "-dFIXEDMEDIA", "-sOutputFile=page.pgm", "page.ps"});
         EXPECT_EQ(0, run.exit_code) << "gs (scripts/install-deps.sh installs it):\n"
                                     << run.output << job;
+        printed = run.output;
         const GreyRaster raster = read_pgm(psfs / "page.pgm");
         EXPECT_EQ(612, raster.width);
         EXPECT_EQ(792, raster.height);
@@ -101,6 +103,8 @@ protected:
     }
 
     const fs::path psfs = program / "psfs";
+    // What the last render wrote on its output.
+    std::string printed;
     InterfacePtr<HvObject<ControlScalePageSetup>> control = make<ControlScalePageSetup>();
     InterfacePtr<HvObject<ProofMarkPageSetup>> proof = make<ProofMarkPageSetup>();
     InterfacePtr<HvObject<ProxyPSPageSetup>> proxy = make<ProxyPSPageSetup>();
@@ -137,6 +141,40 @@ TEST_F(GhostscriptCheckTest, APageShowsItsScaleSlugAndLabelWhereTheyGo) {
     EXPECT_EQ(0, raster.marked_pixels(0, 70, 612, 760));
     EXPECT_EQ(0, raster.marked_pixels(404, 0, 612, 70));
     EXPECT_EQ(0, raster.marked_pixels(0, 0, 17, 70));
+}
+
+// Long items of the slug go on over further lines, each line broken after a
+// blank or a slash, so that every item prints whole: no word is cut and no
+// part of an item is lost. The interpreter's show prints what it is given.
+TEST_F(GhostscriptCheckTest, EveryItemOfTheSlugPrintsWholeBrokenBetweenWords) {
+    auto job = make<test_support::FakeJobInfo>();
+    job->document_path = L"/srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps";
+    control->fill_slug_texts(*job.get(), 0xFFFF);
+    fs::create_directories(psfs);
+    page->cmyk_scale.clear();
+    page->print_slug = true;
+    page->slug_contents = 0x09;
+    page->approved = false;
+    page->colour_path = "Coated FOGRA39 > Didav Graphics CMYK Commercial";
+    mark_page();
+    render("/show { (\\001) print print (\\002) print } bind def\n");
+
+    std::vector<std::string> pieces;
+    for (size_t at = printed.find('\1'); at != std::string::npos; at = printed.find('\1', at + 1))
+        pieces.push_back(printed.substr(at + 1, printed.find('\2', at) - at - 1));
+    std::string joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i] == "  ")
+            continue; // a continued line's indent
+        joined += pieces[i];
+        // A line the item goes on after ends between words.
+        if (i + 1 < pieces.size() && pieces[i + 1] == "  ") {
+            EXPECT_TRUE(pieces[i].back() == ' ' || pieces[i].back() == '/') << "a word is cut: " << pieces[i];
+        }
+    }
+    EXPECT_EQ(joined, "Document: /srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps"
+                      "Color: Coated FOGRA39 > Didav Graphics CMYK Commercial");
+    EXPECT_GT(std::count(pieces.begin(), pieces.end(), "  "), 2) << "the long items take several lines";
 }
 
 // A plate of a separated grey job: the CMYK scale shows the plate's own ink

@@ -15,24 +15,76 @@ namespace {
 using namespace marks_test;
 
 // The line procedures every slug on a frame plate carries, written out as
-// the slug must hold them.
-const std::string procedures = "/JSlgTextY 28 def\n/JSlgLine 1 def\n/JSlgUpdateLn {\n\tJSlgLine 4 "
-                               "gt {\n\t  /JSlgTextX JSlgTextX 72 add "
-                               "def\n\t  /JSlgTextY 28 def\n\t  /JSlgLine 1 def\n\t} {\n\t  "
-                               "/JSlgTextY JSlgTextY 6 sub def\n\t  /JSlgLine "
-                               "JSlgLine 1 add def\n\t} ifelse\n\tJSlgTextX JSlgTextY moveto\n} "
-                               "def\n/JSlgPrintWrapLn {\n  JSlgTextX "
-                               "JSlgTextY moveto\n  /idx 0 def\n  /cnt 1 def\n  /lim 61 def\n  "
-                               "/wrp exch def\n  /str exch def\n  /len str "
-                               "length def\n  {\n\tidx cnt add len gt {\n\t  substr show\n\t  "
-                               "JSlgUpdateLn\n\t  exit\n\t} if\n\t/substr "
-                               "str idx cnt getinterval def\n\t/wid substr stringwidth pop "
-                               "def\n\twid lim gt {\n\t  substr show\n\t  (...) "
-                               "show\n\t  JSlgUpdateLn\n\t  /idx idx cnt add def\n\t  /cnt 1 "
-                               "def\n\t  idx cnt add len gt {exit} if\n\t  "
-                               "/wrp wrp 1 sub def\n\t  wrp 1 lt {exit} if\n\t  (  ) show\n\t  "
-                               "/lim 58 def\n\t} {\n\t  /cnt 1 cnt add "
-                               "def\n\t} ifelse\n  } loop\n} def\n";
+// the slug must hold them: each item laid out on as many lines as it needs,
+// broken after a blank or a slash, in the largest type that fits the box.
+const std::string procedures = "/JSlgTextY 28 def\n"
+                               "/JSlgLine 1 def\n"
+                               "/JSlgUpdateLn {\n"
+                               "\tJSlgLine 4 gt {\n"
+                               "\t  /JSlgTextX JSlgTextX 72 add def\n"
+                               "\t  /JSlgTextY 28 def\n"
+                               "\t  /JSlgLine 1 def\n"
+                               "\t} {\n"
+                               "\t  /JSlgTextY JSlgTextY 6 sub def\n"
+                               "\t  /JSlgLine JSlgLine 1 add def\n"
+                               "\t} ifelse\n"
+                               "\tJSlgTextX JSlgTextY moveto\n"
+                               "} def\n"
+                               "/JSlgBreak {\n"
+                               "  /JSlgWidth exch def\n"
+                               "  /JSlgRest exch def\n"
+                               "  JSlgRest stringwidth pop JSlgWidth le {\n"
+                               "\tJSlgRest length\n"
+                               "  } {\n"
+                               "\t/JSlgFit 1 def\n"
+                               "\t{\n"
+                               "\t  JSlgFit JSlgRest length ge {exit} if\n"
+                               "\t  JSlgRest 0 JSlgFit 1 add getinterval stringwidth pop JSlgWidth gt {exit} if\n"
+                               "\t  /JSlgFit JSlgFit 1 add def\n"
+                               "\t} loop\n"
+                               "\t/JSlgCut JSlgFit def\n"
+                               "\tJSlgFit -1 1 {\n"
+                               "\t  /JSlgAt exch def\n"
+                               "\t  JSlgRest JSlgAt 1 sub get dup 32 eq exch 47 eq or {/JSlgCut JSlgAt def exit} if\n"
+                               "\t} for\n"
+                               "\tJSlgCut\n"
+                               "  } ifelse\n"
+                               "} def\n"
+                               "/JSlgWrap {\n"
+                               "  /JSlgText exch def\n"
+                               "  /JSlgCount 0 def\n"
+                               "  /lim 61 def\n"
+                               "  {\n"
+                               "\tJSlgText length 0 eq {exit} if\n"
+                               "\t/JSlgTake JSlgText lim JSlgBreak def\n"
+                               "\tJSlgShow {\n"
+                               "\t  JSlgTextX JSlgTextY moveto\n"
+                               "\t  JSlgCount 0 gt {(  ) show} if\n"
+                               "\t  JSlgText 0 JSlgTake getinterval show\n"
+                               "\t  JSlgUpdateLn\n"
+                               "\t} if\n"
+                               "\t/JSlgCount JSlgCount 1 add def\n"
+                               "\t/JSlgText JSlgText JSlgTake JSlgText length JSlgTake sub getinterval def\n"
+                               "\t{\n"
+                               "\t  JSlgText length 0 eq {exit} if\n"
+                               "\t  JSlgText 0 get 32 ne {exit} if\n"
+                               "\t  /JSlgText JSlgText 1 JSlgText length 1 sub getinterval def\n"
+                               "\t} loop\n"
+                               "\t/lim 58 def\n"
+                               "  } loop\n"
+                               "  JSlgCount\n"
+                               "} def\n"
+                               "/JSlgPrintItems {\n"
+                               "  /JSlgShow false def\n"
+                               "  /JSlgSize 3 def\n"
+                               "  [5 4.5 4 3.5] {\n"
+                               "\tdup /Helvetica-ISOLatin1 findfont exch scalefont setfont\n"
+                               "\t0 JSlgItems {JSlgWrap add} forall 10 le {/JSlgSize exch def exit} {pop} ifelse\n"
+                               "  } forall\n"
+                               "  /Helvetica-ISOLatin1 findfont JSlgSize scalefont setfont\n"
+                               "  /JSlgShow true def\n"
+                               "  JSlgItems {JSlgWrap pop} forall\n"
+                               "} def\n";
 
 class JobSlugTest : public MarkFixture {
 protected:
@@ -92,13 +144,14 @@ TEST_F(JobSlugTest, WithoutAScaleTheBoxIsCentredOnTheBottomMargin) {
                             "72 36 lineto\n"
                             "stroke\n"
                             "/JSlgTextX 3 def\n" +
-                            procedures +
-                            "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n"
-                            "(Job: Brochure \\(final) 1 JSlgPrintWrapLn\n"
-                            "(Media: Normal Bond) 1 JSlgPrintWrapLn\n"
-                            "(Page: 1) 1 JSlgPrintWrapLn\n"
-                            "(Color: Coated FOGRA39 > Proof Press) 3 JSlgPrintWrapLn\n"
-                            "(Job ID: 42) 1 JSlgPrintWrapLn\n"
+                            procedures + "/JSlgItems [\n"
+                            "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n"
+                            "(Job: Brochure \\(final)\n"
+                            "(Media: Normal Bond)\n"
+                            "(Page: 1)\n"
+                            "(Color: Coated FOGRA39 > Proof Press)\n"
+                            "(Job ID: 42)\n"
+                            "] def\nJSlgPrintItems\n"
                             "Tz_EndEPSF\n",
                         slug()));
 }
@@ -125,7 +178,7 @@ TEST_F(JobSlugTest, StandsRightOfTheScale) {
                                     "248 36 lineto\n"
                                     "stroke\n"
                                     "/JSlgTextX 179 def\n" +
-                                    procedures + "Tz_EndEPSF\n",
+                                    procedures + "/JSlgItems [\n] def\nJSlgPrintItems\nTz_EndEPSF\n",
                                 slug()));
 }
 
@@ -147,12 +200,13 @@ TEST_F(JobSlugTest, DocumentAndPageLinesCountThePagesFromEachReset) {
     page->slug_contents = 0x11;
     setup->fill_slug_texts(*job.get(), 0x11);
     const std::string document =
-        "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1 JSlgPrintWrapLn\n";
+        "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n";
 
-    EXPECT_EQ(document + "(Page: 1) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
-    EXPECT_EQ(document + "(Page: 2) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    const auto items = [&](const char* page) { return "/JSlgItems [\n" + document + page + "] def\nJSlgPrintItems\nTz_EndEPSF\n"; };
+    EXPECT_EQ(items("(Page: 1)\n"), lines());
+    EXPECT_EQ(items("(Page: 2)\n"), lines());
     reset();
-    EXPECT_EQ(document + "(Page: 1) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    EXPECT_EQ(items("(Page: 1)\n"), lines());
 }
 
 TEST_F(JobSlugTest, TheJobsTextsAreTakenAsTheSetupChooses) {
@@ -161,10 +215,10 @@ TEST_F(JobSlugTest, TheJobsTextsAreTakenAsTheSetupChooses) {
     setup->fill_slug_texts(*job.get(), 0x81);
 
     const std::string text = lines();
-    EXPECT_NE(std::string::npos, text.find("(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps) 1"))
+    EXPECT_NE(std::string::npos, text.find("(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n"))
         << text;
-    EXPECT_NE(std::string::npos, text.find("(Job: ) 1")) << text;
-    EXPECT_NE(std::string::npos, text.find("(Job ID: 42) 1")) << text;
+    EXPECT_NE(std::string::npos, text.find("(Job: )\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("(Job ID: 42)\n")) << text;
 }
 
 // A name typed with line breaks stays inside its string literal.
@@ -173,7 +227,7 @@ TEST_F(JobSlugTest, LineBreaksInAJobNameStayInItsString) {
     job->job_name = L"Proof\r\n) 0 0 moveto (x";
     setup->fill_slug_texts(*job.get(), 0x02);
 
-    EXPECT_EQ("(Job: Proof\\r\\n\\) 0 0 moveto \\(x) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Job: Proof\\r\\n\\) 0 0 moveto \\(x)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
 }
 
 TEST_F(JobSlugTest, ATextIsCutToTheJobsBuffer) {
@@ -181,7 +235,7 @@ TEST_F(JobSlugTest, ATextIsCutToTheJobsBuffer) {
     job->document_path = std::wstring(300, L'a');
     setup->fill_slug_texts(*job.get(), 0x01);
 
-    EXPECT_EQ("(Document: " + std::string(255, 'a') + ") 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Document: " + std::string(255, 'a') + ")\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
 }
 
 struct ValueCase {
@@ -205,7 +259,7 @@ const ValueCase value_cases[] = {
      "Bond",
      75,
      "Proof Press 1",
-     "(Media: Normal Bond) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
+     "(Media: Normal Bond)\n(Color: Path)\n"},
     {"grey_page_shows_its_adjustment",
      "DeviceGray",
      {},
@@ -214,7 +268,7 @@ const ValueCase value_cases[] = {
      "Bond",
      105,
      "Proof Press 1",
-     "(Media: Heavyweight Bond) 1 JSlgPrintWrapLn\n(Color: Tweak) 3 JSlgPrintWrapLn\n"},
+     "(Media: Heavyweight Bond)\n(Color: Tweak)\n"},
     {"grey_plate_shows_the_colour_path",
      "DeviceGray",
      {"Black"},
@@ -223,7 +277,7 @@ const ValueCase value_cases[] = {
      "Bond",
      80,
      "Proof Press 1",
-     "(Media: Normal Bond) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
+     "(Media: Normal Bond)\n(Color: Path)\n"},
     {"no_colour_named",
      "DeviceCMYK",
      {},
@@ -232,7 +286,7 @@ const ValueCase value_cases[] = {
      "Film",
      0,
      "Proof Press 1",
-     "(Media: Transparency) 1 JSlgPrintWrapLn\n(Color: Not Specified) 3 JSlgPrintWrapLn\n"},
+     "(Media: Transparency)\n(Color: Not Specified)\n"},
     {"weight_off_by_more_than_5",
      "DeviceCMYK",
      {},
@@ -241,7 +295,7 @@ const ValueCase value_cases[] = {
      "Bond",
      81,
      "Proof Press 1",
-     "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
+     "(Media: )\n(Color: Path)\n"},
     {"no_media_class",
      "DeviceCMYK",
      {},
@@ -250,7 +304,7 @@ const ValueCase value_cases[] = {
      "",
      75,
      "Proof Press 1",
-     "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
+     "(Media: )\n(Color: Path)\n"},
     {"printer_type_not_loaded",
      "DeviceCMYK",
      {},
@@ -259,7 +313,7 @@ const ValueCase value_cases[] = {
      "Bond",
      75,
      "Other Press",
-     "(Media: ) 1 JSlgPrintWrapLn\n(Color: Path) 3 JSlgPrintWrapLn\n"},
+     "(Media: )\n(Color: Path)\n"},
 };
 
 void PrintTo(const ValueCase& c, std::ostream* os) {
@@ -282,7 +336,7 @@ TEST_P(SlugValueTable, ShowsTheMediaAndColourOfThePage) {
     page->device_name = c.device_name;
     page->slug_contents = 0x0C;
 
-    EXPECT_EQ(std::string(c.expected) + "Tz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n" + std::string(c.expected) + "] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SlugValueTable, ::testing::ValuesIn(value_cases),
@@ -301,9 +355,9 @@ TEST_F(JobSlugTest, OtherPlatesOfARecombinedJobGetAWhiteBox) {
         "0 0 144 36 rectclip\nnewpath\n0 0 0 0 setcmykcolor\n0 0 144 36 rectfill\n"
         "Tz_EndEPSF\n";
     EXPECT_EQ(white_box, slug());
-    EXPECT_EQ("(Page: 1) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Page: 1)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
     EXPECT_EQ(white_box, slug());
-    EXPECT_EQ("(Page: 2) 1 JSlgPrintWrapLn\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Page: 2)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
 }
 
 TEST_F(JobSlugTest, AFailedSlugIsLoggedAndThePageGoesOn) {

@@ -28,10 +28,12 @@ constexpr double box_width = 144;
 constexpr double box_height = 36;
 constexpr double media_weight_tolerance = 5;
 
-// Text lines at y 28, 22, 16, 10 and 4 of the left half, then of the right.
-// A text is shown while it fits 61 points (58 on a continued line); a longer
-// one is cut after the first character that passes, followed by "...", and
-// goes on at the next line until it ends or has used its most lines.
+// Text lines at y 28, 22, 16, 10 and 4 of the left half, then of the right:
+// ten lines of 61 points (58 for a continued line, which is indented). Each
+// item takes as many lines as it needs, broken after the last blank or slash
+// that fits, so that no word is cut and nothing of an item is lost; a word
+// longer than a line breaks where the line ends. When the items need more
+// than the ten lines at 5 points, the type gets smaller, down to 3 points.
 constexpr std::string_view slug_procedures = "/JSlgTextY 28 def\n"
                                              "/JSlgLine 1 def\n"
                                              "/JSlgUpdateLn {\n"
@@ -45,37 +47,60 @@ constexpr std::string_view slug_procedures = "/JSlgTextY 28 def\n"
                                              "\t} ifelse\n"
                                              "\tJSlgTextX JSlgTextY moveto\n"
                                              "} def\n"
-                                             "/JSlgPrintWrapLn {\n"
-                                             "  JSlgTextX JSlgTextY moveto\n"
-                                             "  /idx 0 def\n"
-                                             "  /cnt 1 def\n"
+                                             "/JSlgBreak {\n"
+                                             "  /JSlgWidth exch def\n"
+                                             "  /JSlgRest exch def\n"
+                                             "  JSlgRest stringwidth pop JSlgWidth le {\n"
+                                             "\tJSlgRest length\n"
+                                             "  } {\n"
+                                             "\t/JSlgFit 1 def\n"
+                                             "\t{\n"
+                                             "\t  JSlgFit JSlgRest length ge {exit} if\n"
+                                             "\t  JSlgRest 0 JSlgFit 1 add getinterval stringwidth pop JSlgWidth gt {exit} if\n"
+                                             "\t  /JSlgFit JSlgFit 1 add def\n"
+                                             "\t} loop\n"
+                                             "\t/JSlgCut JSlgFit def\n"
+                                             "\tJSlgFit -1 1 {\n"
+                                             "\t  /JSlgAt exch def\n"
+                                             "\t  JSlgRest JSlgAt 1 sub get dup 32 eq exch 47 eq or {/JSlgCut JSlgAt def exit} if\n"
+                                             "\t} for\n"
+                                             "\tJSlgCut\n"
+                                             "  } ifelse\n"
+                                             "} def\n"
+                                             "/JSlgWrap {\n"
+                                             "  /JSlgText exch def\n"
+                                             "  /JSlgCount 0 def\n"
                                              "  /lim 61 def\n"
-                                             "  /wrp exch def\n"
-                                             "  /str exch def\n"
-                                             "  /len str length def\n"
                                              "  {\n"
-                                             "\tidx cnt add len gt {\n"
-                                             "\t  substr show\n"
+                                             "\tJSlgText length 0 eq {exit} if\n"
+                                             "\t/JSlgTake JSlgText lim JSlgBreak def\n"
+                                             "\tJSlgShow {\n"
+                                             "\t  JSlgTextX JSlgTextY moveto\n"
+                                             "\t  JSlgCount 0 gt {(  ) show} if\n"
+                                             "\t  JSlgText 0 JSlgTake getinterval show\n"
                                              "\t  JSlgUpdateLn\n"
-                                             "\t  exit\n"
                                              "\t} if\n"
-                                             "\t/substr str idx cnt getinterval def\n"
-                                             "\t/wid substr stringwidth pop def\n"
-                                             "\twid lim gt {\n"
-                                             "\t  substr show\n"
-                                             "\t  (...) show\n"
-                                             "\t  JSlgUpdateLn\n"
-                                             "\t  /idx idx cnt add def\n"
-                                             "\t  /cnt 1 def\n"
-                                             "\t  idx cnt add len gt {exit} if\n"
-                                             "\t  /wrp wrp 1 sub def\n"
-                                             "\t  wrp 1 lt {exit} if\n"
-                                             "\t  (  ) show\n"
-                                             "\t  /lim 58 def\n"
-                                             "\t} {\n"
-                                             "\t  /cnt 1 cnt add def\n"
-                                             "\t} ifelse\n"
+                                             "\t/JSlgCount JSlgCount 1 add def\n"
+                                             "\t/JSlgText JSlgText JSlgTake JSlgText length JSlgTake sub getinterval def\n"
+                                             "\t{\n"
+                                             "\t  JSlgText length 0 eq {exit} if\n"
+                                             "\t  JSlgText 0 get 32 ne {exit} if\n"
+                                             "\t  /JSlgText JSlgText 1 JSlgText length 1 sub getinterval def\n"
+                                             "\t} loop\n"
+                                             "\t/lim 58 def\n"
                                              "  } loop\n"
+                                             "  JSlgCount\n"
+                                             "} def\n"
+                                             "/JSlgPrintItems {\n"
+                                             "  /JSlgShow false def\n"
+                                             "  /JSlgSize 3 def\n"
+                                             "  [5 4.5 4 3.5] {\n"
+                                             "\tdup /Helvetica-ISOLatin1 findfont exch scalefont setfont\n"
+                                             "\t0 JSlgItems {JSlgWrap add} forall 10 le {/JSlgSize exch def exit} {pop} ifelse\n"
+                                             "  } forall\n"
+                                             "  /Helvetica-ISOLatin1 findfont JSlgSize scalefont setfont\n"
+                                             "  /JSlgShow true def\n"
+                                             "  JSlgItems {JSlgWrap pop} forall\n"
                                              "} def\n";
 
 // The display text of the media type of the page's printer type whose class
@@ -151,19 +176,15 @@ std::string ControlScalePageSetup::job_slug_lines(IHvPSPageDevice& page_device, 
         int32_t bit;
         uint32_t label;
         Value value;
-        int32_t most_lines;
     };
     static constexpr Line lines[] = {
-        {0x01, mark_text::slug_document, Value::document, 1},
-        {0x02, mark_text::slug_job_name, Value::job_name, 1},
-        {0x04, mark_text::slug_media, Value::media, 1},
-        {0x10, mark_text::slug_page, Value::page, 1},
-        {0x08, mark_text::slug_colour, Value::colour, 3},
-        {0x80, mark_text::slug_job_id, Value::job_id, 1},
+        {0x01, mark_text::slug_document, Value::document}, {0x02, mark_text::slug_job_name, Value::job_name},
+        {0x04, mark_text::slug_media, Value::media},       {0x10, mark_text::slug_page, Value::page},
+        {0x08, mark_text::slug_colour, Value::colour},     {0x80, mark_text::slug_job_id, Value::job_id},
     };
 
     const int32_t setup = page_device.GetJobSlugContents();
-    std::string text;
+    std::string text = "/JSlgItems [\n";
     for (const Line& line : lines) {
         if ((setup & line.bit) == 0)
             continue;
@@ -193,8 +214,7 @@ std::string ControlScalePageSetup::job_slug_lines(IHvPSPageDevice& page_device, 
             value = std::to_string(job_id_);
             break;
         }
-        text += '(' + escape_ps_string(get_text_a(line.label) + value) + ") " +
-                std::to_string(line.most_lines) + " JSlgPrintWrapLn\n";
+        text += '(' + escape_ps_string(get_text_a(line.label) + value) + ")\n";
     }
-    return text;
+    return text + "] def\nJSlgPrintItems\n";
 }
