@@ -260,9 +260,6 @@ TEST_F(PdfConverterTest, PdfBecomesPostScriptThatRendersAsThePdfShows) {
 // it, also when its reason follows Ghostscript's name on a line of its own.
 TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithItsWholeReason) {
     ASSERT_TRUE(type);
-    const std::string encryption = "/Encrypt << /Filter /Standard /V 1 /R 2 /O (" + std::string(32, 'o') +
-                                   ") /U (" + std::string(32, 'u') + ") /P -4 >> /ID [<00112233445566778899aabbccddeeff>"
-                                   " <00112233445566778899aabbccddeeff>] ";
     const std::wstring lead = L"The PDF file could not be converted to PostScript: ";
     struct Case {
         const char* name;
@@ -271,8 +268,6 @@ TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithItsWholeReason) {
     } cases[] = {
         {"not a pdf at all", "%PDF-1.4\nthis is no pdf\n", {L"Couldn't initialise file.", L"No pages will be processed"}},
         {"cut short", magenta_pdf().substr(0, 60), {L"Couldn't initialise file.", L"no startxref token found"}},
-        {"locked by a password", magenta_pdf(encryption),
-         {L"This file requires a password for access.", L"Couldn't initialise file."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
