@@ -4,7 +4,8 @@
 #include "jobs/SettingsFields.h"
 
 #include "core/HalvionPrefs.h"
-#include "jobinput/JobDefaults.h"
+#include "jobs/JobDefaults.h"
+#include "jobs/NamedJobSet.h"
 #include "platform/Unicode.h"
 
 #include <filesystem>
@@ -117,6 +118,21 @@ TEST_F(JobDefaultsTest, WithoutAnyPrinterTypeThePrintersFieldsStay) {
     expected.resolution_y = before.resolution_y;
     expect_same_settings(expected, s);
     set_printer_type_registry(&types_);
+}
+
+// A new install has no default job set: the first Print File writes the
+// factory defaults of the first printer type there, which a new named set
+// and the default set's view then show.
+TEST_F(JobDefaultsTest, TheServersFirstDefaultJobSettingsAreTheFactoryDefaults) {
+    NamedJobSet::reset_for_new_run();
+    prefs_.set_keep_spooled_files(false);
+    const JobSettings defaults = get_default_job_settings();
+    expect_same_settings(expected_defaults(JobSettings(), proof_press, true), defaults);
+    JobSettings stored;
+    ASSERT_TRUE(NamedJobSet::load(NamedJobSet::default_set_file, stored));
+    EXPECT_EQ(stored.printer_type_name, L"Proof Press 1");
+    EXPECT_EQ(stored.scale, 1.0);
+    NamedJobSet::reset_for_new_run();
 }
 
 } // namespace

@@ -178,7 +178,7 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
          },
          [](OptionCascadeTest&) {
              return std::vector<SettingsChange>{
-                 {32, L"Off", L"On", false}, {31, L"Off", L"On", false}, {17, L"None", L"Sorter Stapler", false}};
+                 {32, L"Off", L"On", false}, {31, L"Off", L"On", false}, {17, L"Standard Tray", L"Sorter Stapler", false}};
          },
          {}},
         {"a staple position alone", reved_only, nullptr,
@@ -221,6 +221,8 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
          },
          [](OptionCascadeTest&) { return std::vector<SettingsChange>{{14, L"Medium", L"Off", false}}; },
          {{14, S::forced, S::forced}}},
+        {"settings without a job keep their uncorrected CMYK link", both, nullptr,
+         [](OptionCascadeTest&, JobSettings& s) { s.set_cmyk_link(L""); }, nullptr, false, nothing, no_report, {}},
         {"nothing changed", both, nullptr, simple_press, [](JobSettings&) {}, false, nothing, no_report, {}},
     };
 

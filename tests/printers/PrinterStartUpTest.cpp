@@ -6,8 +6,8 @@
 
 #include "core/PressModel.h"
 #include "foundation/TextCatalogue.h"
-#include "jobinput/JobDefaults.h"
 #include "jobinput/JobInputParts.h"
+#include "jobs/JobDefaults.h"
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "printers/PrinterList.h"

@@ -5,7 +5,7 @@
 #include "foundation/MemArchive.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputMethod.h"
-#include "jobinput/JobDefaults.h"
+#include "jobs/JobDefaults.h"
 #include "jobs/JobSettings.h"
 
 #include <exception>

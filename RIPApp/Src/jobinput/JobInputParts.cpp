@@ -4,7 +4,7 @@
 #include "core/HalvionPrefs.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"
-#include "jobinput/JobDefaults.h"
+#include "jobs/JobDefaults.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 

@@ -11,6 +11,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/CoreServices_private.h"
+#include "jobs/JobDefaults.h"
 #include "jobs/JobSettings.h"
 
 #include <exception>
@@ -111,6 +112,8 @@ JobSettings get_default_job_settings() {
         if (!state.defaults_loaded) {
             // A failed load may have left part of the damaged file behind.
             state.defaults = JobSettings();
+            if (the_prefs != nullptr)
+                apply_job_defaults(*the_prefs, state.defaults, nullptr);
             NamedJobSet::save(NamedJobSet::default_set_file, state.defaults);
         }
     }

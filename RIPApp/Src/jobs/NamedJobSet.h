@@ -46,8 +46,9 @@ public:
 };
 
 // A copy of the server's default job settings: read from "zelsdp.ujp" once a
-// run; while that file cannot be read, built from the preferences' defaults
-// and written to it, so that the next call reads it (a file not made yet is
+// run; while that file cannot be read, built from the factory defaults of the
+// first printer type and the preferences (apply_job_defaults) and written to
+// it, so that the next call reads it (a file not made yet is
 // no error line). The failures of writing
 // the file pass out.
 JobSettings get_default_job_settings();

@@ -104,7 +104,8 @@ bool OptionModel::select_sorter_stapler() {
         forced = true;
     }
     if (s.output_bin != sorter->bin) {
-        changes_.add(output_bin, s.output_bin.c_str(), sorter->bin_text, false);
+        // The report names the tray as the operator saw it, not its keyword.
+        changes_.add(output_bin, s.get_output_bin_text().c_str(), sorter->bin_text, false);
         s.set_output_bin(sorter->bin);
         forced = true;
     }

@@ -59,7 +59,9 @@ bool OptionModel::rebuild_cmyk_links() {
     JobSettings& s = *settings_;
     add_listed(l, &IOptionSources::list_device_links, s.media_type);
     add_listed(l, &IOptionSources::list_link_tweaks, s.media_type);
-    if (job_ != nullptr && !printer_has(HvNoUncorrectedProofFile))
+    // A hot folder's and a job set's settings become jobs' settings: they
+    // offer what a job does.
+    if (!printer_has(HvNoUncorrectedProofFile))
         l.add(std::wstring(), get_text(uncorrected_text));
     std::wstring value = s.cmyk_link;
     const std::wstring description = s.get_cmyk_link_description();

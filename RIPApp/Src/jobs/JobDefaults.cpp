@@ -1,4 +1,4 @@
-#include "jobinput/JobDefaults.h"
+#include "jobs/JobDefaults.h"
 
 #include "core/HalvionPrefs.h"
 
