@@ -410,6 +410,48 @@ TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     list.checkin(held_elsewhere);
 }
 
+// The Scheduler as a hold finds the queue: it checks the job out the moment
+// the request comes.
+class CheckingScheduler : public IMessageDest {
+public:
+    explicit CheckingScheduler(JobList& list) : list_(list) {}
+    void put(Message* message) override {
+        const std::unique_ptr<Message> owned(message);
+        if (auto* hold = dynamic_cast<HoldJobMessage*>(message)) {
+            Job* job = list_.checkout(hold->get_job_id());
+            took.push_back(job != nullptr);
+            if (job != nullptr)
+                list_.undo_checkout(hold->get_job_id(), job);
+        }
+    }
+    void put_flush(Message* message) override { put(message); }
+    void* find_interface(const char* const& name) {
+        if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))
+            return static_cast<IMessageDest*>(this);
+        return nullptr;
+    }
+    std::vector<bool> took;
+
+private:
+    JobList& list_;
+};
+
+TEST_F(JobListTest, AHoldOfAJobBeingProcessedFindsItBackInTheListForTheScheduler) {
+    for (const JobState state : {ripping, printing, sent_to_printer, printer_printing}) {
+        SCOPED_TRACE(state);
+        list.add_and_save(job(state, state));
+        InterfacePtr<HvObject<CheckingScheduler>> scheduler(new HvObject<CheckingScheduler>(list), false);
+        set_scheduler_queue(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(scheduler.get())));
+        EXPECT_FALSE(list.hold_or_release(state)) << "the Scheduler changes its state";
+        set_scheduler_queue(nullptr);
+        EXPECT_EQ(scheduler->took, std::vector<bool>{true});
+        Job* again = list.checkout(state);
+        ASSERT_NE(again, nullptr) << "nothing is left checked out";
+        EXPECT_EQ(again->get_state(), state);
+        list.undo_checkout(state, again);
+    }
+}
+
 TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
     struct Queued {
         int32_t id;

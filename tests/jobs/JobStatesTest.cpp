@@ -9,6 +9,7 @@
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,11 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         job.message_flag = true;
         EXPECT_EQ(c.hold ? job.hold() : job.release(), c.to);
         EXPECT_EQ(job.get_state(), c.to);
+        // A job the operator holds reads as held, whichever held state it is in.
+        if (c.hold && c.to != c.from) {
+            EXPECT_EQ(job_state_text(c.to).rfind(job_state_text(held), 0), 0u)
+                << platform::to_utf8(job_state_text(c.to));
+        }
         EXPECT_EQ(device_link_slot_taken(), c.slot_after == taken_slot);
         const bool message_cleared =
             !c.hold && (c.from == held || c.from == failed || c.from == failed_printable_again);

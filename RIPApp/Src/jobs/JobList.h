@@ -83,7 +83,8 @@ public:
     void delete_job(int32_t job_id);
     // The queue's Hold: a finished job is released, any other held; a job
     // whose state does not change, or that somebody else holds, stays as it
-    // is. True when the state changed.
+    // is. A job being processed goes back to the list before the Scheduler
+    // is asked to hold it. True when the state changed here.
     bool hold_or_release(int32_t job_id);
     // Moves the job behind the last job being worked on or carrying
     // alignment values, or to the front when there is none; then saves.

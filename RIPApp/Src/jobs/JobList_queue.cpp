@@ -66,6 +66,14 @@ bool JobList::hold_or_release(int32_t job_id) {
     if (job == nullptr)
         return false;
     const JobState before = job->get_state();
+    if (is_active_state(before) && !read_only) {
+        // The Scheduler holds a job being processed and checks it out to do
+        // so: the list has it back before it is asked.
+        Job asking(*job);
+        undo_checkout(job_id, job);
+        asking.hold();
+        return false;
+    }
     const JobState after = is_finished_state(before) ? job->release() : job->hold();
     if (read_only) {
         delete job;

@@ -81,7 +81,12 @@ protected:
         view->set_close_main_window([this] { ++close_requests; });
         CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
         dialogs.job_sheet = [this](QWidget*, Job& job, bool is_new, bool editable) {
-            sheets.push_back({job.get_display_name(true), is_new, editable});
+            // Whether the Scheduler could take the job while the sheet is open.
+            Job* taken = is_new ? nullptr : get_the_job_list()->checkout(job.id);
+            const bool in_list = taken != nullptr;
+            if (in_list)
+                get_the_job_list()->undo_checkout(job.id, taken);
+            sheets.push_back({job.get_display_name(true), is_new, editable, in_list});
             return accept_sheets;
         };
         view->set_dialogs(dialogs);
@@ -128,6 +133,7 @@ protected:
         std::wstring name;
         bool is_new;
         bool editable;
+        bool job_in_list;
     };
     test_support::TempFolder files_folder;
     CHalvion6Doc doc;
@@ -178,6 +184,18 @@ TEST_F(QueueCommandsTest, AnOperatorHoldsReleasesReordersAndDeletesTheSelectedJo
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_FALSE(sheets[0].is_new);
     EXPECT_TRUE(sheets[0].editable);
+    EXPECT_FALSE(sheets[0].job_in_list) << "the sheet has it checked out";
+
+    // A job being RIP'ed is only looked at, and stays the list's, so that
+    // the Scheduler can take it when the sheet asks to hold it.
+    queue(4, ripping);
+    wait_for_items(2);
+    select({1});
+    v.on_command(queue_cmd::edit_parameters);
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_FALSE(sheets[1].editable);
+    EXPECT_TRUE(sheets[1].job_in_list);
+    EXPECT_EQ(state_of(4), ripping);
 }
 
 // Print Summary Info from the menu, in a server whose start-up made no

@@ -421,6 +421,16 @@ void CHalvion6View::run_edit_parameters() {
     if (job == nullptr)
         return;
     const bool editable = !read_only && !is_active_state(job->get_state());
+    if (!editable && !read_only) {
+        // A job being processed is only looked at: it goes back to the list
+        // before the dialog opens, so that the Scheduler can take it when
+        // the dialog asks it to hold the job.
+        auto copy = std::make_unique<Job>(*job);
+        run_guarded([&] { jobs->undo_checkout(id, job); });
+        job = copy.release();
+        read_only = true;
+
+    }
     bool accepted = false;
     if (!job->alignment_set)
         accepted = dialogs_.job_sheet(this, *job, false, editable);
