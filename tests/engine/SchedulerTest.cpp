@@ -265,7 +265,8 @@ TEST_F(SchedulerTest, AHeldStreamIsSpooledWholeAndStaysHeld) {
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)), "%!PS\nshowpage\n");
 }
 
-TEST_F(SchedulerTest, AStreamWhoseSettingsHoldItEndsSpooledAndHeld) {
+// Held for preview once RIP'ed, not before: the spooled job goes on to the RIP.
+TEST_F(SchedulerTest, AStreamHeldForPreviewEndsSpooledAndReadyForTheRIP) {
     JobSettings settings;
     settings.delete_input = false;
     settings.hold_for_preview = true;
@@ -274,8 +275,8 @@ TEST_F(SchedulerTest, AStreamWhoseSettingsHoldItEndsSpooledAndHeld) {
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"kept", false), false);
     ASSERT_EQ(send_text(*data.get(), "%!PS\nshowpage\n"), 0);
     data->EndData();
-    wait_until([&] { return in_state(id, job_state::held) && spooled(id); });
-    EXPECT_TRUE(in_state(id, job_state::held));
+    wait_until([&] { return in_state(id, job_state::waiting_to_rip) && spooled(id); });
+    EXPECT_TRUE(in_state(id, job_state::waiting_to_rip));
 }
 
 TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {

@@ -77,12 +77,13 @@ protected:
     HvObject<Scheduler>* scheduler = nullptr;
 };
 
-TEST_F(TicklePassTest, ANewJobIsHeldOrMadeReadyForRIP) {
+// A job held for preview is RIP'ed first: it waits with its pages, not before.
+TEST_F(TicklePassTest, ANewJobIsMadeReadyForRIPAlsoWhenItIsHeldForPreview) {
     queue(1, new_job);
     queue(2, new_job, [](Job& job) { job.settings.hold_for_preview = true; });
     tickle();
     EXPECT_EQ(state_of(1), waiting_to_rip);
-    EXPECT_EQ(state_of(2), held);
+    EXPECT_EQ(state_of(2), waiting_to_rip);
 }
 
 // A job that comes is taken up by the pass its coming asks for, not only by

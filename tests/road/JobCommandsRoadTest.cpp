@@ -1,7 +1,8 @@
 // The queue's commands on a job going the road in the server's own start-up:
 // held before the RIP it waits, released it prints and leaves its archive,
-// and the job log's fast reprint prints it again from its kept pages; deleted
-// while the interpreter renders it, it stops and the next job prints.
+// and the job log's fast reprint prints it again from its kept pages; held
+// for preview it is RIP'ed and waits with its pages; deleted while the
+// interpreter renders it, it stops and the next job prints.
 
 #include "RoadFixture.h"
 
@@ -10,6 +11,7 @@
 #include "jobs/JobLog.h"
 #include "support/FileContents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -84,6 +86,37 @@ TEST_F(JobCommandsRoadTest, AHeldJobWaitsAndAReleasedOnePrintsAndPrintsAgain) {
     ASSERT_EQ(fast_reprint(*log, id, ui), JobLogOutcome::queued);
     EXPECT_TRUE(tickle_until([&] { return pages_in(output).size() == 4 && get_the_job_list()->get_order().empty(); }, 90s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
+}
+
+// Held for preview: RIP'ed first, then it waits with its pages, and only a
+// release prints it.
+TEST_F(JobCommandsRoadTest, AJobHeldForPreviewIsRIPedAndWaitsWithItsPagesUntilReleased) {
+    ASSERT_EQ(start(), L"");
+    expect_first_start_lines();
+    add_hot_folder_and_press(L"Didav DUD 11x0", [](JobSettings& settings) {
+        settings.hold_for_preview = settings.create_preview = true;
+    });
+    drop("preview.ps", proof(2));
+    int32_t id = 0;
+    ASSERT_TRUE(
+        tickle_until([&] { return (id = only_job()) != 0 && state_of(id) == job_state::held_for_preview; }, 90s))
+        << testing::PrintToString(queued_jobs()) << system_log_text();
+    const std::unique_ptr<Job> held(get_the_job_list()->get(id));
+    ASSERT_NE(held, nullptr);
+    std::vector<std::wstring> pages;
+    held->get_file_names(pages);
+    EXPECT_EQ(std::count_if(pages.begin(), pages.end(),
+                            [](const std::wstring& name) { return fs::path(name).extension() == ".hvf"; }),
+              2);
+    EXPECT_TRUE(held->all_files_exist());
+    for (int pass = 0; pass < 5; ++pass)
+        tickle();
+    EXPECT_EQ(state_of(id), job_state::held_for_preview);
+    EXPECT_TRUE(pages_in(output).empty()) << "nothing printed before the release";
+
+    ASSERT_TRUE(get_the_job_list()->hold_or_release(id));
+    EXPECT_TRUE(tickle_until([&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
+        << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs()) << system_log_text();
 }
 
 TEST_F(JobCommandsRoadTest, AJobDeletedWhileItIsRenderedStopsAndTheNextPrints) {

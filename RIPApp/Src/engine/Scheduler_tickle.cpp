@@ -113,7 +113,8 @@ void Scheduler::choose_next_state(JobList& list, Job& job) {
             job.set_state(job_state::waiting_for_link);
         }
     } else {
-        job.set_state(job.settings.hold_for_preview ? job_state::held : job_state::waiting_to_rip);
+        // A job held for preview is RIP'ed first: it waits with its pages.
+        job.set_state(job_state::waiting_to_rip);
     }
 }
 

@@ -106,9 +106,9 @@ bool SpoolPipeLine::finish_spooling(bool) {
             add_stage(InterfacePtr<IPoG>(static_cast<IPoG*>(new HvObject<NullFilter>()), false));
             (void)start_pending_stages(false);
             if (Job* spooled = job(); spooled != nullptr)
-                set_next_state(spooled->settings.hold_for_preview ? job_state::held
-                               : spooled->needs_device_link()    ? job_state::waiting_for_link
-                                                                 : job_state::waiting_to_rip);
+                // A job held for preview waits once RIP'ed, with its pages.
+                set_next_state(spooled->needs_device_link() ? job_state::waiting_for_link
+                                                            : job_state::waiting_to_rip);
         }
     } catch (const osl_exception& e) {
         finish_failed(e.what(), std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), e));

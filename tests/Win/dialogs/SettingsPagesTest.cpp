@@ -239,6 +239,7 @@ TEST_F(SettingsPagesTest, ARIPedJobsPagesAreBrowsedAndTypedPagesClamped) {
         EXPECT_FALSE(controls.is_enabled(previous));
         EXPECT_TRUE(controls.is_enabled(next));
         EXPECT_FALSE(controls.is_enabled(full_preview)) << "no previewer program installed";
+        EXPECT_EQ(controls.get_text(source_file), L"/proofs/brochure.ps") << "what the pages were RIP'ed from";
         widget_test::render(dialog, "preview page, a RIP'ed job");
 
         ASSERT_TRUE(controls.click(next));

@@ -58,7 +58,7 @@ CProofTabPagePreview::CProofTabPagePreview()
     place(next, new QPushButton(QStringLiteral("=>"), this), 90, 209, 22, 14);
     place(full_preview, new QPushButton(QStringLiteral("Full Preview"), this), 212, 209, 60, 14);
     place_label(L"Source File:", 10, 234, 44, 8);
-    place(size_text, new QLabel(this), 56, 234, 216, 8);
+    place(source_file, new QLabel(this), 56, 234, 216, 8);
 }
 
 void CProofTabPagePreview::attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model, Job* job,
@@ -81,7 +81,7 @@ void CProofTabPagePreview::do_data_exchange(ui::DataExchange& dx) {
     dx.check(hold, hold_);
     dx.text(page, current_page_);
     dx.range(page, current_page_, 0, last_page_number);
-    dx.text(size_text, size_text_);
+    dx.text(source_file, source_file_);
 }
 
 int CProofTabPagePreview::page_count() const {
@@ -105,9 +105,8 @@ void CProofTabPagePreview::reset_page() {
             current_page_ = std::max(current_page_, 1);
             update_arrows();
         }
-        controls().enable(size_text, job_->page_size_known);
-        if (job_->page_size_known)
-            size_text_ = job_->get_size_description();
+        // What the pages were RIP'ed from.
+        source_file_ = job_file_text(*job_);
     } else {
         for (int id : {previous, next, page, full_preview})
             controls().enable(id, false);

@@ -21,7 +21,7 @@ class WinPreviewWnd;
 
 namespace preview_page_id {
 constexpr int previous = 755;
-constexpr int size_text = 1054;
+constexpr int source_file = 1054;
 constexpr int page = 1080;
 constexpr int placeholder = 1106;
 constexpr int next = 1203;
@@ -59,7 +59,7 @@ private:
     void page_typed();
 
     WinPreviewWnd* preview_ = nullptr; // child of the page
-    std::wstring size_text_;
+    std::wstring source_file_;
     int hold_ = 0;
     int32_t current_page_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/QtRect.h"
 #include "core/CRoles.h"
+#include "jobs/Job.h"
 #include "jobs/OptionLockReason.h"
 #include "jobs/OptionModel.h"
 
@@ -38,6 +39,8 @@ void WinRIPPropertyPage::enable_for_state(int id, int32_t kind, const std::wstri
     controls().enable(id, reason.empty());
     controls().set_tip(id, reason);
 }
+
+std::wstring job_file_text(const Job& job) { return !job.submitted_path.empty() ? job.submitted_path : job.document_path; }
 
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts) {
     if (texts == nullptr || !controls.has_control(id))

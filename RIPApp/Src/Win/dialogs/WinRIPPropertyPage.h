@@ -39,6 +39,9 @@ int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>*
 // Fills the combo box id with the model's choices of kind when they changed
 // since it was last filled, or always when refill is set.
 void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id, bool refill);
+// The job's file as the job-settings dialogs show it: the path it was
+// submitted with, else its document path.
+std::wstring job_file_text(const Job& job);
 
 class WinRIPPropertyPage : public ui::PropertyPage {
 public:
