@@ -52,7 +52,8 @@ TEST_F(JobSubmissionTest, SubmittedFileIsQueuedWithItsSettingsAndNames) {
         EXPECT_EQ(job->settings.copies, 3);
         EXPECT_EQ(job->rip_type_name, L"Plain Text");
         EXPECT_EQ(job->source_name, L"Quarterly Report");
-        EXPECT_EQ(job->job_name, keep_job_name ? L"" : L"Quarterly Report");
+        // Kept, the name is the one job creation gave: the file's.
+        EXPECT_EQ(job->job_name, keep_job_name ? L"doc.txt" : L"Quarterly Report");
     }
     // Saved as soon as it is queued.
     JobList reread;

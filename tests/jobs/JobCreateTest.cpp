@@ -48,7 +48,8 @@ TEST_F(JobCreateTest, ASpooledFileBecomesANewJobOfItsInputType) {
     EXPECT_EQ(job->spool_path, path);
     EXPECT_EQ(job->submitted_path, L"brochure.ps");
     EXPECT_EQ(job->rip_type_name, L"PostScript");
-    EXPECT_EQ(job->settings.input_slot, L"") << "a spooled PostScript job takes the printer's slot";
+    EXPECT_EQ(job->settings.input_slot, L"Tray 2") << "a hot folder's job keeps the tray its settings give";
+    EXPECT_EQ(job->get_display_name(true), L"brochure.ps") << "the queue shows the name the job was made with";
     EXPECT_EQ(job->notes, std::vector<std::wstring>{L"applied by PostScript"});
 
     const std::unique_ptr<Job> generated = create(L"form.ps", make_file("form.ps"), nullptr, Job::source_generated, 40);

@@ -50,6 +50,31 @@ TEST_F(JobTextsTest, NamesAndCounters) {
     EXPECT_EQ(yes_no_text(false), get_text(639));
 }
 
+// The person a job is for names it only while it has no name of its own.
+TEST_F(JobTextsTest, AUserNamesOnlyAJobWithoutANameOfItsOwn) {
+    const struct {
+        const char* name;
+        const wchar_t* job_name;
+        const wchar_t* source_name;
+        bool renamed;
+        const wchar_t* shown;
+    } cases[] = {
+        {"no name at all", L"", L"", true, L"operator"},
+        {"its own name", L"brochure.ps", L"", false, L"brochure.ps"},
+        {"the document's name from its input", L"", L"report.pdf", false, L"report.pdf"},
+        {"a placeholder in brackets", L"[untitled]", L"", true, L"operator"},
+        {"a placeholder in angle brackets", L"", L"<stdin>", true, L"operator"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job = new_job();
+        job.job_name = c.job_name;
+        job.source_name = c.source_name;
+        EXPECT_EQ(job.set_user_name(L"operator"), c.renamed);
+        EXPECT_EQ(job.get_display_name(true), c.shown);
+    }
+}
+
 TEST_F(JobTextsTest, SizeTextChangesToMegabytesAt1024Kilobytes) {
     const struct {
         int64_t bytes;

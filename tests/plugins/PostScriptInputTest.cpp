@@ -99,7 +99,7 @@ TEST_F(PostScriptInputTest, KnowsPostScriptAndEpsFilesAndReadsThemAsTheyAre) {
     MemArchive stored_before_kinds;
     EXPECT_EQ(type->CreateConverter(stored_before_kinds), nullptr);
     EXPECT_TRUE(type->Supports(1)) << "rotation";
-    EXPECT_TRUE(type->Supports(7)) << "duplexing, collating, the print order";
+    EXPECT_TRUE(type->Supports(7)) << "reverse order, collated copies, duplexing and stapling";
     EXPECT_FALSE(type->Supports(5)) << "no PDF password";
 }
 

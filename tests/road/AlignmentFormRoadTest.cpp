@@ -74,6 +74,7 @@ TEST_F(AlignmentFormRoadTest, FormsPrintedFromTheDialogComeOutOfThePress) {
     const std::unique_ptr<Job> second(get_the_job_list()->get(order[1]));
     EXPECT_EQ(first->document_path, L"align1");
     EXPECT_EQ(second->document_path, L"align2");
+    EXPECT_EQ(first->get_display_name(true), L"align1") << "the queue's job name";
     EXPECT_TRUE(first->alignment_set);
     EXPECT_EQ(first->alignment_1, 9) << "the value shown, never saved";
     EXPECT_EQ(first->settings.input_slot, L"Tray1");

@@ -46,10 +46,6 @@ std::wstring class_name_of(IPoG& stage) {
     return widen(name);
 }
 
-bool starts_with_any(const std::wstring& text, const wchar_t* prefixes) {
-    return !text.empty() && std::wstring(prefixes).find(text.front()) != std::wstring::npos;
-}
-
 } // namespace
 
 bool StdRIPPipeLine::handle_done_message(Message& message) {
@@ -134,10 +130,8 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         if (job_ != nullptr && apply_document_feature(*job_, feature->get_keyword(), feature->get_option()))
             update_job(false);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
-        if (starts_with_any(job.get_display_name(true), L"[<") || job.get_display_name(true).empty()) {
-            job.set_name(user->get_user());
+        if (job.set_user_name(user->get_user()))
             update_job(false);
-        }
     } else if (const auto* size = dynamic_cast<JobDataSizeMessage*>(&message)) {
         const std::wstring before = job.get_size_text();
         job.data_size = size->get_count();

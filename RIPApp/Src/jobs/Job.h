@@ -137,6 +137,11 @@ public:
     std::wstring get_notes_text() const;
     std::wstring get_summary_text() const;
     std::wstring get_display_name(bool fall_back) const;
+    // Names the job after the person it is for (the operator who submitted
+    // or reprinted it, the document's own "For:" line) when it has no name of
+    // its own: its display name is empty or a placeholder in "[" or "<".
+    // Whether the name changed.
+    bool set_user_name(const std::wstring& user);
     std::wstring get_rip_type_name() const;
     std::wstring get_page_count_text() const;
     int32_t get_printed_count() const { return printed_count; }

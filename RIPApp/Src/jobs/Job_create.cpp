@@ -86,12 +86,14 @@ std::unique_ptr<Job> Job::create_for_file(const JobSettings& settings, int32_t i
             throw osl_runtime_error(get_text(254));
 
         job = std::make_unique<Job>(settings, input_id, source_kind, name_used);
+        // The queue shows the job by the name it was made with.
+        job->set_name(name_used);
         job->set_id(id);
         job->set_state(job_state::new_job);
         job->spool_path = file.path;
         job->set_rip_data(data);
-        if (job->rip_type_name == L"PostScript" && source_kind == source_spooled)
-            job->settings.set_input_slot(std::wstring());
+        // A hot folder's file keeps the tray the operator gave the folder; a
+        // tray the document asks for itself still wins when it is RIP'ed.
         job->rip_data->ApplyToJob(*job);
         data.release();
         if (!file.note.empty()) {
@@ -179,6 +181,9 @@ std::unique_ptr<Job> Job::clone_with_new_files(const Job& job) {
         create_for_file(job.settings, 0, source_recreated, job.submitted_path, job.spool_path, 0, nullptr);
     if (!fresh)
         return nullptr;
+    // The same job again: it keeps its names.
+    fresh->job_name = job.job_name;
+    fresh->source_name = job.source_name;
     fresh->set_source_path(job.document_path, false);
     touch_if_saved_job(fresh->spool_path);
     return fresh;

@@ -96,6 +96,14 @@ std::wstring Job::get_display_name(bool fall_back) const {
     return job_name.empty() && fall_back ? source_name : job_name;
 }
 
+bool Job::set_user_name(const std::wstring& user) {
+    const std::wstring shown = get_display_name(true);
+    if (!shown.empty() && shown.front() != L'[' && shown.front() != L'<')
+        return false;
+    job_name = user;
+    return true;
+}
+
 std::wstring Job::get_rip_type_name() const {
     RIPType* type = get_rip_type();
     return type != nullptr ? type->get_name() : std::wstring();

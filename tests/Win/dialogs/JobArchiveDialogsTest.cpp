@@ -258,7 +258,7 @@ TEST_F(JobArchiveDialogsTest, APrintedJobGoesOutThroughTheExportDialogsAndBackIn
     ASSERT_EQ(list->get_order().size(), 1u);
     const std::unique_ptr<Job> queued(list->get(list->get_order()[0]));
     ASSERT_NE(queued, nullptr);
-    EXPECT_EQ(queued->job_name, HalvionPrefs::get_user_name());
+    EXPECT_EQ(queued->job_name, L"Brochure"); // the archived job's name, not the person's at the server
     EXPECT_EQ(queued->document_path, L"/proofs/brochure.ps");
 
     // Imported into the job log only: a new id, nothing queued.

@@ -449,7 +449,7 @@ TEST_F(StatusWindowsTest, ReprocessQueuesANewJobFromTheSpoolFileAndReprintChecks
     EXPECT_EQ(job->settings.page_size, L"Letter.Transverse");
     EXPECT_EQ(job->settings.input_slot, L"Tray2"); // a custom size keeps its tray
     EXPECT_FALSE(job->settings.delete_input);
-    EXPECT_EQ(job->job_name, HalvionPrefs::get_user_name());
+    EXPECT_EQ(job->job_name, L"Logged 21"); // the logged job's name, not the person's at the server
     EXPECT_EQ(job->document_path, L"/proofs/logged21.ps");
 
     // A fast reprint of a job whose pages are gone says why, queues nothing,

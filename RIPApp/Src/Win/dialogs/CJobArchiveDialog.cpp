@@ -437,7 +437,7 @@ void CJobArchiveDialog::complete_import() {
     }
     if (queued == nullptr)
         return;
-    queued->set_name(HalvionPrefs::get_user_name());
+    queued->set_user_name(HalvionPrefs::get_user_name());
     list->add_and_save(queued.release());
 }
 

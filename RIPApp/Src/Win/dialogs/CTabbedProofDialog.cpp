@@ -74,11 +74,11 @@ void CTabbedProofDialog::fill_file_status() {
             hold_box_->setChecked(initial_hold_);
         }
     }
-    file_name_ = !j.submitted_path.empty() ? j.submitted_path : j.document_path;
+    file_name_ = job_file_text(j);
     RIPType* type = j.get_rip_type();
     file_type_ = type != nullptr ? type->get_name() : std::wstring();
     if (new_job_)
-        j.set_name(HalvionPrefs::get_user_name());
+        j.set_user_name(HalvionPrefs::get_user_name());
     comment_ = j.get_summary_text();
     comment_line_->setText(QString::fromStdWString(comment_));
     comment_line_->SetTextColor(QColor(255, 0, 0));

@@ -8,6 +8,7 @@
 #include "Win/views/CSplashWnd.h"
 #include "Win/views/CommandRights.h"
 #include "Win/views/HelpCommands.h"
+#include "Win/views/LogFrames.h"
 #include "core/CRoles.h"
 #include "foundation/osl_exception.h"
 
@@ -31,6 +32,11 @@ bool CHalvion6App::raise_main_window() {
 }
 
 bool CHalvion6App::InitInstance(const QStringList& arguments) {
+    // The job log's commands would have no dialog to show.
+    if (!CJobLogView::job_dialog_installed()) {
+        ui::message_box(nullptr, app_text::job_log_dialog_missing, L"", {ui::Buttons::ok, ui::Icon::error, 0});
+        return false;
+    }
     switch (instance_.claim([this] { return raise_main_window(); })) {
     case ui::SingleInstance::Outcome::first:
         break;

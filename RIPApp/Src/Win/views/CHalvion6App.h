@@ -1,5 +1,6 @@
 #pragma once
-// CHalvion6App: the server as a window program. InitInstance refuses a second
+// CHalvion6App: the server as a window program. InitInstance refuses to start
+// a build whose job log has no job-settings dialog installed, refuses a second
 // running server (bringing the first one's queue window to the front), sets
 // up the preferences, the language and its catalogue, refuses to start while
 // the stored user roles are damaged, and shows the job-queue window, whose

@@ -27,8 +27,9 @@ void refresh(const JobLogUi& ui) {
         ui.refresh_flags();
 }
 
+// Without a dialog to ask, nothing is queued.
 bool run_dialog(const JobLogUi& ui, Job& job, const JobDialogMode& mode) {
-    return !ui.run_job_dialog || ui.run_job_dialog(job, mode);
+    return ui.run_job_dialog && ui.run_job_dialog(job, mode);
 }
 
 JobLogOutcome queue_copy(std::unique_ptr<Job> copy) {
@@ -39,7 +40,7 @@ JobLogOutcome queue_copy(std::unique_ptr<Job> copy) {
         log_missing_list(L"Job List");
         return JobLogOutcome::not_queued;
     }
-    copy->set_name(HalvionPrefs::get_user_name());
+    copy->set_user_name(HalvionPrefs::get_user_name());
     list->add_and_save(copy.release());
     return JobLogOutcome::queued;
 }

@@ -26,7 +26,7 @@ struct JobDialogMode {
 
 struct JobLogUi {
     // The job-settings dialog, modal; true on OK. The dialog may change the
-    // job's settings.
+    // job's settings. Without it nothing is queued.
     std::function<bool(Job& job, const JobDialogMode& mode)> run_job_dialog;
     std::function<void(const std::wstring& text)> warn;
     // The export of a copy of the job: its file dialog, then the archive

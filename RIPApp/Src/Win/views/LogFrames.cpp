@@ -38,6 +38,11 @@ CJobLogView::ExportDialog& installed_export() {
     return dialog;
 }
 
+CJobLogView::JobDialog& installed_job_dialog() {
+    static CJobLogView::JobDialog dialog;
+    return dialog;
+}
+
 } // namespace
 
 // ---- job log view
@@ -54,7 +59,12 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
     set_double_clicked([this](int item) { view_job_parameters(item); });
     router_.add_target(this);
 
-    ui_.run_job_dialog = [](Job&, const JobDialogMode&) { return true; };
+    ui_.run_job_dialog = [this](Job& job, const JobDialogMode& mode) {
+        if (installed_job_dialog())
+            return installed_job_dialog()(this, job, mode);
+        log_error_line(L"The job log's job-settings dialog is not installed.");
+        return false;
+    };
     ui_.warn = [this](const std::wstring& text) {
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
     };
@@ -70,6 +80,10 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
 CJobLogView::~CJobLogView() { router_.remove_target(this); }
 
 void CJobLogView::install_export_dialog(ExportDialog dialog) { installed_export() = std::move(dialog); }
+
+void CJobLogView::install_job_dialog(JobDialog dialog) { installed_job_dialog() = std::move(dialog); }
+
+bool CJobLogView::job_dialog_installed() { return static_cast<bool>(installed_job_dialog()); }
 
 void CJobLogView::CreateColumns() {
     JobLogColumnWidths chosen = choose_job_log_column_widths(read_job_log_column_widths());

@@ -113,6 +113,13 @@ public:
     // owner, the job to export); without them Export says they are not built.
     using ExportDialog = std::function<void(QWidget* owner, const Job& job)>;
     static void install_export_dialog(ExportDialog dialog);
+    // The job-settings dialog of View Job Parameters and the reprints, which
+    // the dialogs' library installs at start-up (the owner, the copy of the
+    // logged job, how it is shown); true on OK. The server does not start
+    // without it; a view made without it queues nothing.
+    using JobDialog = std::function<bool(QWidget* owner, Job& job, const JobDialogMode& mode)>;
+    static void install_job_dialog(JobDialog dialog);
+    static bool job_dialog_installed();
     // How often the list was drawn while loading (after items 0, 20, 40...).
     int load_repaints() const { return load_repaints_; }
 

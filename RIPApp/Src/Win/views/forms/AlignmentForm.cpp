@@ -276,6 +276,7 @@ bool queue_alignment_form(const PageAlignment& a, const AlignmentFormSource& sou
     // The form is the server's own file: it goes once printed.
     job->settings.delete_input = true;
     job->settings.reset_colour_path();
+    job->set_user_name(HalvionPrefs::get_user_name());
     job->set_alignment(a.front.first, a.front.second, a.back.first, a.back.second);
     job->printer_id = printer.get_id();
     job->printer_name = printer.get_name();

@@ -119,7 +119,7 @@ int32_t queue_sheet(const std::wstring& path) {
     std::unique_ptr<Job> job = Job::create_for_file(settings, -1, Job::source_generated, name, path, 0, nullptr);
     if (!job)
         return 0;
-    job->set_name(HalvionPrefs::get_user_name());
+    job->set_user_name(HalvionPrefs::get_user_name());
     JobList* jobs = get_the_job_list();
     if (jobs == nullptr) {
         log_missing_list(L"Job List");
