@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -59,6 +60,33 @@ TEST(CriticalSection, SerialisesTheThreadsThatShareIt) {
     std::thread a(work), b(work), c(work);
     a.join(), b.join(), c.join();
     EXPECT_EQ(counter, 60000);
+}
+
+// A bounded entry gives up on a section another thread holds, and one it
+// gets serialises as enter does.
+TEST(CriticalSection, ABoundedEntryGivesUpOnAHeldSectionAndHoldsOneItGets) {
+    using namespace std::chrono_literals;
+    CriticalSection section;
+    section.enter();
+    std::atomic<bool> got_in{true};
+    std::thread([&] { got_in = section.try_enter_for(20ms); }).join();
+    EXPECT_FALSE(got_in) << "the section was held";
+    section.leave();
+
+    long counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 2000; ++i) {
+            if (!section.try_enter_for(10s)) {
+                ADD_FAILURE() << "a free section was not had";
+                return;
+            }
+            CriticalSectionGuard guard(&section);
+            counter = counter + 1;
+        }
+    };
+    std::thread a(work), b(work);
+    a.join(), b.join();
+    EXPECT_EQ(counter, 4000);
 }
 
 TEST(CriticalSection, DestroyLeavesAHeldSectionAlone) {

@@ -27,7 +27,10 @@ int32_t CriticalSection::enter() {
 }
 
 bool CriticalSection::try_enter_for(std::chrono::milliseconds wait) {
-    if (!mutex_->try_lock_for(wait))
+    // Timed on the system clock: that wait is pthread_mutex_timedlock, which
+    // ThreadSanitizer follows. The steady clock's pthread_mutex_clocklock it
+    // does not, and it then reports the leave as an unlock of a mutex not held.
+    if (!mutex_->try_lock_until(std::chrono::system_clock::now() + wait))
         return false;
     ++count_;
     return true;
