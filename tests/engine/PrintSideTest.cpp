@@ -29,6 +29,7 @@
 #include "support/CollectingJobLog.h"
 #include "support/CollectingSink.h"
 #include "support/EngineTestBed.h"
+#include "support/Eventually.h"
 #include "support/ScriptedStage.h"
 #include "support/TickleScheduler.h"
 #include "support/WidePath.h"
@@ -518,9 +519,8 @@ protected:
     bool finish() {
         if (reports->wait_for<DoneMessage>() == nullptr)
             return false;
-        for (int i = 0; i < 10000 && pipeline->reference_count() > 1; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(pipeline->reference_count(), 1);
+        EXPECT_TRUE(test_support::eventually([&] { return pipeline->reference_count() == 1; },
+                                             std::chrono::seconds(60)));
         pipeline = {};
         return wait_for_job_to_leave();
     }

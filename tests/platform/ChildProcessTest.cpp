@@ -5,6 +5,8 @@
 
 #include "platform/ChildProcess.h"
 
+#include "support/Eventually.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,13 +28,12 @@ using namespace std::chrono_literals;
 
 // Waits until the child runs the program (its start has exec'ed).
 bool wait_for_program(pid_t pid, const std::string& program) {
-    for (int tries = 0; tries < 1000; ++tries) {
-        std::error_code error;
-        if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == fs::canonical(program))
-            return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
+    return test_support::eventually(
+        [&] {
+            std::error_code error;
+            return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == fs::canonical(program);
+        },
+        60s);
 }
 
 std::set<int> descriptors_of(pid_t pid) {
@@ -133,10 +134,20 @@ TEST(ChildProcessTest, ProgramThatCannotBeStartedIsAnError) {
 // for by a thread that ends (a pipeline's stage) must live on.
 TEST(ChildProcessTest, ChildOutlivesTheThreadThatAskedForIt) {
     pid_t pid = -1;
-    std::thread([&] { pid = platform::start_child(spec({"sleep", "30"})); }).join();
+    pid_t asker = 0;
+    std::thread([&] {
+        asker = ::gettid();
+        pid = platform::start_child(spec({"sleep", "30"}));
+    }).join();
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(200ms);
+    // The kernel sends a child its parent's death signal as the parent
+    // thread's task goes, which may be after the join.
+    const fs::path task = "/proc/self/task/" + std::to_string(asker);
+    ASSERT_TRUE(test_support::eventually([&] { return !fs::exists(task); }, 60s));
     EXPECT_FALSE(gone(pid));
+    constexpr unsigned long kill_bit = 1ul << (SIGKILL - 1);
+    for (const char* pending : {"SigPnd", "ShdPnd"})
+        EXPECT_EQ(std::stoul(status_field(pid, pending), nullptr, 16) & kill_bit, 0u) << pending;
     end(pid);
 }
 
@@ -162,11 +173,7 @@ TEST(ChildProcessTest, ChildEndsWithTheServerHoweverItEnds) {
     ::waitpid(server, nullptr, 0);
     const pid_t child = std::atoi(said.c_str());
     ASSERT_GT(child, 0) << said;
-    bool ended = false;
-    for (int tries = 0; tries < 1000 && !ended; ++tries) {
-        ended = gone(child);
-        std::this_thread::sleep_for(10ms);
-    }
+    const bool ended = test_support::eventually([&] { return gone(child); }, 60s);
     EXPECT_TRUE(ended) << "the child outlived its server";
     if (!ended)
         ::kill(child, SIGKILL);

@@ -18,6 +18,7 @@
 #include "printers/PrinterList.h"
 #include "printers/PrinterTypes.h"
 #include "support/CollectingSink.h"
+#include "support/Eventually.h"
 #include "support/FileContents.h"
 #include "support/TickleScheduler.h"
 
@@ -26,7 +27,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace road_test {
@@ -90,23 +90,19 @@ protected:
     // Tickles as the queue view's timer does until the folder holds the pages
     // and the queue is empty again, or the time is up.
     void wait_until_printed(const fs::path& folder, size_t pages, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while ((pages_in(folder).size() < pages || !get_the_job_list()->get_order().empty()) &&
-               std::chrono::steady_clock::now() < until) {
-            tickle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
+        tickle_until([&] { return pages_in(folder).size() >= pages && get_the_job_list()->get_order().empty(); },
+                     limit);
     }
     // Tickles until done answers true or the time is up; done's last answer.
     bool tickle_until(const std::function<bool()>& done, std::chrono::seconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
+        return test_support::eventually(
+            [&] {
+                if (done())
+                    return true;
+                tickle();
                 return false;
-            tickle();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return true;
+            },
+            limit);
     }
     // The only queued job's id, 0 when the queue does not hold one job.
     int32_t only_job() {

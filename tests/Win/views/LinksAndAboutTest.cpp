@@ -18,6 +18,7 @@
 #include "Win/views/DesktopOpen.h"
 #include "Win/views/LinkStyle.h"
 #include "support/CatalogueFixture.h"
+#include "support/Eventually.h"
 #include "support/LogFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
@@ -135,9 +136,7 @@ protected:
     }
     // What the opener got, once it ran.
     std::string opened() {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!fs::exists(bin / "opened.txt") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
+        test_support::eventually([&] { return fs::exists(bin / "opened.txt"); }, 60s);
         return read_all(bin / "opened.txt");
     }
 

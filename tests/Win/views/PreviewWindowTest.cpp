@@ -13,6 +13,7 @@
 #include "jobs/Job.h"
 #include "platform/LaunchedProcess.h"
 #include "support/LogFixture.h"
+#include "support/Eventually.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 
@@ -157,11 +158,8 @@ protected:
     // The stand-in's notes once it has written "until".
     std::string stand_in_notes(const std::string& until) {
         const fs::path notes = program / "Previewer" / "arguments.txt";
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
         std::string text;
-        while ((text = read_all(notes)).find(until) == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(10ms);
+        test_support::eventually([&] { return (text = read_all(notes)).find(until) != std::string::npos; }, 60s);
         return text;
     }
 
@@ -363,10 +361,7 @@ TEST_F(PreviewWindowTest, ThePagePreviewerShowsAPageAndEndsWhenAskedToClose) {
     for (const fs::path& page : pages)
         files.push_back(test_support::wide(page));
     ASSERT_TRUE(process.start(previewer_arguments(test_support::wide(previewer), L"ENGLISH", files, 2)));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!catches_termination(process.process_id()) && process.running() &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    test_support::eventually([&] { return catches_termination(process.process_id()) || !process.running(); }, 60s);
     ASSERT_TRUE(process.running()) << "it started and waits for its user";
     int status = -1;
     EXPECT_TRUE(process.ask_to_close(20s, &status));

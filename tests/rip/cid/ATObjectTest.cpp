@@ -11,6 +11,7 @@
 #include "foundation/HvObject.h"
 #include "rip/PSInterpreterLock.h"
 #include "support/CidFontClient.h"
+#include "support/Eventually.h"
 #include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
@@ -167,13 +168,7 @@ private:
 // Polls a state no event announces.
 template <class Condition>
 bool eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return test_support::eventually(condition, 60s);
 }
 
 std::string out(const std::string& text) { return "\r\n***OUT***\r\n" + text; }

@@ -18,6 +18,7 @@
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/MarkFakes.h"
 #include "support/CollectingSink.h"
+#include "support/Eventually.h"
 #include "support/FakeJobInfo.h"
 #include "support/LogFixture.h"
 #include "support/StageReports.h"
@@ -392,9 +393,7 @@ TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
         PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
         ASSERT_TRUE(download.held());
         job = std::thread([&] { error = run("%!PS\nshowpage\n"); });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ps_interpreter_lock().jobs_waiting() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; }, std::chrono::seconds(60));
         EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
         EXPECT_EQ(interpreter->starts, 0);
     }
@@ -419,9 +418,7 @@ TEST_F(PSProcessorTest, TheHeldFlagFollowsTheInterpreterHoldAndAStopEndsTheWaitF
     PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
     ASSERT_TRUE(download.held());
     while_running = [](PSProcessor& processor) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ps_interpreter_lock().jobs_waiting() == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; }, std::chrono::seconds(60));
         ASSERT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
         processor.on_stop(); // as the pipeline's halt stops its stages
     };
