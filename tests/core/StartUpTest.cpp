@@ -3,12 +3,16 @@
 #include "StreamQueue.h"
 
 #include "core/HvSendData.h"
+#include "core/CoreStartUp.h"
+#include "foundation/IRunnable.h"
+#include "foundation/Thread.h"
 #include "core/PluginRegistry.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <thread>
 
@@ -230,6 +234,64 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
     parts.calls.clear();
     parts.scheduler_stops = true;
     core_shut_down();
+    EXPECT_FALSE(core_left_threads_running());
+    EXPECT_EQ(get_job_list(), nullptr);
+    EXPECT_FALSE(has_system_log());
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
+}
+
+// A thread of the core's that the process keeps no reference to.
+class LateThread final : public IRunnable {
+public:
+    explicit LateThread(std::function<void()> body) : body_(std::move(body)) {}
+    void* QueryInterface(const char* const&) override { return nullptr; }
+    void AddRef() override {}
+    void Release() override {}
+    uint32_t get_id() override { return 0; }
+    void set_id(uint32_t) override {}
+    void run() override { body_(); }
+
+private:
+    std::function<void()> body_;
+};
+
+// A thread still running once the Scheduler has stopped (a stage finishing
+// its stop) is joined before anything it may reach is freed: while it runs
+// past the limit, shut-down leaves everything in place as for a Scheduler
+// that does not stop, and once it has ended a second shut-down frees it all.
+TEST_F(StartUpTest, ShutDownFreesNothingWhileAThreadOfTheCoreStillRuns) {
+    record_parts();
+    install("every_type");
+    ASSERT_EQ(start(), L"");
+    std::latch release(1);
+    std::atomic<bool> list_there_at_its_end{false};
+    LateThread late([&] {
+        release.wait();
+        list_there_at_its_end = get_job_list() != nullptr;
+    });
+    struct Released {
+        std::latch& latch;
+        ~Released() {
+            if (latch.try_wait() == false)
+                latch.count_down();
+            Thread::join_all(std::chrono::seconds(60));
+        }
+    } released{release};
+    ASSERT_TRUE(Thread::start(&late).started);
+
+    set_thread_end_limit(std::chrono::milliseconds(50));
+    core_shut_down();
+    set_thread_end_limit(std::chrono::milliseconds(0));
+    expect_error_lines({L"A pipeline's thread did not end within 50 ms; the job, printer and input lists, the logs "
+                        L"and the plug-ins stay in memory."});
+    EXPECT_TRUE(core_left_threads_running());
+    EXPECT_NE(get_job_list(), nullptr);
+    EXPECT_TRUE(has_system_log());
+    EXPECT_EQ(PluginRegistry::instance().library_count(), 1u);
+
+    release.count_down();
+    core_shut_down();
+    EXPECT_TRUE(list_there_at_its_end);
     EXPECT_FALSE(core_left_threads_running());
     EXPECT_EQ(get_job_list(), nullptr);
     EXPECT_FALSE(has_system_log());

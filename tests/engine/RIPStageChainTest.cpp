@@ -228,10 +228,6 @@ TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource
     pipeline->cancel();
     gate.release();
     ASSERT_TRUE(run.wait_for_end());
-    // Checked in here: the pipeline's last reference may drop on its own
-    // thread after its DoneMessage, and its check-in there would save a job
-    // list the fixture is already taking down.
-    pipeline->check_in_job();
 }
 
 // An RGB job of the basic colour path without an RGB source goes through the

@@ -77,6 +77,32 @@ TEST(Thread, ARunThatReturnsEndsTheSameWay) {
     EXPECT_NE(first.id, second.id);
 }
 
+// Nobody joins one thread; the process joins them all before it ends, and
+// gives up on one that does not end within the limit until a later call.
+TEST(Thread, JoinAllWaitsForEveryThreadAndGivesUpOnOneThatDoesNotEnd) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool go = false;
+    std::atomic<int> ended{0};
+    CountedRunnable held([&] {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return go; });
+        ++ended;
+    });
+    CountedRunnable quick([&] { ++ended; });
+    ASSERT_TRUE(Thread::start(&held).started);
+    ASSERT_TRUE(Thread::start(&quick).started);
+    EXPECT_FALSE(Thread::join_all(std::chrono::milliseconds(50)));
+    {
+        std::lock_guard lock(mutex);
+        go = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(Thread::join_all(std::chrono::seconds(60)));
+    EXPECT_EQ(ended, 2);
+    EXPECT_TRUE(Thread::join_all(std::chrono::milliseconds(0))) << "nothing left to join";
+}
+
 TEST(Thread, TheCallingThreadHasAStableIdToo) {
     const uint32_t id = Thread::current_id();
     EXPECT_NE(id, 0u);

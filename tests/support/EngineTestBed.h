@@ -16,6 +16,7 @@
 #include "engine/StdPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/StageMessages.h"
+#include "foundation/Thread.h"
 #include "jobs/Job.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobList.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,6 +59,10 @@ protected:
         log_lines_at_start = log.lines().size();
     }
     ~EngineFixture() override {
+        // A pipeline's thread may hold its last reference past its
+        // DoneMessage, and check its job in as that goes: the list stays
+        // until every thread has ended.
+        EXPECT_TRUE(Thread::join_all(std::chrono::seconds(60))) << "a thread of the test still runs";
         list.clear();
         core_state().job_list = nullptr;
         set_job_clock({});

@@ -3,13 +3,13 @@
 // input methods close before the Scheduler stops, plug-in objects are
 // released before the libraries holding their code are unloaded.
 //
-// A Scheduler whose thread does not end within its time-out may still use the
-// lists, the logs, the types and the interpreter: then the lists are saved but
-// nothing the thread can reach is freed. Threads that end later than the
-// Scheduler (a stage still handling its stop) reach the input list and the
-// system log only through their links, which are cleared, waiting for calls
-// still running, before either is deleted and before the plug-ins' code is
-// unloaded.
+// A Scheduler whose thread does not end within its time-out, or a pipeline or
+// stage thread that does not end after it, may still use the lists, the logs,
+// the types and the interpreter: then the lists are saved but nothing the
+// thread can reach is freed. Threads that end later than the Scheduler (a
+// stage still handling its stop) are joined before anything is freed; they
+// reach the input list and the system log only through their links, which
+// are cleared, waiting for calls still running, before either is deleted.
 #include "core/CoreStartUp.h"
 
 #include "core/CoreObjects_private.h"
@@ -17,10 +17,12 @@
 #include "core/DisplayMessage.h"
 #include "core/HalvionPrefs.h"
 #include "foundation/SystemLog.h"
+#include "foundation/Thread.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 
 namespace {
@@ -80,9 +82,16 @@ bool stop_scheduler(CoreState& state) {
 
 std::atomic<bool> threads_left_running{false};
 
+constexpr std::chrono::milliseconds::rep default_thread_end_limit_ms = 60000;
+std::atomic<std::chrono::milliseconds::rep> thread_end_limit_ms{default_thread_end_limit_ms};
+
 } // namespace
 
 bool core_left_threads_running() { return threads_left_running; }
+
+void set_thread_end_limit(std::chrono::milliseconds limit) {
+    thread_end_limit_ms = limit.count() > 0 ? limit.count() : default_thread_end_limit_ms;
+}
 
 void core_shut_down() {
     CoreState& state = core_state();
@@ -110,7 +119,7 @@ void core_shut_down() {
     if (ICoreInputList* inputs = state.input_list)
         guarded([&] { inputs->release_all(); });
 
-    const bool free = stop_scheduler(state);
+    bool free = stop_scheduler(state);
     threads_left_running = !free;
 
     if (free) {
@@ -128,6 +137,16 @@ void core_shut_down() {
                 job_log->clear_jobs();
         });
     take_down(state.job_list, free);
+
+    // The pipelines and their stages end after the Scheduler, each on its
+    // own thread: nothing they reach is freed or unloaded until all are
+    // joined.
+    if (free && !Thread::join_all(std::chrono::milliseconds(thread_end_limit_ms.load()))) {
+        log_error_line(L"A pipeline's thread did not end within " + std::to_wstring(thread_end_limit_ms.load()) +
+                       L" ms; the job, printer and input lists, the logs and the plug-ins stay in memory.");
+        free = false;
+        threads_left_running = true;
+    }
 
     if (!free) {
         log_info_line(L"Shutdown complete");

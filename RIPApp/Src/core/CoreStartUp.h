@@ -18,6 +18,8 @@
 #include "foundation/IMessageDest.h"
 #include "foundation/InterfacePtr.h"
 
+#include <chrono>
+
 // Throws osl_runtime_error with the catalogue text of the failed step (192 to
 // 198, 498); other failures of a step pass through unchanged.
 void core_start_up(InterfacePtr<IMessageDest> destination);
@@ -27,7 +29,11 @@ void core_shut_down();
 // file: a program folder that nobody has set up yet.
 bool core_found_no_lists();
 // Whether the last shut-down left a thread running that it could not stop
-// (a Scheduler past its time-out), which may still use the core's objects
+// (a Scheduler past its time-out, or a pipeline's or stage's thread that
+// did not end within the thread end limit after it), which may still use the core's objects
 // and the preferences: the program must then end without running its static
 // destructors (std::_Exit), never by returning from main.
 bool core_left_threads_running();
+// How long shut-down waits for the threads still running once the
+// Scheduler has stopped; tests shorten it, zero restores 60000 ms.
+void set_thread_end_limit(std::chrono::milliseconds limit);
