@@ -35,6 +35,7 @@
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
+#include "support/Eventually.h"
 
 #include "WidgetTests.h"
 
@@ -55,6 +56,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <sys/syscall.h>
 
 namespace {
 
@@ -347,6 +350,22 @@ TEST_F(QueueCommandsTest, TheLowDiskGuardPausesWarnsAndThenRestsForTwoMinutes) {
     EXPECT_TRUE(update(queue_cmd::spooling).enabled());
 }
 
+// Whether a relauncher of the build runs and sleeps between two looks at
+// the instance lock (its main thread in clock_nanosleep).
+bool relauncher_waits() {
+    const std::filesystem::path relauncher = std::filesystem::canonical(VARONYX_RELAUNCHER);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path() / "exe", error) != relauncher)
+            continue;
+        std::ifstream syscall(entry.path() / "syscall");
+        long number = -1;
+        if (syscall >> number && number == SYS_clock_nanosleep)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(QueueCommandsTest, AFatalInterpreterErrorHasTheRelauncherStartANewServerOnceTheOldOneHasGone) {
     CHalvion6View& v = start_view();
     // This process is the old server: it holds the instance lock.
@@ -367,12 +386,12 @@ TEST_F(QueueCommandsTest, AFatalInterpreterErrorHasTheRelauncherStartANewServerO
     expect_error_lines({L"There was a fatal Postscript error. The application is now going to shut down and re-launch.."});
     EXPECT_EQ(closes, 1); // no active job: no box, the window closes at once
 
-    std::this_thread::sleep_for(300ms);
+    // Once the relauncher waits between its looks at the lock, it has found
+    // the old server still there.
+    EXPECT_TRUE(test_support::eventually([] { return relauncher_waits(); }, 60s)) << "no relauncher waits";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a new server started while the old one ran";
     hold.release();
-    for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
-        std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_TRUE(test_support::eventually([&] { return std::filesystem::exists(marker); }, 60s));
 }
 
 class MainFrameTest : public QueueCommandsTest {
@@ -590,11 +609,15 @@ TEST_F(MainFrameTest, TheStatusBarShownOrHiddenStaysSoForTheNextOpening) {
 }
 
 TEST_F(MainFrameTest, TheSplashShowsOverTheNewFrameAndTheFirstKeyTakesItAway) {
+    // Only the key takes the splash away here: its two seconds may pass
+    // before the key comes on a loaded machine.
     CSplashWnd::set_start_wait(0ms);
+    CSplashWnd::set_shown_for(1h);
     CSplashWnd::EnableSplashScreen(true);
     CMainFrame& f = start_frame();
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::set_start_wait(CSplashWnd::default_start_wait);
+    CSplashWnd::set_shown_for(CSplashWnd::shown_for);
     QPointer<CSplashWnd> splash = CSplashWnd::current();
     ASSERT_FALSE(splash.isNull());
     EXPECT_TRUE(splash->isVisible());
@@ -618,6 +641,22 @@ TEST_F(MainFrameTest, TheSplashShowsOverTheNewFrameAndTheFirstKeyTakesItAway) {
     EXPECT_EQ(get_the_job_list()->get_order().size(), 1u);
     QTest::keyClick(&f, Qt::Key_Delete);
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
+}
+
+TEST_F(MainFrameTest, TheSplashGoesByItselfWhenItsTimeIsUp) {
+    CSplashWnd::set_start_wait(0ms);
+    CSplashWnd::set_shown_for(10ms);
+    CSplashWnd::EnableSplashScreen(true);
+    // The frame makes the splash; its time runs only once events are handled.
+    frame = std::make_unique<CMainFrame>(doc);
+    CSplashWnd::EnableSplashScreen(false);
+    CSplashWnd::set_start_wait(CSplashWnd::default_start_wait);
+    CSplashWnd::set_shown_for(CSplashWnd::shown_for);
+    QPointer<CSplashWnd> splash = CSplashWnd::current();
+    ASSERT_FALSE(splash.isNull());
+    frame->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 60000)) << "the splash is still up";
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
 }
 
 TEST_F(MainFrameTest, TypingATriggerWordPlaysItsScaleAndTheKeysStillArrive) {

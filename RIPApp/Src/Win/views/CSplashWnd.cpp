@@ -16,6 +16,7 @@ namespace {
 bool splash_enabled = false;
 CSplashWnd* splash = nullptr;
 std::chrono::milliseconds start_wait = CSplashWnd::default_start_wait;
+std::chrono::milliseconds shown_time = CSplashWnd::shown_for;
 
 bool hides_splash(QEvent::Type type) {
     switch (type) {
@@ -36,6 +37,7 @@ void CSplashWnd::EnableSplashScreen(bool enable) { splash_enabled = enable; }
 bool CSplashWnd::is_enabled() { return splash_enabled; }
 CSplashWnd* CSplashWnd::current() { return splash; }
 void CSplashWnd::set_start_wait(std::chrono::milliseconds wait) { start_wait = wait; }
+void CSplashWnd::set_shown_for(std::chrono::milliseconds shown) { shown_time = shown; }
 
 QImage CSplashWnd::splash_picture() {
     QImage picture = CCreditDialog::background_picture();
@@ -62,7 +64,7 @@ CSplashWnd::CSplashWnd(QWidget* parent)
     move(over.center() - rect().center());
     hide_timer_.setSingleShot(true);
     connect(&hide_timer_, &QTimer::timeout, this, [] { HideSplashScreen(); });
-    hide_timer_.start(shown_for);
+    hide_timer_.start(shown_time);
     qApp->installEventFilter(this);
 }
 

@@ -32,6 +32,9 @@ public:
     static CSplashWnd* current();
     // How long ShowSplashScreen holds the thread; tests shorten it.
     static void set_start_wait(std::chrono::milliseconds wait);
+    // How long a splash made from now on stays up unless a key takes it
+    // away; tests lengthen it, so that only the key does.
+    static void set_shown_for(std::chrono::milliseconds shown);
 
     // The picture: the program's name over the about box's sky.
     static QImage splash_picture();
