@@ -15,6 +15,7 @@
 #include "support/ExpectError.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
+#include "support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -171,11 +172,9 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesARuntimeErrorWithPathAndErrorNu
 }
 
 TEST_F(LogFileTest, AnExistingFileThatCannotBeReadIsNeverEmptied) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser opens any file";
     write_file(folder_.path(), "slog.txt", ascii_utf16le("kept\r\n"));
     std::filesystem::permissions(path(), std::filesystem::perms::owner_write);
-    EXPECT_THROW(open(), osl_runtime_error);
+    as_unprivileged_user({folder_.path(), path()}, [&] { EXPECT_THROW(open(), osl_runtime_error); });
     std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(read_bytes(path()), ascii_utf16le("kept\r\n"));
 }
