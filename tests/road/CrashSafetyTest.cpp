@@ -1,4 +1,5 @@
-// The server killed at a random moment while jobs move, again and again: every
+// The server killed while jobs move, again and again, each time at another
+// point of a job's road, learnt from what the server leaves on disk: every
 // job that was past spooling is still in the list at the next start, in a
 // state it can go on from, every dropped file is queued or still waits in the
 // hot folder, and no list file is damaged.
@@ -8,16 +9,19 @@
 
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
+#include "support/Eventually.h"
+#include "support/ProofInputType.h"
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <sstream>
 #include <map>
-#include <random>
+#include <optional>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -25,9 +29,10 @@ using namespace road_test;
 using namespace std::chrono_literals;
 
 constexpr int rounds = 24;
-// The first server lives until it has RIP'ed a job, so that later kills find
-// RIP'ed jobs with their pages as well as jobs being spooled and RIP'ed.
-constexpr auto first_round_limit = std::chrono::seconds(240);
+// How long the server may take to reach a kill point; the first server lives
+// until it has RIP'ed a job, so that later kills find RIP'ed jobs with their
+// pages as well as jobs being spooled and RIP'ed.
+constexpr auto kill_point_limit = std::chrono::seconds(240);
 constexpr const char* small_job = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n"
                                   "0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
 
@@ -63,20 +68,67 @@ struct SeenJob {
     std::string document;
 };
 
-// Whether the job list the running server saved last holds a RIP'ed job. It
-// is read from a copy: the server replaces its file whole when it saves.
-bool saved_list_holds_ripped_job(const fs::path& list_file, const fs::path& scratch) {
+// While the test's own core is down, a stand-in for the input type the hot
+// folder's jobs carry: a job is read only with its input type, and this one
+// takes the type's data without looking at it, so that the test can read the
+// list the running server saved.
+class ListReadingType : public test_support::ScriptedRIPType {
+public:
+    ListReadingType() : ScriptedRIPType(L"PostScript", [] { return InterfacePtr<IPoG>(); }) {}
+    InterfacePtr<IHvRIPData> create_rip_data() override {
+        return InterfacePtr<IHvRIPData>(new HvObject<test_support::ProofData>(this), false);
+    }
+};
+
+// The jobs of the job list the running server saved last, by id. It is
+// read from a copy: the server replaces its file whole when it saves.
+std::map<int32_t, SeenJob> saved_jobs(const fs::path& list_file, const fs::path& scratch) {
+    std::map<int32_t, SeenJob> jobs;
     std::error_code error;
     if (!fs::copy_file(list_file, scratch, fs::copy_options::overwrite_existing, error))
-        return false;
+        return jobs;
     JobList saved;
     saved.load(scratch.wstring());
-    for (const int32_t id : saved.get_order()) {
-        std::unique_ptr<Job> job(saved.get(id));
-        if (job && job->get_state() == job_state::waiting_to_print)
+    for (const int32_t id : saved.get_order())
+        if (std::unique_ptr<Job> job(saved.get(id)); job)
+            jobs[id] = {0, job->get_state(), platform::to_utf8(job->source_name)};
+    return jobs;
+}
+
+// Whether a page file was written into folder after the stamp file.
+bool page_written_since(const fs::path& folder, const fs::path& stamp) {
+    std::error_code error;
+    const auto since = fs::last_write_time(stamp, error);
+    if (error)
+        return false;
+    for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
+         entry.increment(error))
+        if (std::error_code late; entry->path().extension() == ".hvf" && entry->last_write_time(late) > since && !late)
             return true;
-    }
     return false;
+}
+
+// The points of a job's road where a round kills the server, in road order.
+// Each is told by what the server has done since it started.
+enum class KillPoint { started, taken, listed, spooled, rendering, ripped };
+
+const char* name_of(KillPoint point) {
+    switch (point) {
+    case KillPoint::started: return "started: the first lines in the system log";
+    case KillPoint::taken: return "a dropped file taken from the hot folder";
+    case KillPoint::listed: return "a dropped file's job in the saved list";
+    case KillPoint::spooled: return "a dropped file's job spooled in the saved list";
+    case KillPoint::rendering: return "a page being written";
+    case KillPoint::ripped: return "a job newly RIP'ed in the saved list";
+    }
+    return "?";
+}
+
+constexpr KillPoint later_points[] = {KillPoint::started, KillPoint::taken,     KillPoint::listed,
+                                      KillPoint::spooled, KillPoint::rendering, KillPoint::ripped};
+
+bool spooled_state(JobState state) {
+    return state == job_state::waiting_to_rip || state == job_state::waiting_to_print || is_rip_running_state(state);
 }
 
 std::string describe(const std::map<int32_t, SeenJob>& jobs) {
@@ -95,32 +147,71 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
     get_the_printer_list()->save();
     core_shut_down();
 
-    std::mt19937 random(20261215);
-    std::uniform_int_distribution<int> pause_ms(1500, 12000);
+    const fs::path list_file = prefs.get_job_list_file();
+    const fs::path system_log = prefs.get_system_log_file();
+    const fs::path pages = prefs.get_temp_files_folder();
+    const fs::path scratch = program.path().parent_path() / "saved-jlist.dat";
+    const fs::path stamp = runtime / "round-start";
     std::map<int32_t, SeenJob> past_spooling;
     std::set<std::string> dropped_names;
     std::set<int32_t> ripped;
     int dropped = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const KillPoint point = round == 0 ? KillPoint::ripped : later_points[(round - 1) % std::size(later_points)];
+        SCOPED_TRACE(name_of(point));
+        std::optional<ListReadingType> reading_type(std::in_place);
+        std::set<int32_t> ripped_before;
+        for (const auto& [id, seen] : saved_jobs(list_file, scratch))
+            if (seen.state == job_state::waiting_to_print)
+                ripped_before.insert(id);
+        std::error_code error;
+        const auto log_size = fs::exists(system_log) ? fs::file_size(system_log, error) : 0;
+        test_support::write_file(stamp, "");
         const pid_t server = start_server();
+        std::set<std::string> round_names;
         for (int i = 0; i < 2; ++i) {
             const std::string name = "job" + std::to_string(++dropped) + ".ps";
             drop(name, small_job);
             dropped_names.insert(name);
+            round_names.insert(name);
         }
-        if (round == 0) {
-            const fs::path list_file = prefs.get_job_list_file();
-            const fs::path scratch = program.path().parent_path() / "saved-jlist.dat";
-            const auto until = std::chrono::steady_clock::now() + first_round_limit;
-            while (!saved_list_holds_ripped_job(list_file, scratch) && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(200ms);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms(random)));
-        }
+        const auto reached = [&] {
+            const auto of_round = [&](const std::function<bool(const SeenJob&)>& test) {
+                for (const auto& [id, seen] : saved_jobs(list_file, scratch))
+                    if (round_names.count(seen.document) && test(seen))
+                        return true;
+                return false;
+            };
+            switch (point) {
+            case KillPoint::started: {
+                std::error_code now_error;
+                return fs::file_size(system_log, now_error) > log_size && !now_error;
+            }
+            case KillPoint::taken:
+                for (const std::string& name : round_names)
+                    if (!fs::exists(hot_folder() / name))
+                        return true;
+                return false;
+            case KillPoint::listed:
+                return of_round([](const SeenJob&) { return true; });
+            case KillPoint::spooled:
+                return of_round([](const SeenJob& seen) { return spooled_state(seen.state); });
+            case KillPoint::rendering:
+                return page_written_since(pages, stamp);
+            case KillPoint::ripped:
+                for (const auto& [id, seen] : saved_jobs(list_file, scratch))
+                    if (seen.state == job_state::waiting_to_print && !ripped_before.count(id))
+                        return true;
+                return false;
+            }
+            return false;
+        };
+        EXPECT_TRUE(test_support::eventually(reached, kill_point_limit)) << "the server never got there";
         ASSERT_EQ(kill(server, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(server, &status, 0), server);
+        reading_type.reset();
 
         // The next start reads every list file whole, and finds every job in
         // a state it can go on from.
@@ -213,20 +304,20 @@ TEST_F(CrashSafetyTest, ASignalStopsTheServerWhateverItDoesKeepingTheJob) {
     const pid_t server = start_server(said);
     drop("forever.ps", "%!PS\n{} loop\n");
     pid_t worker = 0;
-    const auto until = std::chrono::steady_clock::now() + 120s;
-    while (std::chrono::steady_clock::now() < until && !(worker != 0 && ticks_of(worker) > 100)) {
-        const std::vector<pid_t> found = processes_of(program.path() / "Plugins");
-        worker = found.size() == 1 ? found.front() : 0;
-        std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_NE(worker, 0) << "the job never reached the interpreter";
+    const bool rendering = test_support::eventually(
+        [&] {
+            const std::vector<pid_t> found = processes_of(program.path() / "Plugins");
+            worker = found.size() == 1 ? found.front() : 0;
+            return worker != 0 && ticks_of(worker) > 100;
+        },
+        240s);
+    ASSERT_TRUE(rendering) << "the job never reached the interpreter";
     EXPECT_EQ(descriptors_of(worker), (std::set<int>{0, 1, 2, 3, 4}));
 
     ASSERT_EQ(kill(server, SIGTERM), 0);
     int status = 0;
     pid_t ended = 0;
-    for (int tries = 0; tries < 1200 && (ended = waitpid(server, &status, WNOHANG)) == 0; ++tries)
-        std::this_thread::sleep_for(100ms);
+    test_support::eventually([&] { return (ended = waitpid(server, &status, WNOHANG)) != 0; }, 120s);
     if (ended == 0) {
         kill(server, SIGKILL);
         waitpid(server, &status, 0);
