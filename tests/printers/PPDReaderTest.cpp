@@ -200,6 +200,22 @@ TEST(PPDReader, AStringNotClosedBeforeTheNextKeywordLosesOnlyItsLine) {
 
 TEST(PPDReader, AFileListsAtMostTheBoundOfEachKind) {
     ASSERT_TRUE(test_support::open_english_catalogue());
+    ScopedSystemLog log;
+    const auto constraints = [](size_t n) {
+        std::string ppd;
+        for (size_t i = 0; i < n; ++i)
+            ppd += "*UIConstraints: *A " + std::to_string(i) + " *B\n";
+        return ppd;
+    };
+    // The largest real printer files list some 9,000 constraints: many times
+    // that is read whole, with nothing said.
+    EXPECT_EQ(parse_ppd(constraints(5 * 9244), L"Canon.ppd").constraints.size(), 5u * 9244);
+    for (const std::wstring& line : log.lines())
+        EXPECT_FALSE(line.ends_with(L"\t1")) << platform::to_utf8(line);
+
+    // Past the bound the first entries are kept and the rest left out, told
+    // once for the kind; the lines after them are still read.
+    const std::string after = "*InputSlot Tray9/Tray 9: \"\"\n";
     const auto sizes = [](size_t n) {
         std::string ppd;
         for (size_t i = 0; i < n; ++i) {
@@ -208,38 +224,34 @@ TEST(PPDReader, AFileListsAtMostTheBoundOfEachKind) {
         }
         return ppd;
     };
-    const PPDData most = parse_ppd(sizes(max_ppd_entries));
-    ASSERT_EQ(most.page_sizes.size(), max_ppd_entries);
-    EXPECT_EQ(most.page_sizes.back().height, double(max_ppd_entries - 1));
-
     const struct {
         const char* name;
         std::string ppd;
         std::wstring keyword;
+        size_t (*count)(const PPDData&);
     } cases[] = {
-        {"page sizes", sizes(max_ppd_entries + 1), L"*PageSize"},
-        {"constraints", [] {
-             std::string ppd;
-             for (size_t i = 0; i <= max_ppd_entries; ++i)
-                 ppd += "*UIConstraints: *A " + std::to_string(i) + " *B\n";
-             return ppd;
-         }(), L"*UIConstraints"},
+        {"page sizes", sizes(max_ppd_entries + 3) + "*DefaultPageSize: S" + std::to_string(max_ppd_entries + 1) + "\n",
+         L"*PageSize", [](const PPDData& d) { return d.page_sizes.size(); }},
+        {"constraints", constraints(max_ppd_entries + 3), L"*UIConstraints",
+         [](const PPDData& d) { return d.constraints.size(); }},
         {"choices of an installable option", [] {
              std::string ppd = "*OpenGroup: InstallableOptions\n*OpenUI *Opt: PickOne\n";
-             for (size_t i = 0; i <= max_ppd_entries; ++i)
+             for (size_t i = 0; i < max_ppd_entries + 3; ++i)
                  ppd += "*Opt C" + std::to_string(i) + ": \"\"\n";
-             return ppd;
-         }(), L"*Opt"},
+             return ppd + "*CloseUI: *Opt\n*CloseGroup: InstallableOptions\n";
+         }(), L"*Opt", [](const PPDData& d) { return d.installable_options.empty() ? size_t(0) : d.installable_options[0].choices.size(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            parse_ppd(c.ppd, L"Big.ppd");
-            ADD_FAILURE() << "no error";
-        } catch (const osl_runtime_error& e) {
-            EXPECT_EQ(e.what(), format_text3(0x7000E, L"Big.ppd", std::to_wstring(max_ppd_entries), c.keyword));
-        }
+        const PPDData data = parse_ppd(c.ppd + after, L"Big.ppd");
+        EXPECT_EQ(c.count(data), max_ppd_entries);
+        ASSERT_EQ(data.input_slots.size(), 1u) << "the file is read to its end";
+        log.expect_error_line(format_text3(0x7000E, L"Big.ppd", std::to_wstring(max_ppd_entries), c.keyword));
     }
+    const PPDData sized = parse_ppd(cases[0].ppd, L"Big.ppd");
+    log.expect_error_line(format_text3(0x7000E, L"Big.ppd", std::to_wstring(max_ppd_entries), L"*PageSize"));
+    EXPECT_EQ(sized.page_sizes.back().height, double(max_ppd_entries - 1))
+        << "a left-out size's dimension changes no size kept";
 }
 
 TEST(PPDReader, ResolutionsTakeTheirNumbersFromTheirNames) {

@@ -110,9 +110,10 @@ PPDOption PPDParser::option_of(std::string_view value_text, Missing colon) const
     return {std::string(line.name), translation(line.text), ppd_text::quoted_value(line.value)};
 }
 
-void PPDParser::too_many(const char* keyword) const {
-    throw osl_runtime_error(
-        format_text3(too_many_entries_text, source_, std::to_wstring(max_ppd_entries), widen(keyword)));
+void PPDParser::drop_entry(const char* keyword) {
+    if (dropped_keywords_.insert(keyword).second)
+        log_error_line(
+            format_text3(too_many_entries_text, source_, std::to_wstring(max_ppd_entries), widen(keyword)));
 }
 
 // Each rule handles the value text: what follows its prefix, without leading
@@ -195,8 +196,9 @@ void PPDParser::take_keyword_line(std::string_view line) {
          [](PPDParser& p, std::string_view v) {
              PPDPageSize size;
              static_cast<PPDOption&>(size) = p.option_of(v, Missing::copy);
-             p.page_size_index_.emplace(size.name, p.data_.page_sizes.size());
-             p.append(p.data_.page_sizes, std::move(size), "*PageSize");
+             const std::string name = size.name;
+             if (p.append(p.data_.page_sizes, std::move(size), "*PageSize"))
+                 p.page_size_index_.emplace(name, p.data_.page_sizes.size() - 1);
          }},
         {"*%OslPaperSizeInfo", [](PPDParser& p, std::string_view v) { p.add_page_size_attributes(v); }},
         {"*PageRegion",

@@ -22,13 +22,16 @@
 #include <string>
 #include <string_view>
 
-// The most entries a PPD may list of one kind (page sizes, constraints, the
-// choices of one installable option, ...): real files list a few hundred.
-inline constexpr size_t max_ppd_entries = 10000;
+// The most entries of one kind (page sizes, constraints, the choices of one
+// installable option, ...) kept of a PPD: a bound against damaged files. The
+// largest real files list some 9,000 constraints; ten times that leaves room
+// for any printer.
+inline constexpr size_t max_ppd_entries = 100000;
 
 // The PPD file at path. A file that cannot be opened or read throws
-// osl_runtime_error with catalogue text 0x7000C naming the path; one that
-// lists more than max_ppd_entries of a kind, with 0x7000E.
+// osl_runtime_error with catalogue text 0x7000C naming the path. Of a kind
+// listed more than max_ppd_entries times the first ones are kept and the
+// rest dropped, told once per kind by a system-log line (0x7000E).
 PPDData read_ppd_file(const std::wstring& path);
 
 // The same over a file's bytes; source names it in error lines and errors.

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class PPDParser {
@@ -42,14 +43,19 @@ private:
     PPDPageSize* page_size_named(std::string_view name);
     std::wstring translation(std::string_view text) const { return decoder_(text); }
     PPDOption option_of(std::string_view value_text, ppd_text::Missing colon) const;
-    // Appends to a list of the file's, which may hold max_ppd_entries.
+    // Appends to a list of the file's, which holds at most max_ppd_entries;
+    // false, the item dropped, once the list is full.
     template <class T>
-    void append(std::vector<T>& list, T item, const char* keyword) {
-        if (list.size() >= max_ppd_entries)
-            too_many(keyword);
+    bool append(std::vector<T>& list, T item, const char* keyword) {
+        if (list.size() >= max_ppd_entries) {
+            drop_entry(keyword);
+            return false;
+        }
         list.push_back(std::move(item));
+        return true;
     }
-    [[noreturn]] void too_many(const char* keyword) const;
+    // The first entry dropped for a keyword is told to the system log.
+    void drop_entry(const char* keyword);
 
     std::wstring source_;
     PPDLineReader lines_;
@@ -58,6 +64,7 @@ private:
     // The first page size of each name, so that the lines after their
     // *PageSize find it without walking the list.
     std::unordered_map<std::string, size_t> page_size_index_;
+    std::unordered_set<std::string> dropped_keywords_;
     std::string default_resolution_;
     std::string default_input_slot_;
     std::string default_page_size_;
