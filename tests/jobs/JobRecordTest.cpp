@@ -100,8 +100,9 @@ TEST_F(JobRecordTest, OlderVersionsTakeTheDefaultsOfWhatTheyLack) {
     }
 }
 
-TEST_F(JobRecordTest, StoredSourceKindsOtherThanOneAndThreeReadAsTwo) {
-    for (const auto& [stored, expected] : {std::pair{0, 2}, {1, 1}, {2, 2}, {3, 3}, {7, 2}, {-1, 2}}) {
+TEST_F(JobRecordTest, StoredSourceKindsOtherThanZeroToThreeReadAsTwo) {
+    // A Print File job (0) stays one, so that its pages go once it has printed.
+    for (const auto& [stored, expected] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 2}, {-1, 2}}) {
         SCOPED_TRACE(stored);
         Job job = new_job();
         job.source_kind = stored;

@@ -9,6 +9,8 @@
 #include "Win/views/JobRow.h"
 #include "Win/views/forms/SummarySheet.h"
 
+#include <fmt/format.h>
+
 #include <ctime>
 
 namespace {
@@ -51,6 +53,7 @@ TEST_F(SummarySheetRoadTest, TheSheetIsPrintedAndTheDumpHandedToThePress) {
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
     EXPECT_NE(test_support::read_file(output / "journal.txt").find("SetDumpFile " + result.dump_path),
               std::string::npos);
+    EXPECT_FALSE(fs::exists(platform::to_utf8(result.sheet_path))) << "the printed sheet is not left in Temp Files";
 }
 
 TEST_F(SummarySheetRoadTest, WithCtrlTheSheetIsKeptAndAnEarlierOneStays) {
@@ -66,6 +69,15 @@ TEST_F(SummarySheetRoadTest, WithCtrlTheSheetIsKeptAndAnEarlierOneStays) {
     EXPECT_TRUE(fs::exists(platform::to_utf8(first.sheet_path)));
     EXPECT_EQ(first.dump_path, "");
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
+
+    // Every numbered name taken by kept sheets: the sheet still gets one.
+    const fs::path temp = fs::path(platform::to_utf8(first.sheet_path)).parent_path();
+    for (int n = 1; n < 100; ++n)
+        test_support::write_file(temp / fmt::format("summary_info~{:02d}.ps", n), "");
+    const forms::SummarySheetResult more = forms::print_summary_sheet(run(true, false));
+    EXPECT_TRUE(more.complete) << system_log_text();
+    EXPECT_TRUE(fs::exists(platform::to_utf8(more.sheet_path)));
+    EXPECT_TRUE(fs::path(more.sheet_path).filename().string().starts_with("summary_info "));
 }
 
 TEST_F(SummarySheetRoadTest, AMissingTemplateStopsTheSheetUnqueued) {

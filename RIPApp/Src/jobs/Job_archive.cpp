@@ -149,7 +149,9 @@ void Job::read_fields(IHvArchive& archive, int32_t version) {
     if (version >= 6) {
         int32_t kind = 0;
         archive >> kind;
-        if (kind == source_generated || kind == source_spooled)
+        // A Print File job (0) keeps its kind, so that its pages still go
+        // once it has printed after a restart.
+        if (kind == source_other || kind == source_generated || kind == source_spooled)
             source_kind = kind;
     }
     if (version >= 7)

@@ -151,8 +151,9 @@ void Job::restore_state(JobState stored) {
 void Job::delete_files_for(JobState s) {
     const bool keep_flag = settings.rip_only || settings.varl_proof || settings.hold_for_preview || settings.keep_ripped;
     if (s == deleted || s == held || s == failed || (s == done && !keep_flag)) {
-        // Only files the job made from its own copy of the input are its to delete.
-        if (source_kind == source_generated || source_kind == source_spooled)
+        // The pages are the job's own unless it was re-created from another
+        // job's record (the job log's, an archive's), whose pages they are.
+        if (source_kind != source_recreated)
             for (const JobFileEntry& entry : files)
                 if (!entry.name.empty())
                     delete_logged(entry.name, 252);
@@ -163,7 +164,10 @@ void Job::delete_files_for(JobState s) {
             delete_logged(path, 252);
         owned_files.clear();
     }
-    if ((s == done || s == error || s == deleted) && settings.delete_input && source_kind == source_spooled &&
-        !spool_path.empty())
+    // The input is the server's to delete only when it made the file: a copy
+    // an input method spooled, or a form of its own; a file chosen in Print
+    // File is the user's.
+    const bool own_input = source_kind == source_spooled || source_kind == source_generated;
+    if ((s == done || s == error || s == deleted) && settings.delete_input && own_input && !spool_path.empty())
         delete_logged(spool_path, 253);
 }

@@ -146,12 +146,19 @@ SummarySheetResult print_summary_sheet(const SummarySheetRun& run) {
     const std::vector<int32_t> printer_ids = printers->get_order();
     Pages pages(static_cast<int32_t>(input_ids.size() + printer_ids.size()), run.now);
 
-    std::wstring path = the_prefs->get_temp_files_folder();
-    if (!path.empty() && path.back() != L'/')
-        path += L'/';
-    path += L"summary_info.ps";
-    if (!create_unique_file(path, false))
-        return result;
+    std::wstring folder = the_prefs->get_temp_files_folder();
+    if (!folder.empty() && folder.back() != L'/')
+        folder += L'/';
+    std::wstring path = folder + L"summary_info.ps";
+    // Sheets kept with Ctrl or still queued may hold every numbered name:
+    // the time of the run names a hundred more.
+    if (!create_unique_file(path, false)) {
+        path = folder + L"summary_info " + std::to_wstring(run.now) + L".ps";
+        if (!create_unique_file(path, false)) {
+            log_error_line(L"The summary sheet could not be written: no free name for it in " + folder + L".");
+            return result;
+        }
+    }
     {
         // CR LF come from the expander: the bytes go out as they are.
         std::ofstream out(platform::to_utf8(path), std::ios::binary | std::ios::trunc);
