@@ -24,12 +24,13 @@ constexpr Entry english[] = {
     {ids_intro_dud, "\nTo install a mendrel to Varonyx Professional Server for Didav 11x0 version "
                     "3.1, please click the corresponding button below."},
     {ids_app_title, "InstallMendrel"},
+    // %1: the folders found, one a line; %2: where the install takes them from.
     {ids_folders_in_place,
-     "The Mendrel cannot be applied.\r\n\r\nCMYKColorControlScales and GrayscaleControlScales "
-     "directories\r\nmust be manually removed from the Psfs folder before installing "
-     "Mendrel.\r\nPlease save any custom control scales and move them back after\r\ninstalling "
-     "the Mendrel.\r\n\r\nSelecting OK will quit the Mendrel Installer, and allow you to save "
-     "any\r\ncustom control scales."},
+     "The Mendrel cannot be applied: the control-scale folders are already in the PostScript "
+     "folder:\r\n%1\r\nNothing was changed. To install the Mendrel, move these folders, with any "
+     "custom control scales in them, into\r\n    %2\r\n(making that folder if need be) and run the installer again: it moves "
+     "them back into the PostScript folder with the fix.\r\n\r\nSelecting OK will quit the "
+     "Mendrel Installer."},
 };
 
 } // namespace

@@ -104,7 +104,8 @@ void CMendrelView::on_button(int id) {
     if (id == id_install) {
         InstallDialog dialog(state_.install_folder, state_.press_model == redorudar_12_build,
                              services_, window());
-        if (dialog.do_modal() == ui::id_ok)
+        // After a refusal the frame's closing says the installation was not completed.
+        if (dialog.do_modal() == ui::id_ok && dialog.installed())
             state_.install_done = true;
     }
     window()->close();

@@ -55,7 +55,7 @@ void InstallDialog::showEvent(QShowEvent* event) {
         return;
     worked_ = true;
     show_report(moving_files_text);
-    report_ = install_fix(install_folder_, redorudar_build_, services_);
+    report_ = install_fix(install_folder_, redorudar_build_, services_, &refused_);
     show_report(report_);
 }
 

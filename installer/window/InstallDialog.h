@@ -27,6 +27,9 @@ public:
 
     // The report as the work made it ("" before the dialog was shown).
     const std::string& report() const { return report_; }
+    // Whether the install ran: false before the dialog was shown and after a
+    // refusal, which moved nothing.
+    bool installed() const { return worked_ && !refused_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,6 +44,7 @@ private:
     QPlainTextEdit* edit_;
     std::string report_;
     bool worked_ = false;
+    bool refused_ = false;
 };
 
 } // namespace mendrel

@@ -34,7 +34,7 @@ const Move corvath_moves[] = {
     {"CorvathGerman.dll", "German.dll"},
     {"CorvathSpanish.dll", "Spanish.dll"},
     {"startup.ps", "psfs/startup.ps"},
-    {"stdcmd.ps", "psfs/stdcmd.ps"},
+    {"stdcmd.ps", "stdcmd.ps"},
     {"Corvathstrings.ENGLISH", "Strings.ENGLISH"},
     {"Corvathstrings.FRENCH", "strings.FRENCH"},
     {"Corvathstrings.ITALIAN", "strings.ITALIAN"},
@@ -49,7 +49,7 @@ const Move tesk_moves[] = {
     {"TeskGerman.dll", "German.dll"},
     {"TeskSpanish.dll", "Spanish.dll"},
     {"startup.ps", "psfs/startup.ps"},
-    {"stdcmd.ps", "psfs/stdcmd.ps"},
+    {"stdcmd.ps", "stdcmd.ps"},
     {"Teskstrings.ENGLISH", "Strings.ENGLISH"},
     {"Teskstrings.FRENCH", "strings.FRENCH"},
     {"Teskstrings.ITALIAN", "strings.ITALIAN"},
@@ -82,7 +82,8 @@ protected:
         for (const char* scales : {"CMYKControlScales", "GrayscaleControlScales"})
             EXPECT_EQ(read_file(server.folder / "psfs" / scales / "Custom.eps"), scales);
         EXPECT_FALSE(fs::exists(server.old_root));
-        EXPECT_TRUE(fs::exists(server.old_root.parent_path())) << "only the emptied folder goes";
+        EXPECT_FALSE(fs::exists(server.old_root.parent_path())) << "no empty Color folder stays";
+        EXPECT_TRUE(fs::exists(server.old_root.parent_path().parent_path())) << "only the emptied folders go";
     }
 
     test_support::TempFolder temp;
@@ -131,12 +132,13 @@ TEST_F(FileMovesTest, FailedMovesOneToSevenAreReportedAndTheOthersAreNot) {
     };
     const Case cases[] = {
         {"ProgramMissing", {"Tesk"}, "Exe failed to transfer.\r\n"},
+        // A file this project does not make is not a failure when it is absent.
         {"FrenchAndStdcmdMissing",
          {"TeskFrench.dll", "stdcmd.ps"},
-         "French DLL failed to transfer.\r\nStdcmd failed to transfer.\r\n"},
+         "Stdcmd failed to transfer.\r\n\r\nFrench DLL is not part of this build.\r\n"},
         {"SpanishAndStartupMissing",
          {"startup.ps", "TeskSpanish.dll"},
-         "Spanish DLL failed to transfer.\r\nStartup failed to transfer.\r\n"},
+         "Install Successful.\r\n\r\nSpanish DLL is not part of this build.\r\nStartup is not part of this build.\r\n"},
         {"CataloguesAndLogoMissing",
          {"Teskstrings.ENGLISH", "Teskstrings.FRENCH", "Teskstrings.ITALIAN",
           "Teskstrings.GERMAN", "Teskstrings.SPANISH", "Tesklogobar.jpg"},
@@ -165,13 +167,14 @@ TEST_F(FileMovesTest, ATargetWhoseFolderIsMissingFailsAndLeavesTheRestMoved) {
     lay_out_fix(fix, "Tesk");
     fs::remove_all(server.folder / "psfs");
     fs::remove_all(server.folder / "WebInterface");
-    // Without "psfs" neither the start-up files nor the scale folders have
-    // a place; the logo's failure is silent.
-    EXPECT_EQ(install(false), "Startup failed to transfer.\r\nStdcmd failed to transfer.\r\n"
+    // Without "psfs" neither "startup.ps" nor the scale folders have a place;
+    // the logo's failure is silent.
+    EXPECT_EQ(install(false), "Startup failed to transfer.\r\n"
                               "CMYKColorScales directory failed.\r\n"
                               "GrayscaleColorScales directory failed.\r\n");
     EXPECT_EQ(read_file(server.program()), "Tesk");
-    EXPECT_TRUE(fs::exists(fix / "stdcmd.ps"));
+    EXPECT_EQ(read_file(server.folder / "stdcmd.ps"), "stdcmd.ps") << "the start-up file goes beside the program";
+    EXPECT_TRUE(fs::exists(fix / "startup.ps"));
     EXPECT_TRUE(fs::exists(fix / "Tesklogobar.jpg"));
     EXPECT_EQ(read_file(server.old_root / "CMYKControlScales" / "Custom.eps"), "CMYKControlScales");
 }
@@ -222,7 +225,10 @@ TEST_F(FileMovesTest, ScaleFoldersAlreadyInPsfsRefuseTheInstallAndMoveNothing) {
         lay_out_fix(fix, "Tesk");
         fs::create_directories(server.folder / "psfs" / present);
 
-        EXPECT_EQ(install(false), mendrel::installer_string(mendrel::ids_folders_in_place));
+        const std::string refusal = install(false);
+        EXPECT_EQ(refusal, mendrel::folders_in_place_text({server.install_folder() + "/psfs/" + present},
+                                                          server.old_root.string()));
+        EXPECT_NE(refusal.find(server.old_root.string()), std::string::npos) << "where to put them";
         for (const Move& move : tesk_moves)
             EXPECT_TRUE(fs::exists(fix / move.source)) << move.source;
         EXPECT_EQ(read_file(server.program()), "old VaronyxProfessionalServer");

@@ -124,7 +124,7 @@ TEST_F(InstallOverServerTest, ANewBuildInstallsOverAnInstalledServerOfEachModel)
         EXPECT_TRUE(same_bytes(server.program(), build.new_build)) << "the new build is the program now";
         EXPECT_EQ(fs::status(server.program()).permissions() & fs::perms::owner_exec,
                   fs::perms::owner_exec);
-        EXPECT_EQ(read_file(server.folder / "psfs" / "stdcmd.ps"), "stdcmd.ps");
+        EXPECT_EQ(read_file(server.folder / "stdcmd.ps"), "stdcmd.ps");
         EXPECT_TRUE(fs::exists(server.folder / "psfs" / "CMYKControlScales" / "Custom.eps"));
 
         // The fix is present now: a second run says so and still offers the
@@ -133,9 +133,35 @@ TEST_F(InstallOverServerTest, ANewBuildInstallsOverAnInstalledServerOfEachModel)
         EXPECT_EQ(boxes.texts(), std::vector{mendrel::installer_string(mendrel::ids_already_present)});
         EXPECT_TRUE(after.open_window);
         lay_out_fix(fix, build.fix_name);
-        EXPECT_EQ(mendrel::install_fix(after.install_folder, after.press_model == 0, services),
-                  mendrel::installer_string(mendrel::ids_folders_in_place));
+        bool refused = false;
+        EXPECT_EQ(mendrel::install_fix(after.install_folder, after.press_model == 0, services, &refused),
+                  mendrel::folders_in_place_text({server.install_folder() + "/psfs/CMYKControlScales",
+                                                  server.install_folder() + "/psfs/GrayscaleControlScales"},
+                                                 server.old_root.string()));
+        EXPECT_TRUE(refused);
     }
+}
+
+TEST_F(InstallOverServerTest, TheFixTheBuildLaysOutInstallsWhereTheServerReadsIt) {
+    place(installed_stand_in(SERVER_PRESS_MODEL), server.program());
+    fs::copy(MENDREL_FIX_DIR, fix, fs::copy_options::recursive);
+    fs::remove(fix / "Mendrel");
+    InFolder in_fix(fix);
+    const mendrel::StartupResult before = check();
+    ASSERT_TRUE(before.open_window);
+    bool refused = true;
+    EXPECT_EQ(mendrel::install_fix(before.install_folder, before.press_model == mendrel::redorudar_12_build,
+                                   services, &refused),
+              "Install Successful.\r\n\r\n"
+              "French DLL is not part of this build.\r\nItalian DLL is not part of this build.\r\n"
+              "German DLL is not part of this build.\r\nSpanish DLL is not part of this build.\r\n"
+              "Startup is not part of this build.\r\n");
+    EXPECT_FALSE(refused);
+    EXPECT_TRUE(same_bytes(server.program(), SERVER_PROGRAM));
+    // The interpreter reads its start-up file from the program folder.
+    EXPECT_TRUE(same_bytes(server.folder / "stdcmd.ps", fs::path(VARONYX_SOURCE_DIR) / "resources/postscript/stdcmd.ps"));
+    EXPECT_EQ(read_file(server.folder / "psfs" / "stdcmd.ps"), "old psfs/stdcmd.ps") << "nothing goes where it is not read";
+    EXPECT_FALSE(fs::exists(server.old_root.parent_path())) << "no empty Color folder is left";
 }
 
 // A stand-in server started from the installed program file; it ends when

@@ -138,6 +138,8 @@ TEST_F(MendrelWindowTest, TheInstallDialogsAnswerDecidesTheClosingMessage) {
     };
     const Case cases[] = {
         {"OK", [](QWidget* d) { widget_test::click_button(d, L"OK"); }, true, {}},
+        {"OKAfterARefusal", [](QWidget* d) { widget_test::click_button(d, L"OK"); }, false,
+         {mendrel::installer_string(mendrel::ids_not_completed)}},
         {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false,
          {mendrel::installer_string(mendrel::ids_not_completed)}},
         {"CloseBox", [](QWidget* d) { d->close(); }, false,
@@ -149,6 +151,9 @@ TEST_F(MendrelWindowTest, TheInstallDialogsAnswerDecidesTheClosingMessage) {
         files.moves = 0;
         mendrel::CMendrelApp window_app(services);
         files.files.insert(folder + "/Plugins/DUD11x0.ppd");
+        const bool refused = std::string(c.name) == "OKAfterARefusal";
+        if (refused)
+            files.files.insert(folder + "/psfs/CMYKControlScales");
         ASSERT_TRUE(window_app.InitInstance());
         std::wstring report;
         auto watch = widget_test::when_modal_opens([&](QWidget* dialog) {
@@ -161,10 +166,15 @@ TEST_F(MendrelWindowTest, TheInstallDialogsAnswerDecidesTheClosingMessage) {
         EXPECT_EQ(window_app.state().install_done, c.done);
         EXPECT_EQ(boxes.texts(), c.messages);
         EXPECT_FALSE(window_app.main_frame()->isVisible());
+        files.files.erase(folder + "/psfs/CMYKControlScales");
+        if (refused) {
+            EXPECT_EQ(files.moves, 0);
+            continue;
+        }
         // Every move failed (nothing is on this disk), so each reported one
-        // has its line; the CR LF line ends show as lines.
+        // the build makes has its line; the CR LF line ends show as lines.
         EXPECT_EQ(files.moves, 15);
-        EXPECT_EQ(report.substr(0, 55), L"Exe failed to transfer.\nFrench DLL failed to transfer.\n");
+        EXPECT_EQ(report.substr(0, 51), L"Exe failed to transfer.\nStdcmd failed to transfer.\n");
     }
 }
 
@@ -176,16 +186,18 @@ TEST_F(MendrelWindowTest, TheDialogWorksOnceAndShowsItsReport) {
     };
     const Case cases[] = {
         {"failures", false,
-         "Exe failed to transfer.\r\nFrench DLL failed to transfer.\r\nItalian DLL failed to "
-         "transfer.\r\nGerman DLL failed to transfer.\r\nSpanish DLL failed to transfer.\r\n"
-         "Startup failed to transfer.\r\nStdcmd failed to transfer.\r\nCMYKColorScales directory "
-         "failed.\r\nGrayscaleColorScales directory failed.\r\n"},
-        {"folders_in_place", true, mendrel::installer_string(mendrel::ids_folders_in_place)},
+         "Exe failed to transfer.\r\nStdcmd failed to transfer.\r\nCMYKColorScales directory "
+         "failed.\r\nGrayscaleColorScales directory failed.\r\n\r\n"
+         "French DLL is not part of this build.\r\nItalian DLL is not part of this build.\r\n"
+         "German DLL is not part of this build.\r\nSpanish DLL is not part of this build.\r\n"
+         "Startup is not part of this build.\r\n"},
+        {"folders_in_place", true,
+         mendrel::folders_in_place_text({folder + "/psfs/CMYKControlScales"}, mendrel::old_control_scale_root(folder))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.folders_in_place)
-            files.files.insert(folder + "/Psfs/CMYKControlScales");
+            files.files.insert(folder + "/psfs/CMYKControlScales");
         files.moves = 0;
         InstallDialog dialog(folder, false, services, nullptr);
         EXPECT_EQ(dialog.windowTitle().toStdWString(), L"Mendrel 3.1.1");
