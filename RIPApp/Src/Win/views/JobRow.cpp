@@ -22,6 +22,7 @@ void fill_job_row(const Job& job, JobRow& row) {
     const JobState state = job.get_state();
     row.job_id = job.id;
     row.printer_id = job.printer_id;
+    row.data_size = job.data_size > 0 ? job.data_size : 0;
     row.rip_start = job.rip_started;
     row.print_start = job.print_started;
     row.state = state;
@@ -32,6 +33,7 @@ void fill_job_row(const Job& job, JobRow& row) {
     row.document_path = job.document_path;
     row.printer_name = printer_name(job.printer_id);
     row.job_name = job.get_display_name(true);
+    row.printer_type_name = job.settings.printer_type_name;
     row.size_text = job.get_size_text();
     row.media_text = job.settings.get_media_text();
     row.page_size_text = job.settings.get_page_size_text();

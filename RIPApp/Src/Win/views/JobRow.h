@@ -13,6 +13,7 @@ class Job;
 struct JobRow {
     int32_t job_id = 0;
     int32_t printer_id = 0;    // the printer that printed the job, 0 for none
+    int64_t data_size = 0;     // the input's bytes, 0 while not known
     std::time_t rip_start = 0; // 0 while not started
     std::time_t print_start = 0;
     JobState state = job_state::none;
@@ -23,6 +24,7 @@ struct JobRow {
     std::wstring document_path;
     std::wstring printer_name; // empty for no printer or one the printer list does not know
     std::wstring job_name;
+    std::wstring printer_type_name; // the settings' printer type (its device name)
     std::wstring size_text;
     std::wstring media_text;
     std::wstring page_size_text;

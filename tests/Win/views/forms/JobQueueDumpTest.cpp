@@ -56,15 +56,27 @@ TEST_F(JobQueueDumpTest, RowsThenEachPrinterWithItsTraysAndFeatures) {
     row.printer_id = first;
     row.job_name = L"ann";
     row.document_path = L"/in/Brochure (final).ps";
-    row.size_text = L"1,204";
+    row.data_size = 1204 * 1024;
     row.media_text = L"Plain Paper";
     row.page_size_text = L"Letter";
     row.colour_text = L"SWOP";
     row.pages_text = L"?";
     row.state_text = L"Waiting";
     row.summary_text = L"";
+    // A job not yet printed is for the first printer of its type; a small
+    // file is a fraction of a KB, not 0.
+    JobRow waiting = row;
+    waiting.job_id = 42;
+    waiting.printer_id = 0;
+    waiting.printer_type_name = L"test press";
+    waiting.data_size = 300;
+    JobRow unknown = waiting;
+    unknown.job_id = 43;
+    unknown.printer_type_name = L"Another Press";
+    unknown.data_size = 0;
     // A printer whose id has gone is passed over.
-    const std::string path = forms::write_job_queue_dump({row}, {first, 999, second}, list, folders());
+    const std::string path =
+        forms::write_job_queue_dump({row, waiting, unknown}, {first, 999, second}, list, folders());
     expect_golden("job_queue_dump.txt", test_support::read_file(path));
 }
 

@@ -102,6 +102,8 @@ TEST_F(SummarySectionsTest, InputMethodValues) {
         {"ARCHIVE_PATH", "\\\\\\\\server\\\\archive"},
         {"VARL", "%%"},
         {"COPIES", "1"},
+        {"CONTROL_SCALE", "None"},
+        {"K_CONTROL_SCALE", "None"},
     };
     for (const Expect& e : hot_values)
         EXPECT_EQ(value(tokens, e.key), e.value) << e.key;
@@ -170,7 +172,7 @@ TEST_F(PrinterSectionTest, MediaLinesFollowTheLanguage) {
         const bool french = platform::equal_no_case(language, L"French");
         const std::string colon = french ? " :" : ":";
         EXPECT_EQ(tokens["MEDIA_INFO"], "(Commercial / A4) (Tray 1" + colon + ") showpair\r\n"
-                                        "(Untitled / Letter) (Tray 2" + colon + ") showpair\r\n")
+                                        "(No Media / Letter) (Tray 2" + colon + ") showpair\r\n")
             << platform::to_utf8(language);
         EXPECT_EQ(tokens["ALIGN_INFO"].find(" :"), std::string::npos) << "alignment lines keep the plain colon";
     }
@@ -178,6 +180,8 @@ TEST_F(PrinterSectionTest, MediaLinesFollowTheLanguage) {
 
 TEST_F(PrinterSectionTest, CountersCalibrationAndAlignment) {
     std::unique_ptr<Printer> p = printer();
+    ASSERT_TRUE(p->set_calibration_interval(L"Plain", 3));
+    ASSERT_TRUE(p->set_calibration_interval(L"Commercial", 99));
     ASSERT_TRUE(p->apply_page_alignment(PageAlignment(L"Tray1", L"Plain", L"Letter", 6, 24, -3, 5, 1765800000)));
     ASSERT_TRUE(p->apply_page_alignment(PageAlignment(L"Manual", L"Commercial", L"A4", 1, 2, 3, 4, 1765800000)));
     TokenMap tokens;
@@ -186,9 +190,12 @@ TEST_F(PrinterSectionTest, CountersCalibrationAndAlignment) {
     EXPECT_EQ(tokens["CMYK_COUNT"], "1200");
     EXPECT_EQ(tokens["GREY_COUNT"], "Not calibrated") << "-2 from the plug-in";
     EXPECT_EQ(tokens["LABEL_CALIB_INTERVAL"], "Calibration Interval:");
-    EXPECT_EQ(tokens["CALIB_INTERVAL"], "Every 14 days");
+    EXPECT_EQ(tokens["CALIB_INTERVAL"], "Calibration every 99 days");
     EXPECT_EQ(tokens["CALIB_INFO"], "(Not calibrated) (Plain Paper:) showpair\r\n"
-                                    "(Not calibrated) (Commercial:) showpair\r\n");
+                                    "(Calibration every 3 days) ( ) showpair\r\n"
+                                    "(Not calibrated) (Commercial:) showpair\r\n"
+                                    "(Calibration every 99 days) ( ) showpair\r\n")
+        << "each media type with its own interval";
     EXPECT_EQ(tokens["ALIGN_INFO"],
               "(Front \\(X: 6, Y: 24\\) / Back \\(X: -3, Y: 5\\)) (Tray 1:) showpair\r\n"
               "(2025-12-15  12:00:00) ( ) showpair\r\n"

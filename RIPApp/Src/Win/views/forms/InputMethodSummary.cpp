@@ -48,6 +48,9 @@ std::string catalogue_value(uint32_t id) { return escape_summary_text(get_text_a
 
 std::string yes_no(bool flag) { return escape_summary_text(yes_no_text(flag)); }
 
+// A choice left empty reads as the dialogs show it: None.
+std::string choice_value(const std::wstring& text) { return text.empty() ? catalogue_value(none_text) : text_value(text); }
+
 std::string scale_value(const JobSettings& settings) {
     if (settings.scale_to_fit)
         return catalogue_value(scale_to_fit_text);
@@ -90,7 +93,7 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     tokens["PROOF_MARK"] = yes_no(settings.proof_mark);
     tokens["COLOR_TARGET"] = text_value(settings.get_colour_target_text());
     tokens["ROTATION"] = text_value(settings.get_rotation_text());
-    tokens["CONTROL_SCALE"] = text_value(settings.get_control_scale(4));
+    tokens["CONTROL_SCALE"] = choice_value(settings.get_control_scale(4));
     tokens["ANTI_ALIASING"] = text_value(settings.get_anti_aliasing_text());
     tokens["SHARPNESS"] = text_value(settings.get_sharpness_text());
     tokens["DUPLEXING"] = text_value(settings.get_duplexing_text());
@@ -107,8 +110,8 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     tokens["RECOMBINE_SEPS"] = yes_no(settings.recombine_separations);
     tokens["CREATE_PREVIEW"] = yes_no(settings.create_preview);
     tokens["IS_ACTIVE"] = yes_no(input_method.is_enabled());
-    tokens["K_CONTROL_SCALE"] = text_value(settings.get_control_scale(1));
-    tokens["K_ADJUSTMENT"] = gray_adjustment.empty() ? catalogue_value(none_text) : text_value(gray_adjustment);
+    tokens["K_CONTROL_SCALE"] = choice_value(settings.get_control_scale(1));
+    tokens["K_ADJUSTMENT"] = choice_value(gray_adjustment);
     tokens["TRACKING_CODE"] = text_value(settings.get_tracking_code());
     tokens["TRACKING_DESC"] = text_value(settings.get_tracking_description());
     tokens["KEEP_INPUT"] = yes_no(!settings.delete_input);

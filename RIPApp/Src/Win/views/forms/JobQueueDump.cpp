@@ -82,12 +82,29 @@ bool create_dump_file(const std::vector<std::wstring>& folders, std::wstring& pa
     return false;
 }
 
-void write_row(std::ostream& out, const JobRow& row) {
+// The printer the job is for: the one that prints it, else the first of the
+// list's of its printer type; 0 when no printer serves that type.
+int32_t printer_for(const JobRow& row, const std::vector<int32_t>& printer_ids, ListManager<Printer>& printers) {
+    if (row.printer_id > 0)
+        return row.printer_id;
+    for (const int32_t id : printer_ids)
+        if (const std::unique_ptr<Printer> printer{printers.get(id)})
+            if (platform::equal_no_case(printer->get_type_name(), row.printer_type_name))
+                return id;
+    return 0;
+}
+
+// The size in KB as a number, the line naming its unit; empty while not known.
+std::string size_in_kb(int64_t bytes) {
+    return bytes > 0 ? fmt::sprintf("%.1f", static_cast<double>(bytes) / 1024.0) : std::string();
+}
+
+void write_row(std::ostream& out, const JobRow& row, int32_t printer_id) {
     out << fmt::sprintf("\r\nRIP Job ID = %d\r\n", row.job_id);
-    out << fmt::sprintf("  Printer ID = %d\r\n", row.printer_id);
+    out << fmt::sprintf("  Printer ID = %d\r\n", printer_id);
     out << fmt::sprintf("  User Name = %s\r\n", narrow(row.job_name));
     out << fmt::sprintf("  File Name = %s\r\n", narrow(row.document_path));
-    out << fmt::sprintf("  File Size (KB) = %s\r\n", narrow(row.size_text));
+    out << fmt::sprintf("  File Size (KB) = %s\r\n", size_in_kb(row.data_size));
     out << fmt::sprintf("  Media Type = %s\r\n", narrow(row.media_text));
     out << fmt::sprintf("  Media Size = %s\r\n", narrow(row.page_size_text));
     out << fmt::sprintf("  Target = %s\r\n", narrow(row.colour_text));
@@ -136,7 +153,7 @@ std::string write_job_queue_dump(const std::vector<JobRow>& rows, const std::vec
         return {};
     out << banner_line << "RIP Job Queue\r\n" << banner_line;
     for (const JobRow& row : rows)
-        write_row(out, row);
+        write_row(out, row, printer_for(row, printer_ids, printers));
     for (const int32_t id : printer_ids)
         if (const std::unique_ptr<Printer> printer{printers.get(id)})
             write_printer(out, *printer);

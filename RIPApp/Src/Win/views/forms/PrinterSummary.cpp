@@ -24,7 +24,7 @@ namespace forms {
 
 namespace {
 
-constexpr uint32_t no_media_text = 611;
+constexpr uint32_t no_media_text = 615;
 constexpr uint32_t interval_format = 1028;
 constexpr uint32_t interval_label = 1029;
 
@@ -69,8 +69,9 @@ std::string media_lines(const Printer& printer, PrinterType& type, const LineFor
     return lines;
 }
 
-// The calibration lines; interval becomes the interval text of the last
-// media type.
+// The calibration lines: each media type's age of calibration, and below it
+// its own interval, for each media type has one. interval becomes the
+// interval text of the last media type.
 std::string calibration_lines(const Printer& printer, PrinterType& type, const LineFormats& formats,
                               std::string& interval) {
     std::string lines;
@@ -82,6 +83,7 @@ std::string calibration_lines(const Printer& printer, PrinterType& type, const L
             calibration_age_text(printer.days_since_calibration(media_type), printer.get_calibration_time(media_type));
         lines += fmt::sprintf(formats.single_with_label, escape_summary_text(age),
                               text_value(type.get_media_type_text(media_type)));
+        lines += fmt::sprintf(single_line, escape_summary_text(interval));
     }
     return lines;
 }
