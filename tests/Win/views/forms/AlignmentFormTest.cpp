@@ -11,13 +11,18 @@
 #include "support/BuildTree.h"
 #include "support/ByteDiff.h"
 #include "support/FileContents.h"
+#include "support/RunProgram.h"
 #include "support/ScopedEnvironment.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <regex>
+#include <vector>
 
 namespace {
 
@@ -218,6 +223,100 @@ TEST_F(AlignmentFormTest, TheDuplexFormMatchesItsGoldenFile) {
     const std::string golden = test_support::read_file(fs::path(VARONYX_FORMS_GOLDEN) / "letter_two_sides.ps");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(test_support::first_difference(golden, test_support::read_file(out)), "");
+}
+
+// A text Ghostscript put on the page: where (points, y down from the top of
+// a Letter page), at what size, and what it says.
+struct PrintedText {
+    double x0, x1, baseline, size;
+    std::string text;
+    double top() const { return baseline - size * 0.75; }
+    bool meets(double left, double right, double high, double low) const {
+        return x0 < right && left < x1 && top() < low && high < baseline;
+    }
+};
+
+std::vector<PrintedText> printed_texts(const fs::path& form) {
+    const fs::path text = form.string() + ".xml";
+    EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sPAPERSIZE=letter",
+                                         "-sDEVICE=txtwrite", "-dTextFormat=0", "-sOutputFile=" + text.string(),
+                                         form.string()}),
+              0);
+    const std::string xml = test_support::read_file(text);
+    const std::regex span(R"re(<span bbox="(\S+) (\S+) (\S+) \S+" font="[^"]*" size="([^"]*)">((?:\s*<char [^>]*/>)*))re");
+    const std::regex character(R"re(c="([^"]*)")re");
+    std::vector<PrintedText> texts;
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), span); m != std::sregex_iterator(); ++m) {
+        PrintedText t{std::stod((*m)[1]), std::stod((*m)[3]), std::stod((*m)[2]), std::stod((*m)[4]), ""};
+        const std::string chars = (*m)[5];
+        for (auto c = std::sregex_iterator(chars.begin(), chars.end(), character); c != std::sregex_iterator(); ++c)
+            t.text += (*c)[1];
+        // One text shown piece by piece is one text.
+        if (!texts.empty() && texts.back().baseline == t.baseline && texts.back().size == t.size &&
+            std::abs(t.x0 - texts.back().x1) <= 1) {
+            texts.back().x1 = t.x1;
+            texts.back().text += t.text;
+            continue;
+        }
+        texts.push_back(t);
+    }
+    return texts;
+}
+
+// Printed on each press model, the cross's scales number only values the
+// dialog takes, each number clear of both scales' marks and of every other
+// text, and the values at the centre stand beside it in full.
+TEST_F(AlignmentFormTest, TheCrossShowsOnlyValuesTheDialogTakesWithItsTextsApart) {
+    struct Case {
+        const char* name;
+        const PressModel& model;
+        const char* folder;
+        int32_t x, y;
+        int32_t arm;
+    };
+    const Case cases[] = {
+        {"Didav at the defaults", didav_dud_11x0_model(), "Didav11x0Data", 6, 24, 30},
+        {"Didav at the least", didav_dud_11x0_model(), "Didav11x0Data", 1, 1, 30},
+        {"Didav at the most", didav_dud_11x0_model(), "Didav11x0Data", 45, 45, 30},
+        {"RedoRudar at the least", reved_redorudar_12_model(), "RedoRudar12Data", 0, 0, 50},
+        {"RedoRudar in the middle", reved_redorudar_12_model(), "RedoRudar12Data", 50, 3, 50},
+    };
+    constexpr double cx = 306, cy = 396, marks = 7;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScopedPressModel model(c.model);
+        const forms::OffsetLimits limits = forms::alignment_limits(forms::page_geometry(*type, L"Letter"));
+        const fs::path out = program / (std::string(c.folder) + std::to_string(c.x) + ".ps");
+        ASSERT_TRUE(forms::write_alignment_form(
+            tokens(L"Manual", L"Letter", c.x, c.y), false,
+            test_support::wide(test_support::built_program_folder() / "Plugins" / c.folder) + L"/",
+            test_support::wide(out)));
+        std::vector<PrintedText> cross;
+        for (const PrintedText& t : printed_texts(out))
+            if (t.x1 > cx - c.arm - 20 && t.x0 < cx + c.arm + 20 && t.baseline > cy - c.arm - 10 &&
+                t.top() < cy + c.arm + 10)
+                cross.push_back(t);
+        const std::string centre = "X " + std::to_string(c.x) + ", Y " + std::to_string(c.y);
+        EXPECT_EQ(std::count_if(cross.begin(), cross.end(), [&](const PrintedText& t) { return t.text == centre; }), 1)
+            << "the values at the centre";
+        int numbers = 0;
+        for (size_t i = 0; i < cross.size(); ++i) {
+            const PrintedText& t = cross[i];
+            SCOPED_TRACE(t.text);
+            if (t.text != centre) {
+                ++numbers;
+                const int value = std::stoi(t.text);
+                EXPECT_TRUE(value >= limits.min_x && value <= limits.max_x) << "outside " << limits.min_x << " to "
+                                                                            << limits.max_x;
+            }
+            EXPECT_FALSE(t.meets(cx - marks, cx + marks, cy - c.arm - 1, cy + c.arm + 1)) << "on the vertical scale";
+            EXPECT_FALSE(t.meets(cx - c.arm - 1, cx + c.arm + 1, cy - marks, cy + marks)) << "on the horizontal scale";
+            for (size_t j = i + 1; j < cross.size(); ++j)
+                EXPECT_FALSE(t.meets(cross[j].x0, cross[j].x1, cross[j].top(), cross[j].baseline))
+                    << "meets " << cross[j].text;
+        }
+        EXPECT_GE(numbers, 4) << "each scale is numbered";
+    }
 }
 
 TEST_F(AlignmentFormTest, AOneSidedFormHasNoBackPage) {

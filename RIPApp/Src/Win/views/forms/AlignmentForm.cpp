@@ -159,6 +159,12 @@ TokenMap alignment_form_tokens(const PageAlignment& a, const AlignmentFormSource
     t["BACK_OFFSET"] = duplex ? ps_text(format_text_a2(text_back_offset, number(a.back.first), number(a.back.second))) : "";
     t["X_MARGIN"] = number(x_margin);
     t["Y_MARGIN"] = number(y_margin);
+    // The scales show only values the dialog takes.
+    const OffsetLimits limits = alignment_limits(g);
+    t["X_MIN"] = number(limits.min_x);
+    t["X_MAX"] = number(limits.max_x);
+    t["Y_MIN"] = number(limits.min_y);
+    t["Y_MAX"] = number(limits.max_y);
     t["X1_AXIS_OFFSET"] = number(a.front.first);
     t["Y1_AXIS_OFFSET"] = number(a.front.second);
     t["X2_AXIS_OFFSET"] = number(a.back.first);
