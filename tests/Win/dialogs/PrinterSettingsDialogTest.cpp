@@ -39,7 +39,7 @@ TEST_F(PrinterSettingsDialogTest, AListedPrinterOpensWithItsValuesAndItsTrays) {
         EXPECT_EQ(c.get_check(active), 1);
         EXPECT_EQ(items(c, contents), (Texts{L"Tray 1", L"Tray 2"})) << "no manual feed";
         EXPECT_EQ(shown(c, timeout), get_text(176)) << "45 is no choice: 2 minutes";
-        EXPECT_EQ(items(c, media_type), (Texts{L"Commercial", L"Plain Paper", get_text(611)}))
+        EXPECT_EQ(items(c, media_type), (Texts{L"Commercial", L"No Media", L"Plain Paper"}))
             << "sorted, the no-media entry among them";
         EXPECT_EQ(shown(c, media_type), L"Plain Paper");
         EXPECT_EQ(c.item_count(media_size), 2);
@@ -66,7 +66,7 @@ TEST_F(PrinterSettingsDialogTest, OkWritesEveryTrayAndAlignsTheChangedOnes) {
     edit([&](CGenericPrinterDlg& d) {
         ui::ControlMap& c = d.controls();
         // Tray 1: no media; its size list goes off.
-        EXPECT_TRUE(c.choose_text(media_type, get_text(611)));
+        EXPECT_TRUE(c.choose_text(media_type, std::wstring(L"No Media")));
         EXPECT_FALSE(c.is_enabled(media_size));
         // Tray 2 shows no size, A4 not being allowed there, and takes Plain Paper.
         EXPECT_TRUE(c.choose(contents, 1));
@@ -77,7 +77,7 @@ TEST_F(PrinterSettingsDialogTest, OkWritesEveryTrayAndAlignsTheChangedOnes) {
         EXPECT_TRUE(c.choose_text(media_type, L"Plain Paper"));
         // Back to tray 1: its edit is kept.
         EXPECT_TRUE(c.choose(contents, 0));
-        EXPECT_EQ(shown(c, media_type), get_text(611));
+        EXPECT_EQ(shown(c, media_type), std::wstring(L"No Media"));
         EXPECT_TRUE(c.choose(timeout, 4));
         c.set_check(active, 0);
         c.click(ui::id_ok);
@@ -145,6 +145,7 @@ TEST_F(PrinterSettingsDialogTest, DeleteRemovesThePrinterUnlessAnAlignmentFormSt
         d.controls().click(delete_printer);
     });
     EXPECT_EQ(boxes.front().text, get_text(112));
+    EXPECT_EQ(boxes.front().default_button, 1) << "Enter answers No";
     EXPECT_EQ(list.get(id), nullptr);
     EXPECT_TRUE(heard<PrinterList::RemoveItemMessage>());
     EXPECT_EQ(get_defined_printer_count(), 0);

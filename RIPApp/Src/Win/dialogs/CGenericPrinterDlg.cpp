@@ -41,7 +41,7 @@ constexpr int32_t no_count_text = 115;
 constexpr int32_t apply_before_alignment = 116;
 constexpr int32_t not_available_text = 576;
 constexpr int32_t unexpected_error = 594;
-constexpr int32_t no_media = 611;
+constexpr int32_t no_media = 615;
 constexpr int32_t printer_in_use_text = 118;
 
 constexpr int32_t feature_more_options = 1;
@@ -464,8 +464,8 @@ void CGenericPrinterDlg::OnMoreOptions() {
 void CGenericPrinterDlg::OnDelete() {
     if (!permission_)
         return;
-    if (ui::message_box(this, get_text(delete_question), get_text(delete_caption),
-                        {ui::Buttons::yes_no, ui::Icon::warning, 0}) != ui::Answer::yes)
+    // The press goes with its alignments and calibration set-up: one Enter must not do it.
+    if (ui::ask_yes_no(this, get_text(delete_question), get_text(delete_caption)) != ui::Answer::yes)
         return;
     set_defined_printer_count(get_defined_printer_count() - 1);
     deleted_ = true;
