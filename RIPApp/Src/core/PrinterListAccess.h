@@ -18,6 +18,7 @@ struct PrinterNames {
     std::wstring name;        // the printer's own name
     std::wstring plugin_name; // its plug-in instance's name
     std::wstring type_name;   // the name of its printer type
+    bool active = true;       // whether jobs go to it
 };
 
 // What one printer has loaded in its input slots, by PPD slot index.

@@ -198,6 +198,7 @@ bool PrinterList::get_printer_names(int32_t id, PrinterNames& names) {
     names.name = copy->get_name();
     names.plugin_name = copy->get_plugin_name();
     names.type_name = copy->get_type_name();
+    names.active = copy->is_active();
     return true;
 }
 

@@ -155,18 +155,24 @@ TEST_F(CalibrationSetupTest, ColumnWidthsOutsideTheirRangesTakeTheDefaultAndARea
     ui::write_profile_int(ui::settings_section, L"CalibrationStatusColumn01", 300);
     ui::write_profile_int(ui::settings_section, L"CalibrationStatusColumn02", 150);
     CalibrationSetupDialog dialog(nullptr, *printer, false, [] { return now; });
+    int first = 0;
     run(dialog, [&] {
         ui::ListControl& l = dialog.status_list();
-        EXPECT_EQ(l.column_width(0), 125);
-        EXPECT_EQ(l.column_width(1), 125);
-        EXPECT_EQ(l.column_width(2), 150);
+        EXPECT_GE(l.column_width(0), 125) << "2 is no width";
+        EXPECT_GE(l.column_width(1), 125) << "300 is no width";
+        EXPECT_LT(l.column_width(1), 300);
+        EXPECT_GE(l.column_width(2), 150);
+        // A heading or a text wider than its column widens it.
+        expect_texts_whole(l);
+        widget_test::render(dialog, "calibration_setup");
+        first = l.column_width(0);
         l.set_column_width(3, 60);
         select(dialog, 0);
         EXPECT_FALSE(dialog.controls().is_enabled(interval));
         EXPECT_FALSE(dialog.controls().is_enabled(reset));
         dialog.controls().click(ui::id_ok);
     });
-    EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"CalibrationStatusColumn00", 0), 125);
+    EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"CalibrationStatusColumn00", 0), first);
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"CalibrationStatusColumn03", 0), 60);
     EXPECT_EQ(printer->get_calibration_interval(L"Publication"), 1) << "written as read, clamped";
 }

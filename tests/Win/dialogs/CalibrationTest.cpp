@@ -152,8 +152,11 @@ TEST_F(CalibrationTest, NothingStartsWithoutOkAndAMissingProgramLeavesPrintingPa
     ok_cancel_answer = ui::Answer::ok;
     calibrate(L"Proofer");
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1].text, get_text(119));
-    log.expect_error_line(get_text(119));
+    const std::wstring said = L"The calibration program " + program.wide() +
+                              L"/Calibrate could not be started: The system cannot find the file specified. "
+                              L"Printing stays paused until it is resumed with Resume Printing in the Queue menu.";
+    EXPECT_EQ(boxes[1].text, said) << "the reason, and that printing stays paused";
+    log.expect_error_line(said);
     EXPECT_FALSE(list.get_printing_enabled()) << "paused until the operator resumes it";
 }
 

@@ -103,6 +103,7 @@ TEST_F(InputMethodDialogTest, ANewInputIsNamedAfterItsFolderAndJoinsTheListOnOk)
             EXPECT_EQ(dialog.controls().get_text(name), c.name_shown);
             EXPECT_EQ(dialog.controls().get_text(type), get_text(uint32_t(c.type_text)));
             EXPECT_FALSE(dialog.controls().is_shown(delete_button)) << "nothing to delete yet";
+            expect_tabs_whole(dialog);
             if (c.delete_input)
                 widget_test::render(dialog, "input method, a new hot folder");
             dialog.controls().set_text(name, L"  " + std::wstring(c.typed) + L"  ");

@@ -15,6 +15,10 @@
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/PropertySheet.h"
 
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,5 +53,21 @@ protected:
     option_test::CapableType input_type_;
     std::vector<Box> boxes_;
 };
+
+// Every tab of the dialog's sheet shows whole and side by side inside the
+// sheet, and the sheet lies inside the dialog.
+inline void expect_tabs_whole(WinTabbedJobDialog& dialog) {
+    const QTabBar* bar = dialog.sheet().findChild<QTabBar*>();
+    ASSERT_NE(bar, nullptr);
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        const QRect tab = bar->tabRect(i);
+        EXPECT_GE(tab.left(), 0);
+        EXPECT_LE(tab.right(), bar->width() - 1);
+        EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i).remove(QLatin1Char('&'))))
+            << "the title is cut";
+    }
+    EXPECT_TRUE(dialog.rect().contains(dialog.sheet().geometry())) << "the sheet runs out of the dialog";
+}
 
 } // namespace dialog_test

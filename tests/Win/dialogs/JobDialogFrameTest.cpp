@@ -260,7 +260,18 @@ TEST(SheetPlacementTest, TheSheetIsCentredAndWhatIsBelowMovesByItsExtraHeight) {
                   ui::Rect::from_size(10, 470 + c.extra, 100, 20));
         EXPECT_EQ(grown(ui::Rect::from_size(0, 0, 448, 550), placed.extra_height),
                   ui::Rect::from_size(0, 0, 448, 550 + c.extra));
+        EXPECT_EQ(placed.extra_width, 0);
     }
+
+    // Tabs that need more than the dialog's width widen it, the placeholder's
+    // margin kept on both sides, and the buttons at the right move along.
+    const SheetPlacement wide = place_sheet_in(448, placeholder, 470, 396);
+    EXPECT_EQ(wide.extra_width, 28);
+    EXPECT_EQ(wide.sheet, ui::Rect::from_size(3, 63, 470, 396));
+    EXPECT_EQ(grown(ui::Rect::from_size(0, 0, 448, 550), wide.extra_height, wide.extra_width),
+              ui::Rect::from_size(0, 0, 476, 550));
+    EXPECT_EQ(shifted(ui::Rect::from_size(380, 470, 60, 20), wide.extra_height, wide.extra_width),
+              ui::Rect::from_size(408, 470, 60, 20));
 }
 
 } // namespace

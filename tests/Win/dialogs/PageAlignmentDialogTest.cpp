@@ -307,13 +307,18 @@ TEST_F(PageAlignmentDialogTest, AFormWithoutAJobListIsNotPrintedAndSaysWhy) {
     EXPECT_EQ(boxes[0].text, get_text(125));
 }
 
-TEST_F(PageAlignmentDialogTest, ColumnWidthsOutsideTheirRangeAreReplaced) {
+TEST_F(PageAlignmentDialogTest, ColumnWidthsOutsideTheirRangeAreReplacedAndEveryTextShowsWhole) {
     ui::write_profile_int(ui::settings_section, L"AlignmentStatusColumn00", 10);
+    ui::write_profile_int(ui::settings_section, L"AlignmentStatusColumn02", 30);
     ui::write_profile_int(ui::settings_section, L"AlignmentStatusColumn03", 350);
     align([&](CPageAlignmentDlg& d, ui::ControlMap&) {
-        EXPECT_EQ(d.status_list().column_width(0), 105);
-        EXPECT_EQ(d.status_list().column_width(1), 90);
-        EXPECT_EQ(d.status_list().column_width(3), 125);
+        ui::ListControl& l = d.status_list();
+        EXPECT_GE(l.column_width(0), 105) << "10 is no width";
+        EXPECT_GE(l.column_width(1), 90);
+        EXPECT_LT(l.column_width(3), 300) << "350 is no width";
+        // A heading or a text wider than its column widens it.
+        expect_texts_whole(l);
+        widget_test::render(d, "page_alignment");
         d.status_list().set_column_width(1, 77);
     });
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"AlignmentStatusColumn01", 0), 77);

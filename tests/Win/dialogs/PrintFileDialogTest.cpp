@@ -136,6 +136,7 @@ TEST_F(PrintFileDialogTest, TheCommentLineShowsTheJobsMessageInRed) {
                 QWidget* line = dialog.controls().control(comment);
                 EXPECT_EQ(line->toolTip().toStdWString(), job.get_summary_text()) << "the whole text in its tip";
                 EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
+                expect_tabs_whole(dialog);
                 widget_test::render(dialog, "print file, a held job with a comment");
             }
             dialog.controls().click(ui::id_cancel);

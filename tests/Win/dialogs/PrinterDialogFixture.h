@@ -10,12 +10,15 @@
 #include "WidgetTests.h"
 
 #include "Win/dialogs/CGenericPrinterDlg.h"
+#include "Win/layer/ListControl.h"
 #include "Win/layer/MessageBox.h"
 #include "core/CoreObjects_private.h"
 #include "foundation/HvObject.h"
 #include "foundation/MessageQueue.h"
 #include "printers/PrinterList.h"
 #include "support/WidePath.h"
+
+#include <QHeaderView>
 
 #include <functional>
 #include <memory>
@@ -48,7 +51,20 @@ inline const char* constrained_ppd = "*% Device Name: Test Press\n"
 struct Box {
     std::wstring text;
     ui::Buttons buttons;
+    int default_button = 0;
 };
+
+// Every heading and item text of the list fits its column.
+inline void expect_texts_whole(ui::ListControl& list) {
+    for (int c = 0; c < list.column_count(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(list.column_width(c), list.header()->sectionSizeHint(c)) << "the heading is cut";
+        for (int i = 0; i < list.item_count(); ++i)
+            EXPECT_GT(list.column_width(c), list.fontMetrics().horizontalAdvance(
+                                                QString::fromStdWString(list.item_text(i, c))))
+                << "the text of row " << i << " is cut";
+    }
+}
 
 class PrinterDialogFixture : public printer_test::PrinterFixture {
 protected:
@@ -63,7 +79,7 @@ protected:
         core_state().printer_list = &list;
         ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&,
                                            ui::BoxStyle style) {
-            boxes.push_back({text, style.buttons});
+            boxes.push_back({text, style.buttons, style.default_button});
             if (style.buttons == ui::Buttons::yes_no)
                 return answer;
             return style.buttons == ui::Buttons::ok_cancel ? ok_cancel_answer : ui::Answer::ok;

@@ -1,24 +1,30 @@
 // The small pieces the dialogs share: the numeric edit's filtering, the
-// one-line prompt's limit, the colour picker's custom colours in the
-// profile, and the folder browser's path checks and folder creation.
+// one-line prompt's limit and label, the message boxes' caption, the colour
+// picker's custom colours in the profile, and the folder browser's path
+// checks and folder creation.
 
 #include "WidgetTests.h"
 
+#include "Win/layer/MessageBox.h"
 #include "Win/layer/Profile.h"
+#include "Win/views/CHalvion6App.h"
 #include "Win/views/CMaskedNumEdit.h"
 #include "Win/views/CMyColorDialog.h"
 #include "Win/views/CPathDialog.h"
 #include "Win/views/CSinglePrompt.h"
 #include "Win/views/PathCheck.h"
+#include "core/LanguageSelector.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
 
 #include <QColorDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +92,11 @@ TEST_F(DialogControlsTest, ThePromptTakesThirtyOneCharactersAndGivesThemBack) {
         auto* edit = dialog->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(dialog->focusWidget(), edit) << "the edit has the focus";
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0]->text(), QStringLiteral("New Colour Target")) << "the question labels the field";
+        EXPECT_EQ(labels[0]->buddy(), edit);
+        widget_test::render(*dialog, "single_prompt");
         QTest::keyClicks(edit, QString(40, QChar('n')));
         typed = edit->text().toStdWString();
         widget_test::click_button(dialog, L"OK");
@@ -93,6 +104,20 @@ TEST_F(DialogControlsTest, ThePromptTakesThirtyOneCharactersAndGivesThemBack) {
     EXPECT_EQ(prompt.do_modal(), ui::id_ok);
     EXPECT_EQ(typed.size(), 31u) << "a 32nd character cannot be typed";
     EXPECT_EQ(prompt.GetText(), std::wstring(31, L'n'));
+}
+
+TEST_F(DialogControlsTest, ABoxWithoutACaptionOfItsOwnCarriesTheServersName) {
+    struct NoLanguageUi final : LanguageUi {
+        void show_message(const std::wstring&) override {}
+        bool choose_language(const std::vector<std::wstring>&, int32_t&) override { return false; }
+    } language_ui;
+    const CHalvion6App app(language_ui);
+    QString caption;
+    ui::message_box(nullptr, L"Jobs wait.", L"", {ui::Buttons::ok, ui::Icon::none, 0}, [&](QMessageBox& box) {
+        caption = box.windowTitle();
+        QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
+    });
+    EXPECT_EQ(caption, QStringLiteral("Varonyx Professional Server"));
 }
 
 TEST_F(DialogControlsTest, CustomColoursAreStoredAndWhiteDeletesTheirValue) {

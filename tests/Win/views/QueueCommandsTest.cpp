@@ -519,6 +519,18 @@ TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
     f.SwitchRole(2); // from Administrator down: no prompt
     EXPECT_EQ(get_roles().get_current_role(), 2);
     EXPECT_EQ(f.status_panes().pane_text(CMainFrame::role_pane), get_role_name(2));
+    // The Switch Roles menu's item for the role, without its mnemonic.
+    std::wstring guest_item;
+    const std::function<void(const ui::Menu&)> look = [&](const ui::Menu& menu) {
+        for (int i = 0; i < menu.item_count(); ++i) {
+            if (menu.item_id(i) == queue_cmd::role_guest)
+                guest_item = QString::fromStdWString(menu.item_text(i)).remove(QLatin1Char('&')).toStdWString();
+            if (const ui::Menu sub = menu.sub_menu(i); !sub.is_null())
+                look(sub);
+        }
+    };
+    look(f.menus().popup(queue_cmd::file_popup));
+    EXPECT_EQ(get_role_name(2), guest_item) << "one name for the role in the status bar, the Roles page and Switch Roles";
     EXPECT_EQ(f.view().accepts_files(), has_permission(0, 2));
     f.SwitchRole(0); // refused: the role stays
     EXPECT_EQ(get_roles().get_current_role(), 2);

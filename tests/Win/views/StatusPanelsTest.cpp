@@ -11,6 +11,8 @@
 #include "Win/views/StatusPanelStack.h"
 #include "core/CRoles.h"
 #include "jobs/JobSettings.h"
+#include "core/PrinterListAccess.h"
+#include "support/FakePrinter.h"
 #include "support/LogFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +89,39 @@ TEST_F(StatusPanelsTest, APrinterPanelShowsAFullBarBeyondTheEndAndHidesItWhenPri
     entry.printing = false;
     panel.SetStats(stats_of(entry), nullptr);
     EXPECT_FALSE(panel.shows_progress());
+}
+
+// One press whose plug-in always says it is ready, active or not.
+class ReadyPress final : public IPrinterListAccess {
+public:
+    ReadyPress() : press(new HvObject<test_support::FakePrinter>(), false) {
+        static_cast<test_support::FakePrinter*>(press.get())->set_status(0, L"Ready.");
+        set_printer_list_access(this);
+    }
+    ~ReadyPress() { set_printer_list_access(nullptr); }
+    std::vector<int32_t> get_printer_ids() override { return {5}; }
+    bool get_printer_names(int32_t id, PrinterNames& names) override {
+        names = {L"Proofer", L"Press", L"Test Press", active};
+        return id == 5;
+    }
+    InterfacePtr<IHvPrinter> get_printer_instance(int32_t) override { return press; }
+
+    bool active = true;
+    InterfacePtr<IHvPrinter> press;
+};
+
+TEST_F(StatusPanelsTest, AnInactivePressIsShownSoWhateverItsPlugInSays) {
+    ReadyPress printers;
+    PrinterStatusView panel;
+    ASSERT_TRUE(panel.Init(nullptr, 300, 6, 17, 1, 1, 0, false, L"", L"Proofer", 0, 5));
+    // The status is the panel's last text.
+    const auto status = [&] {
+        const std::vector<PanelText> texts = panel.texts(nullptr);
+        return std::pair(texts.back().text, texts.back().red);
+    };
+    EXPECT_EQ(status(), std::pair(std::wstring(L"Ready."), false));
+    printers.active = false;
+    EXPECT_EQ(status(), std::pair(std::wstring(L"Not active: no jobs are sent to this press."), true));
 }
 
 TEST_F(StatusPanelsTest, ElapsedTimesSplitIntoHoursMinutesAndSeconds) {

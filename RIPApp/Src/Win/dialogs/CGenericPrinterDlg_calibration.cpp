@@ -107,10 +107,11 @@ void CGenericPrinterDlg::OnPerformCalibration() {
         [this](uint32_t code, const std::wstring& text) { OnCalibrationMessage(code, text); },
         [this] { OnCalibrationEndedEarly(); }});
     if (!calibration_->start(argv)) {
+        const std::wstring text = format_text2(start_failed, argv.front(), calibration_->failure_reason());
         calibration_.reset();
         set_wait_cursor(false);
-        ui::message_box(this, get_text(start_failed), L"", {ui::Buttons::ok, ui::Icon::none, 0});
-        log_error_line(get_text(start_failed));
+        ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::none, 0});
+        log_error_line(text);
     }
     set_printing(0);
 }

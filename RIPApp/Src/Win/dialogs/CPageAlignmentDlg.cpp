@@ -311,6 +311,9 @@ void CPageAlignmentDlg::fill_status_list() {
         list_->insert_item(int(i), tray_texts_[i]);
     for (int i = int(trays_.size()) - 1; i >= 0; --i)
         update_status_row(i);
+    // Headings and texts show whole whatever the font, a stored width aside.
+    for (int c = 0; c < list_->column_count(); ++c)
+        list_->widen_column_to_contents(c);
     list_->setFocus(Qt::OtherFocusReason);
     if (has_tray())
         list_->select_row(current_);

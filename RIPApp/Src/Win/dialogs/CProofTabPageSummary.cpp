@@ -48,6 +48,9 @@ struct Line {
     // Drawn in the highlight colour by the rule; the archive lines are not.
     bool highlighted = true;
     int caption_id = 0;
+    // The value on a row of its own below the caption, as wide as the group:
+    // profile names are longer than a column holds.
+    bool own_row = false;
 };
 
 struct Group {
@@ -70,7 +73,7 @@ constexpr Line printer_lines[] = {
 };
 constexpr Line colour_lines[] = {
     {mode, L"Mode:", setting_kind::colour_mode},
-    {colour_target, L"Color Target:", setting_kind::cmyk_link},
+    {colour_target, L"Color Target:", setting_kind::cmyk_link, true, 0, true},
     {rgb_colour_space, L"RGB Colorspace:", setting_kind::rgb_source},
     {proof_mark, L"Proof Mark:", setting_kind::proof_mark},
     {gray_adjust, L"Gray Adjust:", setting_kind::gray_adjustment},
@@ -113,12 +116,17 @@ constexpr int column_width = 134;
 const Group groups[] = {
     {L"Printer", proof_page::printer, printer_lines, 7, 4},
     {L"Color", proof_page::any_colour, colour_lines, 7, 82},
-    {L"Preview", proof_page::preview, preview_lines, 7, 150},
-    {L"Archive", proof_page::archive, archive_lines, 7, 178},
+    {L"Preview", proof_page::preview, preview_lines, 7, 160},
+    {L"Archive", proof_page::archive, archive_lines, 7, 188},
     {L"Output", proof_page::output, output_lines, 145, 4, 76},
 };
 
-constexpr int group_height(const Group& g) { return int(g.lines.size()) * row_height + 15; }
+constexpr int group_height(const Group& g) {
+    int rows = 0;
+    for (const Line& line : g.lines)
+        rows += line.own_row ? 2 : 1;
+    return rows * row_height + 15;
+}
 
 const Group* group_of(int label) {
     for (const Group& g : groups)
@@ -200,8 +208,13 @@ CProofTabPageSummary::CProofTabPageSummary()
                       g.caption_width, 8);
             else
                 place_label(line.caption, g.left + 6, top, g.caption_width, 8);
-            place(line.label, new CSummaryLabel(this), g.left + 6 + g.caption_width, top,
-                  column_width - g.caption_width - 10, 8);
+            if (line.own_row) {
+                top += row_height;
+                place(line.label, new CSummaryLabel(this), g.left + 6, top, column_width - 12, 8);
+            } else {
+                place(line.label, new CSummaryLabel(this), g.left + 6 + g.caption_width, top,
+                      column_width - g.caption_width - 10, 8);
+            }
             top += row_height;
         }
     }

@@ -1,9 +1,13 @@
 #include "Win/dialogs/CalibrationRun.h"
 
 #include "platform/CalibrationChannel.h"
+#include "platform/Unicode.h"
+#include "platform/Win32Error.h"
 
 #include <QSocketNotifier>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,14 +33,25 @@ CalibrationRun::~CalibrationRun() {
 
 bool CalibrationRun::start(const std::vector<std::wstring>& argv) {
     stop();
+    failure_reason_.clear();
+    const auto failed = [this](int error) {
+        // One sentence, without the line end the message table gives it.
+        failure_reason_ = platform::system_error_text(platform::error_from_errno(error));
+        while (!failure_reason_.empty() && (failure_reason_.back() == L'\n' || failure_reason_.back() == L'\r'))
+            failure_reason_.pop_back();
+        if (failure_reason_.empty())
+            failure_reason_ = platform::from_utf8(std::strerror(error)) + L".";
+        return false;
+    };
     int program_end = -1;
     if (!ch::make_pair(channel_, program_end))
-        return false;
+        return failed(errno);
     const bool started = process_.start(argv, {}, true, {{ch::program_descriptor, program_end}});
+    const int start_error = errno;
     ::close(program_end);
     if (!started) {
         stop();
-        return false;
+        return failed(start_error);
     }
     channel_notifier_ = std::make_unique<QSocketNotifier>(channel_, QSocketNotifier::Read);
     QObject::connect(channel_notifier_.get(), &QSocketNotifier::activated, [this] {

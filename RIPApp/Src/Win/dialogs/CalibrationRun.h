@@ -36,8 +36,10 @@ public:
     CalibrationRun& operator=(const CalibrationRun&) = delete;
 
     // Starts argv (argv[0] the program's absolute path); false, and nothing
-    // followed, when it cannot be started.
+    // followed, when it cannot be started, with the system's reason in
+    // failure_reason().
     bool start(const std::vector<std::wstring>& argv);
+    const std::wstring& failure_reason() const { return failure_reason_; }
     // Started and neither finished nor ended yet.
     bool active() const { return channel_ >= 0; }
     pid_t process_id() const { return process_.process_id(); }
@@ -49,6 +51,7 @@ private:
     void stop();
 
     Events events_;
+    std::wstring failure_reason_;
     LaunchedProcess process_;
     int channel_ = -1;
     int exit_watch_ = -1;

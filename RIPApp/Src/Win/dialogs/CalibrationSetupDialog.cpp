@@ -154,6 +154,9 @@ void CalibrationSetupDialog::on_init_dialog() {
         rows_.push_back(std::move(row));
     }
     RefreshStatusList();
+    // Headings and texts show whole whatever the font, a stored width aside.
+    for (int c = 0; c < list_->column_count(); ++c)
+        list_->widen_column_to_contents(c);
     controls().enable(reset, false);
     controls().set_text(interval, L"14");
     controls().enable(interval, false);

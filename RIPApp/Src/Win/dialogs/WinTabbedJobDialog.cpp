@@ -280,18 +280,21 @@ void WinTabbedJobDialog::place_sheet() {
         place_sheet_in(width(), rect_of(*placeholder), sheet_->width(), sheet_->height());
     sheet_->move(placed.sheet.left, placed.sheet.top);
     extra_height_ = placed.extra_height;
+    extra_width_ = placed.extra_width;
 }
 
 void WinTabbedJobDialog::shift_control(int id) {
-    if (extra_height_ == 0)
+    if (extra_height_ == 0 && extra_width_ == 0)
         return;
     if (id == 0) {
-        const ui::Rect r = grown(ui::Rect::from_size(0, 0, width(), height()), extra_height_);
+        const ui::Rect r = grown(ui::Rect::from_size(0, 0, width(), height()), extra_height_, extra_width_);
         setFixedSize(r.width(), r.height());
         return;
     }
+    // OK and Cancel keep to the right edge; the others to the left.
+    const bool at_right = id == ui::id_ok || id == ui::id_cancel;
     if (QWidget* control = controls().control(id))
-        control->setGeometry(ui::to_qrect(shifted(rect_of(*control), extra_height_)));
+        control->setGeometry(ui::to_qrect(shifted(rect_of(*control), extra_height_, at_right ? extra_width_ : 0)));
 }
 
 void WinTabbedJobDialog::on_init_dialog() {

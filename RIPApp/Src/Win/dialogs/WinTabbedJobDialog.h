@@ -160,6 +160,7 @@ private:
     std::array<int, proof_page::max_pages> index_of_;
     int page_count_ = 0;
     int extra_height_ = 0;
+    int extra_width_ = 0;
     InputMethod* input_method_;
     ui::BaseUnits units_;
 };

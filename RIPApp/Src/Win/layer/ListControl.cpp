@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ui {
 
 ListControl::ListControl(QWidget* parent)
@@ -53,6 +55,14 @@ int ListControl::column_width(int column) const {
 void ListControl::set_column_width(int column, int width) {
     if (column >= 0 && column < column_count())
         header()->resizeSection(column, width);
+}
+
+void ListControl::widen_column_to_contents(int column) {
+    if (column < 0 || column >= column_count())
+        return;
+    const int needed = std::max(header()->sectionSizeHint(column), sizeHintForColumn(column));
+    if (needed > column_width(column))
+        header()->resizeSection(column, needed);
 }
 
 ColumnAlign ListControl::column_align(int column) const {

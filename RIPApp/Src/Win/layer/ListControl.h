@@ -50,6 +50,9 @@ public:
     int column_count() const;
     int column_width(int column) const;
     void set_column_width(int column, int width);
+    // Widens the column, never narrows it, so that its heading and every
+    // item's text in it show whole.
+    void widen_column_to_contents(int column);
     ColumnAlign column_align(int column) const;
 
     // Items. insert_item answers the new item's index (at most the count).

@@ -18,6 +18,10 @@ void PropertyPage::add_control(int id, QWidget* control) {
 }
 
 PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {
+    // Every tab whole and in view: the sheet takes the width its tabs need
+    // rather than hiding some behind arrows or cutting their titles.
+    setUsesScrollButtons(false);
+    setElideMode(Qt::ElideNone);
     connect(this, &QTabWidget::currentChanged, this,
             [this](int index) { on_current_changed(index); });
 }

@@ -13,9 +13,14 @@
 #include "foundation/osl_exception.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QWidget>
 
-CHalvion6App::CHalvion6App(LanguageUi& language_ui) : instance_(L"TheHalvionApp"), start_(language_ui) {}
+CHalvion6App::CHalvion6App(LanguageUi& language_ui) : instance_(L"TheHalvionApp"), start_(language_ui) {
+    // Message boxes without a caption of their own carry it, not the
+    // program file's name.
+    QGuiApplication::setApplicationDisplayName(QString::fromWCharArray(app_text::application_name));
+}
 
 CHalvion6App::~CHalvion6App() { ExitInstance(); }
 

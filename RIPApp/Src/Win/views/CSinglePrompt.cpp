@@ -1,12 +1,18 @@
 #include "Win/views/CSinglePrompt.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CSinglePrompt::CSinglePrompt(QWidget* parent, std::wstring caption)
     : ui::Dialog(parent), caption_(std::move(caption)), edit_(new QLineEdit(this)) {
+    // The question stands over the field too: a title bar may cut it, and it
+    // names the field for screen readers.
+    auto* label = new QLabel(QString::fromStdWString(caption_), this);
+    label->setWordWrap(true);
+    label->setBuddy(edit_);
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QDialogButtonBox::Ok);
     QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
@@ -15,6 +21,7 @@ CSinglePrompt::CSinglePrompt(QWidget* parent, std::wstring caption)
     add_control(ui::id_ok, ok);
     add_control(ui::id_cancel, cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
     layout->addWidget(edit_);
     layout->addWidget(buttons);
     edit_->setMinimumWidth(240);

@@ -1,7 +1,8 @@
 #pragma once
 // CSinglePrompt: the modal dialog that asks for one line of text, such as the
 // name of a new colour target or spot-colour library: at most 31 characters,
-// held while typing and checked again on OK.
+// held while typing and checked again on OK. The question is its title and
+// the label over the field.
 //
 // User-interface thread only.
 

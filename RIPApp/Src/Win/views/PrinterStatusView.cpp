@@ -4,6 +4,7 @@
 
 #include "Win/views/JobRow.h"
 #include "core/PrinterListAccess.h"
+#include "foundation/TextCatalogue.h"
 
 #include <QPainter>
 #include <QProgressBar>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int label_chars = 11;
 constexpr int32_t status_capacity = 256;
+constexpr uint32_t inactive_text = 929;
 
 using ui::to_qrect;
 
@@ -82,6 +84,11 @@ std::vector<PanelText> PrinterStatusView::texts(const JobRow* row) {
     }
     if (printers != nullptr) {
         const int32_t id = shown_printer(*printers, printer_id_);
+        // The press itself may say it is ready; the server sends it nothing.
+        if (PrinterNames names; id != 0 && printers->get_printer_names(id, names) && !names.active) {
+            out.push_back({cells_.status, get_text(inactive_text), false, true});
+            return out;
+        }
         if (InterfacePtr<IHvPrinter> plugin = id != 0 ? printers->get_printer_instance(id) : InterfacePtr<IHvPrinter>()) {
             std::array<wchar_t, status_capacity> buffer{};
             const int32_t code = plugin->GetStatus(buffer.data(), status_capacity);
