@@ -42,6 +42,8 @@ LAYERS = [
 # allowed), or None for the top of the order, which may include anything.
 PLUGIN_FACE = ["core/contract/", "foundation/IHvUnknown.h", "foundation/IHvArchive.h",
                "foundation/InterfacePtr.h",
+               # The one escaping of PostScript strings, which the kit compiles in.
+               "foundation/PostScriptString.h",
                # The one way of starting a program, which the kit compiles in.
                "platform/ChildProcess.h"]
 OUTSIDE = {

@@ -7,6 +7,7 @@
 #include "PluginKit.h"
 
 #include "core/contract/PSFatalError.h"
+#include "foundation/PostScriptString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,14 +128,7 @@ bool GhostscriptRIP::start_worker() {
         return false;
     if (startup_file_.empty())
         return true;
-    std::string run = "(";
-    for (char c : startup_file_) {
-        if (c == '(' || c == ')' || c == '\\')
-            run += '\\';
-        run += c;
-    }
-    run += ") run\n";
-    return exchange(Kind::run, run) >= 0;
+    return exchange(Kind::run, "(" + escape_postscript_string(startup_file_) + ") run\n") >= 0;
 }
 
 IHvPSPageDevice* GhostscriptRIP::GetPageDevice() { return new InterpreterPageDevice(); }

@@ -33,6 +33,8 @@
 #include "RasterArena.h"
 #include "WorkerProtocol.h"
 
+#include "foundation/PostScriptString.h"
+
 #include <cstddef>
 #include <ghostscript/gdevdsp.h>
 #include <ghostscript/iapi.h>
@@ -324,15 +326,7 @@ int on_stderr(void*, const char* text, int length) {
     return length;
 }
 
-std::string ps_string(const std::string& text) {
-    std::string out = "(";
-    for (char c : text) {
-        if (c == '(' || c == ')' || c == '\\')
-            out += '\\';
-        out += c;
-    }
-    return out + ')';
-}
+std::string ps_string(std::string_view text) { return "(" + escape_postscript_string(text) + ')'; }
 
 // The job's own setcolorspace and setpagedevice note, once a job, that its
 // page uses a spot colour or asks for separations; the worker hears of it

@@ -9,6 +9,7 @@
 #include "foundation/JobMessages.h"
 #include "foundation/LocaleGuard.h"
 #include "foundation/NewPageMessage.h"
+#include "foundation/PostScriptString.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/StringConversion.h"
@@ -76,13 +77,7 @@ void PSProcessor::init(IHvPostScriptRIP* interpreter, IHvJobInfo* job) {
 }
 
 std::string PSProcessor::job_echo(int32_t job_id, const std::string& path) {
-    std::string literal;
-    for (char c : path) {
-        if (c == '\\' || c == '(' || c == ')')
-            literal += '\\';
-        literal += c;
-    }
-    return fmt::format("(%%[ {} {} ]%%\\r\\n) print flush ", job_id, literal);
+    return fmt::format("(%%[ {} {} ]%%\\r\\n) print flush ", job_id, escape_postscript_string(path));
 }
 
 int32_t PSProcessor::job_mode(IHvJobInfo& job, bool use_best_media) {

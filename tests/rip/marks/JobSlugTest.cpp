@@ -227,7 +227,7 @@ TEST_F(JobSlugTest, LineBreaksInAJobNameStayInItsString) {
     job->job_name = L"Proof\r\n) 0 0 moveto (x";
     setup->fill_slug_texts(*job.get(), 0x02);
 
-    EXPECT_EQ("/JSlgItems [\n(Job: Proof\\r\\n\\) 0 0 moveto \\(x)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Job: Proof\\015\\012\\) 0 0 moveto \\(x)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
 }
 
 TEST_F(JobSlugTest, ATextIsCutToTheJobsBuffer) {

@@ -1,4 +1,4 @@
-// Numbers and strings in the generated PostScript.
+// Numbers and comment text in the generated PostScript.
 
 #include "rip/marks/PostScriptText.h"
 
@@ -17,22 +17,6 @@ TEST(PostScriptTextTest, NumbersAreWholePointsWithHalvesAwayFromZero) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ps_number(c.value)) << c.value;
-}
-
-TEST(PostScriptTextTest, StringsKeepTheirTextAndStayOnOneLine) {
-    const struct {
-        const char* text;
-        const char* expected;
-    } cases[] = {
-        {"plain text", "plain text"},
-        {"C:\\Jobs\\a.ps", "C:\\\\Jobs\\\\a.ps"},
-        {"a(b)c", "a\\(b\\)c"},
-        {"unbalanced) show (", "unbalanced\\) show \\("},
-        {"two\r\nlines\n", "two\\r\\nlines\\n"},
-        {"", ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, escape_ps_string(c.text)) << c.text;
 }
 
 TEST(PostScriptTextTest, CommentTextHasNoLineBreaks) {

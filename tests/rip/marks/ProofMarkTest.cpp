@@ -132,8 +132,8 @@ TEST_F(ProofMarkTest, TheLabelIsAPostScriptString) {
     const std::vector<std::string> texts = mark_page();
     ASSERT_EQ(1u, texts.size());
     EXPECT_NE(std::string::npos,
-              texts[0].find("/tempBXWD ( Proof: A \\(B\\) \\\\ C\\nD ) stringwidth"));
-    EXPECT_NE(std::string::npos, texts[0].find("1 3 moveto ( Proof: A \\(B\\) \\\\ C\\nD ) show "));
+              texts[0].find("/tempBXWD ( Proof: A \\(B\\) \\\\ C\\012D ) stringwidth"));
+    EXPECT_NE(std::string::npos, texts[0].find("1 3 moveto ( Proof: A \\(B\\) \\\\ C\\012D ) show "));
 }
 
 TEST_F(ProofMarkTest, NothingWithoutApprovedColoursOrOnAReset) {

@@ -4,6 +4,7 @@
 
 #include "rip/marks/ControlScalePageSetup.h"
 
+#include "foundation/PostScriptString.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -122,7 +123,7 @@ std::string ControlScalePageSetup::placement_postscript(const EpsFacts& scale,
         }
     }
     tail += "Tz_EndEPSF\n";
-    return head + '(' + escape_ps_string(interpreter_path_) + ") run\n" + tail;
+    return head + '(' + escape_postscript_string(interpreter_path_) + ") run\n" + tail;
 }
 
 void ControlScalePageSetup::warn(uint32_t text_id) {

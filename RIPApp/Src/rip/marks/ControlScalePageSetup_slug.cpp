@@ -6,6 +6,7 @@
 
 #include "core/CoreLog.h"
 #include "core/contract/IHvPSPageDevice.h"
+#include "foundation/PostScriptString.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -214,7 +215,7 @@ std::string ControlScalePageSetup::job_slug_lines(IHvPSPageDevice& page_device, 
             value = std::to_string(job_id_);
             break;
         }
-        text += '(' + escape_ps_string(get_text_a(line.label) + value) + ")\n";
+        text += '(' + escape_postscript_string(get_text_a(line.label) + value) + ")\n";
     }
     return text + "] def\nJSlgPrintItems\n";
 }

@@ -11,30 +11,6 @@ std::string ps_number(double value) {
     return fmt::sprintf("%1.0f", std::round(value));
 }
 
-std::string escape_ps_string(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '\\':
-        case '(':
-        case ')':
-            out += '\\';
-            out += c;
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 std::string single_line(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

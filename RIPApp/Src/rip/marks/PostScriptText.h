@@ -1,6 +1,7 @@
 #pragma once
-// Pieces of the PostScript text the server writes into pages: numbers, string
-// literals, comment text and the Latin-1 font set-up. Plain functions of their
+// Pieces of the PostScript text the server writes into pages: numbers,
+// comment text and the Latin-1 font set-up (string literals are escaped by
+// foundation/PostScriptString.h). Plain functions of their
 // arguments; any thread.
 
 #include <string>
@@ -12,13 +13,6 @@
 // away from zero is how a coordinate is rounded by hand. A value that rounds
 // to zero from below keeps its sign ("-0"), as "%1.0f" writes it.
 std::string ps_number(double value);
-
-// The contents of a PostScript string literal (what goes between "(" and
-// ")") that reads back as text: backslash and both parentheses get a
-// backslash, so that unbalanced parentheses cannot end the string early, and
-// carriage return and line feed are written as \r and \n, so that a text
-// entered with line breaks stays on one line of the generated PostScript.
-std::string escape_ps_string(std::string_view text);
 
 // Text for the rest of a comment line: every carriage return and line feed
 // becomes a blank, so the text cannot end the comment and start a line of

@@ -2,6 +2,7 @@
 
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/HvObject.h"
+#include "foundation/PostScriptString.h"
 #include "foundation/TextCatalogue.h"
 #include "rip/marks/MarkTexts_private.h"
 #include "rip/marks/PageDeviceText_private.h"
@@ -99,7 +100,7 @@ std::string number(int32_t value) {
 }
 
 std::string label_postscript(const LabelLayout& layout) {
-    const std::string label = escape_ps_string(layout.label);
+    const std::string label = escape_postscript_string(layout.label);
     std::string text = " gsave initgraphics ";
     text += "/inch 72 def ";
     text += "/LM " + number(layout.left_margin) + " def ";

@@ -1,7 +1,6 @@
 // The template expander's token and line rules, on template files written
-// byte for byte, and the escaping of values put into PostScript strings.
+// byte for byte.
 
-#include "Win/views/forms/PostScriptString.h"
 #include "Win/views/forms/TemplateExpander.h"
 
 #include "support/ByteDiff.h"
@@ -14,7 +13,6 @@
 
 namespace {
 
-using forms::escape_postscript_string;
 using forms::expand_template;
 using test_support::TempFolder;
 
@@ -83,27 +81,6 @@ TEST(TemplateExpanderTest, WhatIsNoTemplateGivesFalseAndWritesNothing) {
         out << "before";
         EXPECT_FALSE(expand_template(tokens, path, out));
         EXPECT_EQ(out.str(), "before");
-    }
-}
-
-TEST(PostScriptStringTest, EscapesWhatCouldEndTheStringOrReachTheInterpreterRaw) {
-    struct Case {
-        const char* name;
-        std::string text;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"plain text passes", "Tray 1 A4", "Tray 1 A4"},
-        {"parentheses", "a) show (b", "a\\) show \\(b"},
-        {"backslash first, so escapes cannot be forged", "\\) x", "\\\\\\) x"},
-        {"line ends and tab", "a\r\n\tb", "a\\015\\012\\011b"},
-        {"zero, escape and delete", std::string("\0\x1b\x7f", 3), "\\000\\033\\177"},
-        {"8-bit text passes", "caf\xe9", "caf\xe9"},
-        {"empty", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(escape_postscript_string(c.text), c.expected);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "Win/views/forms/AlignmentForm.h"
 
-#include "Win/views/forms/PostScriptString.h"
+#include "foundation/PostScriptString.h"
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
 #include "core/PressModel.h"

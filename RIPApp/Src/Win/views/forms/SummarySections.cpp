@@ -3,7 +3,7 @@
 
 #include "Win/views/forms/SummarySections.h"
 
-#include "Win/views/forms/PostScriptString.h"
+#include "foundation/PostScriptString.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 

@@ -1,6 +1,4 @@
-#include "Win/views/forms/PostScriptString.h"
-
-namespace forms {
+#include "foundation/PostScriptString.h"
 
 std::string escape_postscript_string(std::string_view text) {
     std::string escaped;
@@ -21,5 +19,3 @@ std::string escape_postscript_string(std::string_view text) {
     }
     return escaped;
 }
-
-} // namespace forms
