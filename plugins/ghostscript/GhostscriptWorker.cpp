@@ -367,7 +367,10 @@ std::string spot_procedures() {
 // later request of the document undoes it. The document's own Install runs
 // after, in its placed page. The size it asked for is kept (userdict
 // Tz_DocumentSize, null while it asked none), so that its save and restore
-// take it back with the page device, and is reported with each page.
+// take it back with the page device, and is reported with each page. The
+// media's own matrix, which the Install finds before it places the page, is
+// kept too (userdict Tz_MediaMatrix) for the page's marks: they belong on the
+// sheet at their own size, wherever the document's page was turned or scaled.
 std::string placement_procedures() {
     return "/Tz_Min { 2 copy gt { exch } if pop } bind def\n"
            "/Tz_PlaceScratch 16 dict def\n"
@@ -406,7 +409,8 @@ std::string placement_procedures() {
            " { userdict /Tz_DocumentSize 3 -1 roll put } if } if\n"
            " dup /Install known { dup /Install get userdict /Tz_DocumentInstall 3 -1 roll put } if\n"
            " dup /PageSize [ Tz_Placing 0 get Tz_Placing 1 get ] put\n"
-           " dup /Install [ Tz_DocumentSize dup null eq { pop Tz_Placing 0 get Tz_Placing 1 get }"
+           " dup /Install [ { matrix currentmatrix userdict /Tz_MediaMatrix 3 -1 roll put } /exec load\n"
+           " Tz_DocumentSize dup null eq { pop Tz_Placing 0 get Tz_Placing 1 get }"
            " { aload pop } ifelse Tz_Placing aload pop //Tz_Place /exec load"
            " /Tz_DocumentInstall load /exec load ] cvx put\n"
            " } if } bind executeonly def\n";
@@ -427,7 +431,7 @@ std::string job_procedures() {
            "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
            " flush } bind def\n"
            "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
-           "/Tz_PageMarks { gsave initgraphics { " +
+           "/Tz_PageMarks { gsave initgraphics /Tz_MediaMatrix where { /Tz_MediaMatrix get setmatrix } if { " +
            ps_string(marks_marker) +
            " print currentpagedevice dup /MediaPosition known { /MediaPosition get dup type /integertype eq"
            " { 16 string cvs } { pop (-1) } ifelse } { pop (-1) } ifelse print"

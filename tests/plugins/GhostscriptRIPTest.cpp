@@ -145,6 +145,28 @@ TEST_F(GhostscriptRIPTest, EveryPageIsMarkedOnceByTheHostsPageSetup) {
     EXPECT_EQ(output->pages[0].at(55, 45)[0], 0);
 }
 
+// The page's marks go on the sheet at their own size, wherever the job's
+// placement turned or scaled the document's page: a control scale must
+// measure the same on every proof.
+TEST_F(GhostscriptRIPTest, MarksStayOnTheSheetWhateverThePagesPlacement) {
+    ASSERT_TRUE(initialize());
+    page_device->width = 100;
+    page_device->height = 100;
+    page_device->placement.scale = 0.5;
+    page_setup->marks = "0 0 0 1 setcmykcolor 0 0 10 10 rectfill\n";
+    run_job("1 0 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n"
+            "<< /PageSize [200 100] >> setpagedevice 1 0 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n");
+
+    ASSERT_EQ(output->pages.size(), 2u);
+    for (const ReceivedPage& page : output->pages) {
+        EXPECT_EQ(page.at(2, 97)[3], 255) << "the mark at the sheet's bottom left";
+        EXPECT_EQ(page.at(8, 92)[3], 255) << "the mark at its own size";
+        EXPECT_EQ(page.at(2, 97)[0], 0) << "the document's corner is not at the sheet's";
+    }
+    EXPECT_EQ(output->pages[0].at(27, 72)[0], 255) << "the document's page at half size in the middle";
+    EXPECT_EQ(output->pages[1].at(2, 72)[0], 255) << "a page the document sized itself, placed at half";
+}
+
 // The tray a page's PostScript chose (a PPD's InputSlot code sets
 // /MediaPosition) comes with the page's page device; a page without one
 // says none.
