@@ -1,5 +1,7 @@
 #include "VekLinkCache.h"
 
+#include "platform/AtomicSave.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,21 +60,7 @@ bool store_cached(const std::string& folder, const std::string& key, const std::
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path target = std::filesystem::path(folder) / cache_file_name(key);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::error_code renamed;
-    std::filesystem::rename(temporary, target, renamed);
-    if (renamed)
-        std::filesystem::remove(temporary, error);
-    return !renamed;
+    return platform::save_file(target.string(), bytes.data(), bytes.size()) == 0;
 }
 
 } // namespace vek_engine

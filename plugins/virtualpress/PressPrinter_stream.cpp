@@ -16,15 +16,6 @@ namespace virtual_press {
 
 namespace {
 
-// A resolution as the two 32-bit words it takes in BeginPage, low word first.
-double double_of(int32_t low, int32_t high) {
-    const std::array<int32_t, 2> words = {low, high};
-    double value = 0.0;
-    static_assert(sizeof(words) == sizeof(value));
-    std::memcpy(&value, words.data(), sizeof(value));
-    return value;
-}
-
 // A number passed in one of OutputFrame's address slots.
 intptr_t word_of(const uint8_t* slot) { return reinterpret_cast<intptr_t>(slot); }
 
@@ -60,7 +51,8 @@ int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int
     page->job_id = open_->id;
     page->page_number = page_number;
     page->side = side_of(open_->duplexing, page_number);
-    page->format = PageFormat{width, height, colour, double_of(x_low, x_high), double_of(y_low, y_high)};
+    page->format = PageFormat{width, height, colour, resolution_of(x_low, x_high),
+                              resolution_of(y_low, y_high)};
     try {
         page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number, page->side);
         page->writer = std::make_unique<TiffPageWriter>(page->file->take_descriptor(), page->file->path(), page->format);

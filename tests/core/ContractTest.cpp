@@ -139,4 +139,26 @@ TEST(Contract, ProgressStandsAloneWithoutTheUnknownOperations) {
     EXPECT_EQ(slot_of(&IHvProgress::SetPosition), 1u);
 }
 
+// BeginPage's resolution words as both ends code them: the double's bytes,
+// low word first (300 dpi is 0x4072C00000000000).
+TEST(Contract, AResolutionTravelsAsItsDoublesLowWordThenHighWord) {
+    const struct {
+        double dpi;
+        int32_t low;
+        int32_t high;
+    } cases[] = {
+        {300.0, 0, 0x4072C000},
+        {0.0, 0, 0},
+        {72.5, 0, 0x40522000},
+        {1.0 / 3.0, 0x55555555, 0x3FD55555},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        const std::array<int32_t, 2> words = resolution_words(c.dpi);
+        EXPECT_EQ(words[0], c.low);
+        EXPECT_EQ(words[1], c.high);
+        EXPECT_EQ(resolution_of(c.low, c.high), c.dpi);
+    }
+}
+
 } // namespace

@@ -9,16 +9,16 @@
 #include "CatalogueSource.h"
 #include "CatalogueWriter.h"
 
+#include "platform/AtomicSave.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace catalogue_compiler;
@@ -41,28 +41,10 @@ std::string read_file(const std::string& path) {
 }
 
 void write_file(const std::string& path, const std::string& bytes) {
-    const std::string tmp = path + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw CatalogueError("cannot create " + tmp + ": " + std::strerror(errno));
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const std::string reason = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw CatalogueError("cannot write " + tmp + ": " + reason);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw CatalogueError("cannot finish " + path + ": " + reason);
-    }
+    platform::SaveRules rules;
+    rules.mode = 0644;
+    if (const int error = platform::save_file(path, bytes.data(), bytes.size(), rules))
+        throw CatalogueError("cannot write " + path + ": " + std::strerror(error));
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include "core/PressModel.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/AtomicSave.h"
 #include "platform/Unicode.h"
 
 #include <cstring>
@@ -37,15 +38,8 @@ using namespace profile_maker;
 void write_profile(const fs::path& folder, const std::wstring& name, const std::vector<uint8_t>& bytes) {
     fs::create_directories(folder);
     const fs::path target = folder / platform::to_utf8(name);
-    fs::path temporary = target;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush())
-            throw std::runtime_error("cannot write " + temporary.string());
-    }
-    fs::rename(temporary, target);
+    if (const int error = platform::save_file(target.string(), bytes.data(), bytes.size()))
+        throw std::runtime_error("cannot write " + target.string() + ": " + std::strerror(error));
 }
 
 const PressModel* model_named(const char* name) {

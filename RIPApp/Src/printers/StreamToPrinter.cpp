@@ -10,7 +10,6 @@
 #include "printers/PrinterErrors.h"
 
 #include <array>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -21,14 +20,6 @@ constexpr int32_t printer_rgb = 3;
 constexpr int32_t printer_cmyk = 4;
 // The plane that carries a page of plates, one plate after another.
 constexpr int32_t plate_plane = 4;
-
-// A double as the two 32-bit words it takes in a call, low word first.
-std::array<int32_t, 2> words_of(double value) {
-    std::array<int32_t, 2> words{};
-    static_assert(sizeof(words) == sizeof(value));
-    std::memcpy(words.data(), &value, sizeof(value));
-    return words;
-}
 
 // A number in one of OutputFrame's address slots.
 const uint8_t* as_word(int32_t value) {
@@ -114,8 +105,8 @@ void StreamToPrinter::handle_page_begin_message(PageBeginMessage* message) {
         throw osl_logic_error(L"StreamToPrinter::handle_page_begin_message : unknown color space");
     }
     const PageGeometry& g = message->get_geometry();
-    const std::array<int32_t, 2> x = words_of(g.x_resolution);
-    const std::array<int32_t, 2> y = words_of(g.y_resolution);
+    const std::array<int32_t, 2> x = resolution_words(g.x_resolution);
+    const std::array<int32_t, 2> y = resolution_words(g.y_resolution);
     page_open_ = true;
     const int32_t code = output_->BeginPage(message->get_page_number(), g.pixels_per_line, g.pixels_per_line,
                                             g.lines, colour, 0, x[0], x[1], y[0], y[1]);

@@ -12,6 +12,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/PPDNames.h"
+#include "platform/Unicode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
 #include "printers/PrinterType.h"
@@ -23,7 +24,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cwctype>
 #include <ctime>
 
 namespace {
@@ -104,12 +104,6 @@ std::wstring ctime_text(int32_t stamp) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     return widen(line);
-}
-
-bool same_without_case(const std::wstring& a, const std::wstring& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
-               return std::towlower(x) == std::towlower(y);
-           });
 }
 
 // The entry of to at the place of value in from; empty when from lacks it.
@@ -329,8 +323,8 @@ void CPageAlignmentDlg::update_status_row(int row) {
     AlignmentImage image = AlignmentImage::aligned;
     if (stored.time_stamp == 0)
         image = AlignmentImage::defaults;
-    else if (!same_without_case(stored.media_type, tray_media_[size_t(row)]) ||
-             !same_without_case(stored.page_size, tray_sizes_[size_t(row)]))
+    else if (!platform::equal_no_case(stored.media_type, tray_media_[size_t(row)]) ||
+             !platform::equal_no_case(stored.page_size, tray_sizes_[size_t(row)]))
         image = AlignmentImage::conflict;
     else if (stored.is_default(expanded()))
         image = AlignmentImage::defaults;

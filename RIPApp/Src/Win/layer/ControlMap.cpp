@@ -2,6 +2,7 @@
 
 #include "Win/layer/ComboBox.h"
 #include "Win/layer/ListBox.h"
+#include "platform/Unicode.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -9,8 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
-
-#include <cwctype>
 
 namespace ui {
 
@@ -20,12 +19,8 @@ int find_item_prefix(const IControls& controls, int id, const std::wstring& text
     const int count = controls.item_count(id);
     for (int i = 0; i < count; ++i) {
         const std::wstring item = controls.item_text(id, i);
-        if (item.size() < text.size())
-            continue;
-        bool same = true;
-        for (size_t c = 0; c < text.size() && same; ++c)
-            same = std::towlower(static_cast<wint_t>(item[c])) == std::towlower(static_cast<wint_t>(text[c]));
-        if (same)
+        if (item.size() >= text.size() &&
+            platform::equal_no_case(std::wstring_view(item).substr(0, text.size()), text))
             return i;
     }
     return -1;

@@ -448,9 +448,8 @@ void CHalvion6View::run_edit_parameters() {
 void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
     std::wstring path = chosen;
     if (dropped) {
-        std::wstring extension = path.substr(std::min(path.size(), path.find_last_of(L'.')));
-        std::transform(extension.begin(), extension.end(), extension.begin(), ::towlower);
-        if (extension == L".lnk") {
+        const std::wstring extension = path.substr(std::min(path.size(), path.find_last_of(L'.')));
+        if (platform::equal_no_case(extension, L".lnk")) {
             std::wstring target = path;
             if (resolve_shortcut(target))
                 path = target;

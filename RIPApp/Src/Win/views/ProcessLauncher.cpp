@@ -3,9 +3,6 @@
 #include "Win/views/DesktopOpen.h"
 #include "platform/Unicode.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include <unistd.h>
 
 namespace {
@@ -13,8 +10,8 @@ namespace {
 bool runs_directly(const std::wstring& file) {
     std::wstring name = file;
     get_path_file_name(name);
-    std::transform(name.begin(), name.end(), name.begin(), ::towlower);
-    if (name.find(L".exe") != std::wstring::npos || name.find(L".bat") != std::wstring::npos)
+    name = platform::fold_case(name);
+    if (name.find(L".EXE") != std::wstring::npos || name.find(L".BAT") != std::wstring::npos)
         return true;
     return access(platform::to_utf8(file).c_str(), X_OK) == 0;
 }

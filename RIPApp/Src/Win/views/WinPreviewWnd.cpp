@@ -8,14 +8,13 @@
 #include "Win/views/PyramidImage.h"
 #include "core/HalvionPrefs.h"
 #include "core/RIPType.h"
-#include "foundation/TextCatalogue.h"
 #include "foundation/FileUtilities.h"
+#include "foundation/TextCatalogue.h"
+#include "platform/Unicode.h"
 
 #include <QApplication>
 #include <QPainter>
 #include <QPen>
-
-#include <cwctype>
 
 namespace {
 
@@ -32,13 +31,10 @@ public:
 };
 
 bool is_preview_file(const std::wstring& path) {
-    static const std::wstring extension = L".pyr";
-    if (path.size() < extension.size())
-        return false;
-    for (size_t i = 0; i < extension.size(); ++i)
-        if (wchar_t(std::towlower(path[path.size() - extension.size() + i])) != extension[i])
-            return false;
-    return true;
+    constexpr std::wstring_view extension = L".pyr";
+    return path.size() >= extension.size() &&
+           platform::equal_no_case(std::wstring_view(path).substr(path.size() - extension.size()),
+                                   extension);
 }
 
 using ui::to_qrect;

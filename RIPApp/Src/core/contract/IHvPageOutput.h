@@ -5,11 +5,23 @@
 
 #include "foundation/IHvUnknown.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 
 class IHvJobInfo;
 class IHvPage;
 class IHvProgress;
+
+// BeginPage takes each resolution (dots per inch) as the two 32-bit words of
+// its double, low word first: the sender codes it with resolution_words and
+// the printer decodes it with resolution_of.
+inline std::array<int32_t, 2> resolution_words(double dpi) {
+    return std::bit_cast<std::array<int32_t, 2>>(dpi);
+}
+inline double resolution_of(int32_t low, int32_t high) {
+    return std::bit_cast<double>(std::array<int32_t, 2>{low, high});
+}
 
 class IHvPageOutput : public IHvUnknown {
 public:
