@@ -100,17 +100,17 @@ CalibrationSetupDialog::CalibrationSetupDialog(QWidget* parent, Printer& printer
     QObject::connect(days, &QLineEdit::textEdited, this, [this] { OnChangeInterval(); });
     t.label(L"days", 134, 136, 24, 8);
 
-    t.group(L"Icon Legend", 7, 158, 292, 46);
+    // One picture a row: the longer texts do not fit two to a row.
+    t.group(L"Icon Legend", 7, 158, 292, 62);
     const wchar_t* legend[] = {L"Not calibrated", L"Calibrated", nullptr, L"Calibrated, Media was not typical",
                                L"Calibrated, Input Device was not typical"};
     int place = 0;
     for (int kind : {0, 1, 3, 4}) {
-        const int left = place % 2 == 0 ? 14 : 138;
-        const int top = place / 2 == 0 ? 170 : 186;
+        const int top = 169 + 12 * place;
         auto* picture = new QLabel;
         picture->setPixmap(status_picture(kind));
-        t.place(picture, left, top, 10, 10);
-        t.label(legend[kind], left + 13, top + 1, 146, 8);
+        t.place(picture, 14, top, 10, 10);
+        t.label(legend[kind], 27, top + 1, 265, 8);
         ++place;
     }
 
