@@ -66,14 +66,3 @@ QImage render(QWidget& widget, const std::string& name) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
-
-// ThreadSanitizer asks the same. Qt is not built with it: its own threads
-// (the pool that converts and scales images while a widget is drawn) share
-// memory under locks it cannot see, so what Qt allocates and frees for
-// itself is left out. Our objects that cross threads through Qt's event
-// queue are declared to it where they cross (Win/layer/WindowPort.cpp).
-extern "C" const char* __tsan_default_suppressions() {
-    return "called_from_lib:libQt6Core.so.6\n"
-           "called_from_lib:libQt6Gui.so.6\n"
-           "called_from_lib:libQt6Widgets.so.6\n";
-}
