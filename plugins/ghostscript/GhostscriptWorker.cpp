@@ -576,9 +576,9 @@ extern "C" const char* __asan_default_options() { return "allocator_may_return_n
 #endif
 
 #if defined(__SANITIZE_THREAD__)
-// Ghostscript is not built with ThreadSanitizer; the order of its own locks
-// is its own.
-extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libgs.so.10"; }
+// As for AddressSanitizer: past the memory ceiling Ghostscript gets no memory
+// and says VMerror, rather than the sanitizer ending the worker.
+extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
 #endif
 
 namespace {
