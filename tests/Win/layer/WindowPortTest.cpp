@@ -1,6 +1,7 @@
 // Posting to a window from server threads: the messages arrive on the
-// window's thread in the order they were posted, each handled once; what a
-// window that goes never handled is destroyed with it; and one-shot timers.
+// window's thread in the order they were posted, each handled once, past the
+// application's event filters; what a window that goes never handled is
+// destroyed with it; and one-shot timers.
 
 #include "WidgetTests.h"
 
@@ -12,6 +13,8 @@
 #include "Win/platform/WinMessageQueueDest.h"
 #include "support/CountedMessage.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 
 #include <gtest/gtest.h>
@@ -62,6 +65,53 @@ TEST_F(WindowPortTest, ServerThreadsMessagesArriveOnTheWindowsThreadInPostingOrd
     EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 50);
     EXPECT_EQ(others, std::vector<uint32_t>{ui::wm_deferred_start});
     EXPECT_EQ(counter.live(), 0) << "each handled message was destroyed once";
+}
+
+// The main frame keeps an application-wide filter for its keys: it looks at
+// every event, the posted ones too, on the window's thread before the window
+// does, while a server thread may still be posting.
+TEST_F(WindowPortTest, PostsPassTheApplicationsFiltersOnTheirWayWhileTheServerPosts) {
+    class Filter final : public QObject {
+    public:
+        explicit Filter(QObject* port) : port_(port) { qApp->installEventFilter(this); }
+        ~Filter() override { qApp->removeEventFilter(this); }
+        int seen = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == port_ && event->type() >= QEvent::User)
+                ++seen;
+            return false;
+        }
+
+    private:
+        QObject* port_;
+    };
+
+    constexpr uint32_t posts = 200;
+    constexpr uint32_t first_id = platform::WM_USER + 100; // ids of the window's own
+    QObject window;
+    auto* port = new ui::WindowPort(&window);
+    Filter filter(port);
+    std::vector<uint32_t> handled;
+    QEventLoop loop;
+    port->set_post_handler([&](uint32_t id, uintptr_t, intptr_t) {
+        handled.push_back(id);
+        if (handled.size() == posts)
+            loop.quit();
+    });
+    const platform::WindowHandle handle = port->handle();
+    std::thread server([&] {
+        for (uint32_t id = 1; id <= posts; ++id)
+            platform::post_ui_message(handle, first_id + id, 0, 0);
+    });
+    loop.exec();
+    server.join();
+
+    std::vector<uint32_t> expected(posts);
+    std::iota(expected.begin(), expected.end(), first_id + 1);
+    EXPECT_EQ(handled, expected);
+    EXPECT_EQ(filter.seen, int(posts));
 }
 
 TEST_F(WindowPortTest, WhatAWindowThatGoesDidNotHandleIsDestroyedWithIt) {
