@@ -338,7 +338,7 @@ TEST(GhostscriptMessagesTest, KeepsWhatItSaysOfTheFileAndLeavesItsChatter) {
         {"a repair and its plea", "Page 1\n\nThe following errors were encountered at least once while processing this "
                                   "file:\n\tno startxref token found\n\tPDF file was repaired\n\n   **** This file had "
                                   "errors that were repaired or ignored.\n   **** Please notify the author of the software "
-                                  "that produced this\n   **** specification.\n\n",
+                                  "that produced this\n   **** file that it does not follow the published format.\n\n",
          "The following errors were encountered at least once while processing this file: no startxref token found; "
          "PDF file was repaired",
          true},
