@@ -6,6 +6,8 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 # No include may run back up the layer order (RIPApp/Src/README.md).
 scripts/check-layers.py
+# Every C++ file is formatted as .clang-format says.
+scripts/check-format.sh
 cmake --preset ci >/dev/null
 cmake --build --preset ci
 ctest --test-dir build/ci --output-on-failure -j "$(nproc)" "$@"

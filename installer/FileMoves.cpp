@@ -14,12 +14,12 @@ constexpr FileMove moves[] = {
     {"/Corvath", "/Tesk", "/VaronyxProfessionalServer", "Exe failed to transfer.\r\n"},
     {"/CorvathFrench.dll", "/TeskFrench.dll", "/French.dll", "French DLL failed to transfer.\r\n",
      "French DLL is not part of this build.\r\n"},
-    {"/CorvathItalian.dll", "/TeskItalian.dll", "/Italian.dll", "Italian DLL failed to transfer.\r\n",
-     "Italian DLL is not part of this build.\r\n"},
+    {"/CorvathItalian.dll", "/TeskItalian.dll", "/Italian.dll",
+     "Italian DLL failed to transfer.\r\n", "Italian DLL is not part of this build.\r\n"},
     {"/CorvathGerman.dll", "/TeskGerman.dll", "/German.dll", "German DLL failed to transfer.\r\n",
      "German DLL is not part of this build.\r\n"},
-    {"/CorvathSpanish.dll", "/TeskSpanish.dll", "/Spanish.dll", "Spanish DLL failed to transfer.\r\n",
-     "Spanish DLL is not part of this build.\r\n"},
+    {"/CorvathSpanish.dll", "/TeskSpanish.dll", "/Spanish.dll",
+     "Spanish DLL failed to transfer.\r\n", "Spanish DLL is not part of this build.\r\n"},
     {"/startup.ps", "/startup.ps", "/psfs/startup.ps", "Startup failed to transfer.\r\n",
      "Startup is not part of this build.\r\n"},
     {"/stdcmd.ps", "/stdcmd.ps", "/stdcmd.ps", "Stdcmd failed to transfer.\r\n"},
@@ -37,7 +37,9 @@ constexpr const char* scale_failure_lines[] = {cmyk_folder_failed_line, grey_fol
 
 } // namespace
 
-std::span<const FileMove> file_moves() { return moves; }
+std::span<const FileMove> file_moves() {
+    return moves;
+}
 
 // Stripping every trailing character found in the product name would glue a
 // folder such as "/D/Lars" into "/D/LColor/ControlScales"; the product's own
@@ -46,18 +48,21 @@ std::string old_control_scale_root(const std::string& install_folder) {
     const size_t last = install_folder.find_last_of("/\\");
     const std::string last_part =
         last == std::string::npos ? install_folder : install_folder.substr(last + 1);
-    const std::string base = last_part == product_name
-                                 ? install_folder.substr(0, last == std::string::npos ? 0 : last + 1)
-                                 : install_folder + "/";
+    const std::string base =
+        last_part == product_name
+            ? install_folder.substr(0, last == std::string::npos ? 0 : last + 1)
+            : install_folder + "/";
     return base + "Color/ControlScales";
 }
 
-std::string folders_in_place_text(const std::vector<std::string>& present, const std::string& old_root) {
+std::string folders_in_place_text(const std::vector<std::string>& present,
+                                  const std::string& old_root) {
     std::string folders;
     for (const std::string& folder : present)
         folders += "    " + folder + "\r\n";
     std::string text = installer_string(ids_folders_in_place);
-    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", folders}, {"%2", old_root}})
+    for (const auto& [mark, value] :
+         {std::pair<std::string, std::string>{"%1", folders}, {"%2", old_root}})
         if (const size_t at = text.find(mark); at != std::string::npos)
             text.replace(at, mark.size(), value);
     return text;
@@ -84,7 +89,8 @@ std::string install_fix(const std::string& install_folder, bool redorudar_build,
     std::string failures;
     std::string not_built;
     for (const FileMove& move : moves) {
-        const std::string source = here ? *here + (redorudar_build ? move.redorudar_source : move.dud_source) : "";
+        const std::string source =
+            here ? *here + (redorudar_build ? move.redorudar_source : move.dud_source) : "";
         if (here && files.move_file(source, install_folder + move.target))
             continue;
         if (here && move.not_built_line != nullptr && !files.exists(source))
@@ -100,8 +106,9 @@ std::string install_fix(const std::string& install_folder, bool redorudar_build,
     files.remove_empty_folder(old_root);
     files.remove_empty_folder(old_root.substr(0, old_root.find_last_of('/')));
 
-    std::string report = failures.empty() ? std::string(install_successful_text) + (not_built.empty() ? "" : "\r\n")
-                                          : failures;
+    std::string report =
+        failures.empty() ? std::string(install_successful_text) + (not_built.empty() ? "" : "\r\n")
+                         : failures;
     if (!not_built.empty())
         report += "\r\n" + not_built;
     return report;

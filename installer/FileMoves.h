@@ -44,7 +44,8 @@ inline constexpr char grey_folder_failed_line[] = "GrayscaleColorScales director
 // The refusal when control-scale folders are already in the PostScript
 // folder: present names those folders as they are on disk, old_root where
 // the install expects them.
-std::string folders_in_place_text(const std::vector<std::string>& present, const std::string& old_root);
+std::string folders_in_place_text(const std::vector<std::string>& present,
+                                  const std::string& old_root);
 
 // Where the control-scale folders were kept before the fix: "Color/ControlScales"
 // beside the server's folder when that folder is named after the product,

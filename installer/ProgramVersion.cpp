@@ -17,14 +17,20 @@ constexpr uint32_t section_type_note = 7;
 // passed over rather than read.
 constexpr uint64_t max_note_section = 64 * 1024;
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint64_t le64(const uint8_t* p) { return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32; }
+uint64_t le64(const uint8_t* p) {
+    return le32(p) | static_cast<uint64_t>(le32(p + 4)) << 32;
+}
 
-uint64_t padded(uint64_t size) { return (size + 3) & ~uint64_t{3}; }
+uint64_t padded(uint64_t size) {
+    return (size + 3) & ~uint64_t{3};
+}
 
 // Takes what the notes of one section say about the version.
 void read_notes(std::span<const uint8_t> notes, std::optional<ProgramVersion>& version,
@@ -51,9 +57,10 @@ void read_notes(std::span<const uint8_t> notes, std::optional<ProgramVersion>& v
         if (type == note_type_file_version && desc_size == 8) {
             const uint32_t high = le32(desc);
             const uint32_t low = le32(desc + 4);
-            version = ProgramVersion{{static_cast<uint16_t>(high >> 16), static_cast<uint16_t>(high),
-                                      static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low)},
-                                     {}};
+            version =
+                ProgramVersion{{static_cast<uint16_t>(high >> 16), static_cast<uint16_t>(high),
+                                static_cast<uint16_t>(low >> 16), static_cast<uint16_t>(low)},
+                               {}};
         } else if (type == note_type_press_model) {
             const auto* text = reinterpret_cast<const char*>(desc);
             model.assign(text, strnlen(text, desc_size));
@@ -67,8 +74,11 @@ std::optional<ProgramVersion> read_version_block(uint64_t file_size, const ReadA
     uint8_t header[elf_header_size];
     if (file_size < elf_header_size || !read(0, header))
         return std::nullopt;
-    if (std::memcmp(header, "\x7f" "ELF", 4) != 0 || header[4] != 2 /* 64-bit */ ||
-        header[5] != 1 /* little-endian */ || header[6] != 1)
+    if (std::memcmp(header,
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        header[4] != 2 /* 64-bit */ || header[5] != 1 /* little-endian */ || header[6] != 1)
         return std::nullopt;
     const uint64_t table = le64(header + 0x28);
     const uint64_t entry_size = le16(header + 0x3a);

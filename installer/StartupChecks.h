@@ -22,7 +22,8 @@
 
 namespace mendrel {
 
-inline constexpr char server_key[] = "SOFTWARE\\Brenlow Vistrel Graphics\\Varonyx Professional Server";
+inline constexpr char server_key[] =
+    "SOFTWARE\\Brenlow Vistrel Graphics\\Varonyx Professional Server";
 inline constexpr char path_value[] = "Path";
 
 enum PressModelBuild : int {

@@ -15,6 +15,8 @@ packages=(
   locales
   # the include-order check of the build
   python3
+  # the formatting check (one version: another formats some lines otherwise)
+  clang-format-14
   # real printers' PPD files, read by the PPD reader's tests
   hp-ppd
   # EPS files from outside (the Tk logos), read by the DSC and EPS scanners' tests

@@ -32,7 +32,8 @@ std::vector<uint16_t> make_table(int inputs, int outputs, int points) {
             rest /= size_t(points);
         }
         for (int o = 0; o < outputs; ++o) {
-            const double v = 0.5 + 0.5 * std::sin(1.3 * x[0] + 0.7 * (o + 1) * x[1] - 0.9 * x[2] + 0.4 * x[3] * o);
+            const double v = 0.5 + 0.5 * std::sin(1.3 * x[0] + 0.7 * (o + 1) * x[1] - 0.9 * x[2] +
+                                                  0.4 * x[3] * o);
             table[node * size_t(outputs) + size_t(o)] = uint16_t(std::lround(v * 65535));
         }
     }
@@ -68,10 +69,12 @@ void ours(benchmark::State& state, int inputs, int outputs, int points) {
 
 void little_cms(benchmark::State& state, int inputs, int outputs, int points) {
     const auto table = make_table(inputs, outputs, points);
-    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, cmsUInt32Number(inputs), cmsUInt32Number(outputs));
+    cmsPipeline* pipeline =
+        cmsPipelineAlloc(nullptr, cmsUInt32Number(inputs), cmsUInt32Number(outputs));
     cmsPipelineInsertStage(pipeline, cmsAT_END,
-                           cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points), cmsUInt32Number(inputs),
-                                                  cmsUInt32Number(outputs), table.data()));
+                           cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(points),
+                                                  cmsUInt32Number(inputs), cmsUInt32Number(outputs),
+                                                  table.data()));
     const auto& in = pixels(inputs);
     uint16_t out[4];
     for (auto _ : state) {

@@ -39,8 +39,9 @@ std::vector<uint8_t> make_link() {
         for (int k = 3, rest = node; k >= 0; --k, rest /= grid_points)
             x[k] = double(rest % grid_points) / (grid_points - 1);
         for (int o = 0; o < 4; ++o)
-            nodes.push_back(uint16_t(std::lround(
-                65535 * (0.5 + 0.45 * std::sin(1.1 * x[0] - 0.7 * x[1] + 0.9 * x[2] - 0.5 * x[3] + 0.4 * o)))));
+            nodes.push_back(uint16_t(
+                std::lround(65535 * (0.5 + 0.45 * std::sin(1.1 * x[0] - 0.7 * x[1] + 0.9 * x[2] -
+                                                           0.5 * x[3] + 0.4 * o)))));
     }
     cmsToneCurve* in[4];
     cmsToneCurve* out[4];
@@ -51,7 +52,8 @@ std::vector<uint8_t> make_link() {
     }
     cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 4);
     cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, in));
-    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocCLut16bit(nullptr, grid_points, 4, 4, nodes.data()));
+    cmsPipelineInsertStage(lut, cmsAT_END,
+                           cmsStageAllocCLut16bit(nullptr, grid_points, 4, 4, nodes.data()));
     cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, out));
     cmsHPROFILE link = cmsCreateProfilePlaceholder(nullptr);
     cmsSetProfileVersion(link, 2.1);
@@ -117,8 +119,8 @@ void lut_transform(benchmark::State& state) {
 
 void lut16(benchmark::State& state, bool unrolled) {
     const uint32_t cmyk = icc_signature("CMYK");
-    std::unique_ptr<iccLUT16> lut = unrolled ? std::make_unique<iccLUT16_CMYKtoCMYK>()
-                                             : std::make_unique<iccLUT16>(cmyk, cmyk);
+    std::unique_ptr<iccLUT16> lut =
+        unrolled ? std::make_unique<iccLUT16_CMYKtoCMYK>() : std::make_unique<iccLUT16>(cmyk, cmyk);
     const std::vector<uint8_t> tag = a2b0();
     iccEioBuffer buffer(tag);
     if (!lut->read(&buffer, false))
@@ -134,8 +136,8 @@ void lut16(benchmark::State& state, bool unrolled) {
 
 void little_cms(benchmark::State& state, cmsUInt32Number flags) {
     cmsHPROFILE profile = cmsOpenProfileFromMem(link().data(), cmsUInt32Number(link().size()));
-    cmsHTRANSFORM transform =
-        cmsCreateTransform(profile, TYPE_CMYK_16, nullptr, TYPE_CMYK_16, INTENT_PERCEPTUAL, flags | cmsFLAGS_NOCACHE);
+    cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_CMYK_16, nullptr, TYPE_CMYK_16,
+                                                 INTENT_PERCEPTUAL, flags | cmsFLAGS_NOCACHE);
     std::vector<uint16_t> out(pixel_count * 4);
     for (auto _ : state) {
         cmsDoTransform(transform, pixels().data(), out.data(), cmsUInt32Number(pixel_count));

@@ -32,9 +32,11 @@ public:
         fs::create_directories(program() / "VEK");
         fs::copy_file(VARONYX_VEK_ENGINE, program() / "VEK" / "ZelAPIVEK.so");
         write(root_ / "Color" / "Profiles" / "Source" / "Short Run Color",
-              profile_maker::make_output_profile(profile_maker::short_run_condition(), {"Short Run Color", {}, {}}));
+              profile_maker::make_output_profile(profile_maker::short_run_condition(),
+                                                 {"Short Run Color", {}, {}}));
         write(root_ / "Color" / "Profiles" / "Destination" / "Bond Paper",
-              profile_maker::make_output_profile(profile_maker::press_condition(L"NormalBond"), {"Bond Paper", {}, {}}));
+              profile_maker::make_output_profile(profile_maker::press_condition(L"NormalBond"),
+                                                 {"Bond Paper", {}, {}}));
         ::setenv("VARONYX_HOME", program().c_str(), 1);
     }
     ~BenchFolder() {
@@ -43,14 +45,16 @@ public:
     }
 
     fs::path program() const { return root_ / "program"; }
-    fs::path profile(const char* folder, const char* name) const { return root_ / "Color" / "Profiles" / folder / name; }
+    fs::path profile(const char* folder, const char* name) const {
+        return root_ / "Color" / "Profiles" / folder / name;
+    }
     void empty_cache() const { fs::remove_all(program() / "VEK" / "Cached Links"); }
 
 private:
     static void write(const fs::path& path, const std::vector<uint8_t>& bytes) {
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     fs::path root_;
 };
@@ -132,7 +136,8 @@ void BM_PageThroughLittleCMS(benchmark::State& state) {
         cmsOpenProfileFromFile(folder().profile("Source", "Short Run Color").c_str(), "r"),
         cmsOpenProfileFromFile(folder().profile("Destination", "Bond Paper").c_str(), "r"),
     };
-    cmsHTRANSFORM transform = cmsCreateMultiprofileTransform(profiles, 2, TYPE_CMYK_8, TYPE_CMYK_8, intent, 0);
+    cmsHTRANSFORM transform =
+        cmsCreateMultiprofileTransform(profiles, 2, TYPE_CMYK_8, TYPE_CMYK_8, intent, 0);
     std::vector<uint8_t> out(page().size());
     const int pixels = page_width * page_height;
     for (auto _ : state)

@@ -1,10 +1,9 @@
 // The cost of the message framework on raster: the lines of a 600 dpi A3 CMYK
 // page through a chain of four stages joined by queues, in bands as the band
-// output sends them, against one thread copying the same page's lines. The page is in memory whole, as a raster
-// producer makes it, so each line is read from memory once, as in the chain;
-// the first baseline copies one cached line again and again, which no real
-// page is, and is kept to show what the caches hide. Reports lines per second
-// of each and its ratio to the page copy.
+// output sends them, against one thread copying the same page's lines. The page is in memory whole,
+// as a raster producer makes it, so each line is read from memory once, as in the chain; the first
+// baseline copies one cached line again and again, which no real page is, and is kept to show what
+// the caches hide. Reports lines per second of each and its ratio to the page copy.
 //
 //   build/release/bench/foundation_bench   (or the ci build, with sanitizers)
 
@@ -72,8 +71,8 @@ public:
 };
 
 void report_lines(benchmark::State& state) {
-    state.counters["lines_per_second"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * page_lines, benchmark::Counter::kIsRate);
+    state.counters["lines_per_second"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * page_lines, benchmark::Counter::kIsRate);
 }
 
 void CachedLineCopy(benchmark::State& state) {
@@ -108,8 +107,8 @@ void FourStageChain(benchmark::State& state) {
         for (int i = 0; i < stage_count; ++i) {
             stages.emplace_back(new HvObject<PassThroughStage>(), false);
             stages.back()->set_id(static_cast<uint32_t>(i + 1));
-            stages.back()->start(queues[static_cast<size_t>(i + 1)].get(), queues[static_cast<size_t>(i)].get(),
-                                 nullptr);
+            stages.back()->start(queues[static_cast<size_t>(i + 1)].get(),
+                                 queues[static_cast<size_t>(i)].get(), nullptr);
         }
 
         std::thread producer([&] {

@@ -50,22 +50,28 @@ constexpr int first_page = 19;
 constexpr int pages_per_document = 4;
 constexpr int resolution = 400;
 
-int quiet(void*, const char*, int length) { return length; }
+int quiet(void*, const char*, int length) {
+    return length;
+}
 
 // The four pages as PostScript, made once; empty when Ghostscript cannot.
 const std::string& document() {
     static const std::string made = [] {
-        const fs::path file = fs::temp_directory_path() / ("hvf-bench-" + std::to_string(getpid()) + ".ps");
+        const fs::path file =
+            fs::temp_directory_path() / ("hvf-bench-" + std::to_string(getpid()) + ".ps");
         const std::string first = "-dFirstPage=" + std::to_string(first_page);
-        const std::string last = "-dLastPage=" + std::to_string(first_page + pages_per_document - 1);
+        const std::string last =
+            "-dLastPage=" + std::to_string(first_page + pages_per_document - 1);
         const std::string output = "-sOutputFile=" + file.string();
-        const char* args[] = {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write",
-                              first.c_str(), last.c_str(), output.c_str(), manual};
+        const char* args[] = {"gs",         "-dSAFER",           "-dBATCH",
+                              "-dNOPAUSE",  "-sDEVICE=ps2write", first.c_str(),
+                              last.c_str(), output.c_str(),      manual};
         void* instance = nullptr;
         std::string contents;
         if (gsapi_new_instance(&instance, nullptr) >= 0) {
             gsapi_set_stdio(instance, nullptr, quiet, quiet);
-            const int code = gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args));
+            const int code =
+                gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args));
             gsapi_exit(instance);
             gsapi_delete_instance(instance);
             if (code >= 0 || code == gs_error_Quit) {
@@ -109,8 +115,12 @@ struct Display {
     std::vector<RenderedPage>* keep = nullptr;
 } display;
 
-int on_nothing(void*, void*) { return 0; }
-int on_presize(void*, void*, int, int, int, unsigned) { return 0; }
+int on_nothing(void*, void*) {
+    return 0;
+}
+int on_presize(void*, void*, int, int, int, unsigned) {
+    return 0;
+}
 int on_size(void*, void*, int width, int height, int raster, unsigned, unsigned char* image) {
     display.width = width;
     display.height = height;
@@ -136,12 +146,28 @@ int on_page(void*, void*, int, int) {
     ++display.pages;
     return 0;
 }
-int on_update(void*, void*, int, int, int, int) { return 0; }
-display_callback callbacks = {sizeof(display_callback), DISPLAY_VERSION_MAJOR, DISPLAY_VERSION_MINOR,
-                              on_nothing, on_nothing, on_nothing, on_presize, on_size, on_nothing, on_page,
-                              on_update, nullptr, nullptr, nullptr, nullptr, nullptr};
+int on_update(void*, void*, int, int, int, int) {
+    return 0;
+}
+display_callback callbacks = {sizeof(display_callback),
+                              DISPLAY_VERSION_MAJOR,
+                              DISPLAY_VERSION_MINOR,
+                              on_nothing,
+                              on_nothing,
+                              on_nothing,
+                              on_presize,
+                              on_size,
+                              on_nothing,
+                              on_page,
+                              on_update,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 int on_callout(void*, void*, const char* device, int id, int, void* data) {
-    if (device == nullptr || std::strcmp(device, "display") != 0 || id != DISPLAY_CALLOUT_GET_CALLBACK)
+    if (device == nullptr || std::strcmp(device, "display") != 0 ||
+        id != DISPLAY_CALLOUT_GET_CALLBACK)
         return -1;
     static_cast<gs_display_get_callback_t*>(data)->callback = &callbacks;
     return 0;
@@ -157,13 +183,17 @@ public:
         }
         gsapi_set_stdio(instance_, nullptr, quiet, quiet);
         gsapi_register_callout(instance_, on_callout, nullptr);
-        const std::string format = "-dDisplayFormat=" + std::to_string(
-            unsigned(DISPLAY_COLORS_CMYK) | unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
-            unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16));
+        const std::string format =
+            "-dDisplayFormat=" +
+            std::to_string(unsigned(DISPLAY_COLORS_CMYK) | unsigned(DISPLAY_ALPHA_NONE) |
+                           unsigned(DISPLAY_DEPTH_8) | unsigned(DISPLAY_BIGENDIAN) |
+                           unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16));
         const std::string dpi = "-r" + std::to_string(resolution);
-        const char* args[] = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-sDEVICE=display", format.c_str(),
+        const char* args[] = {"gs",        "-dSAFER",           "-dNOPAUSE",
+                              "-dQUIET",   "-sDEVICE=display",  format.c_str(),
                               dpi.c_str(), "-sPAPERSIZE=letter"};
-        started_ = gsapi_init_with_args(instance_, int(std::size(args)), const_cast<char**>(args)) >= 0;
+        started_ =
+            gsapi_init_with_args(instance_, int(std::size(args)), const_cast<char**>(args)) >= 0;
     }
     ~Renderer() {
         if (instance_ != nullptr) {
@@ -176,8 +206,9 @@ public:
         int exit_code = 0;
         gsapi_run_string_begin(instance_, 0, &exit_code);
         for (size_t at = 0; at < job.size(); at += 65536)
-            gsapi_run_string_continue(instance_, job.data() + at, unsigned(std::min<size_t>(65536, job.size() - at)),
-                                      0, &exit_code);
+            gsapi_run_string_continue(instance_, job.data() + at,
+                                      unsigned(std::min<size_t>(65536, job.size() - at)), 0,
+                                      &exit_code);
         gsapi_run_string_end(instance_, 0, &exit_code);
     }
 
@@ -223,7 +254,8 @@ void RenderPages(benchmark::State& state) {
 // Stores the pages into folder through a page-store stage of its own, as
 // the colour stage hands it lines; false when the stage reports a failure.
 bool store(const std::vector<RenderedPage>& pages, const fs::path& folder) {
-    auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(new HvObject<test_support::FakeJobInfo>(), false);
+    auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(
+        new HvObject<test_support::FakeJobInfo>(), false);
     job->job_id = 17;
     InterfacePtr<HVFWriter> writer(new HvObject<HVFWriter>(), false);
     writer->set_id(5);
@@ -241,7 +273,8 @@ bool store(const std::vector<RenderedPage>& pages, const fs::path& folder) {
         geometry.pixels_per_line = page.width;
         geometry.lines = page.height;
         geometry.x_resolution = geometry.y_resolution = resolution;
-        lines.send(source.get(), new PageBeginMessage(geometry, ++number, L"", 1, page_colour_cmyk));
+        lines.send(source.get(),
+                   new PageBeginMessage(geometry, ++number, L"", 1, page_colour_cmyk));
         const size_t row = size_t(page.width) * 4;
         for (int32_t y = 0; y < page.height; ++y) {
             ImageData::Buffer buffer(new uint8_t[row]);

@@ -5,7 +5,8 @@
 // anchor, OneThread), by the press's shared pool, and by pools of one to
 // four threads.
 //
-//   build/release/bench/press_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/release/bench/press_bench --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only=true
 
 #include "StripPool.h"
 #include "TiffPage.h"
@@ -16,8 +17,8 @@
 
 #include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,13 +44,15 @@ void file_pages(benchmark::State& state, StripPool& pool) {
     const std::vector<uint8_t> page = proof_rows(format);
     const std::string path = "/tmp/press_bench_page_" + std::to_string(getpid()) + ".tif";
     for (auto _ : state) {
-        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format, pool);
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format,
+                              pool);
         for (int32_t row = 0; row < format.height; ++row)
             writer.write_rows(page.data() + size_t(row) * writer.row_bytes(), 1);
         writer.finish();
     }
     std::remove(path.c_str());
-    state.counters["pages_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void OneThread(benchmark::State& state) {

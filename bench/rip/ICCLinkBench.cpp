@@ -117,11 +117,20 @@ std::optional<PageSource> page_source() {
 // Ghostscript's 8-bit CMYK PAM of the page, read back.
 std::optional<Page> render(const PageSource& source) {
     const fs::path out = folder() / "page.pam";
-    std::vector<std::string> args = {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pamcmyk32",
-                                     "-r600", "-sPAPERSIZE=a4", "-dFIXEDMEDIA", "-dPDFFitPage",
+    std::vector<std::string> args = {"gs",
+                                     "-q",
+                                     "-dSAFER",
+                                     "-dBATCH",
+                                     "-dNOPAUSE",
+                                     "-sDEVICE=pamcmyk32",
+                                     "-r600",
+                                     "-sPAPERSIZE=a4",
+                                     "-dFIXEDMEDIA",
+                                     "-dPDFFitPage",
                                      "-dFirstPage=" + std::to_string(source.page_number),
                                      "-dLastPage=" + std::to_string(source.page_number),
-                                     "-sOutputFile=" + out.string(), source.path.string()};
+                                     "-sOutputFile=" + out.string(),
+                                     source.path.string()};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -159,7 +168,7 @@ std::optional<Page> render(const PageSource& source) {
 }
 
 const Page* ghostscript_page() {
-    static const std::optional<Page> page = [] () -> std::optional<Page> {
+    static const std::optional<Page> page = []() -> std::optional<Page> {
         const auto source = page_source();
         return source ? render(*source) : std::nullopt;
     }();
@@ -189,12 +198,14 @@ const fs::path& link_file() {
     static const fs::path path = [] {
         const auto source = profile_maker::make_output_profile(profile_maker::short_run_condition(),
                                                                {"Short Run Color", {}, {}});
-        const auto destination = profile_maker::make_output_profile(profile_maker::press_condition(L"NormalBond"),
-                                                                    {"Bond Paper", {}, {}});
-        cmsHPROFILE profiles[2] = {cmsOpenProfileFromMem(source.data(), cmsUInt32Number(source.size())),
-                                   cmsOpenProfileFromMem(destination.data(), cmsUInt32Number(destination.size()))};
-        cmsHTRANSFORM chain = cmsCreateMultiprofileTransform(profiles, 2, TYPE_CMYK_16, TYPE_CMYK_16,
-                                                             INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_GRIDPOINTS(17));
+        const auto destination = profile_maker::make_output_profile(
+            profile_maker::press_condition(L"NormalBond"), {"Bond Paper", {}, {}});
+        cmsHPROFILE profiles[2] = {
+            cmsOpenProfileFromMem(source.data(), cmsUInt32Number(source.size())),
+            cmsOpenProfileFromMem(destination.data(), cmsUInt32Number(destination.size()))};
+        cmsHTRANSFORM chain =
+            cmsCreateMultiprofileTransform(profiles, 2, TYPE_CMYK_16, TYPE_CMYK_16,
+                                           INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_GRIDPOINTS(17));
         cmsHPROFILE link = cmsTransform2DeviceLink(chain, 2.1, 0);
         const fs::path file = folder() / "proof link.icc";
         cmsSaveProfileToFile(link, file.c_str());
@@ -208,7 +219,8 @@ const fs::path& link_file() {
 }
 
 void report_pages(benchmark::State& state, const Page& page) {
-    state.counters["pages_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["megapixels_per_second"] = benchmark::Counter(
         double(state.iterations()) * page.width * page.lines / 1e6, benchmark::Counter::kIsRate);
     state.SetLabel(page.source);
@@ -224,9 +236,10 @@ void run_stage(std::vector<uint8_t>& pixels, const Page& page) {
     const ImageFrameMessage::Layout layout{page.width, page.width * 4, page.lines, 4, true};
     stage->start(out.get(), in.get(), nullptr);
     in->put(new JobBeginMessage(0, 1, L"bench"));
-    in->put(new PageBeginMessage(PageGeometry{page.width, page.lines, 600.0, 600.0, {1, 0}}, 1, L"", 1,
-                                 page_colour_cmyk));
-    in->put(new ImageFrameMessage(0, layout, &released, 0, {pixels.data(), nullptr, nullptr, nullptr}));
+    in->put(new PageBeginMessage(PageGeometry{page.width, page.lines, 600.0, 600.0, {1, 0}}, 1, L"",
+                                 1, page_colour_cmyk));
+    in->put(
+        new ImageFrameMessage(0, layout, &released, 0, {pixels.data(), nullptr, nullptr, nullptr}));
     in->put(new JobEndMessage(0, true));
     for (bool done = false; !done;) {
         std::unique_ptr<Message> m(out->get());
@@ -262,8 +275,9 @@ void Stage(benchmark::State& state) {
         return;
     }
     if (const size_t differences = stage_differences(page); differences != 0) {
-        state.SkipWithError(("the stage differs from the colour library in " + std::to_string(differences) +
-                             " samples").c_str());
+        state.SkipWithError(("the stage differs from the colour library in " +
+                             std::to_string(differences) + " samples")
+                                .c_str());
         return;
     }
     std::vector<uint8_t> pixels(page.pixels.size());
@@ -284,10 +298,12 @@ void LittleCMS(benchmark::State& state) {
         return;
     }
     cmsHPROFILE link = cmsOpenProfileFromFile(link_file().c_str(), "r");
-    cmsHTRANSFORM transform = cmsCreateTransform(link, TYPE_CMYK_8, nullptr, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM transform =
+        cmsCreateTransform(link, TYPE_CMYK_8, nullptr, TYPE_CMYK_8, INTENT_PERCEPTUAL, 0);
     std::vector<uint8_t> out(page.pixels.size());
     for (auto _ : state) {
-        cmsDoTransform(transform, page.pixels.data(), out.data(), cmsUInt32Number(page.pixels.size() / 4));
+        cmsDoTransform(transform, page.pixels.data(), out.data(),
+                       cmsUInt32Number(page.pixels.size() / 4));
         benchmark::ClobberMemory();
     }
     report_pages(state, page);
@@ -311,7 +327,8 @@ void LibraryPixelRuns(benchmark::State& state) {
     }
     std::vector<uint8_t> out(page.pixels.size());
     for (auto _ : state) {
-        link.transform()->transform_8_pixels(page.pixels.data(), out.data(), int(page.pixels.size() / 4), 4, 4);
+        link.transform()->transform_8_pixels(page.pixels.data(), out.data(),
+                                             int(page.pixels.size() / 4), 4, 4);
         benchmark::ClobberMemory();
     }
     report_pages(state, page);
@@ -325,7 +342,8 @@ const Page& rendered() {
 
 // The processor time of the whole process, the stage's thread included: the
 // machine may be shared, and the time each one computes is what compares.
-#define LINK_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1.0)
+#define LINK_BENCH(fn)                                                                             \
+    BENCHMARK(fn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(1.0)
 
 LINK_BENCH(LittleCMS<rendered>);
 LINK_BENCH(Stage<rendered>);

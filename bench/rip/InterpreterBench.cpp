@@ -30,11 +30,12 @@ constexpr int resolution = 300;
 
 // Colour ramps, text and a filled circle: the work of a proof page.
 std::string document() {
-    std::string page =
-        "/Helvetica findfont 24 scalefont setfont\n"
-        "0 1 99 { /i exch def i 100 div 0 1 i 100 div sub 0 setcmykcolor 0 i 7.92 mul 612 7.92 rectfill } for\n"
-        "0 0 0 1 setcmykcolor 1 1 30 { 24 mul 72 exch moveto (The quick brown fox jumps over the lazy dog) show } for\n"
-        "306 396 200 0 360 arc 0.5 0 0.5 0 setcmykcolor fill showpage\n";
+    std::string page = "/Helvetica findfont 24 scalefont setfont\n"
+                       "0 1 99 { /i exch def i 100 div 0 1 i 100 div sub 0 setcmykcolor 0 i 7.92 "
+                       "mul 612 7.92 rectfill } for\n"
+                       "0 0 0 1 setcmykcolor 1 1 30 { 24 mul 72 exch moveto (The quick brown fox "
+                       "jumps over the lazy dog) show } for\n"
+                       "306 396 200 0 360 arc 0.5 0 0.5 0 setcmykcolor fill showpage\n";
     std::string all;
     for (int i = 0; i < pages_per_document; ++i)
         all += page;
@@ -61,7 +62,8 @@ template <class Face>
 class Local : public Face {
 public:
     void* QueryInterface(const char* const& name) override {
-        if (std::strcmp(name, "IHvUnknown") != 0 && std::strcmp(name, Face::interface_name_text) != 0)
+        if (std::strcmp(name, "IHvUnknown") != 0 &&
+            std::strcmp(name, Face::interface_name_text) != 0)
             return nullptr;
         return static_cast<Face*>(this);
     }
@@ -108,14 +110,17 @@ public:
 
 void ThroughThePlugin(benchmark::State& state) {
     void* library = dlopen(VARONYX_PLUGIN_DIR "/PostScript.hvp", RTLD_NOW | RTLD_LOCAL);
-    auto create = library ? reinterpret_cast<HvCreateObjectFunction>(dlsym(library, HvCreateObjectExportName)) : nullptr;
+    auto create =
+        library ? reinterpret_cast<HvCreateObjectFunction>(dlsym(library, HvCreateObjectExportName))
+                : nullptr;
     if (create == nullptr) {
         state.SkipWithError("the plug-in cannot be loaded");
         return;
     }
     HvRegistration registration{1, HvPostScriptRIPTypeName, nullptr};
     IHvUnknown* object = create(&registration);
-    auto* rip = static_cast<IHvPostScriptRIP*>(object->QueryInterface(IHvPostScriptRIP::interface_name));
+    auto* rip =
+        static_cast<IHvPostScriptRIP*>(object->QueryInterface(IHvPostScriptRIP::interface_name));
     BandMemory memory;
     SilentText text;
     CountingOutput output;
@@ -150,8 +155,12 @@ struct Display {
     int pages = 0;
 } display;
 
-int on_nothing(void*, void*) { return 0; }
-int on_presize(void*, void*, int, int, int, unsigned) { return 0; }
+int on_nothing(void*, void*) {
+    return 0;
+}
+int on_presize(void*, void*, int, int, int, unsigned) {
+    return 0;
+}
 int on_size(void*, void*, int width, int height, int raster, unsigned, unsigned char* image) {
     display = {width, height, raster, image, display.pages};
     return 0;
@@ -162,17 +171,35 @@ int on_page(void*, void*, int, int) {
     ++display.pages;
     return 0;
 }
-int on_update(void*, void*, int, int, int, int) { return 0; }
-display_callback callbacks = {sizeof(display_callback), DISPLAY_VERSION_MAJOR, DISPLAY_VERSION_MINOR,
-                              on_nothing, on_nothing, on_nothing, on_presize, on_size, on_nothing, on_page,
-                              on_update, nullptr, nullptr, nullptr, nullptr, nullptr};
+int on_update(void*, void*, int, int, int, int) {
+    return 0;
+}
+display_callback callbacks = {sizeof(display_callback),
+                              DISPLAY_VERSION_MAJOR,
+                              DISPLAY_VERSION_MINOR,
+                              on_nothing,
+                              on_nothing,
+                              on_nothing,
+                              on_presize,
+                              on_size,
+                              on_nothing,
+                              on_page,
+                              on_update,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr,
+                              nullptr};
 int on_callout(void*, void*, const char* device, int id, int, void* data) {
-    if (device == nullptr || std::strcmp(device, "display") != 0 || id != DISPLAY_CALLOUT_GET_CALLBACK)
+    if (device == nullptr || std::strcmp(device, "display") != 0 ||
+        id != DISPLAY_CALLOUT_GET_CALLBACK)
         return -1;
     static_cast<gs_display_get_callback_t*>(data)->callback = &callbacks;
     return 0;
 }
-int quiet(void*, const char*, int length) { return length; }
+int quiet(void*, const char*, int length) {
+    return length;
+}
 
 void GhostscriptAlone(benchmark::State& state) {
     display.pages = 0;
@@ -183,11 +210,14 @@ void GhostscriptAlone(benchmark::State& state) {
     }
     gsapi_set_stdio(instance, nullptr, quiet, quiet);
     gsapi_register_callout(instance, on_callout, nullptr);
-    const std::string format = "-dDisplayFormat=" + std::to_string(
-        unsigned(DISPLAY_COLORS_CMYK) | unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
-        unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16));
+    const std::string format =
+        "-dDisplayFormat=" +
+        std::to_string(unsigned(DISPLAY_COLORS_CMYK) | unsigned(DISPLAY_ALPHA_NONE) |
+                       unsigned(DISPLAY_DEPTH_8) | unsigned(DISPLAY_BIGENDIAN) |
+                       unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16));
     const std::string dpi = "-r" + std::to_string(resolution);
-    const char* args[] = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-sDEVICE=display", format.c_str(),
+    const char* args[] = {"gs",        "-dSAFER",           "-dNOPAUSE",
+                          "-dQUIET",   "-sDEVICE=display",  format.c_str(),
                           dpi.c_str(), "-sPAPERSIZE=letter"};
     if (gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args)) < 0) {
         state.SkipWithError("Ghostscript does not start");
@@ -198,7 +228,8 @@ void GhostscriptAlone(benchmark::State& state) {
         int exit_code = 0;
         gsapi_run_string_begin(instance, 0, &exit_code);
         for (size_t at = 0; at < job.size(); at += 4096)
-            gsapi_run_string_continue(instance, job.data() + at, unsigned(std::min<size_t>(4096, job.size() - at)), 0,
+            gsapi_run_string_continue(instance, job.data() + at,
+                                      unsigned(std::min<size_t>(4096, job.size() - at)), 0,
                                       &exit_code);
         gsapi_run_string_end(instance, 0, &exit_code);
     }

@@ -21,7 +21,8 @@
 //   first_page_s  the first job in the list until the first page is in the
 //                 output folder: the first page's latency after the settle
 //
-//   build/release/bench/batch_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/release/bench/batch_bench --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only=true
 
 #include "RoadBed.h"
 
@@ -61,7 +62,9 @@ constexpr const char* paper = "letter";
 constexpr auto server_tickle_period = 1000ms;
 constexpr auto road_limit = 300s;
 
-int quiet(void*, const char*, int length) { return length; }
+int quiet(void*, const char*, int length) {
+    return length;
+}
 
 bool run_ghostscript(const std::vector<std::string>& args) {
     void* instance = nullptr;
@@ -71,7 +74,8 @@ bool run_ghostscript(const std::vector<std::string>& args) {
     std::vector<const char*> argv{"gs"};
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
-    const int code = gsapi_init_with_args(instance, int(argv.size()), const_cast<char**>(argv.data()));
+    const int code =
+        gsapi_init_with_args(instance, int(argv.size()), const_cast<char**>(argv.data()));
     gsapi_exit(instance);
     gsapi_delete_instance(instance);
     return code >= 0 || code == gs_error_Quit;
@@ -119,7 +123,8 @@ struct Document {
 const std::vector<Document>& batch() {
     static const std::vector<Document> made = [] {
         std::vector<Document> documents;
-        const fs::path work = fs::temp_directory_path() / ("batch-bench-" + std::to_string(getpid()));
+        const fs::path work =
+            fs::temp_directory_path() / ("batch-bench-" + std::to_string(getpid()));
         fs::create_directories(work);
         for (const fs::path& manual : manual_files()) {
             fs::path pdf = manual;
@@ -129,15 +134,16 @@ const std::vector<Document>& batch() {
                     continue;
             }
             const fs::path ps = work / "made.ps";
-            if (!run_ghostscript({"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write", "-sOutputFile=" + ps.string(),
-                                  pdf.string()}))
+            if (!run_ghostscript({"-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write",
+                                  "-sOutputFile=" + ps.string(), pdf.string()}))
                 continue;
             Document document;
             document.name = pdf.stem().string() + ".ps";
             std::ifstream in(ps, std::ios::binary);
             document.contents.assign(std::istreambuf_iterator<char>(in), {});
             // ps2write marks every page it writes.
-            for (size_t at = 0; (at = document.contents.find("\n%%Page: ", at)) != std::string::npos; ++at)
+            for (size_t at = 0;
+                 (at = document.contents.find("\n%%Page: ", at)) != std::string::npos; ++at)
                 ++document.pages;
             if (document.pages > 0)
                 documents.push_back(std::move(document));
@@ -157,8 +163,8 @@ int batch_pages() {
 }
 
 void report_pages(benchmark::State& state) {
-    state.counters["pages_per_second"] = benchmark::Counter(double(state.iterations() * batch_pages()),
-                                                            benchmark::Counter::kIsRate);
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(state.iterations() * batch_pages()), benchmark::Counter::kIsRate);
     state.counters["pages"] = batch_pages();
 }
 
@@ -177,8 +183,9 @@ void GhostscriptAlone(benchmark::State& state) {
     gsapi_set_stdio(instance, nullptr, quiet, quiet);
     const std::string dpi = "-r" + std::to_string(resolution);
     const std::string size = "-sPAPERSIZE=" + std::string(paper);
-    const char* args[] = {"gs",           "-dSAFER",    "-dNOPAUSE", "-dQUIET", "-sDEVICE=bitcmyk", "-dGrayValues=256",
-                          dpi.c_str(), size.c_str(), "-sOutputFile=/dev/null"};
+    const char* args[] = {"gs",        "-dSAFER",          "-dNOPAUSE",
+                          "-dQUIET",   "-sDEVICE=bitcmyk", "-dGrayValues=256",
+                          dpi.c_str(), size.c_str(),       "-sOutputFile=/dev/null"};
     if (gsapi_init_with_args(instance, int(std::size(args)), const_cast<char**>(args)) < 0) {
         state.SkipWithError("Ghostscript does not start");
         return;
@@ -188,9 +195,10 @@ void GhostscriptAlone(benchmark::State& state) {
             int exit_code = 0;
             gsapi_run_string_begin(instance, 0, &exit_code);
             for (size_t at = 0; at < document.contents.size(); at += 65536)
-                gsapi_run_string_continue(instance, document.contents.data() + at,
-                                          unsigned(std::min<size_t>(65536, document.contents.size() - at)), 0,
-                                          &exit_code);
+                gsapi_run_string_continue(
+                    instance, document.contents.data() + at,
+                    unsigned(std::min<size_t>(65536, document.contents.size() - at)), 0,
+                    &exit_code);
             gsapi_run_string_end(instance, 0, &exit_code);
         }
     report_pages(state);
@@ -200,9 +208,12 @@ void GhostscriptAlone(benchmark::State& state) {
 
 // --- the road -------------------------------------------------------------------
 
-double seconds(road_bench::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(road_bench::Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
-void run_batch(benchmark::State& state, const std::function<void(JobSettings&, const fs::path&)>& adjust) {
+void run_batch(benchmark::State& state,
+               const std::function<void(JobSettings&, const fs::path&)>& adjust) {
     if (batch().empty()) {
         state.SkipWithError("no manuals to print (are the documentation packages installed?)");
         return;
@@ -259,7 +270,9 @@ void run_batch(benchmark::State& state, const std::function<void(JobSettings&, c
     state.counters["cmyk_link"] = linked ? 1 : 0;
 }
 
-void BatchRoad(benchmark::State& state) { run_batch(state, {}); }
+void BatchRoad(benchmark::State& state) {
+    run_batch(state, {});
+}
 
 void BatchRoadWithLink(benchmark::State& state) {
     run_batch(state, [](JobSettings& settings, const fs::path& colour) {
@@ -276,7 +289,9 @@ void BatchRoadWithLink(benchmark::State& state) {
 }
 
 void BatchRoadWithoutLink(benchmark::State& state) {
-    run_batch(state, [](JobSettings& settings, const fs::path&) { settings.set_cmyk_link(std::wstring()); });
+    run_batch(state, [](JobSettings& settings, const fs::path&) {
+        settings.set_cmyk_link(std::wstring());
+    });
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 //                 waits for its file to settle)
 //   first_page_s  the drop until the first page is in the output folder
 //
-//   build/release/bench/document_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//   build/release/bench/document_bench --benchmark_repetitions=5
+//   --benchmark_report_aggregates_only=true
 
 #include "RoadBed.h"
 
@@ -63,7 +64,9 @@ int keep(void*, const char* text, int length) {
     printed.append(text, size_t(length));
     return length;
 }
-int quiet(void*, const char*, int length) { return length; }
+int quiet(void*, const char*, int length) {
+    return length;
+}
 
 // Ghostscript's library at the press's resolution, each page's size in
 // pixels printed as it is shipped out; null when it does not start.
@@ -76,18 +79,19 @@ void* start_ghostscript(const char* device, const fs::path& readable) {
     const std::string size = "-sPAPERSIZE=" + std::string(paper);
     const std::string device_arg = "-sDEVICE=" + std::string(device);
     const std::string permit = "--permit-file-read=" + readable.string() + "/";
-    std::vector<const char*> args = {"gs",        "-dSAFER",          "-dNOPAUSE",    "-dQUIET",
-                                     device_arg.c_str(), dpi.c_str(), size.c_str(), permit.c_str(),
-                                     "-sOutputFile=/dev/null"};
+    std::vector<const char*> args = {"gs",         "-dSAFER",          "-dNOPAUSE",
+                                     "-dQUIET",    device_arg.c_str(), dpi.c_str(),
+                                     size.c_str(), permit.c_str(),     "-sOutputFile=/dev/null"};
     // The raw CMYK device writes a byte a colourant, as the press's pages are.
     if (std::string_view(device) == "bitcmyk")
         args.push_back("-dGrayValues=256");
     int exit_code = 0;
     if (gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data())) < 0 ||
-        gsapi_run_string(instance,
-                         "<< /EndPage { exch pop 2 ne dup { currentpagedevice /HWSize get == flush } "
-                         "if } bind >> setpagedevice\n",
-                         0, &exit_code) < 0) {
+        gsapi_run_string(
+            instance,
+            "<< /EndPage { exch pop 2 ne dup { currentpagedevice /HWSize get == flush } "
+            "if } bind >> setpagedevice\n",
+            0, &exit_code) < 0) {
         gsapi_exit(instance);
         gsapi_delete_instance(instance);
         return nullptr;
@@ -150,12 +154,14 @@ const std::vector<Document>& documents() {
 }
 
 void report_pages(benchmark::State& state, const Document& document) {
-    state.counters["pages_per_second"] =
-        benchmark::Counter(double(state.iterations() * document.pages), benchmark::Counter::kIsRate);
+    state.counters["pages_per_second"] = benchmark::Counter(
+        double(state.iterations() * document.pages), benchmark::Counter::kIsRate);
     state.counters["pages"] = document.pages;
 }
 
-double seconds(road_bench::Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(road_bench::Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 void GhostscriptAlone(benchmark::State& state, const Document& document) {
     void* instance = start_ghostscript("bitcmyk", folder);
@@ -185,7 +191,8 @@ void Road(benchmark::State& state, const Document& document) {
     // drop and its first and last pages' times.
     int64_t round = 0;
     const auto print = [&]() -> std::optional<std::array<road_bench::Clock::time_point, 3>> {
-        const auto dropped = bed->drop(std::to_string(++round) + " " + document.name, document.contents);
+        const auto dropped =
+            bed->drop(std::to_string(++round) + " " + document.name, document.contents);
         const auto first = bed->wait_for_pages(1, road_limit);
         const auto last = first ? bed->wait_for_pages(pages, road_limit) : std::nullopt;
         if (!last || !bed->wait_until_queue_empty(road_limit)) {
@@ -225,9 +232,11 @@ void Road(benchmark::State& state, const Document& document) {
 
 int main(int argc, char** argv) {
     if (documents().empty())
-        std::cerr << "no documents in " << folder << " (gather-documents.sh makes them at build time)\n";
+        std::cerr << "no documents in " << folder
+                  << " (gather-documents.sh makes them at build time)\n";
     for (const Document& document : documents()) {
-        benchmark::RegisterBenchmark(("GhostscriptAlone/" + document.name).c_str(), GhostscriptAlone, document)
+        benchmark::RegisterBenchmark(("GhostscriptAlone/" + document.name).c_str(),
+                                     GhostscriptAlone, document)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(2);

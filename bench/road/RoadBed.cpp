@@ -2,6 +2,7 @@
 
 #include "ServerParts.h"
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "core/CoreParts.h"
 #include "core/CoreStartUp.h"
 #include "core/SchedulerLink.h"
@@ -11,7 +12,6 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethod.h"

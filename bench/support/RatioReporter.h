@@ -45,20 +45,22 @@ public:
         ConsoleReporter::Finalize();
         for (const auto& [name, rate] : rates_) {
             const size_t slash = name.find('/');
-            const std::string own = slash == std::string::npos ? std::string() : baseline_ + name.substr(slash);
+            const std::string own =
+                slash == std::string::npos ? std::string() : baseline_ + name.substr(slash);
             const double* base = rate_of(own);
             const std::string& against = base != nullptr ? own : baseline_;
             if (base == nullptr)
                 base = rate_of(baseline_);
             if (base != nullptr && *base > 0.0)
-                std::cout << name << ": " << rate << " " << counter_ << ", " << rate / *base << " of " << against
-                          << "\n";
+                std::cout << name << ": " << rate << " " << counter_ << ", " << rate / *base
+                          << " of " << against << "\n";
         }
     }
 
 private:
     const double* rate_of(const std::string& name) const {
-        const auto found = std::find_if(rates_.begin(), rates_.end(), [&](const auto& rate) { return rate.first == name; });
+        const auto found = std::find_if(rates_.begin(), rates_.end(),
+                                        [&](const auto& rate) { return rate.first == name; });
         return found != rates_.end() ? &found->second : nullptr;
     }
 

@@ -31,7 +31,8 @@ using Mlu = std::unique_ptr<cmsMLU, MluFreer>;
 // The pixel format of the colour space with its own channel count and
 // samples of 1 or 2 bytes.
 inline cmsUInt32Number pixel_format(cmsColorSpaceSignature space, cmsUInt32Number sample_bytes) {
-    return COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(cmsChannelsOf(space)) | BYTES_SH(sample_bytes);
+    return COLORSPACE_SH(_cmsLCMScolorSpace(space)) | CHANNELS_SH(cmsChannelsOf(space)) |
+           BYTES_SH(sample_bytes);
 }
 
 } // namespace lcms

@@ -63,8 +63,8 @@ uint64_t Manager::alloc(uint64_t size, int32_t kind) {
     if (!open_)
         return 0;
     // Pages are reserved lazily: a frame is touched as the interpreter renders it.
-    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                         -1, 0);
+    void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (address == MAP_FAILED)
         return 0;
     const uint64_t handle = next_handle_++;

@@ -25,7 +25,8 @@ uint32_t grid_points_for(uint32_t inputs) {
 void limit_ink(uint16_t* cmyk, const InkLimit& limit) {
     if (limit.total <= 0)
         return;
-    const uint16_t black_most = uint16_t(std::floor(std::clamp(limit.black, 0.0, 1.0) * 65535.0 + 0.5));
+    const uint16_t black_most =
+        uint16_t(std::floor(std::clamp(limit.black, 0.0, 1.0) * 65535.0 + 0.5));
     cmyk[3] = std::min(cmyk[3], black_most);
     const double k = cmyk[3] / 65535.0;
     const double colours = (double(cmyk[0]) + cmyk[1] + cmyk[2]) / 65535.0;
@@ -49,8 +50,8 @@ std::optional<ClutTable> sample_chain(const ProfileChain& chain, int intent, con
     std::vector<cmsHPROFILE> legs = chain.legs();
     const lcms::Transform transform(cmsCreateMultiprofileTransform(
         legs.data(), cmsUInt32Number(legs.size()), lcms::pixel_format(chain.input_space(), 2),
-        lcms::pixel_format(chain.output_space(), 2),
-        cmsUInt32Number(intent), cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+        lcms::pixel_format(chain.output_space(), 2), cmsUInt32Number(intent),
+        cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
     if (!transform)
         return std::nullopt;
 
@@ -68,7 +69,8 @@ std::optional<ClutTable> sample_chain(const ProfileChain& chain, int intent, con
         for (uint32_t n = 0; n < count; ++n) {
             uint32_t rest = first + n;
             for (uint32_t channel = table.inputs; channel-- > 0;) {
-                inputs[size_t(n) * table.inputs + channel] = node_value(rest % table.grid_points, table.grid_points);
+                inputs[size_t(n) * table.inputs + channel] =
+                    node_value(rest % table.grid_points, table.grid_points);
                 rest /= table.grid_points;
             }
         }

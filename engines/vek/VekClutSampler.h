@@ -35,7 +35,9 @@ struct Progress {
     VekProgressCallback callback = nullptr;
     int tag = 0;
     // The callback's answer; true when it asked to stop.
-    bool report(int total, int done) const { return callback != nullptr && callback(total, done, tag) == 0; }
+    bool report(int total, int done) const {
+        return callback != nullptr && callback(total, done, tag) == 0;
+    }
 };
 
 // The grid for a number of input channels; 0 for counts the engine refuses.

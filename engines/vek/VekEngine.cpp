@@ -23,8 +23,9 @@ InkLimit ink_limit(const Settings& settings) {
 
 } // namespace
 
-std::unique_ptr<VekLink> create_link(const char* const* profiles, int profile_count, const int* intents,
-                                     int intent_count, const Progress& progress) {
+std::unique_ptr<VekLink> create_link(const char* const* profiles, int profile_count,
+                                     const int* intents, int intent_count,
+                                     const Progress& progress) {
     if (profiles == nullptr || profile_count < 1 || profile_count > vek::max_profiles)
         return nullptr;
     std::vector<std::string> names;

@@ -21,34 +21,44 @@ void set(Settings& settings, int value) {
     settings.*Field = value;
 }
 
-std::string utf8_folder(const wchar_t* folder) { return folder != nullptr ? platform::to_utf8(folder) : std::string(); }
+std::string utf8_folder(const wchar_t* folder) {
+    return folder != nullptr ? platform::to_utf8(folder) : std::string();
+}
 
 } // namespace
 
-VEK_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int profile_count, const int* intents,
-                                       int intent_count, VekProgressCallback callback, int tag) {
+VEK_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int profile_count,
+                                       const int* intents, int intent_count,
+                                       VekProgressCallback callback, int tag) {
     try {
-        return create_link(profiles, profile_count, intents, intent_count, {callback, tag}).release();
+        return create_link(profiles, profile_count, intents, intent_count, {callback, tag})
+            .release();
     } catch (...) {
         return nullptr;
     }
 }
 
-VEK_EXPORT int vekLinkTransformColors(VekLinkHandle link, const void* source, int source_format, void* destination,
-                                      int destination_format, int pixel_count, VekProgressCallback callback,
-                                      int tag) {
+VEK_EXPORT int vekLinkTransformColors(VekLinkHandle link, const void* source, int source_format,
+                                      void* destination, int destination_format, int pixel_count,
+                                      VekProgressCallback callback, int tag) {
     try {
-        return link != nullptr &&
-               link->convert(source, source_format, destination, destination_format, pixel_count, {callback, tag});
+        return link != nullptr && link->convert(source, source_format, destination,
+                                                destination_format, pixel_count, {callback, tag});
     } catch (...) {
         return 0;
     }
 }
 
-VEK_EXPORT void vekLinkDelete(VekLinkHandle link) { delete link; }
+VEK_EXPORT void vekLinkDelete(VekLinkHandle link) {
+    delete link;
+}
 
-VEK_EXPORT void vekSetTotalInkLimit(int value) { update_settings(set<&Settings::total_ink_limit>, value); }
-VEK_EXPORT void vekSetBlackInkLimit(int value) { update_settings(set<&Settings::black_ink_limit>, value); }
+VEK_EXPORT void vekSetTotalInkLimit(int value) {
+    update_settings(set<&Settings::total_ink_limit>, value);
+}
+VEK_EXPORT void vekSetBlackInkLimit(int value) {
+    update_settings(set<&Settings::black_ink_limit>, value);
+}
 VEK_EXPORT void vekSetBlackGenerationChoice(int value) {
     update_settings(set<&Settings::black_generation_choice>, value);
 }
@@ -58,8 +68,12 @@ VEK_EXPORT void vekSetBlackGenerationGCRMode(int value) {
 VEK_EXPORT void vekSetCustomGCRSliderLimit(int value) {
     update_settings(set<&Settings::custom_gcr_slider_limit>, value);
 }
-VEK_EXPORT void vekSetRetainIntegrity(int value) { update_settings(set<&Settings::retain_integrity>, value); }
-VEK_EXPORT void vekSetBlackAsBlackOnly(int value) { update_settings(set<&Settings::black_as_black_only>, value); }
+VEK_EXPORT void vekSetRetainIntegrity(int value) {
+    update_settings(set<&Settings::retain_integrity>, value);
+}
+VEK_EXPORT void vekSetBlackAsBlackOnly(int value) {
+    update_settings(set<&Settings::black_as_black_only>, value);
+}
 
 // Settings without a meaning for this engine.
 VEK_EXPORT void vekSetLogErrorsOnly(int) {}

@@ -29,8 +29,10 @@ bool add_stage(cmsPipeline* pipeline, cmsStage* stage) {
 
 } // namespace
 
-std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, cmsColorSpaceSignature input_space,
-                                                       cmsColorSpaceSignature output_space, const std::string& key) {
+std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table,
+                                                       cmsColorSpaceSignature input_space,
+                                                       cmsColorSpaceSignature output_space,
+                                                       const std::string& key) {
     const lcms::Profile profile(cmsCreateProfilePlaceholder(nullptr));
     if (!profile)
         return std::nullopt;
@@ -42,8 +44,8 @@ std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, c
 
     const lcms::Pipeline pipeline(cmsPipelineAlloc(nullptr, table.inputs, table.outputs));
     if (!pipeline || !add_stage(pipeline.get(), identity_curves(table.inputs)) ||
-        !add_stage(pipeline.get(), cmsStageAllocCLut16bit(nullptr, table.grid_points, table.inputs, table.outputs,
-                                                          table.values.data())) ||
+        !add_stage(pipeline.get(), cmsStageAllocCLut16bit(nullptr, table.grid_points, table.inputs,
+                                                          table.outputs, table.values.data())) ||
         !add_stage(pipeline.get(), identity_curves(table.outputs)))
         return std::nullopt;
     if (!cmsWriteTag(h, cmsSigAToB0Tag, pipeline.get()) ||
@@ -63,7 +65,8 @@ std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, c
 
 using namespace vek_engine;
 
-std::unique_ptr<VekLink> VekLink::from_profile(const std::vector<uint8_t>& bytes, const std::string& key) {
+std::unique_ptr<VekLink> VekLink::from_profile(const std::vector<uint8_t>& bytes,
+                                               const std::string& key) {
     if (bytes.empty() || bytes.size() > UINT32_MAX)
         return nullptr;
     auto link = std::make_unique<VekLink>();
@@ -99,16 +102,18 @@ cmsHTRANSFORM VekLink::transform(LazyTransform& lazy, cmsUInt32Number sample_byt
     std::call_once(lazy.made, [&] {
         // The nodes already hold the chain's own white: LittleCMS is not to
         // move it again.
-        lazy.transform.reset(cmsCreateTransform(profile_.get(), lcms::pixel_format(input_space_, sample_bytes), nullptr,
-                                                lcms::pixel_format(output_space_, sample_bytes), INTENT_PERCEPTUAL,
-                                                cmsFLAGS_NOWHITEONWHITEFIXUP));
+        lazy.transform.reset(
+            cmsCreateTransform(profile_.get(), lcms::pixel_format(input_space_, sample_bytes),
+                               nullptr, lcms::pixel_format(output_space_, sample_bytes),
+                               INTENT_PERCEPTUAL, cmsFLAGS_NOWHITEONWHITEFIXUP));
     });
     return lazy.transform.get();
 }
 
-bool VekLink::convert(const void* source, int source_format, void* destination, int destination_format, int count,
-                      const Progress& progress) const {
-    if (source_format != destination_format || count < 0 || (count > 0 && (source == nullptr || destination == nullptr)))
+bool VekLink::convert(const void* source, int source_format, void* destination,
+                      int destination_format, int count, const Progress& progress) const {
+    if (source_format != destination_format || count < 0 ||
+        (count > 0 && (source == nullptr || destination == nullptr)))
         return false;
     size_t sample_size = 0;
     cmsHTRANSFORM made = nullptr;
@@ -127,8 +132,10 @@ bool VekLink::convert(const void* source, int source_format, void* destination, 
 
     // LittleCMS converts in place only where a pixel keeps its size: other
     // overlapping buffers go through a copy of the source.
-    const auto in_at = reinterpret_cast<uintptr_t>(source), out_at = reinterpret_cast<uintptr_t>(destination);
-    const bool overlap = in_at < out_at + size_t(count) * out_size && out_at < in_at + size_t(count) * in_size;
+    const auto in_at = reinterpret_cast<uintptr_t>(source),
+               out_at = reinterpret_cast<uintptr_t>(destination);
+    const bool overlap =
+        in_at < out_at + size_t(count) * out_size && out_at < in_at + size_t(count) * in_size;
     std::vector<uint8_t> copy;
     const uint8_t* in = static_cast<const uint8_t*>(source);
     if (overlap && in_size != out_size) {
@@ -140,7 +147,8 @@ bool VekLink::convert(const void* source, int source_format, void* destination, 
         if (progress.report(count, done))
             return false;
         const int block = std::min(pixels_per_block, count - done);
-        cmsDoTransform(made, in + size_t(done) * in_size, out + size_t(done) * out_size, cmsUInt32Number(block));
+        cmsDoTransform(made, in + size_t(done) * in_size, out + size_t(done) * out_size,
+                       cmsUInt32Number(block));
     }
     return true;
 }

@@ -26,23 +26,26 @@
 namespace vek_engine {
 
 // The profile of a sampled table, or nothing when LittleCMS cannot make it.
-std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table, cmsColorSpaceSignature input_space,
-                                                       cmsColorSpaceSignature output_space, const std::string& key);
+std::optional<std::vector<uint8_t>> link_profile_bytes(const ClutTable& table,
+                                                       cmsColorSpaceSignature input_space,
+                                                       cmsColorSpaceSignature output_space,
+                                                       const std::string& key);
 
 } // namespace vek_engine
 
 struct VekLink {
     // Nothing when the bytes are no device link made for the key, or its
     // table does not take and give the channels of its spaces.
-    static std::unique_ptr<VekLink> from_profile(const std::vector<uint8_t>& bytes, const std::string& key);
+    static std::unique_ptr<VekLink> from_profile(const std::vector<uint8_t>& bytes,
+                                                 const std::string& key);
 
     // Interleaved pixels of the link's channels; both formats one code,
     // vek::format_8_bit or vek::format_16_bit. The source and destination
     // may overlap. False for another format, a transform LittleCMS cannot
     // make, or a stop asked for by the progress callback, which hears of
     // every block of pixels.
-    bool convert(const void* source, int source_format, void* destination, int destination_format, int count,
-                 const vek_engine::Progress& progress) const;
+    bool convert(const void* source, int source_format, void* destination, int destination_format,
+                 int count, const vek_engine::Progress& progress) const;
 
     uint32_t input_channels = 0;
     uint32_t output_channels = 0;

@@ -27,7 +27,8 @@ uint64_t fnv1a(const std::string& text) {
 
 std::string link_key(const ProfileChain& chain, int intent, const InkLimit& limit) {
     char head[96];
-    std::snprintf(head, sizeof head, "vek link 1\nintent %d\nink %.4f %.4f\n", intent, limit.total, limit.black);
+    std::snprintf(head, sizeof head, "vek link 1\nintent %d\nink %.4f %.4f\n", intent, limit.total,
+                  limit.black);
     return head + chain.files_key();
 }
 
@@ -54,7 +55,8 @@ std::optional<std::vector<uint8_t>> read_cached(const std::string& folder, const
     return bytes;
 }
 
-bool store_cached(const std::string& folder, const std::string& key, const std::vector<uint8_t>& bytes) {
+bool store_cached(const std::string& folder, const std::string& key,
+                  const std::vector<uint8_t>& bytes) {
     if (folder.empty())
         return false;
     std::error_code error;

@@ -33,6 +33,7 @@ std::optional<std::vector<uint8_t>> read_cached(const std::string& folder, const
 
 // False when the folder cannot be made or the file written; the link stays
 // good either way.
-bool store_cached(const std::string& folder, const std::string& key, const std::vector<uint8_t>& bytes);
+bool store_cached(const std::string& folder, const std::string& key,
+                  const std::vector<uint8_t>& bytes);
 
 } // namespace vek_engine

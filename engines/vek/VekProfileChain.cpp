@@ -13,8 +13,8 @@ namespace vek_engine {
 namespace {
 
 // The server's "::Color:..." folders: beside the program folder.
-constexpr const wchar_t* profile_folders[] = {L"../Color/ICCDeviceLinks", L"../Color/Profiles/Source",
-                                              L"../Color/Profiles/Destination"};
+constexpr const wchar_t* profile_folders[] = {
+    L"../Color/ICCDeviceLinks", L"../Color/Profiles/Source", L"../Color/Profiles/Destination"};
 
 bool opens(const std::string& path) {
     struct stat st;
@@ -45,8 +45,8 @@ std::optional<std::string> resolve_profile(const std::string& name) {
         return opens(name) ? std::optional(name) : std::nullopt;
     const std::wstring program = platform::program_folder();
     for (const wchar_t* folder : profile_folders) {
-        const std::string path = platform::to_utf8(
-            platform::resolve_case_below(program, std::wstring(folder) + L"/" + platform::from_utf8(name)));
+        const std::string path = platform::to_utf8(platform::resolve_case_below(
+            program, std::wstring(folder) + L"/" + platform::from_utf8(name)));
         if (opens(path))
             return path;
     }
@@ -65,8 +65,10 @@ std::optional<ProfileChain> ProfileChain::open(const std::vector<std::string>& n
         lcms::Profile profile(cmsOpenProfileFromFile(path->c_str(), "r"));
         if (!profile)
             return std::nullopt;
-        chain.files_key_ += *path + '\t' + std::to_string(int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) +
-                            '\t' + std::to_string(int64_t(st.st_size)) + '\n';
+        chain.files_key_ +=
+            *path + '\t' +
+            std::to_string(int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec) + '\t' +
+            std::to_string(int64_t(st.st_size)) + '\n';
         chain.profiles_.push_back(std::move(profile));
     }
 

@@ -41,7 +41,8 @@ bool same_colors(const ColorLibrary& a, const ColorLibrary& b) {
     for (size_t k = 0; k < a.colors().size(); ++k) {
         const CustomColor& x = a.colors()[k];
         const CustomColor& y = b.colors()[k];
-        if (x.name() != y.name() || x.short_name() != y.short_name() || x.display != y.display || x.lab != y.lab)
+        if (x.name() != y.name() || x.short_name() != y.short_name() || x.display != y.display ||
+            x.lab != y.lab)
             return false;
     }
     return true;
@@ -56,19 +57,21 @@ void library_file(const uint8_t* data, size_t size) {
         return;
     check(size >= 1024 && library.colors().size() <= (size - 1024) / 96);
     for (const CustomColor& c : library.colors())
-        check(c.name().size() <= CustomColor::longest_name && c.short_name().size() <= CustomColor::longest_short_name &&
-              !c.has_tint_table());
+        check(c.name().size() <= CustomColor::longest_name &&
+              c.short_name().size() <= CustomColor::longest_short_name && !c.has_tint_table());
 
     ColorLibrary copy;
     check(library.SaveAs(L"Copy") && copy.Load(L"Copy") && same_colors(library, copy));
-    check(copy.header.prefix1 == library.header.prefix1 && copy.header.notice == library.header.notice &&
+    check(copy.header.prefix1 == library.header.prefix1 &&
+          copy.header.notice == library.header.notice &&
           copy.header.locked == library.header.locked);
 
     if (library.colors().empty())
         return;
     std::unique_ptr<CustomColor> color;
     std::unique_ptr<SpotDeviceTable> table;
-    if (ColorLibrary::LoadCustomColor(widen(library.colors()[0].name()), L"Commercial", nullptr, color, table))
+    if (ColorLibrary::LoadCustomColor(widen(library.colors()[0].name()), L"Commercial", nullptr,
+                                      color, table))
         check(color->has_tint_table() && table != nullptr && !color->IsIncomplete());
 }
 
@@ -92,7 +95,8 @@ void exchange_text(const uint8_t* data, size_t size) {
         return;
     const std::string exported = scratch().file("export.txt");
     ColorLibrary back;
-    check(library.ExportText(platform::from_utf8(exported)) && back.ImportText(platform::from_utf8(exported)));
+    check(library.ExportText(platform::from_utf8(exported)) &&
+          back.ImportText(platform::from_utf8(exported)));
     check(back.colors().size() == library.colors().size());
     for (size_t k = 0; k < back.colors().size(); ++k)
         check(back.colors()[k].lab == library.colors()[k].lab);

@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         in8[k] = uint8_t(17 * k);
         real_in[k] = in16[k];
     }
-    if (!lut->transform_16(in16, out16) || !lut->transform_8(in8, out8) || !lut->transform_8_to_16(in8, out16) ||
-        !lut->transform_16_to_8(in16, out8) || !lut->transform_8_run(in8, out8, 3, lut->input_channels(), 0) ||
+    if (!lut->transform_16(in16, out16) || !lut->transform_8(in8, out8) ||
+        !lut->transform_8_to_16(in8, out16) || !lut->transform_16_to_8(in16, out8) ||
+        !lut->transform_8_run(in8, out8, 3, lut->input_channels(), 0) ||
         !lut->evaluate(real_in, real_out))
         __builtin_trap();
     lut->input_curve_value(0, 0.5);

@@ -35,13 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint16_t in16[8] = {0, 65535, 32768, 1, 40000, 2, 3, 4}, out16[8];
     uint8_t in8[16] = {0, 255, 128, 1, 200, 2, 3, 4, 0, 255, 128, 1, 200, 2, 3, 4}, out8[16];
     double real_in[8] = {0, 65535, 32768, 1, 40000, 2, 3, 4}, real_out[8];
-    const bool ok = lut->transform_16(in16, out16) & lut->transform_8(in8, out8) &
-                    lut->transform_8_pixels(in8, out8, 2, lut->input_channels(), lut->output_channels()) &
-                    lut->transform_16_pixels(in16, in16, 1, 0, 0) & lut->evaluate_16(in16, out16) &
-                    lut->evaluate(real_in, real_out);
+    const bool ok =
+        lut->transform_16(in16, out16) & lut->transform_8(in8, out8) &
+        lut->transform_8_pixels(in8, out8, 2, lut->input_channels(), lut->output_channels()) &
+        lut->transform_16_pixels(in16, in16, 1, 0, 0) & lut->evaluate_16(in16, out16) &
+        lut->evaluate(real_in, real_out);
     if (ok != read)
         __builtin_trap();
-    if (!read && (lut->clut() || lut->mft_copy() || !lut->a_curves().empty() || !lut->b_curves().empty()))
+    if (!read &&
+        (lut->clut() || lut->mft_copy() || !lut->a_curves().empty() || !lut->b_curves().empty()))
         __builtin_trap();
     return 0;
 }

@@ -3,12 +3,12 @@
 // or raises its own error, strip tables only name strips inside the file, and
 // the strips decode as PackBits rows without passing their data or a row.
 #include "foundation/osl_exception.h"
-#include "platform/Unicode.h"
 #include "hvf/HVFFileReader.h"
 #include "hvf/HVFFormat.h"
 #include "hvf/PackBits.h"
 #include "hvf/TIFFFile.h"
 #include "hvf/TIFFUtil.h"
+#include "platform/Unicode.h"
 #include "support/ScratchFolder.h"
 
 #include <algorithm>

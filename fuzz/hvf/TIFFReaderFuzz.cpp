@@ -3,8 +3,8 @@
 // page files and images use reads, in every wanted type, or is refused,
 // without a crash, an endless chain or an allocation beyond the file.
 #include "foundation/osl_exception.h"
-#include "platform/Unicode.h"
 #include "hvf/TIFFFile.h"
+#include "platform/Unicode.h"
 #include "support/ScratchFolder.h"
 
 #include <algorithm>

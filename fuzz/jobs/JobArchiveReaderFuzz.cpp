@@ -44,7 +44,8 @@ public:
     InterfacePtr<IHvRIPData> create_rip_data() override {
         return InterfacePtr<IHvRIPData>(new HvObject<SeedData>(this, 4), false);
     }
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>) override {
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>,
+                                       InterfacePtr<IHvRIPData>) override {
         return {};
     }
 };
@@ -57,18 +58,21 @@ struct Server {
         setenv("VARONYX_HOME", scratch.file("program").c_str(), 1);
         setenv("VARONYX_REGISTRY", scratch.file("registry.db").c_str(), 1);
         prefs.initialize(nullptr);
-        folders = {prefs.get_saved_jobs_folder(), prefs.get_riped_pages_folder(), prefs.get_temp_files_folder()};
+        folders = {prefs.get_saved_jobs_folder(), prefs.get_riped_pages_folder(),
+                   prefs.get_temp_files_folder()};
     }
     // Every restored file lies directly in one of the folders.
     bool holds(const std::wstring& path) const {
         return std::any_of(folders.begin(), folders.end(), [&](const std::wstring& folder) {
-            return path.starts_with(folder) && path.find_first_of(L"/\\", folder.size()) == std::wstring::npos;
+            return path.starts_with(folder) &&
+                   path.find_first_of(L"/\\", folder.size()) == std::wstring::npos;
         });
     }
     size_t restored_count() const {
         size_t count = 0;
         for (const std::wstring& folder : folders)
-            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(platform::to_utf8(folder)))
+            for ([[maybe_unused]] const auto& entry :
+                 fs::directory_iterator(platform::to_utf8(folder)))
                 ++count;
         return count;
     }
@@ -84,7 +88,8 @@ struct Server {
     std::vector<std::wstring> folders;
 };
 
-constexpr uint16_t wanted_types[] = {archive_byte, archive_char, archive_u16, archive_u32, archive_u64, archive_double};
+constexpr uint16_t wanted_types[] = {archive_byte, archive_char, archive_u16,
+                                     archive_u32,  archive_u64,  archive_double};
 
 void read_every_value(CJobArchiveSyntax& archive, size_t file_size) {
     for (CJobArchiveSyntax::CDirectory* directory = archive.first_directory(); directory != nullptr;

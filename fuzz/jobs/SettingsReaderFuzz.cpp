@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemArchive back(std::move(block), length);
     JobSettings again;
     again.read(back);
-    if (again.pdf_password != settings.pdf_password || again.archive_path != settings.archive_path ||
+    if (again.pdf_password != settings.pdf_password ||
+        again.archive_path != settings.archive_path ||
         again.no_input_slot != settings.no_input_slot)
         __builtin_trap();
     return 0;

@@ -24,10 +24,16 @@ void require_default(int32_t index, size_t count) {
 }
 
 // The answers' bytes are read, so a dangling text would show under the sanitizers.
-size_t touch(const char* text) { return text != nullptr ? std::string_view(text).size() : 0; }
-size_t touch(const wchar_t* text) { return text != nullptr ? std::wstring_view(text).size() : 0; }
+size_t touch(const char* text) {
+    return text != nullptr ? std::string_view(text).size() : 0;
+}
+size_t touch(const wchar_t* text) {
+    return text != nullptr ? std::wstring_view(text).size() : 0;
+}
 
-bool has_zero(const std::string& text) { return text.find('\0') != std::string::npos; }
+bool has_zero(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
 
 void ask_every_slot(StdPPDInfo& ppd) {
     size_t seen = touch(ppd.GetDeviceName()) + touch(ppd.GetProduct());
@@ -35,7 +41,8 @@ void ask_every_slot(StdPPDInfo& ppd) {
     for (int32_t i = -1; i <= ppd.GetInstallableOptionCount(); ++i) {
         seen += touch(ppd.GetInstallableOptionKeyword(i)) + touch(ppd.GetInstallableOptionText(i));
         for (int32_t j = -1; j <= ppd.GetInstallableChoiceCount(i); ++j)
-            seen += touch(ppd.GetInstallableChoiceName(i, j)) + touch(ppd.GetInstallableChoiceText(i, j)) +
+            seen += touch(ppd.GetInstallableChoiceName(i, j)) +
+                    touch(ppd.GetInstallableChoiceText(i, j)) +
                     touch(ppd.GetInstallableChoiceCode(i, j));
     }
     for (int32_t i = -1; i <= ppd.GetResolutionCount(); ++i) {
@@ -50,8 +57,8 @@ void ask_every_slot(StdPPDInfo& ppd) {
         get_input_slot_media_position(ppd, ppd.GetInputSlotName(i));
     }
     for (int32_t i = -1; i <= ppd.GetPageSizeCount(); ++i) {
-        seen += touch(ppd.GetPageSizeName(i)) + touch(ppd.GetPageSizeText(i)) + touch(ppd.GetPageRegionCode(i)) +
-                touch(ppd.GetPageSizeInfo(i, "Family"));
+        seen += touch(ppd.GetPageSizeName(i)) + touch(ppd.GetPageSizeText(i)) +
+                touch(ppd.GetPageRegionCode(i)) + touch(ppd.GetPageSizeInfo(i, "Family"));
         ppd.GetImageableArea(i, &a, &b, &c, &d);
         ppd.GetPaperDimension(i, &a, &b);
         get_leading_edge(ppd, i);
@@ -62,18 +69,19 @@ void ask_every_slot(StdPPDInfo& ppd) {
         get_media_weight(ppd, name);
     }
     for (int32_t i = -1; i <= ppd.GetOutputBinCount(); ++i)
-        seen += touch(ppd.GetOutputBinName(i)) + touch(ppd.GetOutputBinText(i)) + touch(ppd.GetOutputBinCode(i));
+        seen += touch(ppd.GetOutputBinName(i)) + touch(ppd.GetOutputBinText(i)) +
+                touch(ppd.GetOutputBinCode(i));
     for (int32_t i = -1; i <= ppd.GetStapleLocationCount(); ++i)
         seen += touch(ppd.GetStapleLocationName(i)) + touch(ppd.GetStapleLocationText(i));
     for (const PPDConstraint& constraint : ppd.get_data().constraints) {
         // The contract passes C strings: a zero byte in a file's word cannot be asked for.
-        if (has_zero(constraint.keyword1) || has_zero(constraint.option1) || has_zero(constraint.keyword2) ||
-            has_zero(constraint.option2))
+        if (has_zero(constraint.keyword1) || has_zero(constraint.option1) ||
+            has_zero(constraint.keyword2) || has_zero(constraint.option2))
             continue;
         require(ppd.IsConstrained(constraint.keyword1.c_str(), constraint.option1.c_str(),
                                   constraint.keyword2.c_str(), constraint.option2.c_str()));
-        char** options = ppd.GetConstrainedOptions(constraint.keyword1.c_str(), constraint.option1.c_str(),
-                                                   constraint.keyword2.c_str());
+        char** options = ppd.GetConstrainedOptions(
+            constraint.keyword1.c_str(), constraint.option1.c_str(), constraint.keyword2.c_str());
         require(options != nullptr && options[0] != nullptr);
         for (char** at = options; *at != nullptr; ++at)
             ppd.Free(*at);
@@ -92,14 +100,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0; // more entries of a kind than a PPD may list
     }
     require(!parsed.resolutions.empty());
-    require(parsed.default_resolution >= 0 && static_cast<size_t>(parsed.default_resolution) < parsed.resolutions.size());
+    require(parsed.default_resolution >= 0 &&
+            static_cast<size_t>(parsed.default_resolution) < parsed.resolutions.size());
     require_default(parsed.default_input_slot, parsed.input_slots.size());
     require_default(parsed.default_page_size, parsed.page_sizes.size());
     require_default(parsed.default_media_type, parsed.media_types.size());
     require_default(parsed.default_output_bin, parsed.output_bins.size());
     require(std::is_sorted(parsed.constraints.begin(), parsed.constraints.end()));
     for (const PPDInstallableOption& option : parsed.installable_options)
-        require(option.default_choice >= -1 && option.default_choice < static_cast<int32_t>(option.choices.size()));
+        require(option.default_choice >= -1 &&
+                option.default_choice < static_cast<int32_t>(option.choices.size()));
 
     auto* ppd = new HvObject<StdPPDInfo>(std::move(parsed));
     ask_every_slot(*ppd);

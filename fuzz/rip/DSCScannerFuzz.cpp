@@ -22,7 +22,8 @@ namespace {
 
 class CheckingSink : public IDSCParserData {
 public:
-    CheckingSink(const uint8_t* data, size_t size, size_t block) : data_(data), size_(size), block_(block) {}
+    CheckingSink(const uint8_t* data, size_t size, size_t block)
+        : data_(data), size_(size), block_(block) {}
 
     bool get_data(Block& block, int32_t& size) override {
         if (position_ >= size_)
@@ -46,7 +47,8 @@ public:
         handed_ += size_t(length);
     }
     void on_dsc_comment(const std::string& keyword, const std::string& value) override {
-        if (!value.empty() && (std::strchr(" \t\r\n", value.front()) || std::strchr(" \t\r\n", value.back())))
+        if (!value.empty() &&
+            (std::strchr(" \t\r\n", value.front()) || std::strchr(" \t\r\n", value.back())))
             __builtin_trap();
         if (unescape_ps_string(value).size() > value.size())
             __builtin_trap();

@@ -37,7 +37,8 @@ constexpr int template_button_height = 23;
 
 } // namespace
 
-CMendrelView::CMendrelView(InstallerState& state, const InstallerServices& services, QWidget* parent)
+CMendrelView::CMendrelView(InstallerState& state, const InstallerServices& services,
+                           QWidget* parent)
     : QScrollArea(parent), state_(state), services_(services), form_(new QWidget) {
     form_->setFont(form_font());
     controls_.add(id_redorudar_bitmap, bitmap_label(idb_redorudar_banner, form_));
@@ -67,9 +68,10 @@ Size CMendrelView::OnInitialUpdate() {
     // stand.
     controls_.set_text(id_install,
                        platform::from_utf8(installer_string(ids_install_button + 100 * language)));
-    controls_.set_text(id_exit,
-                       platform::from_utf8(installer_string(ids_install_button + 100 * language + 1)));
-    const int intro = state_.press_model == redorudar_12_build ? ids_intro_redorudar : ids_intro_dud;
+    controls_.set_text(
+        id_exit, platform::from_utf8(installer_string(ids_install_button + 100 * language + 1)));
+    const int intro =
+        state_.press_model == redorudar_12_build ? ids_intro_redorudar : ids_intro_dud;
     controls_.set_text(id_intro, platform::from_utf8(installer_string(intro + 1000 * language)));
 
     const bool redorudar = state_.press_model == redorudar_12_build;

@@ -10,7 +10,8 @@ constexpr int text_inset = 5;
 constexpr int button_padding = 10;
 } // namespace
 
-FormLayout lay_out_form(std::span<const FormControl> controls, int width, const MeasureText& measure) {
+FormLayout lay_out_form(std::span<const FormControl> controls, int width,
+                        const MeasureText& measure) {
     FormLayout layout;
     int y = margin;
     for (size_t i = 0; i < controls.size(); ++i) {

@@ -37,7 +37,8 @@ struct FormLayout {
 // visible bitmap. measure answers the size of a text's or a button's text
 // (by index) drawn with word breaks within a width.
 using MeasureText = std::function<Size(size_t index, int max_width)>;
-FormLayout lay_out_form(std::span<const FormControl> controls, int width, const MeasureText& measure);
+FormLayout lay_out_form(std::span<const FormControl> controls, int width,
+                        const MeasureText& measure);
 
 // The frame's place for a form: its size plus the frame's own (borders,
 // title, the view's edge) and one pixel, cut to the work area less 10 pixels

@@ -25,7 +25,8 @@ public:
     // document_size: the page size the document set itself, points; 0 0
     // when it set none.
     DrawnPageDevice(InterfacePtr<IHvPSPageDevice> base, int32_t media_position,
-                    std::pair<double, double> document_size, std::vector<std::string> colourants = {})
+                    std::pair<double, double> document_size,
+                    std::vector<std::string> colourants = {})
         : base_(std::move(base)), media_position_(media_position), document_size_(document_size),
           colourants_(std::move(colourants)) {}
 
@@ -57,7 +58,8 @@ public:
     const char* GetSeparationName(int32_t index) override {
         if (colourants_.empty())
             return base_->GetSeparationName(index);
-        return index >= 0 && size_t(index) < colourants_.size() ? colourants_[size_t(index)].c_str() : "";
+        return index >= 0 && size_t(index) < colourants_.size() ? colourants_[size_t(index)].c_str()
+                                                                : "";
     }
     int32_t GetValue25() override { return base_->GetValue25(); }
     const char* GetColorPath() override { return base_->GetColorPath(); }
@@ -95,7 +97,9 @@ public:
     const char* GetStaplePosition() override { return base_->GetStaplePosition(); }
     int32_t GetValue59() override { return base_->GetValue59(); }
     int32_t GetValue60() override { return base_->GetValue60(); }
-    void GetPagePlacement(HvPagePlacement* placement) override { base_->GetPagePlacement(placement); }
+    void GetPagePlacement(HvPagePlacement* placement) override {
+        base_->GetPagePlacement(placement);
+    }
     void GetDocumentPageSize(double* width, double* height) override {
         if (width != nullptr)
             *width = document_size_.first;

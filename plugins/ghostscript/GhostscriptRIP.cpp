@@ -45,7 +45,8 @@ std::string how_it_ended(const std::optional<int>& status) {
         return "its worker was ended by signal " + std::to_string(WTERMSIG(*status)) +
                (name != nullptr ? std::string(" (") + name + ")" : std::string());
     }
-    return "its worker ended with exit code " + std::to_string(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+    return "its worker ended with exit code " +
+           std::to_string(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
 }
 
 } // namespace
@@ -60,8 +61,8 @@ uint64_t default_worker_memory_ceiling() {
     return std::clamp(uint64_t(pages) * uint64_t(page) / 2, uint64_t(1) << 30, most);
 }
 
-GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, uint64_t memory_ceiling,
-                               IHvSysServices* services)
+GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker,
+                               uint64_t memory_ceiling, IHvSysServices* services)
     : program_folder_(std::move(program_folder)), services_(services) {
     setup_.program = std::move(worker);
     setup_.memory_ceiling = memory_ceiling;
@@ -73,7 +74,8 @@ GhostscriptRIP::GhostscriptRIP(std::string program_folder, std::string worker, u
     setup_.folder = psfs;
     setup_.readable = {psfs + "/*", "CMYKControlScales/*", "CMYKColorControlScales/*",
                        "GrayscaleControlScales/*"};
-    setup_.writable = {psfs + "/fonts/*", "fonts/*", psfs + "/resource/CIDFont/*", "resource/CIDFont/*"};
+    setup_.writable = {psfs + "/fonts/*", "fonts/*", psfs + "/resource/CIDFont/*",
+                       "resource/CIDFont/*"};
     setup_.display_format = display_format(RasterLayout{});
 }
 
@@ -131,10 +133,12 @@ bool GhostscriptRIP::start_worker() {
     return exchange(Kind::run, "(" + escape_postscript_string(startup_file_) + ") run\n") >= 0;
 }
 
-IHvPSPageDevice* GhostscriptRIP::GetPageDevice() { return new InterpreterPageDevice(); }
+IHvPSPageDevice* GhostscriptRIP::GetPageDevice() {
+    return new InterpreterPageDevice();
+}
 
-bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* output, IHvUnknown* page_setup,
-                              IHvPSColor* colour, IHvUnknown* text_out) {
+bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* output,
+                              IHvUnknown* page_setup, IHvPSColor* colour, IHvUnknown* text_out) {
     if (fatal_)
         throw PSFatalError("The PostScript interpreter could not be restarted.");
     if (in_job_)
@@ -375,7 +379,8 @@ void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     if (!memory_)
         return;
     const double width = std::ceil(page_device.GetPageWidth() / 72 * page_device.GetResolutionX());
-    const double height = std::ceil(page_device.GetPageHeight() / 72 * page_device.GetResolutionY());
+    const double height =
+        std::ceil(page_device.GetPageHeight() / 72 * page_device.GetResolutionY());
     // The rows as the display device lays them out, 16 bytes aligned: the
     // host copies whole rows of a plate into its frame buffer.
     const double row_bytes = std::ceil(width / 16) * 16;
@@ -383,7 +388,8 @@ void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     const double frame_bytes = line_bytes * height;
     if (!(line_bytes > 0 && line_bytes < 1e9 && frame_bytes > 0 && frame_bytes < 4e9))
         return;
-    frame_memory_ = memory_->AllocateRasterBuffer(int32_t(line_bytes), band_lines, uint32_t(frame_bytes));
+    frame_memory_ =
+        memory_->AllocateRasterBuffer(int32_t(line_bytes), band_lines, uint32_t(frame_bytes));
     frame_bytes_ = size_t(frame_bytes);
 }
 
@@ -396,15 +402,16 @@ void GhostscriptRIP::worker_went() {
     }
     // Not "Fatal": the next job gets a new worker, and the server goes on.
     write_text("%%[ Error: The PostScript interpreter stopped unexpectedly ]%%\n");
-    log_system("The PostScript interpreter stopped unexpectedly: " + how_it_ended(worker_.exit_status()) +
-               ". The job fails; a new worker takes the next job.");
+    log_system(
+        "The PostScript interpreter stopped unexpectedly: " + how_it_ended(worker_.exit_status()) +
+        ". The job fails; a new worker takes the next job.");
 }
 
 void GhostscriptRIP::replace_ended_worker() {
     if (!worker_.ended())
         return;
-    log_system("The PostScript interpreter stopped unexpectedly between jobs: " + how_it_ended(worker_.exit_status()) +
-               ". A new worker is started.");
+    log_system("The PostScript interpreter stopped unexpectedly between jobs: " +
+               how_it_ended(worker_.exit_status()) + ". A new worker is started.");
     if (!start_worker()) {
         fatal_ = true;
         forget_job();
@@ -574,9 +581,9 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         refuse_page("its colourants were not named");
         return;
     }
-    const gs_worker::PageExpectation expected{channels, separations_ || (frame_mode_ && !grey_),
-                                              page_device_->GetResolutionX(), page_device_->GetResolutionY(),
-                                              worker_.raster_size()};
+    const gs_worker::PageExpectation expected{
+        channels, separations_ || (frame_mode_ && !grey_), page_device_->GetResolutionX(),
+        page_device_->GetResolutionY(), worker_.raster_size()};
     const auto checked = gs_worker::check_page_notice(page, expected);
     if (const auto* reason = std::get_if<std::string>(&checked)) {
         refuse_page(*reason);
@@ -635,10 +642,11 @@ void GhostscriptRIP::deliver_composite(unsigned char* raster, const PageNotice& 
         const int32_t arrangement = frame_mode_ ? 0 : 1;
         // The host learns from the page which tray the document asks for.
         const InterfacePtr<IHvPSPageDevice> drawn(
-            new DrawnPageDevice(page_device_, page.media_position, {page.document_width, page.document_height}),
+            new DrawnPageDevice(page_device_, page.media_position,
+                                {page.document_width, page.document_height}),
             false);
-        output_->BeginPage(drawn.get(), 0, colour_model, frame_mode_, arrangement, page.width, page.stride,
-                           page.height);
+        output_->BeginPage(drawn.get(), 0, colour_model, frame_mode_, arrangement, page.width,
+                           page.stride, page.height);
         if (frame_mode_)
             deliver_planes(raster, page);
         else
@@ -662,7 +670,8 @@ void GhostscriptRIP::deliver_bands(unsigned char* raster, const PageNotice& page
         unsigned char* band = raster + size_t(first) * size_t(page.stride);
         if (convert_colour_) {
             for (int32_t line = 0; line < count; ++line)
-                colour_->ConvertInterleaved8(page.width, 0, band + size_t(line) * size_t(page.stride));
+                colour_->ConvertInterleaved8(page.width, 0,
+                                             band + size_t(line) * size_t(page.stride));
         }
         output_->OutputData(0, 0, first, count, band);
     }
@@ -673,11 +682,12 @@ void GhostscriptRIP::deliver_plates(unsigned char* raster, const PageNotice& pag
     // one plate after the other, each the one channel of its data (plane 0:
     // the host counts the plates, and takes planes 0 to 3 only).
     const InterfacePtr<IHvPSPageDevice> drawn(
-        new DrawnPageDevice(page_device_, page.media_position, {page.document_width, page.document_height},
-                            colourants_),
+        new DrawnPageDevice(page_device_, page.media_position,
+                            {page.document_width, page.document_height}, colourants_),
         false);
     constexpr int32_t named_colourants = 2, planar = 0;
-    output_->BeginPage(drawn.get(), 0, named_colourants, frame_mode_, planar, page.width, page.stride, page.height);
+    output_->BeginPage(drawn.get(), 0, named_colourants, frame_mode_, planar, page.width,
+                       page.stride, page.height);
     for (int32_t plate = 0; plate < page.channels; ++plate) {
         unsigned char* plane = raster + size_t(plate) * page.plane_bytes;
         if (frame_mode_) {

@@ -68,7 +68,8 @@ public:
     // executable; memory_ceiling: the bytes the worker may take; services:
     // the host's, for the system log (a reference is held), or null.
     GhostscriptRIP(std::string program_folder, std::string worker,
-                   uint64_t memory_ceiling = default_worker_memory_ceiling(), IHvSysServices* services = nullptr);
+                   uint64_t memory_ceiling = default_worker_memory_ceiling(),
+                   IHvSysServices* services = nullptr);
 
     bool Initialize(int32_t version, IHvPSMemory* memory, IHvPSPrinterList* printers,
                     IHvPSTextOut* text_out, IHvPSCommand* command) override;
@@ -116,7 +117,9 @@ private:
     std::string collect_marks();
     void write_text(std::string_view text);
     void write_log(std::string_view text);
-    IHvPSTextOut* current_text_out() const { return job_text_out_ ? job_text_out_.get() : text_out_.get(); }
+    IHvPSTextOut* current_text_out() const {
+        return job_text_out_ ? job_text_out_.get() : text_out_.get();
+    }
     void job_failed_fatally();
     void ask_raster_buffer(IHvPSPageDevice& page_device);
     void share_processor_for_bands();
@@ -165,8 +168,8 @@ private:
     // The job's comments declare spot colours; the worker is told once.
     DeclaredSpotColours declared_spots_;
     bool spots_told_ = false;
-    size_t text_given_ = 0, log_given_ = 0;       // to the host in this job
-    size_t text_to_skip_ = 0, log_to_skip_ = 0;   // while drawn again
+    size_t text_given_ = 0, log_given_ = 0;     // to the host in this job
+    size_t text_to_skip_ = 0, log_to_skip_ = 0; // while drawn again
     std::vector<std::string> marks_given_;
     size_t marks_replayed_ = 0;
     bool replaying_ = false;

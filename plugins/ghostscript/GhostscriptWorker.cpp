@@ -46,15 +46,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
-#include <utility>
-#include <vector>
-#include <optional>
 #include <sys/random.h>
 #include <sys/resource.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 using namespace gs_worker;
 
@@ -71,7 +71,9 @@ struct DisplayState {
     unsigned char* image = nullptr;
 } display;
 
-bool separations_format(unsigned format) { return (format & unsigned(DISPLAY_COLORS_SEPARATION)) != 0; }
+bool separations_format(unsigned format) {
+    return (format & unsigned(DISPLAY_COLORS_SEPARATION)) != 0;
+}
 
 // The planes of a raster of the format.
 int planes_of(unsigned format) {
@@ -125,7 +127,9 @@ std::optional<MarkerScanner> stdout_scanner;
 std::optional<std::string> page_marks;
 bool marks_failed = false;
 
-[[noreturn]] void lost_plugin() { std::_Exit(3); }
+[[noreturn]] void lost_plugin() {
+    std::_Exit(3);
+}
 
 void send_held_text();
 
@@ -144,7 +148,9 @@ std::optional<RasterArena> arena;
 
 std::string fmt_size_error(size_t size) {
     char text[160];
-    std::snprintf(text, sizeof text, "VMerror: the page's raster of %" PRIu64 " MB does not fit in the interpreter's memory",
+    std::snprintf(text, sizeof text,
+                  "VMerror: the page's raster of %" PRIu64
+                  " MB does not fit in the interpreter's memory",
                   uint64_t(size >> 20));
     return text;
 }
@@ -179,9 +185,15 @@ int raster_free(void*, void*, void* memory) {
     return 0;
 }
 
-int on_open(void*, void*) { return 0; }
-int on_preclose(void*, void*) { return 0; }
-int on_close(void*, void*) { return 0; }
+int on_open(void*, void*) {
+    return 0;
+}
+int on_preclose(void*, void*) {
+    return 0;
+}
+int on_close(void*, void*) {
+    return 0;
+}
 // The new page device's raster is about to be allocated: one past the limits
 // is refused there (an error answered here would leave the device drawing
 // the new size into the old memory).
@@ -192,22 +204,24 @@ int on_presize(void*, void*, int width, int height, int raster, unsigned format)
     const auto resolution = device_pair("HWResolution");
     const double planes = planes_of(format);
     const double bytes = double(raster) * double(height) * planes;
-    refusal = resolution ? page_limit_breach(width / resolution->first * 72, height / resolution->second * 72,
-                                             resolution->first, resolution->second, bytes)
+    refusal = resolution ? page_limit_breach(width / resolution->first * 72,
+                                             height / resolution->second * 72, resolution->first,
+                                             resolution->second, bytes)
                          : "the page device cannot be read";
     if (!refusal.empty())
         report_error("limitcheck: " + refusal, "setpagedevice");
     return 0;
 }
-int on_size(void*, void*, int width, int height, int raster, unsigned format, unsigned char* image) {
+int on_size(void*, void*, int width, int height, int raster, unsigned format,
+            unsigned char* image) {
     if (refusal.empty())
         display = {width, height, raster, format, image};
     colourants.clear();
     return 0;
 }
 
-int on_separation(void*, void*, int component, const char* name, unsigned short, unsigned short, unsigned short,
-                  unsigned short) {
+int on_separation(void*, void*, int component, const char* name, unsigned short, unsigned short,
+                  unsigned short, unsigned short) {
     if (component < 0 || component >= most_colourants || name == nullptr)
         return 0;
     if (colourants.size() <= size_t(component))
@@ -215,8 +229,12 @@ int on_separation(void*, void*, int component, const char* name, unsigned short,
     colourants[size_t(component)] = name;
     return 0;
 }
-int on_sync(void*, void*) { return 0; }
-int on_update(void*, void*, int, int, int, int) { return 0; }
+int on_sync(void*, void*) {
+    return 0;
+}
+int on_update(void*, void*, int, int, int, int) {
+    return 0;
+}
 
 int on_page(void*, void*, int, int) {
     const bool marked = !std::exchange(marks_failed, false);
@@ -255,19 +273,33 @@ int on_page(void*, void*, int, int) {
     notice.x_dpi = resolution->first;
     notice.y_dpi = resolution->second;
     notice.media_position = std::exchange(page_media_position, -1);
-    std::tie(notice.document_width, notice.document_height) = std::exchange(page_document_size, {0, 0});
+    std::tie(notice.document_width, notice.document_height) =
+        std::exchange(page_document_size, {0, 0});
     send_message(channel, Kind::page, {reinterpret_cast<const char*>(&notice), sizeof notice});
     await(Kind::page_taken);
     return 0;
 }
 
-display_callback callbacks = {
-    sizeof(display_callback), DISPLAY_VERSION_MAJOR, DISPLAY_VERSION_MINOR,
-    on_open, on_preclose, on_close, on_presize, on_size, on_sync, on_page, on_update,
-    raster_alloc, raster_free, on_separation, nullptr, nullptr};
+display_callback callbacks = {sizeof(display_callback),
+                              DISPLAY_VERSION_MAJOR,
+                              DISPLAY_VERSION_MINOR,
+                              on_open,
+                              on_preclose,
+                              on_close,
+                              on_presize,
+                              on_size,
+                              on_sync,
+                              on_page,
+                              on_update,
+                              raster_alloc,
+                              raster_free,
+                              on_separation,
+                              nullptr,
+                              nullptr};
 
 int on_callout(void*, void*, const char* device, int id, int, void* data) {
-    if (device == nullptr || std::strcmp(device, "display") != 0 || id != DISPLAY_CALLOUT_GET_CALLBACK)
+    if (device == nullptr || std::strcmp(device, "display") != 0 ||
+        id != DISPLAY_CALLOUT_GET_CALLBACK)
         return -1;
     auto* answer = static_cast<gs_display_get_callback_t*>(data);
     answer->callback = &callbacks;
@@ -275,7 +307,9 @@ int on_callout(void*, void*, const char* device, int id, int, void* data) {
     return 0;
 }
 
-int no_input(void*, char*, int) { return 0; }
+int no_input(void*, char*, int) {
+    return 0;
+}
 
 // The host's marks of this page, left in the marks file, which the page's end
 // procedure runs next. A page whose marks cannot be written is not
@@ -288,7 +322,8 @@ void mark_page(std::string_view media_position) {
     // "<media position> <document width> <document height>"
     int32_t position = -1;
     double width = 0, height = 0;
-    if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32 " %lf %lf", &position, &width, &height) != 3)
+    if (std::sscanf(std::string(media_position).c_str(), "%" SCNd32 " %lf %lf", &position, &width,
+                    &height) != 3)
         width = height = 0;
     page_media_position = position < 0 ? -1 : position;
     page_document_size = {width > 0 && width < largest_side_points ? width : 0,
@@ -326,33 +361,42 @@ int on_stderr(void*, const char* text, int length) {
     return length;
 }
 
-std::string ps_string(std::string_view text) { return "(" + escape_postscript_string(text) + ')'; }
+std::string ps_string(std::string_view text) {
+    return "(" + escape_postscript_string(text) + ')';
+}
 
 // The job's own setcolorspace and setpagedevice note, once a job, that its
 // page uses a spot colour or asks for separations; the worker hears of it
 // through the marks record, which a job cannot forge.
 std::string spot_procedures() {
-    const std::string ask = "userdict /Tz_SpotsNoted true put " + ps_string(marks_marker) + " print " +
-                            ps_string(std::string(spots_request)) + " print " + ps_string(marks_request_end) +
-                            " print flush";
+    const std::string ask = "userdict /Tz_SpotsNoted true put " + ps_string(marks_marker) +
+                            " print " + ps_string(std::string(spots_request)) + " print " +
+                            ps_string(marks_request_end) + " print flush";
     return "/Tz_SpotsNoted false def\n"
-           "/Tz_ProcessColourants << /Cyan true /Magenta true /Yellow true /Black true /All true /None true >>"
+           "/Tz_ProcessColourants << /Cyan true /Magenta true /Yellow true /Black true /All true "
+           "/None true >>"
            " readonly def\n"
-           "/Tz_IsSpot { dup type /stringtype eq { cvn } if Tz_ProcessColourants exch known not } bind def\n"
+           "/Tz_IsSpot { dup type /stringtype eq { cvn } if Tz_ProcessColourants exch known not } "
+           "bind def\n"
            "/Tz_HasSpots { dup type dup /arraytype eq exch /packedarraytype eq or {"
            " dup length 2 lt { pop false } { dup 0 get"
            " dup /Separation eq { pop 1 get Tz_IsSpot } {"
            " dup /DeviceN eq { pop 1 get false exch { Tz_IsSpot or } forall } {"
            " dup /Indexed eq exch /Pattern eq or { 1 get Tz_HasSpots } { pop false } ifelse"
            " } ifelse } ifelse } ifelse } { pop false } ifelse } bind def\n"
-           "/Tz_AskSeparations { Tz_SpotsNoted not { " + ask + " } if } bind executeonly def\n"
+           "/Tz_AskSeparations { Tz_SpotsNoted not { " +
+           ask +
+           " } if } bind executeonly def\n"
            "/Tz_NoteSpots { Tz_SpotsNoted { pop } { mark 1 index { Tz_HasSpots } stopped"
-           " { cleartomark false } { exch pop } ifelse { Tz_AskSeparations } if pop } ifelse } bind executeonly def\n"
+           " { cleartomark false } { exch pop } ifelse { Tz_AskSeparations } if pop } ifelse } "
+           "bind executeonly def\n"
            "/Tz_SetColorSpace systemdict /setcolorspace get def\n"
            "/Tz_SetPageDevice systemdict /setpagedevice get def\n"
-           "/setcolorspace { count 0 gt { dup Tz_NoteSpots } if Tz_SetColorSpace } bind executeonly def\n"
+           "/setcolorspace { count 0 gt { dup Tz_NoteSpots } if Tz_SetColorSpace } bind "
+           "executeonly def\n"
            "/setpagedevice { count 0 gt { dup type /dicttype eq { dup /Separations known"
-           " { dup /Separations get true eq { Tz_AskSeparations } if } if //Tz_PlaceRequest exec } if } if"
+           " { dup /Separations get true eq { Tz_AskSeparations } if } if //Tz_PlaceRequest exec } "
+           "if } if"
            " Tz_SetPageDevice } bind executeonly def\n";
 }
 
@@ -376,7 +420,8 @@ std::string placement_procedures() {
            "/Tz_PlaceScratch 16 dict def\n"
            // <doc w> <doc h> <Tz_Placing's nine values> Tz_Place -
            "/Tz_Place { //Tz_PlaceScratch begin\n"
-           " /Fit exch def /S exch def /R exch def /AT exch def /AR exch def /AB exch def /AL exch def\n"
+           " /Fit exch def /S exch def /R exch def /AT exch def /AR exch def /AB exch def /AL exch "
+           "def\n"
            " pop pop /DH exch def /DW exch def /IW AR AL sub def /IH AT AB sub def\n"
            " Fit {\n"
            "  R 3 eq { IH DW div IW DH div //Tz_Min exec IH DH div IW DW div //Tz_Min exec"
@@ -385,9 +430,11 @@ std::string placement_procedures() {
            " 6 //Tz_Min exec /S exch def\n"
            " } {\n"
            "  R 3 eq {\n"
-           "   /Up IH S DH mul ge IW S DW mul ge and def /Tu IW S DH mul ge IH S DW mul ge and def\n"
+           "   /Up IH S DH mul ge IW S DW mul ge and def /Tu IW S DH mul ge IH S DW mul ge and "
+           "def\n"
            "   Up { Tu DH DW gt and { /R 1 def } { /R 2 def } ifelse } {\n"
-           "    Tu { /R 1 def } { IW DH div IH DW div //Tz_Min exec IW DW div IH DH div //Tz_Min exec"
+           "    Tu { /R 1 def } { IW DH div IH DW div //Tz_Min exec IW DW div IH DH div //Tz_Min "
+           "exec"
            " le { /R 2 def } { /R 1 def } ifelse } ifelse } ifelse\n"
            "  } if\n"
            " } ifelse\n"
@@ -397,7 +444,8 @@ std::string placement_procedures() {
            "/Tz_IsNumber { type dup /integertype eq exch /realtype eq or } bind def\n"
            // <any> Tz_ValidSize <[w h]> true | false
            "/Tz_ValidSize { dup type dup /arraytype eq exch /packedarraytype eq or {\n"
-           " dup length 2 ge { dup 0 get exch 1 get 2 copy //Tz_IsNumber exec exch //Tz_IsNumber exec and {\n"
+           " dup length 2 ge { dup 0 get exch 1 get 2 copy //Tz_IsNumber exec exch //Tz_IsNumber "
+           "exec and {\n"
            "  2 copy 0 gt exch 0 gt and { 2 array astore true } { pop pop false } ifelse\n"
            " } { pop pop false } ifelse } { pop false } ifelse } { pop false } ifelse } bind def\n"
            "/Tz_DocumentSize null def\n"
@@ -407,9 +455,11 @@ std::string placement_procedures() {
            " dup length 2 add dict copy\n"
            " dup /PageSize known { dup /PageSize get //Tz_ValidSize exec"
            " { userdict /Tz_DocumentSize 3 -1 roll put } if } if\n"
-           " dup /Install known { dup /Install get userdict /Tz_DocumentInstall 3 -1 roll put } if\n"
+           " dup /Install known { dup /Install get userdict /Tz_DocumentInstall 3 -1 roll put } "
+           "if\n"
            " dup /PageSize [ Tz_Placing 0 get Tz_Placing 1 get ] put\n"
-           " dup /Install [ { matrix currentmatrix userdict /Tz_MediaMatrix 3 -1 roll put } /exec load\n"
+           " dup /Install [ { matrix currentmatrix userdict /Tz_MediaMatrix 3 -1 roll put } /exec "
+           "load\n"
            " Tz_DocumentSize dup null eq { pop Tz_Placing 0 get Tz_Placing 1 get }"
            " { aload pop } ifelse Tz_Placing aload pop //Tz_Place /exec load"
            " /Tz_DocumentInstall load /exec load ] cvx put\n"
@@ -428,14 +478,19 @@ std::string job_procedures() {
            "/Tz_ReportError { (%%[ Error: ) print $error /errorname get Tz_Text print"
            " (; OffendingCommand: ) print $error /command get Tz_Text print ( ]%%\\n) print flush"
            " $error /newerror false put } bind def\n"
-           "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile } if"
+           "/Tz_RunPiece { { currentfile cvx exec } stopped { Tz_ReportError currentfile flushfile "
+           "} if"
            " flush } bind def\n"
-           "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind def\n"
-           "/Tz_PageMarks { gsave initgraphics /Tz_MediaMatrix where { /Tz_MediaMatrix get setmatrix } if { " +
+           "/Tz_EndJob { clear cleardictstack { Tz_JobSave restore } stopped { clear } if } bind "
+           "def\n"
+           "/Tz_PageMarks { gsave initgraphics /Tz_MediaMatrix where { /Tz_MediaMatrix get "
+           "setmatrix } if { " +
            ps_string(marks_marker) +
-           " print currentpagedevice dup /MediaPosition known { /MediaPosition get dup type /integertype eq"
+           " print currentpagedevice dup /MediaPosition known { /MediaPosition get dup type "
+           "/integertype eq"
            " { 16 string cvs } { pop (-1) } ifelse } { pop (-1) } ifelse print"
-           " Tz_DocumentSize dup null eq { pop ( 0 0) print } { aload pop exch ( ) print 16 string cvs print"
+           " Tz_DocumentSize dup null eq { pop ( 0 0) print } { aload pop exch ( ) print 16 string "
+           "cvs print"
            " ( ) print 16 string cvs print } ifelse " +
            ps_string(marks_request_end) + " print flush " + ps_string(marks_file) +
            " run } stopped { Tz_ReportError } if grestore } bind executeonly def\n"
@@ -445,7 +500,8 @@ std::string job_procedures() {
 
 int run_text(void* instance, const std::string& text) {
     int exit_code = 0;
-    return gsapi_run_string_with_length(instance, text.data(), unsigned(text.size()), 0, &exit_code);
+    return gsapi_run_string_with_length(instance, text.data(), unsigned(text.size()), 0,
+                                        &exit_code);
 }
 
 // The job's stream takes at most 64 KiB at a time.
@@ -453,7 +509,8 @@ int continue_job(void* instance, const std::string& text) {
     int code = 0, exit_code = 0;
     for (size_t at = 0; at < text.size(); at += 65535) {
         const size_t piece = std::min<size_t>(65535, text.size() - at);
-        code = gsapi_run_string_continue(instance, text.data() + at, unsigned(piece), 0, &exit_code);
+        code =
+            gsapi_run_string_continue(instance, text.data() + at, unsigned(piece), 0, &exit_code);
         if (code != gs_error_NeedInput)
             break;
     }
@@ -569,16 +626,22 @@ int serve(void* instance) {
 #if defined(__SANITIZE_ADDRESS__)
 // Ghostscript's font lookup keeps fontconfig's configuration until exit;
 // that is no leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so";
+}
 // A job past the memory ceiling gets Ghostscript's VMerror, as without the
 // sanitizer, rather than the sanitizer's abort.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __asan_default_options() {
+    return "allocator_may_return_null=1";
+}
 #endif
 
 #if defined(__SANITIZE_THREAD__)
 // As for AddressSanitizer: past the memory ceiling Ghostscript gets no memory
 // and says VMerror, rather than the sanitizer ending the worker.
-extern "C" const char* __tsan_default_options() { return "allocator_may_return_null=1"; }
+extern "C" const char* __tsan_default_options() {
+    return "allocator_may_return_null=1";
+}
 #endif
 
 namespace {
@@ -629,7 +692,8 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "-m", 2) == 0)
             set_memory_ceiling(std::strtoull(argv[i] + 2, nullptr, 10));
         else if (std::strncmp(argv[i], "-j", 2) == 0)
-            job_memory = "-K" + std::to_string(std::max<uint64_t>(std::strtoull(argv[i] + 2, nullptr, 10) >> 10, 1));
+            job_memory = "-K" + std::to_string(std::max<uint64_t>(
+                                    std::strtoull(argv[i] + 2, nullptr, 10) >> 10, 1));
     }
     channel = std::atoi(argv[1]);
     arena.emplace(std::atoi(argv[2]));
@@ -645,8 +709,8 @@ int main(int argc, char** argv) {
     gsapi_set_stdio(instance, no_input, on_stdout, on_stderr);
     gsapi_register_callout(instance, on_callout, nullptr);
     const std::string format = "-dDisplayFormat=" + std::string(argv[4] + 2);
-    std::vector<const char*> args = {"gs", "-dSAFER", "-dNOPAUSE", "-dQUIET", "-dNOPROMPT",
-                                     "-sDEVICE=display", format.c_str()};
+    std::vector<const char*> args = {"gs",         "-dSAFER",          "-dNOPAUSE",   "-dQUIET",
+                                     "-dNOPROMPT", "-sDEVICE=display", format.c_str()};
     if (!job_memory.empty())
         args.push_back(job_memory.c_str());
     int code = gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data()));

@@ -14,7 +14,8 @@ namespace gs_rip {
 
 unsigned display_format(const RasterLayout& layout) {
     unsigned format = unsigned(DISPLAY_ALPHA_NONE) | unsigned(DISPLAY_DEPTH_8) |
-                      unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) | unsigned(DISPLAY_ROW_ALIGN_16);
+                      unsigned(DISPLAY_BIGENDIAN) | unsigned(DISPLAY_TOPFIRST) |
+                      unsigned(DISPLAY_ROW_ALIGN_16);
     if (layout.separations)
         return format | unsigned(DISPLAY_COLORS_SEPARATION) | unsigned(DISPLAY_PLANAR);
     format |= layout.grey ? unsigned(DISPLAY_COLORS_GRAY) : unsigned(DISPLAY_COLORS_CMYK);
@@ -25,7 +26,9 @@ unsigned display_format(const RasterLayout& layout) {
 
 namespace {
 
-const char* ps_bool(bool value) { return value ? "true" : "false"; }
+const char* ps_bool(bool value) {
+    return value ? "true" : "false";
+}
 
 } // namespace
 
@@ -41,7 +44,9 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
     const double width = page_device.GetPageWidth(), height = page_device.GetPageHeight();
     const double x_dpi = page_device.GetResolutionX(), y_dpi = page_device.GetResolutionY();
     const double bytes = std::ceil(width / 72 * x_dpi) * std::ceil(height / 72 * y_dpi) *
-                         (layout.separations ? gs_worker::most_colourants : layout.grey ? 1 : 4);
+                         (layout.separations ? gs_worker::most_colourants
+                          : layout.grey      ? 1
+                                             : 4);
     // A broken page device must not make the worker try to allocate terabytes.
     if (!gs_worker::page_limit_breach(width, height, x_dpi, y_dpi, bytes).empty())
         return std::nullopt;
@@ -50,7 +55,8 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
     const double* area = placement.area;
     // Without an imageable area the page is placed on the whole sheet.
     const bool has_area = area[2] > area[0] && area[3] > area[1];
-    const double scale = placement.scale > 0 && std::isfinite(placement.scale) ? placement.scale : 1.0;
+    const double scale =
+        placement.scale > 0 && std::isfinite(placement.scale) ? placement.scale : 1.0;
     const int turn = placement.turn >= 1 && placement.turn <= 3 ? placement.turn : 2;
     // The page device is set before the job's save, so that the job's end
     // does not take it back: the next job of the same size finds its page
@@ -69,6 +75,8 @@ std::optional<std::string> job_prologue(IHvPSPageDevice& page_device, const Rast
                        ps_bool(page_device.IsDuplex()), ps_bool(page_device.IsTumble()));
 }
 
-std::string bare_job_prologue() { return "save /Tz_JobSave exch def\n"; }
+std::string bare_job_prologue() {
+    return "save /Tz_JobSave exch def\n";
+}
 
 } // namespace gs_rip

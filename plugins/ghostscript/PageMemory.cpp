@@ -26,7 +26,9 @@ unsigned copy_helpers() {
 
 } // namespace
 
-PageMemory::~PageMemory() { release(); }
+PageMemory::~PageMemory() {
+    release();
+}
 
 bool PageMemory::reserve(size_t bytes) {
     if (bytes == 0 || (bytes <= size_ && bytes >= size_ / 2))

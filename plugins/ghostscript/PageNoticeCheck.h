@@ -13,15 +13,16 @@
 namespace gs_worker {
 
 struct PageExpectation {
-    int32_t channels = 4;   // 1 grey, 4 CMYK
+    int32_t channels = 4; // 1 grey, 4 CMYK
     bool planar = false;
-    double x_dpi = 0;       // the host's page device's resolution
+    double x_dpi = 0; // the host's page device's resolution
     double y_dpi = 0;
     uint64_t file_size = 0; // the raster file's size now
 };
 
 // The raster's size in bytes, or why the page cannot be taken, in words for
 // the job's report.
-std::variant<uint64_t, std::string> check_page_notice(const PageNotice& page, const PageExpectation& expected);
+std::variant<uint64_t, std::string> check_page_notice(const PageNotice& page,
+                                                      const PageExpectation& expected);
 
 } // namespace gs_worker

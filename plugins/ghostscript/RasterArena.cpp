@@ -14,7 +14,8 @@ void* RasterArena::allocate(size_t size) {
     // into one block whose memory is in place.
     auto fit = spare_.end();
     for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-        if (it->size >= size && it->size / 2 <= size && (fit == spare_.end() || it->size < fit->size))
+        if (it->size >= size && it->size / 2 <= size &&
+            (fit == spare_.end() || it->size < fit->size))
             fit = it;
     }
     if (fit != spare_.end()) {
@@ -28,8 +29,8 @@ void* RasterArena::allocate(size_t size) {
         spare_.clear();
         next_offset_ = 0;
         // The file is sealed against shrinking: its memory goes, its size stays.
-        if (file_size_ > 0 &&
-            ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(file_size_)) != 0)
+        if (file_size_ > 0 && ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0,
+                                          off_t(file_size_)) != 0)
             return nullptr;
     }
     const uint64_t offset = next_offset_;
@@ -49,7 +50,8 @@ void* RasterArena::allocate(size_t size) {
 }
 
 void RasterArena::free(void* address) {
-    const auto it = std::find_if(live_.begin(), live_.end(), [address](const Block& b) { return b.address == address; });
+    const auto it = std::find_if(live_.begin(), live_.end(),
+                                 [address](const Block& b) { return b.address == address; });
     if (it == live_.end())
         return;
     spare_.push_back(*it);
@@ -64,7 +66,8 @@ void RasterArena::release(const Block& block) {
     ::munmap(block.address, block.size);
     // The file keeps its size, so later blocks keep their offsets; only the
     // memory goes.
-    ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(block.offset), off_t(block.size));
+    ::fallocate(file_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, off_t(block.offset),
+                off_t(block.size));
 }
 
 std::optional<uint64_t> RasterArena::offset_of(const void* address) const {

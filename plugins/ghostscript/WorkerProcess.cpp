@@ -14,7 +14,9 @@
 
 namespace gs_worker {
 
-WorkerProcess::~WorkerProcess() { stop(); }
+WorkerProcess::~WorkerProcess() {
+    stop();
+}
 
 bool WorkerProcess::start(const WorkerSetup& setup) {
     stop();
@@ -25,7 +27,8 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
         return false;
     raster_file_ = make_raster_file();
     std::error_code no_temp;
-    std::string folder = (std::filesystem::temp_directory_path(no_temp) / "varonyx-ps-XXXXXX").string();
+    std::string folder =
+        (std::filesystem::temp_directory_path(no_temp) / "varonyx-ps-XXXXXX").string();
     if (raster_file_ < 0 || ::mkdtemp(folder.data()) == nullptr) {
         ::close(pair[0]);
         ::close(pair[1]);
@@ -36,7 +39,8 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     const std::string marks_file = marks_folder_ + "/marks.ps";
 
     std::error_code no_folder;
-    const bool has_folder = !setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder);
+    const bool has_folder =
+        !setup.folder.empty() && std::filesystem::is_directory(setup.folder, no_folder);
     // The worker finds its socket and raster file at fixed numbers.
     constexpr int worker_channel = 3, worker_raster = 4;
     std::vector<std::string> args = {setup.program, std::to_string(worker_channel),
@@ -138,8 +142,8 @@ unsigned char* WorkerProcess::raster(const PageNotice& notice, size_t bytes) {
     unmap();
     // The worker has drawn the page: its memory is there to be mapped in one
     // go, not faulted in a page at a time as the page is read.
-    void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, raster_file_,
-                           off_t(start));
+    void* address = ::mmap(nullptr, bytes + lead, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE,
+                           raster_file_, off_t(start));
     if (address == MAP_FAILED)
         return nullptr;
     mapped_ = address;

@@ -19,7 +19,7 @@
 namespace gs_worker {
 
 struct WorkerSetup {
-    std::string program;              // the worker executable
+    std::string program; // the worker executable
     // Its working folder: the jobs' relative paths. When it is missing the
     // worker works in a private empty folder and no relative path is given
     // to it: a relative path must never reach the server's own folder.
@@ -89,7 +89,7 @@ private:
     uint64_t mapped_start_ = 0;
     size_t mapped_size_ = 0;
     bool turns_held_ = false;
-    pid_t caller_ = 0;     // the thread held beside the worker
+    pid_t caller_ = 0;        // the thread held beside the worker
     cpu_set_t caller_mask_{}; // its processors before
 };
 

@@ -64,17 +64,20 @@ std::string encode_int(int32_t value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::string page_limit_breach(double width, double height, double x_dpi, double y_dpi, double raster_bytes) {
-    const auto within = [](double value, double largest) { return std::isfinite(value) && value > 0 && value <= largest; };
+std::string page_limit_breach(double width, double height, double x_dpi, double y_dpi,
+                              double raster_bytes) {
+    const auto within = [](double value, double largest) {
+        return std::isfinite(value) && value > 0 && value <= largest;
+    };
     if (!within(width, largest_side_points) || !within(height, largest_side_points))
-        return fmt::format("the page of {:.6g} x {:.6g} inches is larger than {:g} inches a side", width / 72,
-                           height / 72, largest_side_points / 72);
+        return fmt::format("the page of {:.6g} x {:.6g} inches is larger than {:g} inches a side",
+                           width / 72, height / 72, largest_side_points / 72);
     if (!within(x_dpi, largest_resolution) || !within(y_dpi, largest_resolution))
-        return fmt::format("the resolution of {:.6g} x {:.6g} dpi is higher than {:g} dpi", x_dpi, y_dpi,
-                           largest_resolution);
+        return fmt::format("the resolution of {:.6g} x {:.6g} dpi is higher than {:g} dpi", x_dpi,
+                           y_dpi, largest_resolution);
     if (!within(raster_bytes, double(largest_page_bytes)))
-        return fmt::format("the page's raster of {:.1f} GiB is larger than {} GiB", raster_bytes / double(1u << 30),
-                           largest_page_bytes >> 30);
+        return fmt::format("the page's raster of {:.1f} GiB is larger than {} GiB",
+                           raster_bytes / double(1u << 30), largest_page_bytes >> 30);
     return {};
 }
 

@@ -18,13 +18,13 @@ namespace gs_worker {
 
 enum class Kind : uint32_t {
     // plug-in to worker
-    run = 1,         // a whole PostScript text, run on its own
-    begin_job = 2,   // opens a job; payload: the PostScript that sets it up
-    job_data = 3,    // more of the job's current piece of input
-    end_job = 4,     // ends the current piece and the job
-    page_taken = 5,  // the page of the last `page` is delivered
-    marks = 6,       // payload: PostScript for the page being marked
-    end_input = 7,   // ends the current piece of input, as at end of file
+    run = 1,        // a whole PostScript text, run on its own
+    begin_job = 2,  // opens a job; payload: the PostScript that sets it up
+    job_data = 3,   // more of the job's current piece of input
+    end_job = 4,    // ends the current piece and the job
+    page_taken = 5, // the page of the last `page` is delivered
+    marks = 6,      // payload: PostScript for the page being marked
+    end_input = 7,  // ends the current piece of input, as at end of file
     // The job's input so far is kept: a first page that uses spot colours
     // may be drawn again as separations (see separations_wanted).
     replayable = 8,
@@ -33,11 +33,11 @@ enum class Kind : uint32_t {
     // again as separations, as if it used them itself.
     spots_declared = 10,
     // worker to plug-in
-    text = 20,       // the interpreter's standard output
-    log = 21,        // the interpreter's error output
-    page = 22,       // payload: PageNotice
+    text = 20, // the interpreter's standard output
+    log = 21,  // the interpreter's error output
+    page = 22, // payload: PageNotice
     marks_wanted = 23,
-    done = 24,       // payload: the interpreter's int32 result
+    done = 24, // payload: the interpreter's int32 result
     // payload: the names of the page's colourants, each ended by a NUL, in
     // the order of its planes; sent just before the page of separations
     colourants = 25,
@@ -57,8 +57,8 @@ inline constexpr int32_t most_colourants = 8;
 struct PageNotice {
     int32_t width = 0;
     int32_t height = 0;
-    int32_t stride = 0;     // bytes from one row of a plane to the next
-    int32_t channels = 0;   // 1 grey, 4 CMYK, or the colourants of separations
+    int32_t stride = 0;   // bytes from one row of a plane to the next
+    int32_t channels = 0; // 1 grey, 4 CMYK, or the colourants of separations
     int32_t planar = 0;
     // The /MediaPosition of the page device the page was drawn with, which
     // a tray's PPD code sets; -1 when it has none.
@@ -83,7 +83,8 @@ inline constexpr uint64_t largest_page_bytes = uint64_t(8) << 30;
 // Why a page of the size (points) at the resolution (dpi) with the raster
 // bytes is not rendered, in words for the job's report; empty when it is
 // within the limits. Not a number counts as past them.
-std::string page_limit_breach(double width, double height, double x_dpi, double y_dpi, double raster_bytes);
+std::string page_limit_breach(double width, double height, double x_dpi, double y_dpi,
+                              double raster_bytes);
 
 // The shared raster file: memory the worker draws pages into and the plug-in
 // maps. It is sealed against shrinking, so that nothing the worker does can
@@ -100,7 +101,8 @@ class MarkerScanner {
 public:
     static constexpr size_t max_argument = 32;
 
-    MarkerScanner(std::string marker, std::string end) : marker_(std::move(marker)), end_(std::move(end)) {}
+    MarkerScanner(std::string marker, std::string end)
+        : marker_(std::move(marker)), end_(std::move(end)) {}
 
     // Calls text for each run of plain text and found with the argument of
     // each record, in their order in the stream.

@@ -23,8 +23,10 @@ namespace {
 class SettingsDialog : public QDialog {
 public:
     SettingsDialog(QWidget* parent, const Settings& settings, HvCheckCallback check)
-        : QDialog(parent), check_(check), folder_(new QLineEdit(QString::fromStdWString(settings.folder))),
-          keep_(new QCheckBox(QStringLiteral("&Keep input files (moved to the \"Processed\" folder)"))) {
+        : QDialog(parent), check_(check),
+          folder_(new QLineEdit(QString::fromStdWString(settings.folder))),
+          keep_(new QCheckBox(
+              QStringLiteral("&Keep input files (moved to the \"Processed\" folder)"))) {
         setWindowTitle(QStringLiteral("Hot Folder"));
         folder_->setObjectName(QStringLiteral("folder"));
         folder_->setMinimumWidth(320);
@@ -32,8 +34,8 @@ public:
         keep_->setChecked(!settings.remove_input);
         auto* browse = new QPushButton(QStringLiteral("&Browse ..."));
         connect(browse, &QPushButton::clicked, this, [this] {
-            const QString chosen =
-                QFileDialog::getExistingDirectory(this, QStringLiteral("Hot Folder"), folder_->text());
+            const QString chosen = QFileDialog::getExistingDirectory(
+                this, QStringLiteral("Hot Folder"), folder_->text());
             if (!chosen.isEmpty())
                 folder_->setText(chosen);
         });
@@ -67,7 +69,8 @@ private:
             return;
         // The server's check shows its own messages over this dialog.
         const std::wstring chosen = path.toStdWString();
-        if (check_ != nullptr && !check_(reinterpret_cast<HvWindow>(static_cast<QWidget*>(this)), chosen.c_str()))
+        if (check_ != nullptr &&
+            !check_(reinterpret_cast<HvWindow>(static_cast<QWidget*>(this)), chosen.c_str()))
             return;
         accept();
     }
@@ -85,7 +88,9 @@ private:
             return false;
         }
         const auto answer = QMessageBox::question(
-            this, windowTitle(), QStringLiteral("The folder \"%1\" does not exist. Do you want to create it?").arg(path));
+            this, windowTitle(),
+            QStringLiteral("The folder \"%1\" does not exist. Do you want to create it?")
+                .arg(path));
         if (answer != QMessageBox::Yes) {
             folder_->setFocus();
             return false;

@@ -98,11 +98,14 @@ std::string copy_into(int from, const std::string& folder, const std::string& na
 }
 
 // The same file system object: what was opened is what a name stands for.
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Moves from into folder, by a copy and a removal when the two lie on
 // different file systems; the path taken, or "" with errno set.
-std::string move_across(const std::string& from, const std::string& folder, const std::string& name) {
+std::string move_across(const std::string& from, const std::string& folder,
+                        const std::string& name) {
     std::string to = move_into(from, folder, name);
     if (to.empty() && errno == EXDEV) {
         const int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -121,8 +124,8 @@ std::string move_across(const std::string& from, const std::string& folder, cons
 // systems or the file system has no hard links. A link that turns out not to
 // be the opened file (the name was given to another meanwhile) is taken back.
 // The path made, or "" with errno set.
-std::string link_into(const std::string& path, int from, const struct stat& opened, const std::string& folder,
-                      const std::string& name) {
+std::string link_into(const std::string& path, int from, const struct stat& opened,
+                      const std::string& folder, const std::string& name) {
     for (int attempt = 1; attempt < 1000; ++attempt) {
         const std::string to = free_path(folder, name, attempt);
         if (link(path.c_str(), to.c_str()) == 0) {
@@ -207,28 +210,32 @@ void Input::take(const std::string& name) {
     struct stat named {};
     if (lstat(source.c_str(), &named) != 0)
         return;
-    const int fd = S_ISREG(named.st_mode) ? open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    const int fd = S_ISREG(named.st_mode)
+                       ? open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                       : -1;
     struct stat opened {};
-    if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !same_file(opened, named)) {
+    if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !same_file(opened, named)) {
         const int error = errno;
         if (fd >= 0)
             close(fd);
         if (!S_ISREG(named.st_mode) || error == ELOOP)
             report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
-                   L" is not a regular file (a link, a pipe or a device) and is not taken; it is left where it is.");
+                   L" is not a regular file (a link, a pipe or a device) and is not taken; it is "
+                   L"left where it is.");
         else
-            report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be opened: " +
-                   from_utf8(std::strerror(error)));
+            report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+                   L" could not be opened: " + from_utf8(std::strerror(error)));
         return;
     }
     // The file stays in the hot folder until its job is queued.
-    const std::string spooled =
-        settings_.remove_input ? link_into(source, fd, opened, spool, name) : copy_into(fd, spool, name);
+    const std::string spooled = settings_.remove_input ? link_into(source, fd, opened, spool, name)
+                                                       : copy_into(fd, spool, name);
     const int spool_error = errno;
     close(fd);
     if (spooled.empty()) {
-        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" could not be spooled: " +
-               from_utf8(std::strerror(spool_error)));
+        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+               L" could not be spooled: " + from_utf8(std::strerror(spool_error)));
         return;
     }
     int32_t job_id = 0;
@@ -281,12 +288,13 @@ void Input::set_refused_aside(const std::string& name, const std::string& spoole
     unlink(spooled.c_str());
     const std::string set_aside = move_across(source, refused, name);
     if (set_aside.empty()) {
-        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused and is left as " +
-               from_utf8(source) + L": " + from_utf8(std::strerror(errno)));
+        report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+               L" was refused and is left as " + from_utf8(source) + L": " +
+               from_utf8(std::strerror(errno)));
         return;
     }
-    report(L"Hot folder " + settings_.name + L": " + from_utf8(source) + L" was refused; it is kept as " +
-           from_utf8(set_aside) + L".");
+    report(L"Hot folder " + settings_.name + L": " + from_utf8(source) +
+           L" was refused; it is kept as " + from_utf8(set_aside) + L".");
 }
 
 void Input::report(const std::wstring& text) {

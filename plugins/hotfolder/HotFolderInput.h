@@ -74,7 +74,8 @@ private:
     // Spools the file, submits it, then takes it out of the hot folder.
     void take(const std::string& name);
     // Submits the spooled file of the hot-folder file opened as opened.
-    void submit(int32_t& job_id, const std::wstring& spooled, const std::wstring& document, const struct stat& opened);
+    void submit(int32_t& job_id, const std::wstring& spooled, const std::wstring& document,
+                const struct stat& opened);
     // Moves the user's file of the refused submission of name into "Refused"
     // and removes the spooled one.
     void set_refused_aside(const std::string& name, const std::string& spooled);

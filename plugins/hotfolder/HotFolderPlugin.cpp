@@ -21,7 +21,10 @@ class HotFolderType final : public plugin_kit::Counted<IHvInputMethodType> {
 public:
     const wchar_t* GetName() override { return L"Hot Folder"; }
     int32_t GetFeature(int32_t id) override {
-        return id == feature_settings_dialog || id == feature_more_options || id == feature_watches_folder ? 1 : 0;
+        return id == feature_settings_dialog || id == feature_more_options ||
+                       id == feature_watches_folder
+                   ? 1
+                   : 0;
     }
     void GetDefaultSettings(IHvArchive& archive) override {
         // A new hot folder is named after the folder its dialog chooses.

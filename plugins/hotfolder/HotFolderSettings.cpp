@@ -21,13 +21,15 @@ void write_settings(IHvArchive& archive, const Settings& settings) {
 }
 
 bool read_settings(IHvArchive& archive, Settings& settings) {
-    return plugin_kit::read_settings_block(archive, settings_version, settings, [&](Settings& read) {
-        if (!plugin_kit::read_text(archive, read.folder) || !plugin_kit::read_text(archive, read.name))
-            return false;
-        read.remove_input = plugin_kit::read_int(archive) != 0;
-        read.settle_ms = std::max(0, plugin_kit::read_int(archive));
-        return true;
-    });
+    return plugin_kit::read_settings_block(
+        archive, settings_version, settings, [&](Settings& read) {
+            if (!plugin_kit::read_text(archive, read.folder) ||
+                !plugin_kit::read_text(archive, read.name))
+                return false;
+            read.remove_input = plugin_kit::read_int(archive) != 0;
+            read.settle_ms = std::max(0, plugin_kit::read_int(archive));
+            return true;
+        });
 }
 
 } // namespace hot_folder

@@ -6,8 +6,8 @@
 // and the name (each an int32 byte count and that many UTF-8 bytes), remove
 // input (int32 0 or 1), settle time in milliseconds (int32).
 
-#include "foundation/IHvArchive.h"
 #include "PluginKit.h"
+#include "foundation/IHvArchive.h"
 
 #include <cstdint>
 #include <string>

@@ -16,7 +16,9 @@ namespace {
 constexpr uint32_t watched_events =
     IN_CLOSE_WRITE | IN_MOVED_TO | IN_MODIFY | IN_ATTRIB | IN_DELETE | IN_MOVED_FROM;
 
-bool is_candidate(const std::string& name) { return !name.empty() && name[0] != '.'; }
+bool is_candidate(const std::string& name) {
+    return !name.empty() && name[0] != '.';
+}
 
 int make_folder(const std::string& folder) {
     // Each missing component in turn, as a print shop's new hot folder needs.
@@ -42,11 +44,13 @@ void close_fd(int& fd) {
 } // namespace
 
 bool Watcher::Snapshot::operator==(const Snapshot& other) const {
-    return device == other.device && inode == other.inode && type == other.type && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+    return device == other.device && inode == other.inode && type == other.type &&
+           size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec;
 }
 
-int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver, Ended ended, Options options) {
+int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver, Ended ended,
+                   Options options) {
     stop();
     if (const int error = make_folder(folder))
         return error;
@@ -103,7 +107,8 @@ bool Watcher::snapshot_of(const std::string& name, Snapshot& snapshot) const {
     struct stat st {};
     if (lstat((folder_ + "/" + name).c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
-    snapshot = {st.st_dev, st.st_ino, static_cast<mode_t>(st.st_mode & S_IFMT), st.st_size, st.st_mtim};
+    snapshot = {st.st_dev, st.st_ino, static_cast<mode_t>(st.st_mode & S_IFMT), st.st_size,
+                st.st_mtim};
     return true;
 }
 
@@ -131,14 +136,16 @@ bool Watcher::list_folder(Clock::duration hold) {
         present.insert(name);
         if (pending_.count(name) != 0 || being_written_.count(name) != 0)
             continue;
-        if (const auto handed = handed_over_.find(name); handed != handed_over_.end() && handed->second == now)
+        if (const auto handed = handed_over_.find(name);
+            handed != handed_over_.end() && handed->second == now)
             continue;
         pending_[name] = Pending{Clock::now() + hold, hold, now};
     }
     closedir(dir);
     // What went meanwhile is forgotten, so that a new file of its name is new.
     std::erase_if(handed_over_, [&](const auto& entry) { return present.count(entry.first) == 0; });
-    std::erase_if(being_written_, [&](const std::string& name) { return present.count(name) == 0; });
+    std::erase_if(being_written_,
+                  [&](const std::string& name) { return present.count(name) == 0; });
     return true;
 }
 
@@ -171,7 +178,8 @@ int Watcher::read_events() {
                 handed_over_.erase(name);
                 wait_for(name, settle_);
             } else if (const auto found = pending_.find(name); found != pending_.end()) {
-                found->second.due = Clock::now() + found->second.hold; // touched again: not settled yet
+                found->second.due =
+                    Clock::now() + found->second.hold; // touched again: not settled yet
                 if (event->mask & IN_MODIFY)
                     being_written_.insert(name);
             } else if (event->mask & IN_MODIFY) {

@@ -40,8 +40,12 @@ constexpr uint32_t error_not_supported = 50;
 
 } // namespace
 
-void copy_text(const std::wstring& text, wchar_t* buffer, int32_t capacity) { copy_into(text, buffer, capacity); }
-void copy_text(const std::string& text, char* buffer, int32_t capacity) { copy_into(text, buffer, capacity); }
+void copy_text(const std::wstring& text, wchar_t* buffer, int32_t capacity) {
+    copy_into(text, buffer, capacity);
+}
+void copy_text(const std::string& text, char* buffer, int32_t capacity) {
+    copy_into(text, buffer, capacity);
+}
 
 std::wstring program_folder(IHvUnknown* host) {
     IHvFileSystem* files = ask_host<IHvFileSystem>(host, "IHvFileSystem");
@@ -92,11 +96,16 @@ int64_t file_size(const wchar_t* path) {
     return error ? 0 : int64_t(size);
 }
 
-std::string to_utf8(std::wstring_view text) { return platform::to_utf8(text); }
-std::wstring from_utf8(std::string_view text) { return platform::from_utf8(text); }
+std::string to_utf8(std::wstring_view text) {
+    return platform::to_utf8(text);
+}
+std::wstring from_utf8(std::string_view text) {
+    return platform::from_utf8(text);
+}
 
 void attach_host_files(IHvUnknown* host) {
-    IHvFileServices* files = host != nullptr ? ask_host<IHvFileServices>(host, "IHvFileServices") : nullptr;
+    IHvFileServices* files =
+        host != nullptr ? ask_host<IHvFileServices>(host, "IHvFileServices") : nullptr;
     if (IHvFileServices* old = host_files.exchange(files))
         old->Release();
 }

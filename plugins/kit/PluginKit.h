@@ -41,7 +41,9 @@ public:
         if (same_name(name, "IHvUnknown") || same_name(name, Face::interface_name_text))
             face = static_cast<Face*>(this);
         else
-            (void)((same_name(name, More::interface_name_text) && (face = static_cast<More*>(this))) || ...);
+            (void)((same_name(name, More::interface_name_text) &&
+                    (face = static_cast<More*>(this))) ||
+                   ...);
         if (face != nullptr)
             AddRef();
         return face;

@@ -4,9 +4,13 @@
 
 namespace plugin_kit {
 
-void write_int(IHvArchive& archive, int32_t value) { archive.Write(&value, sizeof value); }
+void write_int(IHvArchive& archive, int32_t value) {
+    archive.Write(&value, sizeof value);
+}
 
-void write_int64(IHvArchive& archive, int64_t value) { archive.Write(&value, sizeof value); }
+void write_int64(IHvArchive& archive, int64_t value) {
+    archive.Write(&value, sizeof value);
+}
 
 void write_text(IHvArchive& archive, const std::wstring& text) {
     const std::string bytes = to_utf8(text);

@@ -4,6 +4,7 @@
 
 #include "platform/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 namespace pdf_converter {
@@ -70,13 +70,16 @@ std::string error_output(FILE* file) {
 std::string ending(int status) {
     if (WIFSIGNALED(status))
         return "Ghostscript was ended by signal " + std::to_string(WTERMSIG(status));
-    return "Ghostscript ended with exit code " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return "Ghostscript ended with exit code " +
+           std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 } // namespace
 
-ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path, const std::string& password,
-                             const std::function<bool(std::string_view)>& sink, const ConversionLimits& limits) {
+ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path,
+                             const std::string& password,
+                             const std::function<bool(std::string_view)>& sink,
+                             const ConversionLimits& limits) {
     ConversionResult result;
     int out[2];
     if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -86,8 +89,8 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
     FILE* errors = std::tmpfile();
     if (errors != nullptr)
         ::fcntl(fileno(errors), F_SETFD, FD_CLOEXEC);
-    const int input =
-        password.empty() ? ::open("/dev/null", O_RDONLY | O_CLOEXEC) : pipe_holding(password_program(password));
+    const int input = password.empty() ? ::open("/dev/null", O_RDONLY | O_CLOEXEC)
+                                       : pipe_holding(password_program(password));
     if (input < 0 && !password.empty()) {
         ::close(out[0]);
         ::close(out[1]);
@@ -101,8 +104,8 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
     // not quiet, since only then does it say what it repaired in a file.
     // The password, when there is one, comes first from standard input.
     platform::ChildSpec child;
-    child.arguments = {program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPROMPT",
-                       "-sDEVICE=ps2write", "-sOutputFile=-", "-sstdout=%stderr"};
+    child.arguments = {program,      "-dSAFER",           "-dBATCH",        "-dNOPAUSE",
+                       "-dNOPROMPT", "-sDEVICE=ps2write", "-sOutputFile=-", "-sstdout=%stderr"};
     if (!password.empty())
         child.arguments.push_back("-");
     child.arguments.insert(child.arguments.end(), {"-f", pdf_path});
@@ -165,7 +168,8 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
                               (said.said.find(password_needed) != std::string::npos ||
                                said.said.find(password_wrong) != std::string::npos);
     if (timed_out)
-        result.error = "it took longer than " + std::to_string(limits.time_limit.count() / 1000) + " seconds";
+        result.error =
+            "it took longer than " + std::to_string(limits.time_limit.count() / 1000) + " seconds";
     else if (!result.converted && wanted)
         result.error = said.said.empty() ? ending(status) : said.said;
     if (errors != nullptr)

@@ -40,7 +40,8 @@ struct ConversionLimits {
 // Runs the conversion of pdf_path, opened with password when it is not
 // empty, and hands the PostScript to sink piece by piece as it comes; a sink
 // answering false stops the conversion.
-ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path, const std::string& password,
+ConversionResult convert_pdf(const std::string& program, const std::string& pdf_path,
+                             const std::string& password,
                              const std::function<bool(std::string_view)>& sink,
                              const ConversionLimits& limits = {});
 

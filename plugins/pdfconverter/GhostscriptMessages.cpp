@@ -34,8 +34,8 @@ bool is_chatter(const std::string& text) {
         std::regex(R"(Page [0-9]+)"),
     };
     static constexpr std::array<std::string_view, 5> openings = {
-        "Copyright (C)", "This software is supplied under", "see the file COPYING", "Current allocation mode is",
-        "Current file position is"};
+        "Copyright (C)", "This software is supplied under", "see the file COPYING",
+        "Current allocation mode is", "Current file position is"};
     for (const std::string_view opening : openings)
         if (text.starts_with(opening))
             return true;
@@ -62,7 +62,8 @@ GhostscriptMessages read_ghostscript_messages(std::string_view output) {
         output.remove_prefix(std::min(end + 1, output.size()));
         const bool indented = raw.starts_with(' ') || raw.starts_with('\t');
         const bool item = raw.starts_with('\t');
-        const bool marked_error = trimmed(raw).starts_with("**") && unmarked(raw).starts_with("Error:");
+        const bool marked_error =
+            trimmed(raw).starts_with("**") && unmarked(raw).starts_with("Error:");
         std::string text(unmarked(raw));
         // A dump's lines are indented below its heading; a plea runs to the
         // next empty line.

@@ -57,12 +57,13 @@ public:
         limits.stop_wanted = [data] { return plugin_kit::stream_closed(*data); };
         const std::string password = job_password(*job);
         const auto result = pdf_converter::convert_pdf(
-            "gs", path, password, [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); },
-            limits);
+            "gs", path, password,
+            [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); }, limits);
         if (result.converted) {
             if (result.damaged && services != nullptr)
-                services->AddJobWarning(L"The PDF file was damaged and has been repaired; check the proof",
-                                        job->GetJobId());
+                services->AddJobWarning(
+                    L"The PDF file was damaged and has been repaired; check the proof",
+                    job->GetJobId());
             data->EndData();
             return;
         }
@@ -72,9 +73,10 @@ public:
             return;
         }
         if (result.password_refused) {
-            data->Abort(password.empty() ? L"The PDF file is protected: its password is needed (PDF page of the "
-                                           L"job's settings)."
-                                         : L"The PDF file is protected and its password is wrong.");
+            data->Abort(password.empty()
+                            ? L"The PDF file is protected: its password is needed (PDF page of the "
+                              L"job's settings)."
+                            : L"The PDF file is protected and its password is wrong.");
             return;
         }
         std::wstring reason = L"The PDF file could not be converted to PostScript";
@@ -102,11 +104,14 @@ public:
     // range, a password for a protected file, the options of documents of
     // several pages, pages centred.
     bool Supports(int32_t what) override {
-        return what == 1 || what == 2 || what == 3 || what == pdf_password || what == multi_page_options || what == 9;
+        return what == 1 || what == 2 || what == 3 || what == pdf_password ||
+               what == multi_page_options || what == 9;
     }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path, IHvArchive& settings) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path,
+                     IHvArchive& settings) override {
         // The header may follow a few bytes of rubbish, as readers allow.
-        const std::string_view text(reinterpret_cast<const char*>(header), header == nullptr ? 0 : size_t(std::max(length, 0)));
+        const std::string_view text(reinterpret_cast<const char*>(header),
+                                    header == nullptr ? 0 : size_t(std::max(length, 0)));
         const size_t at = text.substr(0, 1024).find("%PDF-");
         if (at == std::string_view::npos)
             return 0;

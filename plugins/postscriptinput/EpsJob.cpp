@@ -24,7 +24,8 @@ uint32_t little_endian_at(std::string_view bytes, size_t at) {
 } // namespace
 
 PostScriptKind postscript_kind(std::string_view header) {
-    if (header.size() >= dos_eps_magic.size() && std::memcmp(header.data(), dos_eps_magic.data(), dos_eps_magic.size()) == 0)
+    if (header.size() >= dos_eps_magic.size() &&
+        std::memcmp(header.data(), dos_eps_magic.data(), dos_eps_magic.size()) == 0)
         return PostScriptKind::dos_eps;
     const std::string_view first_line = header.substr(0, header.find_first_of("\r\n"));
     if (first_line.starts_with("%!") && first_line.find("EPSF-") != std::string_view::npos)
@@ -32,7 +33,8 @@ PostScriptKind postscript_kind(std::string_view header) {
     return PostScriptKind::plain;
 }
 
-std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_size, PostScriptKind kind) {
+std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_size,
+                                        PostScriptKind kind) {
     if (kind != PostScriptKind::dos_eps)
         return ByteRange{0, file_size};
     if (header.size() < dos_header_bytes || file_size < dos_header_bytes)
@@ -53,10 +55,11 @@ std::optional<BoundingBox> eps_bounding_box(std::string_view text) {
             continue;
         BoundingBox box;
         const std::string value(line.substr(keyword.size()));
-        if (std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.left, &box.bottom, &box.right, &box.top) != 4)
+        if (std::sscanf(value.c_str(), "%lf %lf %lf %lf", &box.left, &box.bottom, &box.right,
+                        &box.top) != 4)
             return std::nullopt;
-        const bool usable = std::isfinite(box.width()) && std::isfinite(box.height()) && box.width() > 0 &&
-                            box.height() > 0;
+        const bool usable = std::isfinite(box.width()) && std::isfinite(box.height()) &&
+                            box.width() > 0 && box.height() > 0;
         return usable ? std::optional(box) : std::nullopt;
     }
     return std::nullopt;
@@ -65,8 +68,8 @@ std::optional<BoundingBox> eps_bounding_box(std::string_view text) {
 std::string placed_eps_head(std::string_view title, const std::optional<BoundingBox>& box) {
     std::string head = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n";
     if (box)
-        head += fmt::format("<< /PageSize [{} {}] >> setpagedevice {} {} translate\n", box->width(), box->height(),
-                            0.0 - box->left, 0.0 - box->bottom);
+        head += fmt::format("<< /PageSize [{} {}] >> setpagedevice {} {} translate\n", box->width(),
+                            box->height(), 0.0 - box->left, 0.0 - box->bottom);
     head += "Tz_BeginEPSF\n%%BeginDocument: ";
     // A name is one comment line, never PostScript of its own.
     for (const char c : title)
@@ -75,6 +78,8 @@ std::string placed_eps_head(std::string_view title, const std::optional<Bounding
     return head;
 }
 
-std::string_view placed_eps_tail() { return "\n%%EndDocument\nTz_EndEPSF\nshowpage\n%%EOF\n"; }
+std::string_view placed_eps_tail() {
+    return "\n%%EndDocument\nTz_EndEPSF\nshowpage\n%%EOF\n";
+}
 
 } // namespace postscript_input

@@ -28,7 +28,8 @@ struct ByteRange {
 // Where the file's PostScript lies: all of it, or for the DOS form the
 // section its header (the file's first bytes) points to; none when that
 // section lies outside the file.
-std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_size, PostScriptKind kind);
+std::optional<ByteRange> eps_postscript(std::string_view header, uint64_t file_size,
+                                        PostScriptKind kind);
 
 // The picture's extent, points, from its first "%%BoundingBox:" comment.
 struct BoundingBox {

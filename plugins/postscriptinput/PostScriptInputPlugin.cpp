@@ -15,9 +15,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -71,7 +71,8 @@ class EpsConverter final : public plugin_kit::Converter {
 public:
     // box: the picture's bounding box as identification found it, which
     // gives the job its page size; data_size: the file's.
-    EpsConverter(PostScriptKind kind, std::optional<postscript_input::BoundingBox> box, int64_t data_size)
+    EpsConverter(PostScriptKind kind, std::optional<postscript_input::BoundingBox> box,
+                 int64_t data_size)
         : Converter(data_size), kind_(kind), box_(box) {}
 
     void Convert(IHvSendData* data, IHvJobInfo* job, IHvUnknown*) override {
@@ -100,8 +101,10 @@ public:
         in.clear();
         in.seekg(std::streamoff(section->offset));
         // The picture is placed from the box its own section gives.
-        const auto box = postscript_input::eps_bounding_box(std::string_view(buffer.data(), size_t(in.gcount())));
-        if (!plugin_kit::send_text(*data, postscript_input::placed_eps_head(path.filename().string(), box))) {
+        const auto box = postscript_input::eps_bounding_box(
+            std::string_view(buffer.data(), size_t(in.gcount())));
+        if (!plugin_kit::send_text(
+                *data, postscript_input::placed_eps_head(path.filename().string(), box))) {
             data->Cancel();
             return;
         }
@@ -154,7 +157,8 @@ public:
                 return true;
         return false;
     }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path, IHvArchive& settings) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t* path,
+                     IHvArchive& settings) override {
         if (header == nullptr || length < 2)
             return no_match;
         const std::string_view text(reinterpret_cast<const char*>(header), size_t(length));
@@ -170,7 +174,8 @@ public:
             return sure_match;
         // A print driver's job may begin with a Ctrl-D or a printer job
         // language header before its PostScript.
-        return text.substr(0, 1024).find("%!PS") != std::string_view::npos ? possible_match : no_match;
+        return text.substr(0, 1024).find("%!PS") != std::string_view::npos ? possible_match
+                                                                           : no_match;
     }
     IHvUnknown* CreateConverter(IHvArchive& settings) override {
         // A job stored before the kind was kept reads as PostScript.
@@ -188,14 +193,17 @@ public:
         } catch (...) {
             // A job stored before the size was kept has none.
         }
-        return static_cast<IHvFileToPS*>(new EpsConverter(PostScriptKind(kind), box, std::max<int64_t>(size, 0)));
+        return static_cast<IHvFileToPS*>(
+            new EpsConverter(PostScriptKind(kind), box, std::max<int64_t>(size, 0)));
     }
     int32_t GetExtensionCount() override { return int32_t(extensions.size()); }
     const wchar_t* GetExtension(int32_t i) override {
         return i >= 0 && i < int32_t(extensions.size()) ? extensions[size_t(i)] : nullptr;
     }
     int32_t GetFileTypeCount() override { return int32_t(file_types.size()); }
-    int32_t GetFileType(int32_t i) override { return i >= 0 && i < int32_t(file_types.size()) ? file_types[size_t(i)] : 0; }
+    int32_t GetFileType(int32_t i) override {
+        return i >= 0 && i < int32_t(file_types.size()) ? file_types[size_t(i)] : 0;
+    }
 };
 
 } // namespace

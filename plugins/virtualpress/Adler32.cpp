@@ -35,7 +35,8 @@ __attribute__((target("ssse3"))) uint32_t lanes_sum(__m128i v) {
 //   s2 += 16 s1 + 16 b0 + 15 b1 + ... + 1 b15
 // The s1 before each block is gathered in before, and taken 16 times at
 // the end of a run of blocks.
-__attribute__((target("ssse3"))) uint32_t adler32_ssse3(uint32_t adler, const uint8_t* data, size_t size) {
+__attribute__((target("ssse3"))) uint32_t adler32_ssse3(uint32_t adler, const uint8_t* data,
+                                                        size_t size) {
     uint32_t s1 = adler & 0xffff;
     uint32_t s2 = adler >> 16;
     const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);

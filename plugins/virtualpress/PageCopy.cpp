@@ -104,8 +104,9 @@ private:
 PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     // Four plates answer the colour mode of CMYK; they would print as noise.
     if (const int32_t plates = plates_of(page); plates > 0)
-        throw std::runtime_error("The page is made of " + std::to_string(plates) +
-                                 " separation plates, which the press prints only as one composite page");
+        throw std::runtime_error(
+            "The page is made of " + std::to_string(plates) +
+            " separation plates, which the press prints only as one composite page");
     PageFormat format;
     page.GetSize(&format.width, &format.height);
     if (!page.GetResolution(&format.x_dpi, &format.y_dpi))
@@ -147,7 +148,8 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
             StripHandOff::Rows rows{hand_off.spare(), lines};
             rows.bytes.resize(size_t(lines) * writer.row_bytes());
             if (!page.ReadDecodedStrip(strip, rows.bytes.data()))
-                throw std::runtime_error("Strip " + std::to_string(strip) + " of the page could not be read");
+                throw std::runtime_error("Strip " + std::to_string(strip) +
+                                         " of the page could not be read");
             if (!hand_off.put(std::move(rows)))
                 break; // the writer failed: its failure is the page's
             rows_read += lines;

@@ -50,11 +50,12 @@ void flush_folder(const std::string& folder) {
 
 } // namespace
 
-PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number, const std::string& side)
+PageFile::PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number,
+                   const std::string& side)
     : folder_(folder), job_id_(job_id), page_number_(page_number),
       side_(side.empty() ? std::wstring() : L" " + plugin_kit::from_utf8(side)) {
-    const std::string base =
-        plugin_kit::to_utf8(fmt::format(L"{}/.Job {:08d} page {:03d}.tif.", folder, job_id, page_number));
+    const std::string base = plugin_kit::to_utf8(
+        fmt::format(L"{}/.Job {:08d} page {:03d}.tif.", folder, job_id, page_number));
     for (int attempt = 0; attempt < max_name_attempts; ++attempt) {
         std::string path = base + unique_suffix();
         fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -75,13 +76,17 @@ PageFile::~PageFile() {
         ::unlink(path_.c_str());
 }
 
-int PageFile::take_descriptor() { return std::exchange(fd_, -1); }
+int PageFile::take_descriptor() {
+    return std::exchange(fd_, -1);
+}
 
 std::wstring PageFile::file() {
-    const std::wstring base = fmt::format(L"{}/Job {:08d} page {:03d}{}", folder_, job_id_, page_number_, side_);
+    const std::wstring base =
+        fmt::format(L"{}/Job {:08d} page {:03d}{}", folder_, job_id_, page_number_, side_);
     const std::wstring temporary = plugin_kit::from_utf8(path_);
     for (int copy = 1; copy <= max_copies_of_a_name; ++copy) {
-        const std::wstring name = copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);
+        const std::wstring name =
+            copy == 1 ? base + L".tif" : fmt::format(L"{} ({}).tif", base, copy);
         const uint32_t error = plugin_kit::move_file(temporary, name);
         if (error == name_taken)
             continue;

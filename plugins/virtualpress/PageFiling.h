@@ -20,7 +20,8 @@ public:
     // refusing any name that exists (a file, or a link planted there). Throws
     // std::runtime_error with the reason when it cannot.
     // side is "front", "back" or empty (one-sided).
-    PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number, const std::string& side = {});
+    PageFile(const std::wstring& folder, int32_t job_id, int32_t page_number,
+             const std::string& side = {});
     // Closes what is still held and removes the file unless it was filed.
     ~PageFile();
     PageFile(const PageFile&) = delete;

@@ -11,14 +11,14 @@ namespace {
 // pages prints while it is RIP'ed; each calibrates, aligns its trays, prints
 // two-sided and staples.
 constexpr PressFeature dud_11x0_features[] = {
-    {HvCanBeAligned, 1},        {HvHasCalibration, 1}, {HvSupportsHvPage, 1},        {HvSupportsLineByLine, 1},
-    {HvDoesDuplexing, 1},       {HvHasStapler, 1},     {HvHasSorter, 1},             {HvHasSorterStapler, 1},
-    {HvHasHighCapacityFeeder, 1},
+    {HvCanBeAligned, 1},       {HvHasCalibration, 1},   {HvSupportsHvPage, 1},
+    {HvSupportsLineByLine, 1}, {HvDoesDuplexing, 1},    {HvHasStapler, 1},
+    {HvHasSorter, 1},          {HvHasSorterStapler, 1}, {HvHasHighCapacityFeeder, 1},
 };
 
 constexpr PressFeature redorudar_12_features[] = {
-    {HvCanBeAligned, 1},   {HvHasCalibration, 1}, {HvSupportsHvPage, 1}, {HvSupportsLineByLine, 1},
-    {HvDoesDuplexing, 1},  {HvHasStapler, 1},     {HvHasFinisher, 1},
+    {HvCanBeAligned, 1},  {HvHasCalibration, 1}, {HvSupportsHvPage, 1}, {HvSupportsLineByLine, 1},
+    {HvDoesDuplexing, 1}, {HvHasStapler, 1},     {HvHasFinisher, 1},
 };
 
 constexpr PressModel models[] = {
@@ -35,7 +35,9 @@ int32_t PressModel::feature(int32_t id) const {
     return 0;
 }
 
-std::span<const PressModel> press_models() { return models; }
+std::span<const PressModel> press_models() {
+    return models;
+}
 
 const PressModel* find_press_model(int32_t registration) {
     for (const PressModel& model : models)

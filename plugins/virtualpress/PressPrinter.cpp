@@ -23,18 +23,25 @@ namespace fs = std::filesystem;
 using plugin_kit::copy_text;
 using plugin_kit::same_name;
 
-const char* colour_of(int32_t samples) { return samples == 1 ? "grey" : samples == 3 ? "RGB" : "CMYK"; }
+const char* colour_of(int32_t samples) {
+    return samples == 1 ? "grey" : samples == 3 ? "RGB" : "CMYK";
+}
 
 } // namespace
 
-PressPrinter::PressPrinter(const PressModel& model, Settings settings) : model_(model), settings_(std::move(settings)) {
+PressPrinter::PressPrinter(const PressModel& model, Settings settings)
+    : model_(model), settings_(std::move(settings)) {
     IsConfigured(); // makes the output folder, so the journal has a place
 }
 
-std::string PressPrinter::folder_utf8() const { return plugin_kit::to_utf8(settings_.output_folder); }
+std::string PressPrinter::folder_utf8() const {
+    return plugin_kit::to_utf8(settings_.output_folder);
+}
 
 // Called with the lock held.
-void PressPrinter::note(const std::string& call) { journal(folder_utf8(), call); }
+void PressPrinter::note(const std::string& call) {
+    journal(folder_utf8(), call);
+}
 
 // Called with the lock held.
 void PressPrinter::abandon_open_job(const char* why) {
@@ -49,9 +56,13 @@ void PressPrinter::GetName(wchar_t* buffer, int32_t capacity) {
     copy_text(std::wstring(L"Virtual ") + model_.press_name, buffer, capacity);
 }
 
-void PressPrinter::GetTypeName(wchar_t* buffer, int32_t capacity) { copy_text(model_.type_name, buffer, capacity); }
+void PressPrinter::GetTypeName(wchar_t* buffer, int32_t capacity) {
+    copy_text(model_.type_name, buffer, capacity);
+}
 
-void PressPrinter::GetModelName(wchar_t* buffer, int32_t capacity) { copy_text(model_.press_name, buffer, capacity); }
+void PressPrinter::GetModelName(wchar_t* buffer, int32_t capacity) {
+    copy_text(model_.press_name, buffer, capacity);
+}
 
 int32_t PressPrinter::GetFeature(int32_t id) {
     std::lock_guard lock(mutex_);
@@ -227,7 +238,8 @@ int32_t PressPrinter::BeginJob(IHvJobInfo* job, const wchar_t* input_slot) {
     return output_done;
 }
 
-int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* printed, IHvProgress* progress) {
+int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* printed,
+                                 IHvProgress* progress) {
     std::wstring folder;
     int32_t job_id = 0;
     std::string side;
@@ -264,19 +276,21 @@ int32_t PressPrinter::OutputPage(IHvPage* page, int32_t page_number, int32_t* pr
 }
 
 // Called with the lock held.
-void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number, const std::string& side,
-                               const PageFormat& format, const std::wstring& filed, int32_t* printed) {
+void PressPrinter::record_page(const char* call, int32_t job_id, int32_t page_number,
+                               const std::string& side, const PageFormat& format,
+                               const std::wstring& filed, int32_t* printed) {
     (format.samples == 1 ? settings_.gray_pages : settings_.cmyk_pages) += 1;
     const std::string name = fs::path(plugin_kit::to_utf8(filed)).filename().string();
     note(fmt::format("{} job {} page {}{}: {} ({} {} x {}, {} x {} dpi)", call, job_id, page_number,
-                     side.empty() ? "" : ", " + side, name, colour_of(format.samples), format.width, format.height,
-                     format.x_dpi, format.y_dpi));
+                     side.empty() ? "" : ", " + side, name, colour_of(format.samples), format.width,
+                     format.height, format.x_dpi, format.y_dpi));
     if (open_ && open_->id == job_id)
         *printed = ++open_->pages;
 }
 
 // Called with the lock held.
-void PressPrinter::fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure) {
+void PressPrinter::fail_page(const char* call, int32_t job_id, int32_t page_number,
+                             const std::string& failure) {
     error_ = L"Page " + std::to_wstring(page_number) + L" of job " + std::to_wstring(job_id) +
              L" could not be printed: " + plugin_kit::from_utf8(failure);
     note(fmt::format("{} job {} page {}: {}", call, job_id, page_number, failure));
@@ -313,9 +327,9 @@ int32_t PressPrinter::GetPrintedPages(int32_t* printed) {
     return output_done;
 }
 
-void PressPrinter::GetAlignmentInfo(const wchar_t*, wchar_t* text_a, int32_t capacity_a, bool* flag_a,
-                                    wchar_t* text_b, int32_t capacity_b, bool* flag_b, bool* flag_c, bool* flag_d,
-                                    bool*) {
+void PressPrinter::GetAlignmentInfo(const wchar_t*, wchar_t* text_a, int32_t capacity_a,
+                                    bool* flag_a, wchar_t* text_b, int32_t capacity_b, bool* flag_b,
+                                    bool* flag_c, bool* flag_d, bool*) {
     copy_text(std::wstring(), text_a, capacity_a);
     copy_text(std::wstring(), text_b, capacity_b);
     for (bool* flag : {flag_a, flag_b, flag_c, flag_d})
@@ -323,13 +337,15 @@ void PressPrinter::GetAlignmentInfo(const wchar_t*, wchar_t* text_a, int32_t cap
             *flag = false;
 }
 
-bool PressPrinter::SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* page_size,
-                                    int32_t front_x, int32_t front_y, int32_t back_x, int32_t back_y,
-                                    int32_t time_stamp) {
-    const auto utf8 = [](const wchar_t* text) { return plugin_kit::to_utf8(text != nullptr ? text : L""); };
+bool PressPrinter::SetPageAlignment(const wchar_t* tray, const wchar_t* media,
+                                    const wchar_t* page_size, int32_t front_x, int32_t front_y,
+                                    int32_t back_x, int32_t back_y, int32_t time_stamp) {
+    const auto utf8 = [](const wchar_t* text) {
+        return plugin_kit::to_utf8(text != nullptr ? text : L"");
+    };
     std::lock_guard lock(mutex_);
-    note(fmt::format("SetPageAlignment {} {} {}: front {} {}, back {} {}, time {}", utf8(tray), utf8(media),
-                     utf8(page_size), front_x, front_y, back_x, back_y, time_stamp));
+    note(fmt::format("SetPageAlignment {} {} {}: front {} {}, back {} {}, time {}", utf8(tray),
+                     utf8(media), utf8(page_size), front_x, front_y, back_x, back_y, time_stamp));
     return true;
 }
 

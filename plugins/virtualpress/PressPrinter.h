@@ -78,11 +78,13 @@ public:
 
     // IHvPageOutput.
     int32_t BeginJob(IHvJobInfo* job, const wchar_t* input_slot) override;
-    int32_t OutputPage(IHvPage* page, int32_t page_number, int32_t* printed, IHvProgress* progress) override;
-    int32_t BeginPage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
-                      int32_t) override;
+    int32_t OutputPage(IHvPage* page, int32_t page_number, int32_t* printed,
+                       IHvProgress* progress) override;
+    int32_t BeginPage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                      int32_t, int32_t) override;
     int32_t EndPage(int32_t* printed) override;
-    int32_t OutputFrame(int32_t, int32_t, int32_t, int32_t, const uint8_t*, const uint8_t*, const uint8_t*) override;
+    int32_t OutputFrame(int32_t, int32_t, int32_t, int32_t, const uint8_t*, const uint8_t*,
+                        const uint8_t*) override;
     void Reserved1() override {}
     int32_t OutputLine(int32_t, int32_t, const uint8_t*) override;
     int32_t SetPageData(int32_t, const uint8_t*) override;
@@ -93,10 +95,12 @@ public:
     int32_t GetPrintedPages(int32_t* printed) override;
 
     // IHvPrinterConfig: every tray can be aligned; alignments are noted.
-    void GetAlignmentInfo(const wchar_t* slot, wchar_t* text_a, int32_t capacity_a, bool* flag_a, wchar_t* text_b,
-                          int32_t capacity_b, bool* flag_b, bool* flag_c, bool* flag_d, bool* can_align) override;
-    bool SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* page_size, int32_t front_x,
-                          int32_t front_y, int32_t back_x, int32_t back_y, int32_t time_stamp) override;
+    void GetAlignmentInfo(const wchar_t* slot, wchar_t* text_a, int32_t capacity_a, bool* flag_a,
+                          wchar_t* text_b, int32_t capacity_b, bool* flag_b, bool* flag_c,
+                          bool* flag_d, bool* can_align) override;
+    bool SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* page_size,
+                          int32_t front_x, int32_t front_y, int32_t back_x, int32_t back_y,
+                          int32_t time_stamp) override;
 
     // IHvPrinterUI: no dialog of its own yet; the settings come from the
     // printer's record.
@@ -128,7 +132,8 @@ private:
     void abandon_open_job(const char* why);
     void record_page(const char* call, int32_t job_id, int32_t page_number, const std::string& side,
                      const PageFormat& format, const std::wstring& filed, int32_t* printed);
-    void fail_page(const char* call, int32_t job_id, int32_t page_number, const std::string& failure);
+    void fail_page(const char* call, int32_t job_id, int32_t page_number,
+                   const std::string& failure);
     // Drops an unfinished streamed page and its file.
     void drop_streamed_page(const char* why);
     // A streamed page's failure: the page is dropped, the error kept.

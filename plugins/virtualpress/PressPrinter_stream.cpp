@@ -17,7 +17,9 @@ namespace virtual_press {
 namespace {
 
 // A number passed in one of OutputFrame's address slots.
-intptr_t word_of(const uint8_t* slot) { return reinterpret_cast<intptr_t>(slot); }
+intptr_t word_of(const uint8_t* slot) {
+    return reinterpret_cast<intptr_t>(slot);
+}
 
 } // namespace
 
@@ -25,7 +27,8 @@ intptr_t word_of(const uint8_t* slot) { return reinterpret_cast<intptr_t>(slot);
 void PressPrinter::drop_streamed_page(const char* why) {
     if (!streamed_)
         return;
-    note(fmt::format("{}: page {} of job {} dropped unfinished", why, streamed_->page_number, streamed_->job_id));
+    note(fmt::format("{}: page {} of job {} dropped unfinished", why, streamed_->page_number,
+                     streamed_->job_id));
     streamed_.reset();
 }
 
@@ -38,8 +41,9 @@ int32_t PressPrinter::fail_streamed_page(const char* call, const std::string& fa
     return output_error;
 }
 
-int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int32_t height, int32_t colour,
-                                int32_t, int32_t x_low, int32_t x_high, int32_t y_low, int32_t y_high) {
+int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int32_t height,
+                                int32_t colour, int32_t, int32_t x_low, int32_t x_high,
+                                int32_t y_low, int32_t y_high) {
     std::lock_guard lock(mutex_);
     if (!open_) {
         error_ = L"A page came outside a job.";
@@ -54,8 +58,10 @@ int32_t PressPrinter::BeginPage(int32_t page_number, int32_t width, int32_t, int
     page->format = PageFormat{width, height, colour, resolution_of(x_low, x_high),
                               resolution_of(y_low, y_high)};
     try {
-        page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number, page->side);
-        page->writer = std::make_unique<TiffPageWriter>(page->file->take_descriptor(), page->file->path(), page->format);
+        page->file = std::make_unique<PageFile>(settings_.output_folder, page->job_id, page_number,
+                                                page->side);
+        page->writer = std::make_unique<TiffPageWriter>(page->file->take_descriptor(),
+                                                        page->file->path(), page->format);
     } catch (const std::exception& e) {
         fail_page("BeginPage", page->job_id, page_number, e.what());
         return output_error;
@@ -82,8 +88,9 @@ int32_t PressPrinter::OutputLine(int32_t, int32_t, const uint8_t* data) {
     return output_done;
 }
 
-int32_t PressPrinter::OutputFrame(int32_t, int32_t width, int32_t stride, int32_t height, const uint8_t* channels,
-                                  const uint8_t* planar, const uint8_t* planes) {
+int32_t PressPrinter::OutputFrame(int32_t, int32_t width, int32_t stride, int32_t height,
+                                  const uint8_t* channels, const uint8_t* planar,
+                                  const uint8_t* planes) {
     std::lock_guard lock(mutex_);
     if (!streamed_)
         return fail_streamed_page("OutputFrame", "a frame came outside a page");
@@ -104,7 +111,8 @@ int32_t PressPrinter::OutputFrame(int32_t, int32_t width, int32_t stride, int32_
             if (separate) {
                 for (size_t x = 0; x < size_t(width); ++x)
                     for (size_t c = 0; c < size_t(samples); ++c)
-                        row[x * size_t(samples) + c] = plane[c] != nullptr ? plane[c][start + x] : 0;
+                        row[x * size_t(samples) + c] =
+                            plane[c] != nullptr ? plane[c][start + x] : 0;
                 streamed_->writer->write_rows(row.data(), 1);
             } else {
                 streamed_->writer->write_rows(plane[0] + start, 1);

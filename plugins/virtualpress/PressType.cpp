@@ -8,7 +8,9 @@ namespace virtual_press {
 PressType::PressType(const PressModel& model, std::wstring program_folder)
     : model_(model), program_folder_(std::move(program_folder)) {}
 
-void PressType::GetName(wchar_t* buffer, int32_t capacity) { plugin_kit::copy_text(model_.type_name, buffer, capacity); }
+void PressType::GetName(wchar_t* buffer, int32_t capacity) {
+    plugin_kit::copy_text(model_.type_name, buffer, capacity);
+}
 
 void PressType::GetDescription(wchar_t* buffer, int32_t capacity) {
     plugin_kit::copy_text(model_.description, buffer, capacity);
@@ -20,7 +22,8 @@ IHvPrinter* PressType::CreatePrinter(IHvUnknown*) {
     return new PressPrinter(model_, std::move(settings));
 }
 
-void PressType::GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) {
+void PressType::GetModelStrings(char* model, int32_t model_capacity, char* second,
+                                int32_t second_capacity) {
     plugin_kit::copy_text(std::string(model_.model_string), model, model_capacity);
     plugin_kit::copy_text(std::string(), second, second_capacity);
 }

@@ -23,7 +23,8 @@ public:
     void GetDescription(wchar_t* buffer, int32_t capacity) override;
     int32_t GetFeature(int32_t id) override { return model_.feature(id); }
     IHvPrinter* CreatePrinter(IHvUnknown* info) override;
-    void GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) override;
+    void GetModelStrings(char* model, int32_t model_capacity, char* second,
+                         int32_t second_capacity) override;
     // The server's own run-length coding serves the press's pages.
     IHvUnknown* GetCompression() override { return nullptr; }
     // The press has no texts of its own.

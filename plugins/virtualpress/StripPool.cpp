@@ -19,7 +19,8 @@ class StripPool::Strip {
 public:
     enum class State { queued, packing, packed, failed, dropped };
 
-    Strip(std::vector<uint8_t> rows_given, int level_given) : rows(std::move(rows_given)), level(level_given) {}
+    Strip(std::vector<uint8_t> rows_given, int level_given)
+        : rows(std::move(rows_given)), level(level_given) {}
 
     // True for the one caller that is to pack the strip.
     bool claim() {
@@ -64,7 +65,11 @@ constexpr int default_memory_level = 8;
 // zlib writes them: the method and window, then the level's class and the
 // check bits that make the pair a multiple of 31.
 std::array<uint8_t, 2> zlib_header(int level) {
-    const unsigned level_class = level == Z_DEFAULT_COMPRESSION ? 2 : level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+    const unsigned level_class = level == Z_DEFAULT_COMPRESSION ? 2
+                                 : level < 2                    ? 0
+                                 : level < 6                    ? 1
+                                 : level == 6                   ? 2
+                                                                : 3;
     unsigned header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | level_class << 6;
     header += 31 - header % 31;
     return {uint8_t(header >> 8), uint8_t(header)};
@@ -84,13 +89,15 @@ StripPool::Packer::~Packer() {
         deflateEnd(&stream_->z);
 }
 
-bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed) {
+bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level,
+                             std::vector<uint8_t>& packed) {
     // A strip of one value throughout (paper white, mostly: a quarter of a
     // text page's strips) costs zlib as much as one of text, and packs to
     // the same stream every time.
-    const bool uniform = !rows.empty() && std::memcmp(rows.data(), rows.data() + 1, rows.size() - 1) == 0;
-    if (uniform && uniform_.level == level && uniform_.size == rows.size() && uniform_.value == rows[0] &&
-        !uniform_.packed.empty()) {
+    const bool uniform =
+        !rows.empty() && std::memcmp(rows.data(), rows.data() + 1, rows.size() - 1) == 0;
+    if (uniform && uniform_.level == level && uniform_.size == rows.size() &&
+        uniform_.value == rows[0] && !uniform_.packed.empty()) {
         packed = uniform_.packed;
         return true;
     }
@@ -101,7 +108,8 @@ bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level, std::v
     return true;
 }
 
-bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed) {
+bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level,
+                                    std::vector<uint8_t>& packed) {
     if (stream_ && stream_->level != level) {
         deflateEnd(&stream_->z);
         stream_.reset();
@@ -110,7 +118,8 @@ bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level,
         // Raw deflate in the zlib stream's frame, which is made here so that
         // its checksum is the faster one: the same bytes zlib would write.
         auto stream = std::make_unique<Stream>();
-        if (deflateInit2(&stream->z, level, Z_DEFLATED, -MAX_WBITS, default_memory_level, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&stream->z, level, Z_DEFLATED, -MAX_WBITS, default_memory_level,
+                         Z_DEFAULT_STRATEGY) != Z_OK)
             return false;
         stream->level = level;
         stream_ = std::move(stream);
@@ -119,7 +128,8 @@ bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level,
     }
     z_stream& z = stream_->z;
     const std::array<uint8_t, 2> header = zlib_header(level);
-    room_.resize(std::max(room_.size(), header.size() + size_t(deflateBound(&z, uLong(rows.size()))) + 4));
+    room_.resize(
+        std::max(room_.size(), header.size() + size_t(deflateBound(&z, uLong(rows.size()))) + 4));
     std::copy(header.begin(), header.end(), room_.begin());
     z.next_in = const_cast<Bytef*>(rows.data());
     z.avail_in = uInt(rows.size());
@@ -173,7 +183,9 @@ StripPool::Packed StripPool::take(Strip& strip, Packer& packer) {
     if (strip.claim())
         strip.pack_with(packer);
     std::unique_lock lock(strip.mutex);
-    strip.done.wait(lock, [&] { return strip.state == Strip::State::packed || strip.state == Strip::State::failed; });
+    strip.done.wait(lock, [&] {
+        return strip.state == Strip::State::packed || strip.state == Strip::State::failed;
+    });
     if (strip.state == Strip::State::failed)
         throw std::runtime_error("A strip of the page could not be compressed");
     return {std::move(strip.packed), std::move(strip.rows)};

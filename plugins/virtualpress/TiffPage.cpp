@@ -3,9 +3,9 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <unistd.h>
 #include <utility>
-#include <stdexcept>
 #include <vector>
 
 namespace virtual_press {
@@ -26,40 +26,47 @@ constexpr int fastest_deflate = 1;
 
 uint16_t photometric_of(int32_t samples) {
     switch (samples) {
-    case 1: return PHOTOMETRIC_MINISWHITE;
-    case 3: return PHOTOMETRIC_RGB;
-    default: return PHOTOMETRIC_SEPARATED;
+    case 1:
+        return PHOTOMETRIC_MINISWHITE;
+    case 3:
+        return PHOTOMETRIC_RGB;
+    default:
+        return PHOTOMETRIC_SEPARATED;
     }
 }
 
 } // namespace
 
-TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format, StripPool& pool)
+TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
+                               StripPool& pool)
     : path_(path), format_(format), pool_(pool) {
     const auto refuse = [&](const std::string& what) {
         close(fd);
         fail(what, path);
     };
-    if (format.width <= 0 || format.height <= 0 || format.width > max_side || format.height > max_side)
+    if (format.width <= 0 || format.height <= 0 || format.width > max_side ||
+        format.height > max_side)
         refuse("The page has no printable size");
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
-        refuse("The page has " + std::to_string(format.samples) + " colour channels, which the press cannot print");
+        refuse("The page has " + std::to_string(format.samples) +
+               " colour channels, which the press cannot print");
     tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
         refuse("The page file could not be created");
-    const bool ok = TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, uint32_t(format.width)) &&
-                    TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, uint32_t(format.height)) &&
-                    TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, uint16_t(8)) &&
-                    TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, uint16_t(format.samples)) &&
-                    TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
-                    TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, photometric_of(format.samples)) &&
-                    (format.samples != 4 || TIFFSetField(tiff_, TIFFTAG_INKSET, uint16_t(INKSET_CMYK))) &&
-                    TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE)) &&
-                    TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, fastest_deflate) &&
-                    (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
-                    (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
-                    TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
-                    TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip());
+    const bool ok =
+        TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, uint32_t(format.width)) &&
+        TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, uint32_t(format.height)) &&
+        TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, uint16_t(8)) &&
+        TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, uint16_t(format.samples)) &&
+        TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
+        TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, photometric_of(format.samples)) &&
+        (format.samples != 4 || TIFFSetField(tiff_, TIFFTAG_INKSET, uint16_t(INKSET_CMYK))) &&
+        TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE)) &&
+        TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, fastest_deflate) &&
+        (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
+        (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
+        TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
+        TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip());
     if (!ok) {
         // A constructor that throws leaves no destructor to close the file.
         TIFFClose(std::exchange(tiff_, nullptr));
@@ -79,7 +86,9 @@ uint32_t TiffPageWriter::rows_per_strip() const {
     return uint32_t(std::clamp<size_t>(strip_bytes / row_bytes(), 1, size_t(format_.height)));
 }
 
-size_t TiffPageWriter::row_bytes() const { return size_t(format_.width) * size_t(format_.samples); }
+size_t TiffPageWriter::row_bytes() const {
+    return size_t(format_.width) * size_t(format_.samples);
+}
 
 void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
     const size_t strip_size = size_t(rows_per_strip()) * row_bytes();
@@ -87,7 +96,8 @@ void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
     while (given < count && row_ < format_.height) {
         // Whole rows up to the strip's end or the page's.
         const size_t room = (strip_size - strip_rows_.size()) / row_bytes();
-        const int32_t take = int32_t(std::min({size_t(count - given), room, size_t(format_.height - row_)}));
+        const int32_t take =
+            int32_t(std::min({size_t(count - given), room, size_t(format_.height - row_)}));
         const uint8_t* from = rows + size_t(given) * row_bytes();
         strip_rows_.insert(strip_rows_.end(), from, from + size_t(take) * row_bytes());
         given += take;

@@ -32,4 +32,6 @@ IHvUnknown* HvCreateObject(HvRegistration* registration) {
     return static_cast<IHvPrinterType*>(new virtual_press::PressType(*model, program_folder));
 }
 
-void HvUnload() { plugin_kit::detach_host_files(); }
+void HvUnload() {
+    plugin_kit::detach_host_files();
+}

@@ -36,7 +36,9 @@ namespace ch = calibration_channel;
 
 namespace {
 
-void tell(uint32_t code, const std::wstring& text = {}) { ch::send(ch::program_descriptor, code, text); }
+void tell(uint32_t code, const std::wstring& text = {}) {
+    ch::send(ch::program_descriptor, code, text);
+}
 
 CBaselineLinearize::DateTime now() {
     const std::time_t t = std::time(nullptr);
@@ -56,7 +58,8 @@ bool write_linearisation(const std::wstring& media, const std::wstring& path) {
             return false;
     profile.SetCalibration(now(), platform::to_utf8(media), 1);
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(platform::to_utf8(path)).parent_path(), ignored);
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::to_utf8(path)).parent_path(), ignored);
     return profile.WriteProfile(platform::to_utf8(path));
 }
 
@@ -90,7 +93,8 @@ std::vector<std::wstring> press_media(const std::wstring& device) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        tell(ch::log_error, L"Calibrate: expected the device name, the printer name and the language.");
+        tell(ch::log_error,
+             L"Calibrate: expected the device name, the printer name and the language.");
         tell(ch::finished);
         return 2;
     }
@@ -104,8 +108,8 @@ int main(int argc, char** argv) {
     tell(ch::log_info, L"Calibration of \"" + printer + L"\" (" + device + L") started.");
     const std::vector<std::wstring> media = press_media(device);
     if (media.empty()) {
-        tell(ch::log_error, L"Calibration of \"" + printer + L"\": no printer description names the device " +
-                                device + L".");
+        tell(ch::log_error, L"Calibration of \"" + printer +
+                                L"\": no printer description names the device " + device + L".");
         tell(ch::finished);
         return 1;
     }
@@ -115,10 +119,11 @@ int main(int argc, char** argv) {
         if (!calibration_profile_path(media_type, path))
             continue;
         if (write_linearisation(media_type, path)) {
-            tell(ch::log_info, L"Calibration of \"" + printer + L"\": " + media_type + L" calibrated.");
+            tell(ch::log_info,
+                 L"Calibration of \"" + printer + L"\": " + media_type + L" calibrated.");
         } else {
-            tell(ch::log_error, L"Calibration of \"" + printer + L"\": the linearisation of " + media_type +
-                                    L" could not be written.");
+            tell(ch::log_error, L"Calibration of \"" + printer + L"\": the linearisation of " +
+                                    media_type + L" could not be written.");
             status = 1;
         }
     }

@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     mendrel::SystemProgramLock lock;
     mendrel::WindowMessageBoxes messages;
     mendrel::SystemCurrentFolder current_folder;
-    const mendrel::InstallerServices services{registry.get(), files, versions, lock, messages,
-                                              current_folder};
+    const mendrel::InstallerServices services{registry.get(), files,    versions,
+                                              lock,           messages, current_folder};
 
     mendrel::CMendrelApp app(services);
     if (!app.InitInstance())

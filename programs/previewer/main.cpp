@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const auto arguments = read_previewer_arguments(argc, argv);
     if (!arguments) {
-        std::fputs("usage: Previewer /L<language> [/V<page file name> ... /N<index>] <page path>\n", stderr);
+        std::fputs("usage: Previewer /L<language> [/V<page file name> ... /N<index>] <page path>\n",
+                   stderr);
         return 2;
     }
 

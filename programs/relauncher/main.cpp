@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::wstring lock = platform::instance_lock_path(L"TheHalvionApp");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options->deadline_s);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::seconds(options->deadline_s);
     while (platform::is_file_held(lock)) {
         if (std::chrono::steady_clock::now() >= deadline) {
             if (!options->silent)

@@ -3,11 +3,11 @@
 #include "Win/platform/WinVEKLinkerImp.h"
 #include "core/CoreParts.h"
 #include "engine/Scheduler.h"
+#include "hvf/BuiltinInputTypes.h"
 #include "jobinput/FileToPSType.h"
 #include "jobinput/JobInputParts.h"
 #include "printers/PrinterParts.h"
 #include "rip/PSEnvironmentParts.h"
-#include "hvf/BuiltinInputTypes.h"
 
 void install_server_parts() {
     install_converter_parts(core_parts());

@@ -20,10 +20,12 @@ void SystemLogPrinter::print_new_lines() {
         return;
     // A log cleared meanwhile starts again from its beginning.
     std::error_code ec;
-    if (const auto size = std::filesystem::file_size(platform::to_utf8(path_), ec); !ec && size < start_)
+    if (const auto size = std::filesystem::file_size(platform::to_utf8(path_), ec);
+        !ec && size < start_)
         start_ = 0;
     file.seekg(static_cast<std::streamoff>(start_));
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
     // Up to the last whole line: CR LF as UTF-16LE, at an even offset. A line
     // still being written is printed next time.
     size_t whole = 0;
@@ -32,8 +34,9 @@ void SystemLogPrinter::print_new_lines() {
             whole = at + 4;
     bytes.resize(whole);
     start_ += whole;
-    const std::wstring text = platform::from_utf16(platform::utf16_from_bytes(
-        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, platform::ByteOrder::little_endian));
+    const std::wstring text = platform::from_utf16(
+        platform::utf16_from_bytes({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()},
+                                   platform::ByteOrder::little_endian));
     // Each line: time, tab, message, tab, 1 for an error or 0, CR LF.
     size_t begin = 0;
     while (begin < text.size()) {
@@ -50,7 +53,8 @@ void SystemLogPrinter::print_new_lines() {
         }
         const bool error = line.substr(last_tab + 1) == L"1";
         std::cout << platform::to_utf8(line.substr(0, first_tab)) << "  " << (error ? "ERROR " : "")
-                  << platform::to_utf8(line.substr(first_tab + 1, last_tab - first_tab - 1)) << '\n';
+                  << platform::to_utf8(line.substr(first_tab + 1, last_tab - first_tab - 1))
+                  << '\n';
     }
     std::cout.flush();
 }

@@ -28,13 +28,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
-#include <mutex>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <thread>
+#include <mutex>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -73,7 +73,8 @@ public:
             std::unique_lock lock(mutex_);
             if (wake_.wait_for(lock, forced_close_limit, [this] { return finished_; }))
                 return;
-            log_error_line(L"The server did not stop within " + std::to_wstring(forced_close_limit.count()) +
+            log_error_line(L"The server did not stop within " +
+                           std::to_wstring(forced_close_limit.count()) +
                            L" s of the signal; it ends now.");
             std::_Exit(1);
         });
@@ -106,7 +107,9 @@ void stop_on_signals(QApplication& application, const CHalvion6App& app, StopWat
             return;
         }
         stopping = true;
-        log_info_line(name + L" received: the server stops, halting the jobs in progress for the next start.");
+        log_info_line(
+            name +
+            L" received: the server stops, halting the jobs in progress for the next start.");
         watch.start();
         if (CMainFrame* frame = app.main_frame())
             platform::post_ui_message(frame->handle(), ui::wm_forced_close, 0, 0);

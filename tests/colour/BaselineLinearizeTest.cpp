@@ -37,9 +37,13 @@ Bytes ui16_tag(const std::vector<uint16_t>& values) {
     return b;
 }
 
-Bytes ui08_tag(const Bytes& values) { return ByteBuilder().sig("ui08").u32(0).raw(values); }
+Bytes ui08_tag(const Bytes& values) {
+    return ByteBuilder().sig("ui08").u32(0).raw(values);
+}
 
-Bytes dtim_tag(std::initializer_list<uint16_t> values) { return ByteBuilder().sig("dtim").u32(0).raw(u16s(values)); }
+Bytes dtim_tag(std::initializer_list<uint16_t> values) {
+    return ByteBuilder().sig("dtim").u32(0).raw(u16s(values));
+}
 
 // The media tag's bytes: state, length field, text, pad.
 Bytes media_bytes(uint16_t state, uint16_t length, const std::string& text) {
@@ -58,13 +62,14 @@ MftTag curves_tag(int channels = 4, int entries = 256, int grid = 2) {
         t.input_tables.push_back(rising_table(entries, 0.8 + 0.2 * c));
         t.output_tables.push_back(identity_table(entries));
     }
-    t.clut = grid_nodes(channels, channels, grid,
-                        [](int output, const std::vector<double>& x) { return x[size_t(output)] * 65535; });
+    t.clut = grid_nodes(channels, channels, grid, [](int output, const std::vector<double>& x) {
+        return x[size_t(output)] * 65535;
+    });
     return t;
 }
 
-const std::vector<uint16_t> measured = {2, 62000, 33000, 32000, 0, 65535, 30000, 31000, 32000,
-                                        65535, 0, 40000, 35000, 30000};
+const std::vector<uint16_t> measured = {2,     62000, 33000, 32000, 0,     65535, 30000,
+                                        31000, 32000, 65535, 0,     40000, 35000, 30000};
 const std::vector<uint16_t> scanned = {1, 1, 2, 3, 4, 100, 200, 300};
 
 struct Linearisation {
@@ -195,7 +200,8 @@ TEST_F(BaselineLinearizeTest, UnsuitableProfilesLeaveTheIdentity) {
         bool ok;
         uint32_t read_as;
         int read_channels;
-    } spaces[] = {{"RGB ", 3, true, icc_signature("RGB "), 3}, {"GRAY", 1, false, icc_signature("CMYK"), 4}};
+    } spaces[] = {{"RGB ", 3, true, icc_signature("RGB "), 3},
+                  {"GRAY", 1, false, icc_signature("CMYK"), 4}};
     for (const Space& c : spaces) {
         SCOPED_TRACE(c.space);
         Linearisation p;
@@ -241,8 +247,8 @@ TEST_F(BaselineLinearizeTest, WritesItsTagsInOrder) {
     ASSERT_TRUE(l.ReadProfile(file("in.icc")));
     ASSERT_TRUE(l.WriteProfile(file("out.icc")));
     const Bytes out = load(file("out.icc"));
-    EXPECT_EQ(tag_order(out),
-              (std::vector<std::string>{"cprt", "desc", "A2B0", "wtpt", "pseq", "calt", "oslA", "oslD", "oslE"}));
+    EXPECT_EQ(tag_order(out), (std::vector<std::string>{"cprt", "desc", "A2B0", "wtpt", "pseq",
+                                                        "calt", "oslA", "oslD", "oslE"}));
 
     CBaselineLinearize back;
     ASSERT_TRUE(back.ReadProfile(file("out.icc")));
@@ -313,7 +319,8 @@ TEST_F(BaselineLinearizeTest, LittleCmsReadsWhatWeWriteAndWeReadWhatItWritesBack
     EXPECT_EQ(back.calibration_state(), ours.calibration_state());
     EXPECT_EQ(back.calibration_time(), ours.calibration_time());
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(table_of(back.curves().input_table(c)), table_of(ours.curves().input_table(c))) << c;
+        EXPECT_EQ(table_of(back.curves().input_table(c)), table_of(ours.curves().input_table(c)))
+            << c;
     std::vector<uint16_t> a, b;
     ASSERT_TRUE(back.scanned_rgb_data().save(a));
     ASSERT_TRUE(ours.scanned_rgb_data().save(b));

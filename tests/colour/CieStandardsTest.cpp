@@ -40,12 +40,14 @@ const WhiteCase white_cases[] = {
 };
 
 // CIE daylight components S0, S1, S2 at 380..730 nm.
-const double s0[36] = {63.4,  65.8, 94.8,  104.8, 105.9, 96.8,  113.9, 125.6, 125.5, 121.3, 121.3, 113.5,
-                       113.1, 110.8, 106.5, 108.8, 105.3, 104.4, 100.0, 96.0,  95.1,  89.1,  90.5,  90.3,
-                       88.4,  84.0, 85.1,  81.9,  82.6,  84.9,  81.3,  71.9,  74.3,  76.4,  63.3,  71.7};
-const double s1[36] = {38.5, 35.0, 43.4, 46.3, 43.9,  37.1,  36.7,  35.9,  32.6,  27.9,  24.3,  20.1,
-                       16.2, 13.2, 8.6,  6.1,  4.2,   1.9,   0.0,   -1.6,  -3.5,  -3.5,  -5.8,  -7.2,
-                       -8.6, -9.5, -10.9, -10.7, -12.0, -14.0, -13.6, -12.0, -13.3, -12.9, -10.6, -11.6};
+const double s0[36] = {63.4,  65.8,  94.8,  104.8, 105.9, 96.8,  113.9, 125.6, 125.5,
+                       121.3, 121.3, 113.5, 113.1, 110.8, 106.5, 108.8, 105.3, 104.4,
+                       100.0, 96.0,  95.1,  89.1,  90.5,  90.3,  88.4,  84.0,  85.1,
+                       81.9,  82.6,  84.9,  81.3,  71.9,  74.3,  76.4,  63.3,  71.7};
+const double s1[36] = {38.5,  35.0,  43.4,  46.3,  43.9,  37.1,  36.7,  35.9,  32.6,
+                       27.9,  24.3,  20.1,  16.2,  13.2,  8.6,   6.1,   4.2,   1.9,
+                       0.0,   -1.6,  -3.5,  -3.5,  -5.8,  -7.2,  -8.6,  -9.5,  -10.9,
+                       -10.7, -12.0, -14.0, -13.6, -12.0, -13.3, -12.9, -10.6, -11.6};
 const double s2[36] = {3.0,  1.2,  -1.1, -0.5, -0.7, -1.2, -2.6, -2.9, -2.8, -2.6, -2.6, -1.8,
                        -1.5, -1.3, -1.2, -1.0, -0.5, -0.3, 0.0,  0.2,  0.5,  2.1,  3.2,  4.1,
                        4.7,  5.1,  6.7,  7.3,  8.6,  9.8,  10.2, 8.3,  9.6,  8.5,  7.0,  7.6};
@@ -54,8 +56,9 @@ const double s2[36] = {3.0,  1.2,  -1.1, -0.5, -0.7, -1.2, -2.6, -2.9, -2.8, -2.
 // correction and its M1, M2 rounded to three decimals.
 double daylight_power(double nominal, unsigned index) {
     const double t = nominal * 1.4388 / 1.4380;
-    const double x = t <= 7000 ? -4.6070e9 / (t * t * t) + 2.9678e6 / (t * t) + 0.09911e3 / t + 0.244063
-                               : -2.0064e9 / (t * t * t) + 1.9018e6 / (t * t) + 0.24748e3 / t + 0.237040;
+    const double x = t <= 7000
+                         ? -4.6070e9 / (t * t * t) + 2.9678e6 / (t * t) + 0.09911e3 / t + 0.244063
+                         : -2.0064e9 / (t * t * t) + 1.9018e6 / (t * t) + 0.24748e3 / t + 0.237040;
     const double y = -3.0 * x * x + 2.870 * x - 0.275;
     const double m = 0.0241 + 0.2562 * x - 0.7341 * y;
     const double m1 = std::round((-1.3515 - 1.7703 * x + 5.9114 * y) / m * 1000) / 1000;
@@ -72,8 +75,9 @@ double planck_a(unsigned nm) {
 
 TEST(CieStandards, NamesAndSampling) {
     const std::pair<const StdSpect*, const char*> illuminants[] = {
-        {&cie_illuminant_d50(), "D50"}, {&cie_illuminant_d65(), "D65"}, {&cie_illuminant_d75(), "D75"},
-        {&cie_illuminant_a(), "A"},     {&cie_illuminant_f8(), "F8"},   {&cie_illuminant_f11(), "F11"},
+        {&cie_illuminant_d50(), "D50"}, {&cie_illuminant_d65(), "D65"},
+        {&cie_illuminant_d75(), "D75"}, {&cie_illuminant_a(), "A"},
+        {&cie_illuminant_f8(), "F8"},   {&cie_illuminant_f11(), "F11"},
     };
     for (const auto& [spectrum, name] : illuminants) {
         EXPECT_EQ(spectrum->name(), name);
@@ -114,7 +118,7 @@ TEST(CieStandards, IlluminantTablesFollowTheirDefinitions) {
     struct Case {
         const char* name;
         const StdSpect& spectrum;
-        double nominal; // temperature; 0 for Planck's A
+        double nominal;   // temperature; 0 for Planck's A
         double half_unit; // half of the last decimal the table keeps
     } cases[] = {
         {"D50", cie_illuminant_d50(), 5000, 0.005},
@@ -126,7 +130,8 @@ TEST(CieStandards, IlluminantTablesFollowTheirDefinitions) {
         for (unsigned i = 0; i < 36; ++i) {
             const unsigned nm = 380 + 10 * i;
             const double expected = c.nominal ? daylight_power(c.nominal, i) : planck_a(nm);
-            EXPECT_NEAR(c.spectrum[i], expected, c.half_unit + 1e-9) << c.name << " at " << nm << " nm";
+            EXPECT_NEAR(c.spectrum[i], expected, c.half_unit + 1e-9)
+                << c.name << " at " << nm << " nm";
         }
 }
 

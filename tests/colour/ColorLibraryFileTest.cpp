@@ -27,22 +27,26 @@ CustomColor color(const std::string& name, std::array<uint8_t, 3> rgb, const Lab
     return c;
 }
 
-const LabRecord red_lab = {{{5200, 6800, 4500}, {U, U, U}, {7100, 4200, 2500}, {8300, 2100, 1200}, {9500, -50, 250}}};
-const LabRecord blue_lab = {{{2500, 1800, -6000}, {3900, 900, -4700}, {5300, 400, -3100}, {7600, 100, -1500}, {U, U, U}}};
+const LabRecord red_lab = {
+    {{5200, 6800, 4500}, {U, U, U}, {7100, 4200, 2500}, {8300, 2100, 1200}, {9500, -50, 250}}};
+const LabRecord blue_lab = {
+    {{2500, 1800, -6000}, {3900, 900, -4700}, {5300, 400, -3100}, {7600, 100, -1500}, {U, U, U}}};
 
 } // namespace
 
 TEST_F(ColorLibraryFileTest, SavesTwoColoursInTheFileLayoutAndLoadsThemBack) {
     HalvionPrefs prefs;
     ColorLibrary library;
-    library.header = {"ignored", "PANTONE ", "PMS ", "", " C", " CV", "Coated", "Reproduced under licence", true};
+    library.header = {
+        "ignored", "PANTONE ", "PMS ", "", " C", " CV", "Coated", "Reproduced under licence", true};
     library.AddColor(color("Red 032", {239, 51, 64}, red_lab));
     library.AddColor(color("blue 072", {16, 6, 159}, blue_lab));
     ASSERT_TRUE(library.SaveAs(L"Coated Lib"));
     EXPECT_EQ(prefs.get_last_color_library(), L"Coated Lib");
 
     const Bytes expected = joined({
-        library_header({"Coated Lib", "PANTONE ", "PMS ", "", " C", " CV", "Coated", "Reproduced under licence", 2, 1}),
+        library_header({"Coated Lib", "PANTONE ", "PMS ", "", " C", " CV", "Coated",
+                        "Reproduced under licence", 2, 1}),
         library_record("blue 072", {16, 6, 159}, blue_lab),
         library_record("Red 032", {239, 51, 64}, red_lab),
     });
@@ -113,15 +117,18 @@ TEST_F(ColorLibraryFileTest, LoadsWhatTheFileHoldsAndRefusesWhatIsNoLibrary) {
     const Case cases[] = {
         {"no records", library_header({}), true, 0, false, ""},
         {"a count of 0x8000 is negative: none",
-         joined({library_header({"", "", "", "", "", "", "", "", 0x8000, 0}), red}), true, 0, false, ""},
-        {"00 01 locks", library_header({"", "", "", "", "", "", "", "", 0, 0x0001}), true, 0, true, ""},
-        {"01 00 does not", library_header({"", "", "", "", "", "", "", "", 0, 0x0100}), true, 0, false, ""},
+         joined({library_header({"", "", "", "", "", "", "", "", 0x8000, 0}), red}), true, 0, false,
+         ""},
+        {"00 01 locks", library_header({"", "", "", "", "", "", "", "", 0, 0x0001}), true, 0, true,
+         ""},
+        {"01 00 does not", library_header({"", "", "", "", "", "", "", "", 0, 0x0100}), true, 0,
+         false, ""},
         {"a count beyond the file: the whole records",
-         joined({library_header({"", "P ", "", "", " Q", "", "", "", 3, 0}), red, half_record}), true, 1, false,
-         "P Red Q"},
+         joined({library_header({"", "P ", "", "", " Q", "", "", "", 3, 0}), red, half_record}),
+         true, 1, false, "P Red Q"},
         {"a name length beyond its slot is cut at 47",
-         joined({library_header({"", "", "", "", "", "", "", "", 1, 0}), long_name}), true, 1, false,
-         std::string(47, 'x')},
+         joined({library_header({"", "", "", "", "", "", "", "", 1, 0}), long_name}), true, 1,
+         false, std::string(47, 'x')},
         {"no magic", joined({no_magic, red}), false, 1, true, "Kept"},
         {"a header cut short", magic_only, false, 1, true, "Kept"},
     };
@@ -146,7 +153,8 @@ TEST_F(ColorLibraryFileTest, SaveAsCreatesAndSaveReportsEveryFailure) {
     EXPECT_FALSE(empty.Save(L"New")) << "Save needs the file";
     EXPECT_FALSE(fs::exists(libraries() / "New"));
     ASSERT_TRUE(empty.SaveAs(L"New"));
-    EXPECT_TRUE(same_bytes(read_library("New"), library_header({"New", "", "", "", "", "", "", "", 0, 0})));
+    EXPECT_TRUE(
+        same_bytes(read_library("New"), library_header({"New", "", "", "", "", "", "", "", 0, 0})));
 
     fs::create_directories(libraries() / "A Folder");
     EXPECT_FALSE(empty.SaveAs(L"A Folder"));
@@ -198,12 +206,14 @@ TEST_F(ColorLibraryFileTest, AddsFindsAndRemovesInCaseBlindNameOrder) {
     std::vector<std::string> names;
     for (const CustomColor& c : library.colors())
         names.push_back(c.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"_first", "blue", "GREEN", "Orange", std::string(87, 'y')}));
+    EXPECT_EQ(names, (std::vector<std::string>{"_first", "blue", "GREEN", "Orange",
+                                               std::string(87, 'y')}));
     const CustomColor& green = library.colors()[2];
     EXPECT_EQ(green.short_name(), "GREEN") << "a name differing only in case replaces the colour";
     EXPECT_EQ(green.display, (std::array<uint8_t, 3>{2, 2, 2}));
     EXPECT_EQ(green.lab, blue_lab);
-    EXPECT_EQ(library.colors()[4].short_name(), std::string(47, 'y')) << "the short name is cut to its slot";
+    EXPECT_EQ(library.colors()[4].short_name(), std::string(47, 'y'))
+        << "the short name is cut to its slot";
 
     EXPECT_EQ(library.FindColor("ORANGE"), 3);
     EXPECT_EQ(library.FindColor("_FIRST"), 0);

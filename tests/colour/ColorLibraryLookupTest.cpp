@@ -55,7 +55,8 @@ LibraryHeaderFields affixes(const std::string& prefix1, const std::string& suffi
 // Records what it is given and answers the complement.
 class Inverting : public ColorTransform {
 public:
-    bool transform(std::span<const uint16_t, 4> source, std::span<uint16_t, 4> destination) override {
+    bool transform(std::span<const uint16_t, 4> source,
+                   std::span<uint16_t, 4> destination) override {
         seen.push_back({source[0], source[1], source[2], source[3]});
         for (size_t i = 0; i < 4; ++i)
             destination[i] = uint16_t(65535 - source[i]);
@@ -70,7 +71,8 @@ public:
 };
 
 std::array<uint8_t, 4> level(const SpotDeviceTable& table, int t) {
-    return {table[size_t(4 * t)], table[size_t(4 * t + 1)], table[size_t(4 * t + 2)], table[size_t(4 * t + 3)]};
+    return {table[size_t(4 * t)], table[size_t(4 * t + 1)], table[size_t(4 * t + 2)],
+            table[size_t(4 * t + 3)]};
 }
 
 } // namespace
@@ -110,13 +112,16 @@ TEST_F(ColorLibraryLookupTest, APaperTypeComesFromALockedPantoneFileName) {
 
 TEST_F(ColorLibraryLookupTest, FindsAColourThroughTheLibrariesAffixes) {
     // A locked library for one paper, searched with its extra suffix.
-    library("PANTONE Commercial Coated", affixes("PANTONE ", " Q", 1, "PMS "), {{"Orange 021", only_solid}, {"S 100", only_solid}});
+    library("PANTONE Commercial Coated", affixes("PANTONE ", " Q", 1, "PMS "),
+            {{"Orange 021", only_solid}, {"S 100", only_solid}});
     EXPECT_EQ(found(L"PANTONE S 100 Q", L"Commercial"), "PANTONE S 100 Q");
-    EXPECT_EQ(found(L"pantone s 100 q", L"Commercial"), "PANTONE S 100 Q") << "without regard to case";
+    EXPECT_EQ(found(L"pantone s 100 q", L"Commercial"), "PANTONE S 100 Q")
+        << "without regard to case";
     EXPECT_EQ(found(L"PMS S 100 Q", L"Commercial"), "PANTONE S 100 Q") << "a further prefix";
     EXPECT_EQ(found(L"PANTONE S 100 C", L"Commercial"), "PANTONE S 100 Q") << "the coated suffix";
     EXPECT_EQ(found(L"PANTONE S 100", L"Commercial"), "PANTONE S 100 Q");
-    EXPECT_EQ(found(L"PANTONE S 100 Q", L"Publication"), "") << "a library of another paper is skipped";
+    EXPECT_EQ(found(L"PANTONE S 100 Q", L"Publication"), "")
+        << "a library of another paper is skipped";
     EXPECT_EQ(found(L"S 100", L"Commercial"), "") << "no try without a prefix";
 
     // Unlocked, the same file serves every paper, never with the extra suffix.
@@ -132,10 +137,12 @@ TEST_F(ColorLibraryLookupTest, FindsAColourThroughTheLibrariesAffixes) {
     fs::remove(libraries() / "PANTONE Uncoated");
 
     // A library without affixes is searched by the short names alone.
-    library("House Colours", affixes("", "", 0), {{"Brand Blue", only_solid}, {"Brand Red", only_solid}});
+    library("House Colours", affixes("", "", 0),
+            {{"Brand Blue", only_solid}, {"Brand Red", only_solid}});
     EXPECT_EQ(found(L"brand red", L"Bond"), "Brand Red");
     EXPECT_EQ(found(L"Brand Green", L"Bond"), "");
-    EXPECT_EQ(found(L"Brand Red" + std::wstring(80, L' '), L"Bond"), "") << "longer than any full name";
+    EXPECT_EQ(found(L"Brand Red" + std::wstring(80, L' '), L"Bond"), "")
+        << "longer than any full name";
 }
 
 TEST_F(ColorLibraryLookupTest, TheSearchStepsOnAnIndex) {
@@ -163,13 +170,20 @@ TEST_F(ColorLibraryLookupTest, TheSearchStepsOnAnIndex) {
 TEST_F(ColorLibraryLookupTest, TheTintTableOfAKnownColour) {
     // Measured on a white paper: the adaptation to D50 changes nothing, and
     // the missing tints are filled between the solid and the paper.
-    library("Known", affixes("", "", 0), {{"Known", {{{5000, 2000, -3000}, {U, U, U}, {U, U, U}, {U, U, U}, {10000, 0, 0}}}},
-                                          {"Off White", {{{5000, 2000, -3000}, {U, U, U}, {U, U, U}, {U, U, U}, {9500, 100, -300}}}},
-                                          {"Too Bright", {{{10100, 15000, -14000}, {U, U, U}, {U, U, U}, {U, U, U}, {10000, 0, 0}}}}});
+    library(
+        "Known", affixes("", "", 0),
+        {{"Known", {{{5000, 2000, -3000}, {U, U, U}, {U, U, U}, {U, U, U}, {10000, 0, 0}}}},
+         {"Off White", {{{5000, 2000, -3000}, {U, U, U}, {U, U, U}, {U, U, U}, {9500, 100, -300}}}},
+         {"Too Bright",
+          {{{10100, 15000, -14000}, {U, U, U}, {U, U, U}, {U, U, U}, {10000, 0, 0}}}}});
     std::unique_ptr<CustomColor> color;
     std::unique_ptr<SpotDeviceTable> table;
     ASSERT_TRUE(ColorLibrary::LoadCustomColor(L"Known", L"", nullptr, color, table));
-    EXPECT_EQ(color->lab, (LabRecord{{{5000, 2000, -3000}, {6250, 1500, -2250}, {7500, 1000, -1500}, {8750, 500, -750}, {10000, 0, 0}}}));
+    EXPECT_EQ(color->lab, (LabRecord{{{5000, 2000, -3000},
+                                      {6250, 1500, -2250},
+                                      {7500, 1000, -1500},
+                                      {8750, 500, -750},
+                                      {10000, 0, 0}}}));
     EXPECT_TRUE(color->has_tint_table());
     // L 652.8 per unit, a and b 256 per unit from -128, each then to 8 bits.
     EXPECT_EQ(level(*table, 0), (std::array<uint8_t, 4>{254, 128, 128, 0}));
@@ -208,8 +222,10 @@ TEST_F(ColorLibraryLookupTest, AFailingTransformThrowsAfterHandingOverTheColour)
         ColorLibrary::LoadCustomColor(L"Known", L"", &failing, color, table);
         FAIL() << "no exception";
     } catch (const osl_runtime_error& e) {
-        EXPECT_EQ(e.what(), L"ColorLibrary::LoadCustomColor failed: the colours could not be converted through the "
-                            L"colour profile.");
+        EXPECT_EQ(
+            e.what(),
+            L"ColorLibrary::LoadCustomColor failed: the colours could not be converted through the "
+            L"colour profile.");
     }
     EXPECT_TRUE(color && table) << "the caller owns what was handed over";
 }

@@ -30,14 +30,24 @@ TEST_F(ColorLibraryTextTest, ExportsALinePerColourAndImportsItBack) {
     library.header.prefix1 = "PANTONE ";
     library.header.suffix1 = " C";
     library.header.description = "not exported";
-    library.AddColor(color("Red 032", {{{5200, 6800, 4500}, {U, U, U}, {7100, 4200, 2500}, {8300, 2100, 1200}, {9500, -50, 250}}}));
-    library.AddColor(color("blue 072", {{{2500, 1800, -6000}, {3900, 900, -4700}, {5300, 400, -3100}, {7600, 100, -1500}, {U, U, U}}}));
+    library.AddColor(color("Red 032", {{{5200, 6800, 4500},
+                                        {U, U, U},
+                                        {7100, 4200, 2500},
+                                        {8300, 2100, 1200},
+                                        {9500, -50, 250}}}));
+    library.AddColor(color("blue 072", {{{2500, 1800, -6000},
+                                         {3900, 900, -4700},
+                                         {5300, 400, -3100},
+                                         {7600, 100, -1500},
+                                         {U, U, U}}}));
     const fs::path path = root() / "spots.txt";
     ASSERT_TRUE(library.ExportText(test_support::wide(path)));
     EXPECT_EQ(test_support::read_file(path),
-              "PANTONE blue 072 C\t1\tCMYK\t25.00\t18.00\t-60.00\t39.00\t9.00\t-47.00\t53.00\t4.00\t-31.00"
+              "PANTONE blue 072 "
+              "C\t1\tCMYK\t25.00\t18.00\t-60.00\t39.00\t9.00\t-47.00\t53.00\t4.00\t-31.00"
               "\t76.00\t1.00\t-15.00\t\t\t\r\n"
-              "PANTONE Red 032 C\t1\tCMYK\t52.00\t68.00\t45.00\t\t\t\t71.00\t42.00\t25.00\t83.00\t21.00\t12.00"
+              "PANTONE Red 032 "
+              "C\t1\tCMYK\t52.00\t68.00\t45.00\t\t\t\t71.00\t42.00\t25.00\t83.00\t21.00\t12.00"
               "\t95.00\t-0.50\t2.50\r\n");
 
     ColorLibrary imported;
@@ -55,7 +65,9 @@ TEST_F(ColorLibraryTextTest, ExportsALinePerColourAndImportsItBack) {
     EXPECT_EQ(imported.colors()[1].lab, library.colors()[1].lab);
     // So does a single unset value, the solid's among them.
     ColorLibrary holes;
-    holes.AddColor(color("Holes", {{{U, 6800, 4500}, {6000, U, 100}, {7100, 4200, U}, {U, U, 1200}, {9500, -50, U}}}));
+    holes.AddColor(
+        color("Holes",
+              {{{U, 6800, 4500}, {6000, U, 100}, {7100, 4200, U}, {U, U, 1200}, {9500, -50, U}}}));
     ASSERT_TRUE(holes.ExportText(test_support::wide(path)));
     ColorLibrary holes_back;
     ASSERT_TRUE(holes_back.ImportText(test_support::wide(path)));
@@ -67,7 +79,8 @@ TEST_F(ColorLibraryTextTest, ExportsALinePerColourAndImportsItBack) {
     for (int k = 0; k < 40; ++k) {
         LabRecord lab;
         for (int e = 0; e < CustomColor::entry_count; ++e)
-            lab[size_t(e)] = {int16_t((k * 257 + e * 31) % 10001), int16_t((k * 613 + e * 97) % 24001 - 12000),
+            lab[size_t(e)] = {int16_t((k * 257 + e * 31) % 10001),
+                              int16_t((k * 613 + e * 97) % 24001 - 12000),
                               int16_t(12000 - (k * 409 + e * 53) % 24001)};
         grid.AddColor(color("c" + std::to_string(100 + k), lab));
     }
@@ -94,31 +107,63 @@ TEST_F(ColorLibraryTextTest, ImportFollowsTheFieldRules) {
     };
     const LabRecord solid_50 = {{{5000, 0, 0}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}};
     const Case cases[] = {
-        {"values are held to their ranges and cut to hundredths", "Spot\t1\tCMYK\t150\t-130\t12.345\t50\t0\t0\r\n", true,
-         1, "Spot", {{{10000, -12000, 1234}, {5000, 0, 0}, {U, U, U}, {U, U, U}, {U, U, U}}}},
-        {"tint values are held the same way", "Spot\t1\tCMYK\t50\t0\t0\t400\t-300\t327.67\n", true, 1, "Spot",
+        {"values are held to their ranges and cut to hundredths",
+         "Spot\t1\tCMYK\t150\t-130\t12.345\t50\t0\t0\r\n",
+         true,
+         1,
+         "Spot",
+         {{{10000, -12000, 1234}, {5000, 0, 0}, {U, U, U}, {U, U, U}, {U, U, U}}}},
+        {"tint values are held the same way",
+         "Spot\t1\tCMYK\t50\t0\t0\t400\t-300\t327.67\n",
+         true,
+         1,
+         "Spot",
          {{{5000, 0, 0}, {10000, -12000, 12000}, {U, U, U}, {U, U, U}, {U, U, U}}}},
-        {"not a number is held at the low end", "Spot\t1\tCMYK\tnan\tinf\t-inf\n", true, 1, "Spot",
+        {"not a number is held at the low end",
+         "Spot\t1\tCMYK\tnan\tinf\t-inf\n",
+         true,
+         1,
+         "Spot",
          {{{0, 12000, -12000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}}},
-        {"an empty or blank field is an unset value in its place", "A\t1\tCMYK\t 50\t\t0\t60\t \t7\n", true, 1, "A",
+        {"an empty or blank field is an unset value in its place",
+         "A\t1\tCMYK\t 50\t\t0\t60\t \t7\n",
+         true,
+         1,
+         "A",
          {{{5000, U, 0}, {6000, U, 700}, {U, U, U}, {U, U, U}, {U, U, U}}}},
         {"a doubled tab moves the values after it", "A\t\t1\tCMYK\t50\t0\t0\n", false, 0, "", {}},
         {"a last line without its line feed", "A\t1\tCMYK\t50\t0\t0", true, 1, "A", solid_50},
-        {"a first byte 0xA0 is dropped", "\xA0Name\t1\tCMYK\t50\t0\t0\n", true, 1, "Name", solid_50},
-        {"a field keeps 31 characters", std::string(40, 'n') + "\t1\tCMYK\t50\t0\t0\n", true, 1, std::string(31, 'n'),
+        {"a first byte 0xA0 is dropped", "\xA0Name\t1\tCMYK\t50\t0\t0\n", true, 1, "Name",
          solid_50},
+        {"a field keeps 31 characters", std::string(40, 'n') + "\t1\tCMYK\t50\t0\t0\n", true, 1,
+         std::string(31, 'n'), solid_50},
         {"a tint stops at its first unreadable value, the next goes on",
-         "A\t1\tCMYK\t50\t1\t2\t60\tz\t9\t70\t3\t4\n", true, 1, "A",
+         "A\t1\tCMYK\t50\t1\t2\t60\tz\t9\t70\t3\t4\n",
+         true,
+         1,
+         "A",
          {{{5000, 100, 200}, {6000, U, U}, {7000, 300, 400}, {U, U, U}, {U, U, U}}}},
-        {"an imported name replaces one of any case", "Ab\t1\tCMYK\t10\t0\t0\nAB\t1\tCMYK\t50\t0\t0\n", true, 1, "AB",
-         solid_50},
-        {"a long line is read in pieces, each a line", padded_line + "B\t1\tCMYK\t50\t0\t0\n", true, 2, "A", solid_50},
-        {"five fields stop the import before any colour", "Spot\t1\tCMYK\t50\t0\n", false, 0, "", {}},
+        {"an imported name replaces one of any case",
+         "Ab\t1\tCMYK\t10\t0\t0\nAB\t1\tCMYK\t50\t0\t0\n", true, 1, "AB", solid_50},
+        {"a long line is read in pieces, each a line", padded_line + "B\t1\tCMYK\t50\t0\t0\n", true,
+         2, "A", solid_50},
+        {"five fields stop the import before any colour",
+         "Spot\t1\tCMYK\t50\t0\n",
+         false,
+         0,
+         "",
+         {}},
         {"a solid value that is no number", "A\t1\tCMYK\t50\tx\t0\n", false, 0, "", {}},
-        {"a zero byte ends the line", std::string("A\t1\tCMYK\t50\0\t0\t0\n", 17), false, 0, "", {}},
-        {"a stop after a colour keeps it and succeeds", "A\t1\tCMYK\t50\t0\t0\nB\t1\tCMYK\t50\nC\t1\tCMYK\t1\t2\t3\n",
-         true, 1, "A", solid_50},
-        {"a blank line stops too", "A\t1\tCMYK\t50\t0\t0\n\nC\t1\tCMYK\t1\t2\t3\n", true, 1, "A", solid_50},
+        {"a zero byte ends the line",
+         std::string("A\t1\tCMYK\t50\0\t0\t0\n", 17),
+         false,
+         0,
+         "",
+         {}},
+        {"a stop after a colour keeps it and succeeds",
+         "A\t1\tCMYK\t50\t0\t0\nB\t1\tCMYK\t50\nC\t1\tCMYK\t1\t2\t3\n", true, 1, "A", solid_50},
+        {"a blank line stops too", "A\t1\tCMYK\t50\t0\t0\n\nC\t1\tCMYK\t1\t2\t3\n", true, 1, "A",
+         solid_50},
         {"an empty file", "", true, 0, "", {}},
     };
     const fs::path path = root() / "in.txt";
@@ -141,7 +186,9 @@ TEST_F(ColorLibraryTextTest, FilesThatCannotBeOpenedOrWritten) {
     EXPECT_FALSE(library.ExportText(test_support::wide(root() / "no" / "folder.txt")));
 
     for (int k = 0; k < 50; ++k)
-        library.AddColor(color("c" + std::to_string(k), {{{5000, 0, 0}, {6000, 0, 0}, {7000, 0, 0}, {8000, 0, 0}, {9000, 0, 0}}}));
+        library.AddColor(
+            color("c" + std::to_string(k),
+                  {{{5000, 0, 0}, {6000, 0, 0}, {7000, 0, 0}, {8000, 0, 0}, {9000, 0, 0}}}));
     bool exported;
     {
         const test_support::FileSizeLimit limit(1000);

@@ -16,7 +16,8 @@ const Coord3 d50(96.42, 100.0, 82.49);
 const Coord3 paper(92.1, 95.3, 71.8); // a warm paper white
 const Coord3 d65(95.047, 100.0, 108.883);
 
-void expect_near(const Coord3& got, const Coord3& expected, double tolerance, const char* what = "") {
+void expect_near(const Coord3& got, const Coord3& expected, double tolerance,
+                 const char* what = "") {
     EXPECT_NEAR(got.x, expected.x, tolerance) << what;
     EXPECT_NEAR(got.y, expected.y, tolerance) << what;
     EXPECT_NEAR(got.z, expected.z, tolerance) << what;
@@ -32,7 +33,9 @@ std::vector<Coord3> xyz_grid() {
     return grid;
 }
 
-cmsCIEXYZ unit(const Coord3& v) { return {v.x / 100.0, v.y / 100.0, v.z / 100.0}; }
+cmsCIEXYZ unit(const Coord3& v) {
+    return {v.x / 100.0, v.y / 100.0, v.z / 100.0};
+}
 
 } // namespace
 
@@ -49,8 +52,8 @@ TEST(ColorMetric, CIELabAgreesWithLittleCms) {
 
         cmsCIEXYZ back;
         cmsLab2XYZ(&white, &back, &expected);
-        expect_near(lab.to_xyz({expected.L, expected.a, expected.b}), {back.X * 100, back.Y * 100, back.Z * 100},
-                    1e-3, "to XYZ");
+        expect_near(lab.to_xyz({expected.L, expected.a, expected.b}),
+                    {back.X * 100, back.Y * 100, back.Z * 100}, 1e-3, "to XYZ");
     }
 }
 
@@ -80,7 +83,8 @@ TEST(ColorMetric, HVLab2WithDistinctWhitesAndBlackInvertsExactly) {
     lab.set_reference_white(d50);
     lab.set_media_white(paper);
     lab.set_black_point({0.8, 0.9, 0.7});
-    EXPECT_EQ(lab.flags(), HVLab2::reference_white_set | HVLab2::media_white_set | HVLab2::black_point_set);
+    EXPECT_EQ(lab.flags(),
+              HVLab2::reference_white_set | HVLab2::media_white_set | HVLab2::black_point_set);
     for (const Coord3& xyz : xyz_grid()) {
         SCOPED_TRACE(testing::Message() << "XYZ " << xyz.x << " " << xyz.y << " " << xyz.z);
         expect_near(lab.to_xyz(lab.to_lab(xyz)), xyz, 1e-9 * (1 + xyz.y));
@@ -125,7 +129,8 @@ TEST(ConeAdapt, ConvertsNothingUntilAllThreePointsAreSet) {
 }
 
 TEST(ConeAdapt, LinearBradfordAgreesWithLittleCms) {
-    const double bradford[9] = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
+    const double bradford[9] = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135,
+                                0.0367, 0.0389, -0.0685, 1.0296};
     coneAdapt cone;
     cone.set_points(d50, paper, Coord3(0.0));
     cone.set_cone_matrix(bradford); // recomputes the ready adaptation
@@ -156,7 +161,8 @@ TEST(BradfordLab, EqualWhitesChangeNothing) {
 
 TEST(BradfordLab, TheSourceWhiteBecomesTheReferenceWhite) {
     for (const Coord3& source : {paper, d65, Coord3(109.85, 100, 35.585)}) {
-        SCOPED_TRACE(testing::Message() << "source " << source.x << " " << source.y << " " << source.z);
+        SCOPED_TRACE(testing::Message()
+                     << "source " << source.x << " " << source.y << " " << source.z);
         const BradfordLab bradford(d50, source);
         expect_near(bradford.adapt(source), d50, 1e-9);
         expect_near(bradford.unadapt(d50), source, 1e-9);

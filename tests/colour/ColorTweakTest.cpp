@@ -45,10 +45,13 @@ protected:
     }
 
     const fs::path& folder() const { return folder_; }
-    std::wstring wide_path(const std::string& name) const { return test_support::wide(folder() / name); }
+    std::wstring wide_path(const std::string& name) const {
+        return test_support::wide(folder() / name);
+    }
 
     static void write(const fs::path& path, const Bytes& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
     static Bytes read(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -64,7 +67,10 @@ private:
 // Little-endian fields in file order.
 struct TweakBytes {
     Bytes b;
-    TweakBytes& u8(uint8_t v) { b.push_back(v); return *this; }
+    TweakBytes& u8(uint8_t v) {
+        b.push_back(v);
+        return *this;
+    }
     TweakBytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
     TweakBytes& u32(uint32_t v) { return u16(uint16_t(v)).u16(uint16_t(v >> 16)); }
     TweakBytes& text(const std::u16string& s) {
@@ -83,7 +89,8 @@ struct TweakBytes {
         return t;
     }
     // A whole file with its four strings and channel kind.
-    static Bytes file(uint32_t type, const std::u16string& profile, const std::u16string& media, uint16_t kind) {
+    static Bytes file(uint32_t type, const std::u16string& profile, const std::u16string& media,
+                      uint16_t kind) {
         return head(type).text(profile).text(u"desc").text(media).text(u"Printer").u16(kind).b;
     }
 };
@@ -106,7 +113,8 @@ TEST_F(ColorTweakTest, SavesTheFileLayoutAndLoadsItBack) {
     ColorTweak t = fresh();
     t.type = ColorTweak::tied_to_paper_profile;
     t.profile_name = L"Gloss.icc";
-    t.profile_description = L"Gloss \u00e9\U0001F600"; // a character outside the BMP takes two units
+    t.profile_description =
+        L"Gloss \u00e9\U0001F600"; // a character outside the BMP takes two units
     t.media_name = L"Coated";
     t.printer_type_name = L"DUD";
     t.channel_kind = ColorTweak::grey_kind;
@@ -122,7 +130,12 @@ TEST_F(ColorTweakTest, SavesTheFileLayoutAndLoadsItBack) {
     for (int c = 0; c < 4; ++c)
         for (int k = 0; k < 5; ++k)
             expected.u8(uint8_t(c * 10 + k - 30));
-    expected.u8(uint8_t(-20)).text(u"Gloss.icc").text(u"Gloss \u00e9\U0001F600").text(u"Coated").text(u"DUD").u16(1);
+    expected.u8(uint8_t(-20))
+        .text(u"Gloss.icc")
+        .text(u"Gloss \u00e9\U0001F600")
+        .text(u"Coated")
+        .text(u"DUD")
+        .u16(1);
     EXPECT_TRUE(same_bytes(read(folder() / "Warm"), expected.b));
     EXPECT_FALSE(fs::exists(folder() / "Warm.tmp"));
 
@@ -154,18 +167,22 @@ TEST_F(ColorTweakTest, LoadsShortAndOddFiles) {
         std::wstring profile, media;
     };
     const Case cases[] = {
-        {"37 bytes: empty strings, no kind", TweakBytes::head(2).text(u"").text(u"").text(u"").text(u"").b, true, 2, 4,
-         L"", L""},
-        {"kind cut to one byte", TweakBytes::head(1).text(u"P").text(u"").text(u"M").text(u"").u8(1).b, true, 1, 4,
-         L"P", L"M"},
+        {"37 bytes: empty strings, no kind",
+         TweakBytes::head(2).text(u"").text(u"").text(u"").text(u"").b, true, 2, 4, L"", L""},
+        {"kind cut to one byte",
+         TweakBytes::head(1).text(u"P").text(u"").text(u"M").text(u"").u8(1).b, true, 1, 4, L"P",
+         L"M"},
         {"type 7 keeps the type", TweakBytes::file(7, u"P", u"M", 1), true, 1, 1, L"P", L"M"},
-        {"negative string count is empty", TweakBytes::head(2).u16(0x8000).text(u"D").text(u"M").text(u"T").u16(1).b,
-         true, 2, 1, L"", L"M"},
+        {"negative string count is empty",
+         TweakBytes::head(2).u16(0x8000).text(u"D").text(u"M").text(u"T").u16(1).b, true, 2, 1, L"",
+         L"M"},
         {"no magic", Bytes{'Y', 'M', 't', 'x', 1, 0, 0, 0}, false, 1, 4, L"", L""},
         {"three bytes", Bytes{'Y', 'M', 't'}, false, 1, 4, L"", L""},
         {"cut in the control points", cut(TweakBytes::head(2).b, 20), false, 1, 4, L"", L""},
-        {"cut inside a string", TweakBytes::head(2).text(u"P").u16(5).u16('a').b, false, 1, 4, L"", L""},
-        {"cut before the last string", TweakBytes::head(2).text(u"P").text(u"").text(u"M").b, false, 1, 4, L"", L""},
+        {"cut inside a string", TweakBytes::head(2).text(u"P").u16(5).u16('a').b, false, 1, 4, L"",
+         L""},
+        {"cut before the last string", TweakBytes::head(2).text(u"P").text(u"").text(u"M").b, false,
+         1, 4, L"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,8 +295,20 @@ TEST_F(ColorTweakTest, ListsWithFilters) {
         std::vector<std::wstring> names, values; // values empty: not checked
     };
     const Case cases[] = {
-        {"every type and kind", L"", L"", 1, 0, {L"a-paper", L"b-link", L"c-grey", L"d-paper-gloss", L"e-free"}, {}},
-        {"colour tweaks of a profile", L"Paper.icc", L"", 1, 4, {L"a-paper", L"d-paper-gloss", L"e-free"}, {}},
+        {"every type and kind",
+         L"",
+         L"",
+         1,
+         0,
+         {L"a-paper", L"b-link", L"c-grey", L"d-paper-gloss", L"e-free"},
+         {}},
+        {"colour tweaks of a profile",
+         L"Paper.icc",
+         L"",
+         1,
+         4,
+         {L"a-paper", L"d-paper-gloss", L"e-free"},
+         {}},
         {"grey tweaks give full paths", L"", L"", 1, 1, {L"c-grey"}, {grey_path}},
         {"device links", L"", L"", 2, 4, {L"b-link"}, {L"Link.icc"}},
         {"paper profiles of a media", L"", L"Gloss", 3, 4, {L"d-paper-gloss"}, {L"Paper.icc"}},
@@ -314,7 +343,8 @@ TEST_F(ColorTweakTest, TwoNamesKeepTheFoldersOrder) {
     // must come back in that order.
     for (int attempt = 0; attempt < 50; ++attempt) {
         empty_folder();
-        const std::string first = "a" + std::to_string(attempt), second = "b" + std::to_string(attempt);
+        const std::string first = "a" + std::to_string(attempt),
+                          second = "b" + std::to_string(attempt);
         write(folder() / second, TweakBytes::file(1, u"", u"", 4));
         write(folder() / first, TweakBytes::file(1, u"", u"", 4));
         std::vector<std::wstring> listed;
@@ -357,7 +387,8 @@ TEST(ColorTweakTables, FromControlPointsAndDensity) {
     t.build_tables();
     for (int k = 0; k < 5; ++k) {
         const int level = ColorTweak::point_levels[size_t(k)];
-        const int expected = int(level + 0.255 * t.control_points[ColorTweak::yellow][size_t(k)] + 0.5);
+        const int expected =
+            int(level + 0.255 * t.control_points[ColorTweak::yellow][size_t(k)] + 0.5);
         EXPECT_EQ(t.table_entry(ColorTweak::yellow, level), std::min(255, expected)) << level;
     }
     EXPECT_EQ(t.table_entry(ColorTweak::black, 16), 0) << "below 0";
@@ -382,8 +413,14 @@ TEST(ColorTweakTables, MapsPixels) {
 
     uint8_t pixels[8] = {200, 200, 200, 200, 0, 255, 7, 9};
     t.apply_cmyk_8(pixels, pixels, 2); // in place
-    const uint8_t expected[8] = {c, m, 200, 200, uint8_t(t.table_entry(ColorTweak::cyan, 0)),
-                                 uint8_t(t.table_entry(ColorTweak::magenta, 255)), 7, 9};
+    const uint8_t expected[8] = {c,
+                                 m,
+                                 200,
+                                 200,
+                                 uint8_t(t.table_entry(ColorTweak::cyan, 0)),
+                                 uint8_t(t.table_entry(ColorTweak::magenta, 255)),
+                                 7,
+                                 9};
     EXPECT_TRUE(std::equal(pixels, pixels + 8, expected));
 
     uint8_t untouched[4] = {1, 2, 3, 4};

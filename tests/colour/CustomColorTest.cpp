@@ -77,7 +77,8 @@ TEST(CustomColorTest, FillsMissingValuesFromTheirNeighbours) {
 }
 
 TEST(CustomColorTest, TintTableRunsFromThePaperToTheSolid) {
-    CustomColor color = with_lab({{{5000, 40, -20}, {6000, 30, -15}, {7000, 20, -10}, {8000, 10, -5}, {9500, 2, 4}}});
+    CustomColor color = with_lab(
+        {{{5000, 40, -20}, {6000, 30, -15}, {7000, 20, -10}, {8000, 10, -5}, {9500, 2, 4}}});
     CustomColor::Lab untouched = {-1, -1, -1};
     color.GetTint(0, untouched);
     EXPECT_EQ(untouched, (CustomColor::Lab{-1, -1, -1})) << "no table yet";
@@ -88,11 +89,15 @@ TEST(CustomColorTest, TintTableRunsFromThePaperToTheSolid) {
         CustomColor::Lab lab;
     };
     const Level levels[] = {
-        {0, {95.0, 0.02, 0.04}},   {32, {87.5, 0.06, -0.005}},
-        {64, {80.0, 0.10, -0.05}}, {128, {70.0, 0.20, -0.10}},
+        {0, {95.0, 0.02, 0.04}},
+        {32, {87.5, 0.06, -0.005}},
+        {64, {80.0, 0.10, -0.05}},
+        {128, {70.0, 0.20, -0.10}},
         {192, {60.0, 0.30, -0.15}},
         // Between 192 and 255 the step is 63 levels wide.
-        {224, {(6000.0 * 31 + 5000.0 * 32) / 6300, (30.0 * 31 + 40 * 32) / 6300, (-15.0 * 31 - 20 * 32) / 6300}},
+        {224,
+         {(6000.0 * 31 + 5000.0 * 32) / 6300, (30.0 * 31 + 40 * 32) / 6300,
+          (-15.0 * 31 - 20 * 32) / 6300}},
         {255, {50.0, 0.40, -0.20}},
     };
     for (const Level& l : levels) {
@@ -108,7 +113,8 @@ TEST(CustomColorTest, TintTableRunsFromThePaperToTheSolid) {
     EXPECT_EQ(outside, (CustomColor::Lab{-1, -1, -1}));
 
     // An unmeasured paper counts as white.
-    CustomColor unmeasured = with_lab({{{5000, 40, -20}, {6000, 30, -15}, {7000, 20, -10}, {8000, 10, -5}, {U, U, U}}});
+    CustomColor unmeasured =
+        with_lab({{{5000, 40, -20}, {6000, 30, -15}, {7000, 20, -10}, {8000, 10, -5}, {U, U, U}}});
     unmeasured.BuildTintTable();
     CustomColor::Lab paper;
     unmeasured.GetTint(0, paper);
@@ -123,9 +129,11 @@ class LcmsSrgb {
 public:
     LcmsSrgb()
         : srgb_(cmsCreate_sRGBProfile()), lab_(cmsCreateLab4Profile(nullptr)),
-          to_lab_(cmsCreateTransform(srgb_, TYPE_RGB_8, lab_, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+          to_lab_(cmsCreateTransform(srgb_, TYPE_RGB_8, lab_, TYPE_Lab_DBL,
+                                     INTENT_RELATIVE_COLORIMETRIC,
                                      cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE)),
-          to_rgb_(cmsCreateTransform(lab_, TYPE_Lab_DBL, srgb_, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+          to_rgb_(cmsCreateTransform(lab_, TYPE_Lab_DBL, srgb_, TYPE_RGB_8,
+                                     INTENT_RELATIVE_COLORIMETRIC,
                                      cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE)) {}
     ~LcmsSrgb() {
         cmsDeleteTransform(to_rgb_);
@@ -178,7 +186,8 @@ TEST(CustomColorTest, DisplayColourIsSrgbOfTheD50LabAsLittleCmsHasIt) {
     // What transicc gives for the colour, to the hundredth.
     const cmsCIELab transicc{75.59, 27.52, 79.12};
     const cmsCIELab stored = stored_solid(orange);
-    EXPECT_LT(cmsDeltaE(&transicc, &stored), 0.05) << stored.L << " " << stored.a << " " << stored.b;
+    EXPECT_LT(cmsDeltaE(&transicc, &stored), 0.05)
+        << stored.L << " " << stored.a << " " << stored.b;
 
     for (int r = 0; r < 256; r += 15)
         for (int g = 0; g < 256; g += 15)
@@ -192,12 +201,14 @@ TEST(CustomColorTest, DisplayColourIsSrgbOfTheD50LabAsLittleCmsHasIt) {
                 const cmsCIELab expected = reference.lab(rgb);
                 const cmsCIELab got = stored_solid(c);
                 ASSERT_LE(cmsDeltaE(&expected, &got), tolerance) << "picked colour";
-                EXPECT_EQ(c.lab[CustomColor::tint_50], (CustomColor::LabEntry{1, 2, 3})) << "only the solid changes";
+                EXPECT_EQ(c.lab[CustomColor::tint_50], (CustomColor::LabEntry{1, 2, 3}))
+                    << "only the solid changes";
 
                 c.LabToRgb();
                 const cmsCIELab shown = reference.lab(c.display);
                 const cmsCIELab lcms_shown = reference.lab(reference.rgb(got));
-                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance) << "shown as " << rgb_text(c.display);
+                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance)
+                    << "shown as " << rgb_text(c.display);
             }
 
     // Values outside the screen's gamut are clipped as LittleCMS clips them.
@@ -211,14 +222,16 @@ TEST(CustomColorTest, DisplayColourIsSrgbOfTheD50LabAsLittleCmsHasIt) {
                 const cmsCIELab wanted{double(l), double(a), double(b)};
                 const cmsCIELab shown = reference.lab(c.display);
                 const cmsCIELab lcms_shown = reference.lab(reference.rgb(wanted));
-                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance) << "shown as " << rgb_text(c.display);
+                ASSERT_LE(cmsDeltaE(&lcms_shown, &shown), tolerance)
+                    << "shown as " << rgb_text(c.display);
             }
 
     // The ends, and an unset solid that counts as white.
     const struct {
         CustomColor::LabEntry solid;
         std::array<uint8_t, 3> rgb;
-    } ends[] = {{{10000, 0, 0}, {255, 255, 255}}, {{U, U, U}, {255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}}};
+    } ends[] = {
+        {{10000, 0, 0}, {255, 255, 255}}, {{U, U, U}, {255, 255, 255}}, {{0, 0, 0}, {0, 0, 0}}};
     for (const auto& e : ends) {
         CustomColor c;
         c.lab[CustomColor::solid] = e.solid;

@@ -35,12 +35,21 @@ Bytes pseq_tag(int records) {
     return encode(s);
 }
 
-Bytes text_tag(const std::string& text) { return ByteBuilder().sig("text").u32(0).text(text).u8(0); }
+Bytes text_tag(const std::string& text) {
+    return ByteBuilder().sig("text").u32(0).text(text).u8(0);
+}
 
 // One English record.
 Bytes mluc_tag(const std::u16string& text) {
     ByteBuilder b;
-    b.sig("mluc").u32(0).u32(1).u32(12).text("en").text("US").u32(uint32_t(2 * text.size())).u32(28);
+    b.sig("mluc")
+        .u32(0)
+        .u32(1)
+        .u32(12)
+        .text("en")
+        .text("US")
+        .u32(uint32_t(2 * text.size()))
+        .u32(28);
     for (char16_t c : text)
         b.u16(c);
     return b;

@@ -14,8 +14,8 @@
 #include "colour/icc/iccCurve.h"
 
 #include "GoldenBytes.h"
-#include "TagCoding.h"
 #include "Lcms.h"
+#include "TagCoding.h"
 #include "colour/icc/iccEioBuffer.h"
 #include "colour/icc/iccParametricCurve.h"
 
@@ -62,7 +62,8 @@ struct Difference {
 Difference compare(const iccTrc& ours, const cmsToneCurve* theirs, uint32_t from = 0) {
     Difference d;
     for (uint32_t x = from; x <= 65535; ++x) {
-        const int delta = std::abs(int(ours.lirp().evaluate(uint16_t(x))) - int(cmsEvalToneCurve16(theirs, uint16_t(x))));
+        const int delta = std::abs(int(ours.lirp().evaluate(uint16_t(x))) -
+                                   int(cmsEvalToneCurve16(theirs, uint16_t(x))));
         d.worst = std::max(d.worst, delta);
         d.inputs += delta != 0;
     }
@@ -91,7 +92,8 @@ TEST(IccCurveLittleCms, TablesEachWay) {
     for (size_t n : {2, 17, 256, 1024, 4096}) {
         SCOPED_TRACE(testing::Message() << n << " entries");
         const auto table = random_monotone_table(n, unsigned(n));
-        const ToneCurve theirs(cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(n), table.data()));
+        const ToneCurve theirs(
+            cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(n), table.data()));
 
         // Theirs read by us: the same table, within one unit everywhere.
         const auto ours = read_ours(lcms_tag(theirs.get(), 2.1));
@@ -151,7 +153,8 @@ TEST(IccCurveLittleCms, ParametricCurvesEachWay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const ToneCurve theirs(cmsBuildParametricToneCurve(nullptr, c.type + 1, c.parameters.data()));
+        const ToneCurve theirs(
+            cmsBuildParametricToneCurve(nullptr, c.type + 1, c.parameters.data()));
         ASSERT_TRUE(theirs);
         const auto ours = read_ours(lcms_tag(theirs.get(), 4.3));
         ASSERT_TRUE(ours);

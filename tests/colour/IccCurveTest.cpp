@@ -216,8 +216,12 @@ TEST(IccCurve, InversionComposesToTheIdentity) {
     EXPECT_EQ(as_curve->count(), 1024);
     int worst = 0;
     for (uint32_t y = 0; y <= 65535; ++y) {
-        worst = std::max(worst, std::abs(int(curve.lirp().evaluate(inverse->lirp().evaluate(uint16_t(y)))) - int(y)));
-        worst = std::max(worst, std::abs(int(inverse->lirp().evaluate(curve.lirp().evaluate(uint16_t(y)))) - int(y)));
+        worst = std::max(
+            worst,
+            std::abs(int(curve.lirp().evaluate(inverse->lirp().evaluate(uint16_t(y)))) - int(y)));
+        worst = std::max(
+            worst,
+            std::abs(int(inverse->lirp().evaluate(curve.lirp().evaluate(uint16_t(y)))) - int(y)));
     }
     EXPECT_LE(worst, 12);
 }
@@ -249,7 +253,8 @@ TEST(IccCurve, InvertingIdentitiesAndGammas) {
         uint16_t gamma;
         uint16_t inverse;
     };
-    for (const Case& c : {Case{0x0200, 0x0080}, Case{0x0233, 0x0074}, Case{0x0080, 0x0200}, Case{3, 0x5555}}) {
+    for (const Case& c :
+         {Case{0x0200, 0x0080}, Case{0x0233, 0x0074}, Case{0x0080, 0x0200}, Case{3, 0x5555}}) {
         SCOPED_TRACE(c.gamma);
         iccCurve curve;
         curve.set_curve(&c.gamma, 1);
@@ -275,7 +280,7 @@ TEST(IccCurve, InvertingIdentitiesAndGammas) {
     for (int i = 0; i < 256; ++i) {
         const double x = i / 255.0;
         ASSERT_EQ(samples[size_t(i)], std::max(std::floor(std::pow(x, 256.0) * 65535 + 0.5),
-                                              std::floor(0.01 * x * 65535 + 0.5)))
+                                               std::floor(0.01 * x * 65535 + 0.5)))
             << i;
     }
 }

@@ -1,8 +1,8 @@
 #include "colour/icc/iccDescription.h"
 
 #include "GoldenBytes.h"
-#include "TagCoding.h"
 #include "Lcms.h"
+#include "TagCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 // A 'desc' tag from its parts, laid out field by field.
 struct RawDesc {
     const char* type = "desc";
-    Bytes ascii;               // stored bytes, NUL included when wanted
+    Bytes ascii;                    // stored bytes, NUL included when wanted
     uint32_t language = 0x656E5553; // "enUS"
-    std::vector<uint16_t> unicode; // stored units, terminator included when wanted
+    std::vector<uint16_t> unicode;  // stored units, terminator included when wanted
     uint16_t script_code = 0;
     uint8_t script_count = 0;
     Bytes script = Bytes(67, 0);
@@ -81,7 +81,8 @@ TEST(IccDescription, ReadCases) {
         std::function<void(const iccDescription&)> check;
     };
     const Case cases[] = {
-        {"everything", [](RawDesc& r) {
+        {"everything",
+         [](RawDesc& r) {
              r.ascii = ascii_of("Proof");
              r.unicode = {'P', 'r', 0};
              r.script_code = 7;
@@ -103,23 +104,42 @@ TEST(IccDescription, ReadCases) {
              EXPECT_EQ(d.ascii_string(), "");
              EXPECT_EQ(d.unicode_text(), L"") << "the text held before is gone";
          }},
-        {"ASCII without its NUL", [](RawDesc& r) { r.ascii = {'a', 'b'}; r.unicode = {'x', 0}; r.script_count = 3; },
+        {"ASCII without its NUL",
+         [](RawDesc& r) {
+             r.ascii = {'a', 'b'};
+             r.unicode = {'x', 0};
+             r.script_count = 3;
+         },
          [](const iccDescription& d) {
              EXPECT_FALSE(d.has_ascii());
              EXPECT_EQ(d.unicode_language(), 0u);
              EXPECT_EQ(d.unicode_text(), L"");
              EXPECT_EQ(d.script_count(), 0);
          }},
-        {"Unicode A B NUL", [](RawDesc& r) { r.unicode = {'A', 'B', 0}; },
+        {"Unicode A B NUL",
+         [](RawDesc& r) {
+             r.unicode = {'A', 'B', 0};
+         },
          [](const iccDescription& d) { EXPECT_EQ(d.unicode_text(), L"AB"); }},
-        {"Unicode A B C", [](RawDesc& r) { r.unicode = {'A', 'B', 'C'}; },
+        {"Unicode A B C",
+         [](RawDesc& r) {
+             r.unicode = {'A', 'B', 'C'};
+         },
          [](const iccDescription& d) { EXPECT_EQ(d.unicode_text(), L"ABC"); }},
-        {"ScriptCode count 80", [](RawDesc& r) { r.script_count = 80; r.script = counting(67); },
+        {"ScriptCode count 80",
+         [](RawDesc& r) {
+             r.script_count = 80;
+             r.script = counting(67);
+         },
          [](const iccDescription& d) {
              EXPECT_EQ(d.script_count(), 80);
              EXPECT_EQ(d.script_bytes()[66], 67);
          }},
-        {"ScriptCode count 5", [](RawDesc& r) { r.script_count = 5; r.script = counting(67); },
+        {"ScriptCode count 5",
+         [](RawDesc& r) {
+             r.script_count = 5;
+             r.script = counting(67);
+         },
          [](const iccDescription& d) {
              EXPECT_EQ(d.script_bytes()[4], 5);
              for (size_t i = 5; i < 67; ++i)
@@ -201,7 +221,8 @@ TEST(IccDescription, LittleCmsAgrees) {
     ours.set_unicode(0x656E5553, L"Baseline Linearisation");
     const Profile profile = profile_with_raw_tag(cmsSigProfileDescriptionTag, encode(ours));
     ASSERT_TRUE(profile);
-    const auto* mlu = static_cast<const cmsMLU*>(cmsReadTag(profile.get(), cmsSigProfileDescriptionTag));
+    const auto* mlu =
+        static_cast<const cmsMLU*>(cmsReadTag(profile.get(), cmsSigProfileDescriptionTag));
     ASSERT_TRUE(mlu);
     char ascii[64] = {};
     cmsMLUgetASCII(mlu, cmsNoLanguage, cmsNoCountry, ascii, sizeof ascii);
@@ -214,8 +235,8 @@ TEST(IccDescription, LittleCmsAgrees) {
     iccDescription theirs;
     ASSERT_TRUE(decode(tag, theirs));
     char expected[128] = {};
-    cmsMLUgetASCII(static_cast<const cmsMLU*>(cmsReadTag(lcms.get(), cmsSigProfileDescriptionTag)), cmsNoLanguage,
-                   cmsNoCountry, expected, sizeof expected);
+    cmsMLUgetASCII(static_cast<const cmsMLU*>(cmsReadTag(lcms.get(), cmsSigProfileDescriptionTag)),
+                   cmsNoLanguage, cmsNoCountry, expected, sizeof expected);
     EXPECT_EQ(theirs.ascii_string(), expected);
     EXPECT_FALSE(theirs.ascii_string().empty());
 }

@@ -15,8 +15,15 @@ TEST(IccEioBuffer, WritesBigEndianAndReadsBack) {
     out.write_u8(0x7F).write_u16(0x1234).write_u32(0xDEADBEEF);
     EXPECT_TRUE(out.write_u16s(pair, 2));
     EXPECT_EQ(out.position(), 11u);
-    EXPECT_TRUE(same_bytes(block, ByteBuilder().u8(0x7F).u16(0x1234).u32(0xDEADBEEF).u16(0x0102).u16(0xA0B0)
-                                      .u8(0xEE).u8(0xEE).u8(0xEE)));
+    EXPECT_TRUE(same_bytes(block, ByteBuilder()
+                                      .u8(0x7F)
+                                      .u16(0x1234)
+                                      .u32(0xDEADBEEF)
+                                      .u16(0x0102)
+                                      .u16(0xA0B0)
+                                      .u8(0xEE)
+                                      .u8(0xEE)
+                                      .u8(0xEE)));
 
     iccEioBuffer in(block);
     uint8_t b = 0;

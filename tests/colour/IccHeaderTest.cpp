@@ -1,8 +1,8 @@
 #include "colour/icc/iccHeader.h"
 
 #include "GoldenBytes.h"
-#include "TagCoding.h"
 #include "Lcms.h"
+#include "TagCoding.h"
 #include "colour/icc/iccSignature.h"
 
 #include <gtest/gtest.h>
@@ -73,34 +73,49 @@ TEST(IccHeader, ReadAcceptsAndNormalises) {
              EXPECT_EQ(h.flags, 0x00010002u);
              EXPECT_EQ(h.model, 0x01020304u);
          }},
-        {"device link with CMYK PCS", [](RawHeader& r) { r.device_class = icc_signature("link"), r.pcs = icc_signature("CMYK"); },
+        {"device link with CMYK PCS",
+         [](RawHeader& r) {
+             r.device_class = icc_signature("link"), r.pcs = icc_signature("CMYK");
+         },
          true, [](const iccHeader& h) { EXPECT_EQ(h.pcs(), icc_signature("CMYK")); }},
-        {"printer with CMYK PCS", [](RawHeader& r) { r.pcs = icc_signature("CMYK"); }, false, nothing},
+        {"printer with CMYK PCS", [](RawHeader& r) { r.pcs = icc_signature("CMYK"); }, false,
+         nothing},
         {"PCS Luv", [](RawHeader& r) { r.pcs = icc_signature("Luv "); }, false, nothing},
         {"PCS 6CLR", [](RawHeader& r) { r.pcs = icc_signature("6CLR"); }, false, nothing},
         {"PCS MCH5", [](RawHeader& r) { r.pcs = icc_signature("MCH5"); }, false,
          [](const iccHeader& h) { EXPECT_EQ(h.pcs(), icc_no_signature); }},
-        {"unknown device class", [](RawHeader& r) { r.device_class = icc_signature("xxxx"); }, false,
-         [](const iccHeader& h) { EXPECT_EQ(h.device_class(), icc_no_signature); }},
+        {"unknown device class", [](RawHeader& r) { r.device_class = icc_signature("xxxx"); },
+         false, [](const iccHeader& h) { EXPECT_EQ(h.device_class(), icc_no_signature); }},
         {"data space Luv", [](RawHeader& r) { r.color_space = icc_signature("Luv "); }, true,
-         [](const iccHeader& h) { EXPECT_EQ(h.color_space(), icc_signature("Luv ")); EXPECT_EQ(h.channel_count(), 3); }},
+         [](const iccHeader& h) {
+             EXPECT_EQ(h.color_space(), icc_signature("Luv "));
+             EXPECT_EQ(h.channel_count(), 3);
+         }},
         {"data space 6CLR", [](RawHeader& r) { r.color_space = icc_signature("6CLR"); }, true,
          [](const iccHeader& h) { EXPECT_EQ(h.channel_count(), 6); }},
         {"unknown data space", [](RawHeader& r) { r.color_space = icc_signature("zzzz"); }, true,
-         [](const iccHeader& h) { EXPECT_EQ(h.color_space(), icc_no_signature); EXPECT_EQ(h.channel_count(), 0); }},
+         [](const iccHeader& h) {
+             EXPECT_EQ(h.color_space(), icc_no_signature);
+             EXPECT_EQ(h.channel_count(), 0);
+         }},
         {"own CMM year 98", [](RawHeader& r) { r.date[0] = 98; }, true,
          [](const iccHeader& h) { EXPECT_EQ(h.year, 1998); }},
         {"own CMM year 104", [](RawHeader& r) { r.date[0] = 104; }, true,
          [](const iccHeader& h) { EXPECT_EQ(h.year, 2004); }},
-        {"other CMM year 98", [](RawHeader& r) { r.cmm = icc_signature("lcms"), r.date[0] = 98; }, true,
-         [](const iccHeader& h) { EXPECT_EQ(h.year, 98); }},
-        {"other CMM year 104", [](RawHeader& r) { r.cmm = icc_signature("lcms"), r.date[0] = 104; }, true,
-         [](const iccHeader& h) { EXPECT_EQ(h.year, 104); }},
-        {"own maker and creator", [](RawHeader& r) { r.manufacturer = r.creator = icc_signature("osl "); }, true,
-         [](const iccHeader& h) { EXPECT_EQ(h.manufacturer, 0x20202020u); EXPECT_EQ(h.creator, 0x20202020u); }},
+        {"other CMM year 98", [](RawHeader& r) { r.cmm = icc_signature("lcms"), r.date[0] = 98; },
+         true, [](const iccHeader& h) { EXPECT_EQ(h.year, 98); }},
+        {"other CMM year 104", [](RawHeader& r) { r.cmm = icc_signature("lcms"), r.date[0] = 104; },
+         true, [](const iccHeader& h) { EXPECT_EQ(h.year, 104); }},
+        {"own maker and creator",
+         [](RawHeader& r) { r.manufacturer = r.creator = icc_signature("osl "); }, true,
+         [](const iccHeader& h) {
+             EXPECT_EQ(h.manufacturer, 0x20202020u);
+             EXPECT_EQ(h.creator, 0x20202020u);
+         }},
         {"own file signature", [](RawHeader& r) { r.file_signature = icc_signature("oslP"); }, true,
          [](const iccHeader& h) { EXPECT_EQ(h.file_signature, icc_signature("oslP")); }},
-        {"foreign file signature", [](RawHeader& r) { r.file_signature = icc_signature("acsq"); }, false, nothing},
+        {"foreign file signature", [](RawHeader& r) { r.file_signature = icc_signature("acsq"); },
+         false, nothing},
         {"old version drops the id", [](RawHeader& r) { r.id = 0x5A; }, true,
          [](const iccHeader& h) { EXPECT_EQ(h.profile_id(), (std::array<uint8_t, 16>{})); }},
         {"version 4 keeps the id", [](RawHeader& r) { r.version = 0x04300000, r.id = 0x5A; }, true,
@@ -143,13 +158,32 @@ TEST(IccHeader, DefaultHeaderEncoding) {
     const iccHeader header(may_17_2023);
     EXPECT_EQ(header.encoded_size(), 128u);
     const Bytes expected = ByteBuilder()
-                               .u32(0).sig("QZRT").u32(0x02100000)
-                               .u32(0xFFFFFFFF).u32(0xFFFFFFFF).u32(0xFFFFFFFF)
-                               .u16(2023).u16(5).u16(17).u16(9).u16(30).u16(15)
-                               .sig("acsp").sig("MSFT").u32(0).u32(0x20202020).u32(0)
-                               .u32(0).u32(0).u32(0)
-                               .u32(0x0000F6D6).u32(0x00010000).u32(0x0000D32D)
-                               .u32(0x20202020).zeros(16).zeros(28);
+                               .u32(0)
+                               .sig("QZRT")
+                               .u32(0x02100000)
+                               .u32(0xFFFFFFFF)
+                               .u32(0xFFFFFFFF)
+                               .u32(0xFFFFFFFF)
+                               .u16(2023)
+                               .u16(5)
+                               .u16(17)
+                               .u16(9)
+                               .u16(30)
+                               .u16(15)
+                               .sig("acsp")
+                               .sig("MSFT")
+                               .u32(0)
+                               .u32(0x20202020)
+                               .u32(0)
+                               .u32(0)
+                               .u32(0)
+                               .u32(0)
+                               .u32(0x0000F6D6)
+                               .u32(0x00010000)
+                               .u32(0x0000D32D)
+                               .u32(0x20202020)
+                               .zeros(16)
+                               .zeros(28);
     EXPECT_TRUE(same_bytes(encode(header), expected));
 
     const iccHeader undated(std::time_t(-1));
@@ -256,9 +290,12 @@ TEST(IccHeader, WeReadLittleCmsProfiles) {
         uint32_t device_class, color_space, pcs;
     };
     const Case cases[] = {
-        {"sRGB", [] { return cmsCreate_sRGBProfile(); }, icc_signature("mntr"), icc_signature("RGB "), icc_signature("XYZ ")},
-        {"Lab v4", [] { return cmsCreateLab4Profile(nullptr); }, icc_signature("abst"), icc_signature("Lab "), icc_signature("Lab ")},
-        {"Lab v2", [] { return cmsCreateLab2Profile(nullptr); }, icc_signature("abst"), icc_signature("Lab "), icc_signature("Lab ")},
+        {"sRGB", [] { return cmsCreate_sRGBProfile(); }, icc_signature("mntr"),
+         icc_signature("RGB "), icc_signature("XYZ ")},
+        {"Lab v4", [] { return cmsCreateLab4Profile(nullptr); }, icc_signature("abst"),
+         icc_signature("Lab "), icc_signature("Lab ")},
+        {"Lab v2", [] { return cmsCreateLab2Profile(nullptr); }, icc_signature("abst"),
+         icc_signature("Lab "), icc_signature("Lab ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

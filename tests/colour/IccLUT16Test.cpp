@@ -36,12 +36,14 @@ MftTag mft1_identity(int inputs, int outputs) {
         ramp[size_t(i)] = uint16_t(i);
     tag.input_tables.assign(size_t(inputs), ramp);
     tag.output_tables.assign(size_t(outputs), ramp);
-    tag.clut = grid_nodes(inputs, outputs, 2, [](int o, const std::vector<double>& x) { return 255 * x[size_t(o)]; });
+    tag.clut = grid_nodes(inputs, outputs, 2,
+                          [](int o, const std::vector<double>& x) { return 255 * x[size_t(o)]; });
     return tag;
 }
 
 template <typename Lut = iccLUT16>
-std::unique_ptr<iccLUT16> read(const Bytes& tag, uint32_t in, uint32_t out, bool smoothing = false) {
+std::unique_ptr<iccLUT16> read(const Bytes& tag, uint32_t in, uint32_t out,
+                               bool smoothing = false) {
     std::unique_ptr<iccLUT16> lut;
     if constexpr (std::is_same_v<Lut, iccLUT16>)
         lut = std::make_unique<iccLUT16>(in, out);
@@ -108,7 +110,8 @@ TEST(IccLUT16, RefusesDamagedTagsAndLeavesNothing) {
     } cases[] = {
         {"type mAB", other_type},
         {"input entries 1", with([](MftTag& t) { t.input_tables.assign(3, Table{0}); })},
-        {"output entries 4097", with([](MftTag& t) { t.output_tables.assign(3, identity_table(4097)); })},
+        {"output entries 4097",
+         with([](MftTag& t) { t.output_tables.assign(3, identity_table(4097)); })},
         {"no inputs", with([](MftTag& t) { t.inputs = 0; })},
         {"17 outputs", with([](MftTag& t) { t.outputs = 17; })},
         {"one grid point", with([](MftTag& t) { t.grid_points = 1; })},
@@ -285,8 +288,9 @@ TEST(IccLUT16, EightBitPathsAgreeWithTheSixteenBitOne) {
             ASSERT_TRUE(lut->transform_16(in16, expected16));
             uint8_t expected8[4], got8[4];
             for (int o = 0; o < m; ++o)
-                expected8[o] = pair.out == lab && o < 3 ? uint8_t(std::min(255, (expected16[o] + 128) / 256))
-                                                        : uint8_t((expected16[o] + 128) / 257);
+                expected8[o] = pair.out == lab && o < 3
+                                   ? uint8_t(std::min(255, (expected16[o] + 128) / 256))
+                                   : uint8_t((expected16[o] + 128) / 257);
             ASSERT_TRUE(lut->transform_8(in8, got8));
             ASSERT_TRUE(std::equal(got8, got8 + m, expected8));
             ASSERT_TRUE(lut->transform_8_to_16(in8, got16));
@@ -312,7 +316,8 @@ TEST(IccLUT16, DoubleEvaluationFollowsTheSixteenBitOne) {
         for (int o = 0; o < 3; ++o)
             ASSERT_NEAR(out[o], real_out[o], 3.0) << in[0] << ", " << in[1];
     }
-    EXPECT_NEAR(lut->input_curve_value(1, 0.5), lut->input_table(1)->lirp().evaluate_double(32767.5) / 65535, 1e-12);
+    EXPECT_NEAR(lut->input_curve_value(1, 0.5),
+                lut->input_table(1)->lirp().evaluate_double(32767.5) / 65535, 1e-12);
     EXPECT_EQ(lut->input_curve_value(2, 0.5), 0.0);
 }
 

@@ -1,8 +1,8 @@
 #include "colour/icc/iccMultiLocalizedUnicode.h"
 
 #include "GoldenBytes.h"
-#include "TagCoding.h"
 #include "Lcms.h"
+#include "TagCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +20,17 @@ struct RawRecord {
 };
 
 // An 'mluc' tag: header, record table, then the texts in record order.
-Bytes mluc(const std::vector<RawRecord>& records, uint32_t record_size = 12, const char* type = "mluc") {
+Bytes mluc(const std::vector<RawRecord>& records, uint32_t record_size = 12,
+           const char* type = "mluc") {
     ByteBuilder b;
     b.text(std::string(type, 4)).u32(0).u32(uint32_t(records.size())).u32(record_size);
     uint32_t offset = 16 + record_size * uint32_t(records.size());
     ByteBuilder texts;
     for (const auto& r : records) {
         const uint32_t length = uint32_t(2 * r.text.size());
-        b.text(std::string(r.codes, 4)).u32(r.length.value_or(length)).u32(r.offset.value_or(offset));
+        b.text(std::string(r.codes, 4))
+            .u32(r.length.value_or(length))
+            .u32(r.offset.value_or(offset));
         b.zeros(record_size - 12);
         for (char16_t u : r.text)
             texts.u16(u);
@@ -40,7 +43,8 @@ Bytes mluc(const std::vector<RawRecord>& records, uint32_t record_size = 12, con
 
 TEST(IccMultiLocalizedUnicode, LooksUpByLanguageAndCountry) {
     iccMultiLocalizedUnicode m;
-    ASSERT_TRUE(decode(mluc({{"enUS", u"Coated proof"}, {"0101", u"Group \u00C9"}, {"enGB", u"Second"}}), m));
+    ASSERT_TRUE(decode(
+        mluc({{"enUS", u"Coated proof"}, {"0101", u"Group \u00C9"}, {"enGB", u"Second"}}), m));
     ASSERT_EQ(m.entries().size(), 3u);
     EXPECT_EQ(m.entries()[1].language, "01");
     EXPECT_EQ(m.entries()[1].country, "01");

@@ -14,7 +14,9 @@ using namespace colour_test;
 
 namespace {
 
-int32_t fixed(double v) { return int32_t(std::lround(v * 65536)); }
+int32_t fixed(double v) {
+    return int32_t(std::lround(v * 65536));
+}
 
 Bytes para_tag(uint16_t type, const std::vector<int32_t>& parameters) {
     ByteBuilder b;
@@ -34,11 +36,21 @@ double function(int type, const std::vector<double>& p, double x) {
     const double g = p[0];
     double y = 0;
     switch (type) {
-    case 0: y = std::pow(x, g); break;
-    case 1: y = x >= -p[2] / p[1] ? std::pow(p[1] * x + p[2], g) : 0; break;
-    case 2: y = x >= -p[2] / p[1] ? std::pow(p[1] * x + p[2], g) + p[3] : p[3]; break;
-    case 3: y = x >= p[4] ? std::pow(p[1] * x + p[2], g) : p[3] * x; break;
-    case 4: y = x >= p[4] ? std::pow(p[1] * x + p[2], g) + p[5] : p[3] * x + p[6]; break;
+    case 0:
+        y = std::pow(x, g);
+        break;
+    case 1:
+        y = x >= -p[2] / p[1] ? std::pow(p[1] * x + p[2], g) : 0;
+        break;
+    case 2:
+        y = x >= -p[2] / p[1] ? std::pow(p[1] * x + p[2], g) + p[3] : p[3];
+        break;
+    case 3:
+        y = x >= p[4] ? std::pow(p[1] * x + p[2], g) : p[3] * x;
+        break;
+    case 4:
+        y = x >= p[4] ? std::pow(p[1] * x + p[2], g) + p[5] : p[3] * x + p[6];
+        break;
     }
     return std::isnan(y) || y < 0 ? 0 : y > 1 ? 1 : y;
 }
@@ -164,7 +176,8 @@ TEST(IccParametricCurve, InversesOfTheTypes) {
 
     // Types 3 and 4: a 1024-entry table that undoes the curve.
     iccParametricCurve srgb;
-    const int32_t p3[] = {fixed(2.4), fixed(1 / 1.055), fixed(0.055 / 1.055), fixed(1 / 12.92), fixed(0.04045)};
+    const int32_t p3[] = {fixed(2.4), fixed(1 / 1.055), fixed(0.055 / 1.055), fixed(1 / 12.92),
+                          fixed(0.04045)};
     srgb.set_parameters(3, p3, 5);
     inverse = srgb.invert();
     ASSERT_TRUE(inverse);

@@ -49,8 +49,9 @@ protected:
         EXPECT_TRUE(io.begin());
         EXPECT_TRUE(io.set_header_data(header.data()));
         for (const auto& [signature, data] : tags)
-            EXPECT_TRUE(io.put_tag_data(icc_signature({signature[0], signature[1], signature[2], signature[3], 0}),
-                                        data.data(), uint32_t(data.size())));
+            EXPECT_TRUE(io.put_tag_data(
+                icc_signature({signature[0], signature[1], signature[2], signature[3], 0}),
+                data.data(), uint32_t(data.size())));
         EXPECT_TRUE(io.commit());
         io.close();
         return load(folder / "new.icc");
@@ -115,11 +116,12 @@ TEST_F(IccPortableIOTest, DamagedFilesDoNotOpen) {
 }
 
 TEST_F(IccPortableIOTest, TagsOutsideTheFileAreRefused) {
-    const Bytes file = profile_file(header_bytes(), {{"desc", text_of(12, 1)},
-                                                     {"cprt", text_of(8, 2), 5000u},  // beyond the end
-                                                     {"A2B0", text_of(8, 3), 140u},   // inside the table
-                                                     {"A2B1", text_of(8, 4), 168u, 0xFFFFFFF0u}, // too long
-                                                     {"gamt", text_of(8, 5)}});
+    const Bytes file =
+        profile_file(header_bytes(), {{"desc", text_of(12, 1)},
+                                      {"cprt", text_of(8, 2), 5000u}, // beyond the end
+                                      {"A2B0", text_of(8, 3), 140u},  // inside the table
+                                      {"A2B1", text_of(8, 4), 168u, 0xFFFFFFF0u}, // too long
+                                      {"gamt", text_of(8, 5)}});
     save(folder / "p.icc", file);
     iccPortableIO io;
     ASSERT_TRUE(io.open_read(path("p.icc")));
@@ -133,7 +135,8 @@ TEST_F(IccPortableIOTest, TagsOutsideTheFileAreRefused) {
 }
 
 TEST_F(IccPortableIOTest, TagsAreLoadedWhenFirstAskedFor) {
-    save(folder / "p.icc", profile_file(header_bytes(), {{"desc", text_of(12, 1)}, {"cprt", text_of(5, 2)}}));
+    save(folder / "p.icc",
+         profile_file(header_bytes(), {{"desc", text_of(12, 1)}, {"cprt", text_of(5, 2)}}));
     iccPortableIO io;
     ASSERT_TRUE(io.open_read(path("p.icc")));
     EXPECT_EQ(io.tag_data_length(), 20u);
@@ -160,8 +163,9 @@ TEST_F(IccPortableIOTest, AnAbsentTagLeavesTheCallersBlock) {
 }
 
 TEST_F(IccPortableIOTest, EntriesWithOneOffsetShareTheirData) {
-    const Bytes file = profile_file(header_bytes(), {{"A2B0", text_of(20, 7)}, {"A2B1", {}, 168u, 20u},
-                                                     {"desc", text_of(8, 1)}});
+    const Bytes file =
+        profile_file(header_bytes(),
+                     {{"A2B0", text_of(20, 7)}, {"A2B1", {}, 168u, 20u}, {"desc", text_of(8, 1)}});
     save(folder / "p.icc", file);
     iccPortableIO io;
     ASSERT_TRUE(io.open_read(path("p.icc")));
@@ -212,7 +216,7 @@ TEST_F(IccPortableIOTest, PuttingATagAgainMovesItBehindTheOthers) {
     ASSERT_TRUE(io.commit());
     const Bytes file = load(folder / "new.icc");
     const uint32_t data_start = 132 + 36;
-    EXPECT_EQ(offset_of(file, a2b0), data_start);      // moved down by 8, the rounded 6
+    EXPECT_EQ(offset_of(file, a2b0), data_start); // moved down by 8, the rounded 6
     EXPECT_EQ(offset_of(file, cprt), data_start + 12);
     EXPECT_EQ(offset_of(file, desc), data_start + 16);
     EXPECT_EQ(Bytes(file.begin() + data_start + 16, file.begin() + data_start + 19), text_of(3, 4));
@@ -226,7 +230,7 @@ TEST_F(IccPortableIOTest, ALinkedTagKeepsItsBlockWhenTheOtherIsReplaced) {
     put(io, "A2B0", text_of(16, 1));
     put(io, "desc", text_of(8, 2));
     EXPECT_TRUE(io.link_tag(a2b0, a2b1));
-    EXPECT_FALSE(io.link_tag(a2b0, a2b1)); // exists already
+    EXPECT_FALSE(io.link_tag(a2b0, a2b1));                  // exists already
     EXPECT_FALSE(io.link_tag(cprt, icc_signature("gamt"))); // nothing to link
     EXPECT_EQ(io.tag_data_length(), 24u);
     put(io, "A2B1", text_of(4, 3));
@@ -239,7 +243,8 @@ TEST_F(IccPortableIOTest, ALinkedTagKeepsItsBlockWhenTheOtherIsReplaced) {
 }
 
 TEST_F(IccPortableIOTest, TagsArePaddedToFourBytes) {
-    const Bytes file = written(header_bytes(), {{"desc", Bytes{1, 2, 3, 4, 5}}, {"cprt", Bytes{9}}});
+    const Bytes file =
+        written(header_bytes(), {{"desc", Bytes{1, 2, 3, 4, 5}}, {"cprt", Bytes{9}}});
     const uint32_t at = offset_of(file, desc);
     EXPECT_EQ(offset_of(file, cprt), at + 8);
     EXPECT_EQ(Bytes(file.begin() + at + 5, file.begin() + at + 8), Bytes(3, 0));
@@ -287,8 +292,9 @@ TEST_F(IccPortableIOTest, CommitWithoutHeaderFails) {
 }
 
 TEST_F(IccPortableIOTest, AProfileWeWriteIsWrittenBackByteForByte) {
-    const Bytes first = written(header_bytes(0x04200000, "link", "CMYK", "CMYK"),
-                                {{"desc", text_of(9, 1)}, {"A2B0", text_of(40, 2)}, {"cprt", text_of(2, 3)}});
+    const Bytes first =
+        written(header_bytes(0x04200000, "link", "CMYK", "CMYK"),
+                {{"desc", text_of(9, 1)}, {"A2B0", text_of(40, 2)}, {"cprt", text_of(2, 3)}});
     iccPortableIO io;
     ASSERT_TRUE(io.open_read(path("new.icc")));
     ASSERT_TRUE(io.write_file(path("again.icc")));
@@ -296,7 +302,8 @@ TEST_F(IccPortableIOTest, AProfileWeWriteIsWrittenBackByteForByte) {
 }
 
 TEST_F(IccPortableIOTest, GapsBetweenTagsAreClosedAndNoTagIsLost) {
-    const Bytes file = profile_file(header_bytes(), {{"desc", text_of(8, 1), 200u}, {"cprt", text_of(8, 2), 240u},
+    const Bytes file = profile_file(header_bytes(), {{"desc", text_of(8, 1), 200u},
+                                                     {"cprt", text_of(8, 2), 240u},
                                                      {"A2B0", text_of(8, 3), 176u}});
     Bytes padded = file;
     padded.resize(260, 0);
@@ -316,7 +323,8 @@ TEST_F(IccPortableIOTest, GapsBetweenTagsAreClosedAndNoTagIsLost) {
 }
 
 TEST_F(IccPortableIOTest, WritingOverTheFileItCameFromKeepsEveryTag) {
-    save(folder / "p.icc", profile_file(header_bytes(), {{"desc", text_of(30, 1)}, {"A2B0", text_of(64, 2)},
+    save(folder / "p.icc", profile_file(header_bytes(), {{"desc", text_of(30, 1)},
+                                                         {"A2B0", text_of(64, 2)},
                                                          {"cprt", text_of(7, 3)}}));
     iccPortableIO io;
     ASSERT_TRUE(io.open_read(path("p.icc")));

@@ -72,8 +72,9 @@ TEST(IccProfileIOTyped, DateTimeAndXyz) {
     iccPortableIO io;
     const iccProfileIO::DateTime when = {2024, 2, 29, 23, 59, 58};
     ASSERT_TRUE(io.write_date_time(sig, when));
-    EXPECT_TRUE(same_bytes(tag_data(io, sig),
-                           ByteBuilder().sig("dtim").u32(0).u16(2024).u16(2).u16(29).u16(23).u16(59).u16(58)));
+    EXPECT_TRUE(same_bytes(
+        tag_data(io, sig),
+        ByteBuilder().sig("dtim").u32(0).u16(2024).u16(2).u16(29).u16(23).u16(59).u16(58)));
     iccProfileIO::DateTime read = {};
     EXPECT_TRUE(io.read_date_time(sig, read));
     EXPECT_EQ(read, when);
@@ -82,7 +83,8 @@ TEST(IccProfileIOTyped, DateTimeAndXyz) {
     EXPECT_EQ(read, (iccProfileIO::DateTime{1, 2, 3, 4, 5, 6}));
 
     ASSERT_TRUE(io.write_xyz(sig, 96.42, 100, 82.49));
-    EXPECT_TRUE(same_bytes(tag_data(io, sig), ByteBuilder().sig("XYZ ").u32(0).u32(0xF6D6).u32(0x10000).u32(0xD32D)));
+    EXPECT_TRUE(same_bytes(tag_data(io, sig),
+                           ByteBuilder().sig("XYZ ").u32(0).u32(0xF6D6).u32(0x10000).u32(0xD32D)));
 }
 
 TEST(IccProfileIOTyped, ByteAndWordArrays) {
@@ -99,7 +101,8 @@ TEST(IccProfileIOTyped, ByteAndWordArrays) {
 
     const std::vector<uint16_t> words = {0, 65535, 4660};
     ASSERT_TRUE(io.write_uint16_array(sig, words));
-    EXPECT_TRUE(same_bytes(tag_data(io, sig), ByteBuilder().sig("ui16").u32(0).u16(0).u16(65535).u16(4660)));
+    EXPECT_TRUE(same_bytes(tag_data(io, sig),
+                           ByteBuilder().sig("ui16").u32(0).u16(0).u16(65535).u16(4660)));
     std::vector<uint16_t> got16;
     EXPECT_TRUE(io.read_uint16_array(sig, got16));
     EXPECT_EQ(got16, words);

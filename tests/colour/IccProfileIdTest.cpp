@@ -24,7 +24,8 @@ Bytes small_profile(uint32_t version) {
     Bytes profile(128);
     iccEioBuffer buffer(profile.data(), 128);
     header.write(&buffer);
-    const Bytes rest = ByteBuilder().u32(1).sig("cprt").u32(144).u32(9).sig("text").u32(0).u8('V').zeros(3);
+    const Bytes rest =
+        ByteBuilder().u32(1).sig("cprt").u32(144).u32(9).sig("text").u32(0).u8('V').zeros(3);
     profile.insert(profile.end(), rest.begin(), rest.end());
     return profile;
 }
@@ -69,8 +70,9 @@ TEST(IccProfileId, FedInPiecesOrOldVersions) {
 }
 
 TEST(IccProfileId, AgreesWithLittleCms) {
-    for (auto make : {+[] { return cmsCreate_sRGBProfile(); }, +[] { return cmsCreateLab4Profile(nullptr); },
-                      +[] { return cmsCreateXYZProfile(); }}) {
+    for (auto make :
+         {+[] { return cmsCreate_sRGBProfile(); }, +[] { return cmsCreateLab4Profile(nullptr); },
+          +[] { return cmsCreateXYZProfile(); }}) {
         const Profile lcms(make());
         // LittleCMS zeroes the attributes (bytes 56-63) where ICC.1 and we zero
         // the flags: with both left 0 the two digests must agree.

@@ -1,8 +1,8 @@
 #include "colour/icc/iccSequenceDesc.h"
 
 #include "GoldenBytes.h"
-#include "TagCoding.h"
 #include "Lcms.h"
+#include "TagCoding.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,8 @@ TEST(IccSequenceDesc, LittleCmsAgrees) {
     ours.add_default_record();
     ours.add_record(0x41424344, 0x45464748, 0, 5, 0x6F666673, ascii("Press"), ascii("Proofer"));
     const Profile back = profile_with_raw_tag(cmsSigProfileSequenceDescTag, encode(ours));
-    const auto* read = static_cast<const cmsSEQ*>(cmsReadTag(back.get(), cmsSigProfileSequenceDescTag));
+    const auto* read =
+        static_cast<const cmsSEQ*>(cmsReadTag(back.get(), cmsSigProfileSequenceDescTag));
     ASSERT_TRUE(read);
     ASSERT_EQ(read->n, 2u);
     EXPECT_EQ(read->seq[0].deviceMfg, 0x20202020u);

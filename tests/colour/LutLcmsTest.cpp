@@ -52,23 +52,26 @@ using Transform = std::unique_ptr<void, TransformFreer>;
 cmsStage* curves_stage(const std::vector<Table>& tables) {
     std::vector<cmsToneCurve*> curves;
     for (const Table& t : tables)
-        curves.push_back(cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(t.size()), t.data()));
-    cmsStage* stage = cmsStageAllocToneCurves(nullptr, cmsUInt32Number(curves.size()), curves.data());
+        curves.push_back(
+            cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(t.size()), t.data()));
+    cmsStage* stage =
+        cmsStageAllocToneCurves(nullptr, cmsUInt32Number(curves.size()), curves.data());
     for (cmsToneCurve* c : curves)
         cmsFreeToneCurve(c);
     return stage;
 }
 
 cmsStage* clut_stage(int inputs, int outputs, int g, const Table& nodes) {
-    return cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(g), cmsUInt32Number(inputs), cmsUInt32Number(outputs),
-                                  nodes.data());
+    return cmsStageAllocCLut16bit(nullptr, cmsUInt32Number(g), cmsUInt32Number(inputs),
+                                  cmsUInt32Number(outputs), nodes.data());
 }
 
 // out_o = sum_k w_ok·x_k + offset_o with every output inside 0..65535.
 double affine(int output, const std::vector<double>& x) {
     double v = 0.1 + 0.05 * output, total = 0.1 + 0.05 * output;
     for (size_t k = 0; k < x.size(); ++k) {
-        const double w = (0.15 + 0.1 * double((k + size_t(output)) % 4)) * ((k + size_t(output)) % 3 == 1 ? -1 : 1);
+        const double w = (0.15 + 0.1 * double((k + size_t(output)) % 4)) *
+                         ((k + size_t(output)) % 3 == 1 ? -1 : 1);
         v += w * x[k];
         total += std::abs(w);
     }
@@ -83,8 +86,8 @@ std::vector<Table> tables(int count, int entries, double from, double step) {
 }
 
 // A-curves (or input tables), CLUT, B-curves (or output tables).
-Pipeline curves_clut_curves(int inputs, int outputs, int g, const Table& nodes, std::vector<Table> in,
-                            std::vector<Table> out) {
+Pipeline curves_clut_curves(int inputs, int outputs, int g, const Table& nodes,
+                            std::vector<Table> in, std::vector<Table> out) {
     Pipeline p(cmsPipelineAlloc(nullptr, cmsUInt32Number(inputs), cmsUInt32Number(outputs)));
     cmsPipelineInsertStage(p.get(), cmsAT_END, curves_stage(in));
     cmsPipelineInsertStage(p.get(), cmsAT_END, clut_stage(inputs, outputs, g, nodes));
@@ -92,8 +95,9 @@ Pipeline curves_clut_curves(int inputs, int outputs, int g, const Table& nodes, 
     return p;
 }
 
-Bytes profile_of(cmsProfileClassSignature device_class, cmsColorSpaceSignature space, cmsColorSpaceSignature pcs,
-                 double version, const std::vector<std::pair<cmsTagSignature, const cmsPipeline*>>& luts) {
+Bytes profile_of(cmsProfileClassSignature device_class, cmsColorSpaceSignature space,
+                 cmsColorSpaceSignature pcs, double version,
+                 const std::vector<std::pair<cmsTagSignature, const cmsPipeline*>>& luts) {
     const Profile profile(cmsCreateProfilePlaceholder(nullptr));
     cmsSetProfileVersion(profile.get(), version);
     cmsSetDeviceClass(profile.get(), device_class);
@@ -164,16 +168,20 @@ TEST_F(LutLittleCms, VersionTwoDeviceLinks) {
         bool affine_grid;
     } cases[] = {
         {"RGB to CMYK", cmsSigRgbData, cmsSigCmykData, TYPE_RGB_16, TYPE_CMYK_16, 3, 4, 17, false},
-        {"CMYK to CMYK", cmsSigCmykData, cmsSigCmykData, TYPE_CMYK_16, TYPE_CMYK_16, 4, 4, 17, true},
+        {"CMYK to CMYK", cmsSigCmykData, cmsSigCmykData, TYPE_CMYK_16, TYPE_CMYK_16, 4, 4, 17,
+         true},
         {"CMYK to RGB", cmsSigCmykData, cmsSigRgbData, TYPE_CMYK_16, TYPE_RGB_16, 4, 3, 9, true},
-        {"RGB to RGB, 16 points", cmsSigRgbData, cmsSigRgbData, TYPE_RGB_16, TYPE_RGB_16, 3, 3, 16, false},
+        {"RGB to RGB, 16 points", cmsSigRgbData, cmsSigRgbData, TYPE_RGB_16, TYPE_RGB_16, 3, 3, 16,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Table nodes = grid_nodes(c.inputs, c.outputs, c.g, c.affine_grid ? affine : wavy);
-        const Pipeline lut = curves_clut_curves(c.inputs, c.outputs, c.g, nodes, tables(c.inputs, 256, 0.6, 0.2),
-                                                tables(c.outputs, 1024, 1.3, -0.15));
-        const Bytes link = profile_of(cmsSigLinkClass, c.in, c.out, 2.1, {{cmsSigAToB0Tag, lut.get()}});
+        const Pipeline lut =
+            curves_clut_curves(c.inputs, c.outputs, c.g, nodes, tables(c.inputs, 256, 0.6, 0.2),
+                               tables(c.outputs, 1024, 1.3, -0.15));
+        const Bytes link =
+            profile_of(cmsSigLinkClass, c.in, c.out, 2.1, {{cmsSigAToB0Tag, lut.get()}});
         ASSERT_EQ(raw_tag(open_profile(link).get(), cmsSigAToB0Tag).at(3), '2'); // 'mft2'
         const auto mine = ours(link, "A2B0", true);
         ASSERT_TRUE(mine);
@@ -187,11 +195,11 @@ TEST_F(LutLittleCms, VersionTwoDeviceLinks) {
 TEST_F(LutLittleCms, VersionFourDeviceLinks) {
     // A, CLUT, B and, from RGB to RGB, A, CLUT, M, matrix, B.
     const Table rgb_nodes = grid_nodes(3, 4, 17, wavy);
-    const Pipeline rgb_to_cmyk =
-        curves_clut_curves(3, 4, 17, rgb_nodes, tables(3, 256, 0.6, 0.2), tables(4, 1024, 1.3, -0.15));
+    const Pipeline rgb_to_cmyk = curves_clut_curves(3, 4, 17, rgb_nodes, tables(3, 256, 0.6, 0.2),
+                                                    tables(4, 1024, 1.3, -0.15));
     const Table cmyk_nodes = grid_nodes(4, 4, 9, affine);
-    const Pipeline cmyk_to_cmyk =
-        curves_clut_curves(4, 4, 9, cmyk_nodes, tables(4, 512, 0.7, 0.1), tables(4, 256, 1.2, -0.1));
+    const Pipeline cmyk_to_cmyk = curves_clut_curves(4, 4, 9, cmyk_nodes, tables(4, 512, 0.7, 0.1),
+                                                     tables(4, 256, 1.2, -0.1));
     Pipeline five = curves_clut_curves(3, 3, 9, grid_nodes(3, 3, 9, wavy), tables(3, 256, 0.8, 0.1),
                                        tables(3, 256, 1.1, 0.1));
     // Between the CLUT and the B curves: M curves and a matrix that mixes
@@ -207,9 +215,12 @@ TEST_F(LutLittleCms, VersionFourDeviceLinks) {
         cmsColorSpaceSignature in, out;
         cmsUInt32Number in_format, out_format;
     } cases[] = {
-        {"RGB to CMYK", rgb_to_cmyk.get(), cmsSigRgbData, cmsSigCmykData, TYPE_RGB_16, TYPE_CMYK_16},
-        {"CMYK to CMYK", cmyk_to_cmyk.get(), cmsSigCmykData, cmsSigCmykData, TYPE_CMYK_16, TYPE_CMYK_16},
-        {"RGB to RGB with M curves and matrix", five.get(), cmsSigRgbData, cmsSigRgbData, TYPE_RGB_16, TYPE_RGB_16},
+        {"RGB to CMYK", rgb_to_cmyk.get(), cmsSigRgbData, cmsSigCmykData, TYPE_RGB_16,
+         TYPE_CMYK_16},
+        {"CMYK to CMYK", cmyk_to_cmyk.get(), cmsSigCmykData, cmsSigCmykData, TYPE_CMYK_16,
+         TYPE_CMYK_16},
+        {"RGB to RGB with M curves and matrix", five.get(), cmsSigRgbData, cmsSigRgbData,
+         TYPE_RGB_16, TYPE_RGB_16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,22 +251,26 @@ TEST_F(LutLittleCms, PrinterProfilesOfBothVersions) {
     Table stretched(256);
     for (int i = 0; i < 256; ++i)
         stretched[size_t(i)] = uint16_t(std::min(65535L, std::lround(i * 257.0 * 257 / 256)));
-    const Pipeline from_lab = curves_clut_curves(3, 4, 17, grid_nodes(3, 4, 17, affine),
-                                                 {stretched, identity_table(256), identity_table(256)},
-                                                 tables(4, 1024, 1.3, -0.15));
-    const Pipeline from_lab_v4 = curves_clut_curves(3, 4, 17, grid_nodes(3, 4, 17, affine),
-                                                    tables(3, 256, 1.0, 0.0), tables(4, 1024, 1.3, -0.15));
+    const Pipeline from_lab = curves_clut_curves(
+        3, 4, 17, grid_nodes(3, 4, 17, affine),
+        {stretched, identity_table(256), identity_table(256)}, tables(4, 1024, 1.3, -0.15));
+    const Pipeline from_lab_v4 =
+        curves_clut_curves(3, 4, 17, grid_nodes(3, 4, 17, affine), tables(3, 256, 1.0, 0.0),
+                           tables(4, 1024, 1.3, -0.15));
     const Profile lab4(cmsCreateLab4Profile(nullptr));
     for (double version : {2.1, 4.3}) {
         SCOPED_TRACE(version);
         const Bytes printer =
             profile_of(cmsSigOutputClass, cmsSigCmykData, cmsSigLabData, version,
-                       {{cmsSigAToB0Tag, to_lab.get()}, {cmsSigBToA0Tag, version < 4 ? from_lab.get() : from_lab_v4.get()}});
+                       {{cmsSigAToB0Tag, to_lab.get()},
+                        {cmsSigBToA0Tag, version < 4 ? from_lab.get() : from_lab_v4.get()}});
         const Profile theirs = open_profile(printer);
-        const Transform forward(cmsCreateTransform(theirs.get(), TYPE_CMYK_16, lab4.get(), TYPE_Lab_16,
-                                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
-        const Transform backward(cmsCreateTransform(lab4.get(), TYPE_Lab_16, theirs.get(), TYPE_CMYK_16,
-                                                    INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+        const Transform forward(cmsCreateTransform(theirs.get(), TYPE_CMYK_16, lab4.get(),
+                                                   TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC,
+                                                   cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+        const Transform backward(cmsCreateTransform(lab4.get(), TYPE_Lab_16, theirs.get(),
+                                                    TYPE_CMYK_16, INTENT_RELATIVE_COLORIMETRIC,
+                                                    cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
         ASSERT_TRUE(forward && backward);
         const auto a2b = ours(printer, "A2B0", true);
         const auto b2a = ours(printer, "B2A0", false);
@@ -275,8 +290,10 @@ TEST_F(LutLittleCms, LittleCmsReadsTheTagsWeWrite) {
         int inputs, outputs, g;
         bool affine_grid;
     } cases[] = {
-        {"RGB to CMYK", icc_signature("RGB "), icc_signature("CMYK"), TYPE_RGB_16, TYPE_CMYK_16, 3, 4, 17, false},
-        {"CMYK to CMYK", icc_signature("CMYK"), icc_signature("CMYK"), TYPE_CMYK_16, TYPE_CMYK_16, 4, 4, 17, true},
+        {"RGB to CMYK", icc_signature("RGB "), icc_signature("CMYK"), TYPE_RGB_16, TYPE_CMYK_16, 3,
+         4, 17, false},
+        {"CMYK to CMYK", icc_signature("CMYK"), icc_signature("CMYK"), TYPE_CMYK_16, TYPE_CMYK_16,
+         4, 4, 17, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,7 +319,8 @@ TEST_F(LutLittleCms, LittleCmsReadsTheTagsWeWrite) {
         ASSERT_TRUE(io.commit());
         io.close();
 
-        const Transform theirs = link_transform(load(folder / "ours.icc"), c.in_format, c.out_format);
+        const Transform theirs =
+            link_transform(load(folder / "ours.icc"), c.in_format, c.out_format);
         ASSERT_TRUE(theirs);
         const size_t count = 20000;
         const std::vector<uint16_t> in = probe_pixels(c.inputs, count);
@@ -313,7 +331,9 @@ TEST_F(LutLittleCms, LittleCmsReadsTheTagsWeWrite) {
             uint16_t mine[4];
             ASSERT_TRUE(lut.transform_16(&in[p * size_t(c.inputs)], mine));
             for (int o = 0; o < c.outputs; ++o)
-                worst = std::max(worst, std::abs(int(mine[o]) - int(reference[p * size_t(c.outputs) + size_t(o)])));
+                worst =
+                    std::max(worst, std::abs(int(mine[o]) -
+                                             int(reference[p * size_t(c.outputs) + size_t(o)])));
         }
         EXPECT_LE(worst, bound);
     }

@@ -24,11 +24,11 @@
 #include "colour/icc/Lirp16.h"
 #include "colour/icc/MdGrid16.h"
 #include "colour/icc/iccCurve.h"
+#include "colour/icc/iccHeader.h"
 #include "colour/icc/iccLUT16.h"
 #include "colour/icc/iccLabEncoding.h"
 #include "colour/icc/iccPortableIO.h"
 #include "colour/icc/iccProfileIO.h"
-#include "colour/icc/iccHeader.h"
 #include "colour/icc/iccSignature.h"
 #include "colour/icc/vcIccLutType.h"
 #include "support/TempFolder.h"
@@ -97,14 +97,17 @@ struct ShippedTag {
 };
 
 const ShippedTag shipped_tags[] = {
-    {"Ghostscript ps_cmyk B2A0: XYZ to CMYK with a matrix", "/usr/share/color/icc/ghostscript/ps_cmyk.icc",
-     icc_signature("B2A0"), false, "mft2", LabSide::none, LabSide::none},
-    {"Ghostscript gray_to_k B2A0: XYZ to CMYK with a matrix", "/usr/share/color/icc/ghostscript/gray_to_k.icc",
-     icc_signature("B2A0"), false, "mft2", LabSide::none, LabSide::none},
-    {"Ghostscript default_cmyk B2A0: 8-bit Lab to CMYK", "/usr/share/color/icc/ghostscript/default_cmyk.icc",
-     icc_signature("B2A0"), false, "mft1", LabSide::full_range, LabSide::none},
-    {"icc-profiles-free ITULab A2B0: 16-bit Lab to Lab", "/usr/share/color/icc/ITULab.icc", icc_signature("A2B0"), true, "mft2",
-     LabSide::legacy, LabSide::legacy},
+    {"Ghostscript ps_cmyk B2A0: XYZ to CMYK with a matrix",
+     "/usr/share/color/icc/ghostscript/ps_cmyk.icc", icc_signature("B2A0"), false, "mft2",
+     LabSide::none, LabSide::none},
+    {"Ghostscript gray_to_k B2A0: XYZ to CMYK with a matrix",
+     "/usr/share/color/icc/ghostscript/gray_to_k.icc", icc_signature("B2A0"), false, "mft2",
+     LabSide::none, LabSide::none},
+    {"Ghostscript default_cmyk B2A0: 8-bit Lab to CMYK",
+     "/usr/share/color/icc/ghostscript/default_cmyk.icc", icc_signature("B2A0"), false, "mft1",
+     LabSide::full_range, LabSide::none},
+    {"icc-profiles-free ITULab A2B0: 16-bit Lab to Lab", "/usr/share/color/icc/ITULab.icc",
+     icc_signature("A2B0"), true, "mft2", LabSide::legacy, LabSide::legacy},
 };
 
 uint16_t to_legacy(LabSide side, size_t channel, uint16_t v) {
@@ -118,16 +121,19 @@ uint16_t from_legacy(LabSide side, size_t channel, uint16_t v) {
 // The stages of lut with a scale by 65535 / ((g − 1)·(65536 div (g − 1)))
 // before its CLUT.
 Pipeline on_our_grid_points(const cmsPipeline& lut, int grid_points) {
-    const cmsUInt32Number inputs = cmsPipelineInputChannels(&lut), outputs = cmsPipelineOutputChannels(&lut);
+    const cmsUInt32Number inputs = cmsPipelineInputChannels(&lut),
+                          outputs = cmsPipelineOutputChannels(&lut);
     Pipeline scaled(cmsPipelineAlloc(nullptr, inputs, outputs));
     const double last_point = double((grid_points - 1) * (65536 / (grid_points - 1)));
-    for (cmsStage* stage = cmsPipelineGetPtrToFirstStage(&lut); stage != nullptr; stage = cmsStageNext(stage)) {
+    for (cmsStage* stage = cmsPipelineGetPtrToFirstStage(&lut); stage != nullptr;
+         stage = cmsStageNext(stage)) {
         if (cmsStageType(stage) == cmsSigCLutElemType) {
             const cmsUInt32Number k = cmsStageInputChannels(stage);
             std::vector<double> diagonal(size_t(k * k), 0.0);
             for (cmsUInt32Number i = 0; i < k; ++i)
                 diagonal[size_t(i * k + i)] = 65535.0 / last_point;
-            cmsPipelineInsertStage(scaled.get(), cmsAT_END, cmsStageAllocMatrix(nullptr, k, k, diagonal.data(), nullptr));
+            cmsPipelineInsertStage(scaled.get(), cmsAT_END,
+                                   cmsStageAllocMatrix(nullptr, k, k, diagonal.data(), nullptr));
         }
         cmsPipelineInsertStage(scaled.get(), cmsAT_END, cmsStageDup(stage));
     }
@@ -139,8 +145,8 @@ std::unique_ptr<vcIccLutType> our_lut(const ShippedTag& c) {
     if (!io.open_read(c.path))
         return nullptr;
     std::unique_ptr<vcIccLutType> lut;
-    const bool read = c.atob ? io.read_lut_atob(c.tag, lut, false)
-                             : io.read_lut_btoa(c.tag, lut, false);
+    const bool read =
+        c.atob ? io.read_lut_atob(c.tag, lut, false) : io.read_lut_btoa(c.tag, lut, false);
     return read ? std::move(lut) : nullptr;
 }
 
@@ -154,7 +160,9 @@ TEST(LutShippedProfiles, AgreeWithLittleCmsOnTheSameTag) {
         const Profile profile(cmsOpenProfileFromFile(c.path, "r"));
         ASSERT_TRUE(profile);
         const cmsTagSignature signature = cmsTagSignature(c.tag);
-        ASSERT_EQ(std::string(reinterpret_cast<const char*>(raw_tag(profile.get(), signature).data()), 4), c.type);
+        ASSERT_EQ(
+            std::string(reinterpret_cast<const char*>(raw_tag(profile.get(), signature).data()), 4),
+            c.type);
         const auto* theirs = static_cast<const cmsPipeline*>(cmsReadTag(profile.get(), signature));
         ASSERT_NE(theirs, nullptr);
         const std::unique_ptr<vcIccLutType> mine = our_lut(c);
@@ -179,13 +187,15 @@ TEST(LutShippedProfiles, AgreeWithLittleCmsOnTheSameTag) {
                 their_in[i] = to_legacy(c.lab_in, i, in[p * n + i]);
             cmsPipelineEval16(their_in, their_out, reference.get());
             for (size_t o = 0; o < m; ++o) {
-                const int d = std::abs(int(ours[p * m + o]) - int(from_legacy(c.lab_out, o, their_out[o])));
+                const int d =
+                    std::abs(int(ours[p * m + o]) - int(from_legacy(c.lab_out, o, their_out[o])));
                 if (d > worst)
                     worst = d, worst_pixel = p;
             }
         }
-        EXPECT_LE(worst, bound) << "worst at pixel " << worst_pixel << " (" << in[worst_pixel * n] << ", "
-                                << in[worst_pixel * n + 1] << ", " << in[worst_pixel * n + 2] << ")";
+        EXPECT_LE(worst, bound) << "worst at pixel " << worst_pixel << " (" << in[worst_pixel * n]
+                                << ", " << in[worst_pixel * n + 1] << ", "
+                                << in[worst_pixel * n + 2] << ")";
     }
 }
 
@@ -199,7 +209,8 @@ TEST(LutShippedProfiles, EightBitPixelsFollowTheSixteenBitPath) {
         const std::unique_ptr<vcIccLutType> mine = our_lut(c);
         ASSERT_TRUE(mine);
         iccLUT16 copy(*mine->mft_copy());
-        const bool legacy_in = c.lab_in == LabSide::legacy, legacy_out = c.lab_out == LabSide::legacy;
+        const bool legacy_in = c.lab_in == LabSide::legacy,
+                   legacy_out = c.lab_out == LabSide::legacy;
         const size_t n = size_t(mine->input_channels()), m = size_t(mine->output_channels());
         std::mt19937 random(31);
         for (int p = 0; p < 4000; ++p) {
@@ -239,7 +250,8 @@ TEST(LutShippedProfiles, TheElementModelOfAnXyzInputTagAppliesItsMatrix) {
         SCOPED_TRACE(c.name);
         const Profile profile(cmsOpenProfileFromFile(c.path, "r"));
         ASSERT_TRUE(profile);
-        const auto* theirs = static_cast<const cmsPipeline*>(cmsReadTag(profile.get(), cmsTagSignature(c.tag)));
+        const auto* theirs =
+            static_cast<const cmsPipeline*>(cmsReadTag(profile.get(), cmsTagSignature(c.tag)));
         ASSERT_NE(theirs, nullptr);
         const iccLUT16& copy = *mine->mft_copy();
         const Pipeline reference = on_our_grid_points(*theirs, copy.grid_points());
@@ -249,7 +261,8 @@ TEST(LutShippedProfiles, TheElementModelOfAnXyzInputTagAppliesItsMatrix) {
         const std::vector<uint16_t> in = probe_pixels(int(n), count);
         int worst = 0, worst_from_pixels = 0;
         for (size_t p = 0; p < count; ++p) {
-            uint16_t evaluated[cmsMAXCHANNELS] = {}, pixel[cmsMAXCHANNELS] = {}, their_out[cmsMAXCHANNELS] = {};
+            uint16_t evaluated[cmsMAXCHANNELS] = {}, pixel[cmsMAXCHANNELS] = {},
+                     their_out[cmsMAXCHANNELS] = {};
             cmsUInt16Number their_in[cmsMAXCHANNELS] = {};
             std::copy_n(&in[p * n], n, their_in);
             ASSERT_TRUE(mine->evaluate_16(&in[p * n], evaluated));
@@ -257,7 +270,8 @@ TEST(LutShippedProfiles, TheElementModelOfAnXyzInputTagAppliesItsMatrix) {
             cmsPipelineEval16(their_in, their_out, reference.get());
             for (size_t o = 0; o < m; ++o) {
                 worst = std::max(worst, std::abs(int(evaluated[o]) - int(their_out[o])));
-                worst_from_pixels = std::max(worst_from_pixels, std::abs(int(evaluated[o]) - int(pixel[o])));
+                worst_from_pixels =
+                    std::max(worst_from_pixels, std::abs(int(evaluated[o]) - int(pixel[o])));
             }
         }
         EXPECT_LE(worst, bound) << "against LittleCMS";
@@ -272,10 +286,10 @@ TEST(LutShippedProfiles, TheElementModelOfAnXyzInputTagAppliesItsMatrix) {
 // table entry short of the top (1,533 units off on this profile's B2A0).
 TEST(LutShippedProfiles, AnEightBitLabLutWrittenBackGivesTheSameColours) {
     const ShippedTag tags[] = {
-        {"default_cmyk B2A0: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc", icc_signature("B2A0"),
-         false, "mft1", LabSide::full_range, LabSide::none},
-        {"default_cmyk B2A1: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc", icc_signature("B2A1"),
-         false, "mft1", LabSide::full_range, LabSide::none},
+        {"default_cmyk B2A0: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc",
+         icc_signature("B2A0"), false, "mft1", LabSide::full_range, LabSide::none},
+        {"default_cmyk B2A1: 8-bit Lab in", "/usr/share/color/icc/ghostscript/default_cmyk.icc",
+         icc_signature("B2A1"), false, "mft1", LabSide::full_range, LabSide::none},
     };
     test_support::TempFolder folder;
     for (const ShippedTag& c : tags) {
@@ -311,8 +325,10 @@ TEST(LutShippedProfiles, AnEightBitLabLutWrittenBackGivesTheSameColours) {
             in.insert(in.end(), {l, 32896, 32896});
         const size_t pixels = in.size() / n;
         std::vector<uint16_t> before(pixels * m), after(pixels * m);
-        ASSERT_TRUE(original->transform_16_pixels(in.data(), before.data(), int(pixels), int(n), int(m)));
-        ASSERT_TRUE(read_back->transform_16_pixels(in.data(), after.data(), int(pixels), int(n), int(m)));
+        ASSERT_TRUE(
+            original->transform_16_pixels(in.data(), before.data(), int(pixels), int(n), int(m)));
+        ASSERT_TRUE(
+            read_back->transform_16_pixels(in.data(), after.data(), int(pixels), int(n), int(m)));
         // The tables re-sampled at 4096 legacy positions give each Lab input
         // back within its rounding to 16 bits: half a unit per input through
         // the grid at its steepest, with the grid's own rounding, through the
@@ -323,7 +339,8 @@ TEST(LutShippedProfiles, AnEightBitLabLutWrittenBackGivesTheSameColours) {
         for (size_t k = 0; k < before.size(); ++k)
             if (const int d = std::abs(int(before[k]) - int(after[k])); d > worst)
                 worst = d, worst_pixel = k / m;
-        EXPECT_LE(worst, bound) << "worst at (" << in[worst_pixel * n] << ", " << in[worst_pixel * n + 1] << ", "
-                                << in[worst_pixel * n + 2] << ")";
+        EXPECT_LE(worst, bound) << "worst at (" << in[worst_pixel * n] << ", "
+                                << in[worst_pixel * n + 1] << ", " << in[worst_pixel * n + 2]
+                                << ")";
     }
 }

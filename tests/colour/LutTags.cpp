@@ -70,7 +70,12 @@ MftTag curved_mft(int inputs, int outputs, int g, int n, int m) {
 
 Bytes MftTag::bytes() const {
     ByteBuilder b;
-    b.sig(eight_bit ? "mft1" : "mft2").u32(0).u8(uint8_t(inputs)).u8(uint8_t(outputs)).u8(uint8_t(grid_points)).u8(0);
+    b.sig(eight_bit ? "mft1" : "mft2")
+        .u32(0)
+        .u8(uint8_t(inputs))
+        .u8(uint8_t(outputs))
+        .u8(uint8_t(grid_points))
+        .u8(0);
     for (int32_t m : matrix)
         b.u32(uint32_t(m));
     const auto values = [&](const Table& t) {

@@ -116,12 +116,13 @@ double worst_error(MdGrid16& grid, const AffineMap& map, bool in_double) {
 // |(g − 1)·step − 65535| units (0 for 16 points, 1 for 17, 5 for 11).
 TEST(MdGrid16, AffineMapsComeBackWithinTheirRounding) {
     const Shape shapes[] = {
-        {1, 1, 2}, {1, 3, 17}, {2, 2, 9},  {3, 3, 2},  {3, 3, 3},   {3, 3, 7},  {3, 3, 16},
-        {3, 3, 17}, {3, 3, 33}, {3, 4, 17}, {3, 4, 52}, {4, 3, 9},  {4, 3, 17}, {4, 4, 2},
+        {1, 1, 2},  {1, 3, 17}, {2, 2, 9},  {3, 3, 2},  {3, 3, 3}, {3, 3, 7},  {3, 3, 16},
+        {3, 3, 17}, {3, 3, 33}, {3, 4, 17}, {3, 4, 52}, {4, 3, 9}, {4, 3, 17}, {4, 4, 2},
         {4, 4, 5},  {4, 4, 11}, {4, 4, 17}, {5, 2, 5},  {6, 3, 3},
     };
     for (const auto& s : shapes) {
-        SCOPED_TRACE(testing::Message() << s.inputs << " to " << s.outputs << ", " << s.count << " points");
+        SCOPED_TRACE(testing::Message()
+                     << s.inputs << " to " << s.outputs << ", " << s.count << " points");
         const AffineMap map = affine(s.inputs, s.outputs, unsigned(s.count * 31 + s.inputs));
         auto fast = new_md_grid16(s.inputs, s.outputs, s.count);
         MdGrid16 plain(s.inputs, s.outputs, s.count);
@@ -142,7 +143,8 @@ TEST(MdGrid16, AffineMapsComeBackWithinTheirRounding) {
 
 TEST(MdGrid16, CornersAreTheFirstAndLastNodes) {
     for (const Shape& s : {Shape{3, 3, 17}, Shape{4, 4, 9}, Shape{2, 5, 4}, Shape{3, 4, 7}}) {
-        SCOPED_TRACE(testing::Message() << s.inputs << " to " << s.outputs << ", " << s.count << " points");
+        SCOPED_TRACE(testing::Message()
+                     << s.inputs << " to " << s.outputs << ", " << s.count << " points");
         auto grid = new_md_grid16(s.inputs, s.outputs, s.count);
         std::mt19937 random(5);
         for (size_t v = 0; v < grid->table_size(); ++v)
@@ -150,7 +152,8 @@ TEST(MdGrid16, CornersAreTheFirstAndLastNodes) {
         const uint16_t* first = grid->table();
         const uint16_t* last = grid->table() + grid->table_size() - size_t(s.outputs);
 
-        std::vector<uint16_t> zeros(size_t(s.inputs), 0), tops(size_t(s.inputs), 65535), out(size_t(s.outputs));
+        std::vector<uint16_t> zeros(size_t(s.inputs), 0), tops(size_t(s.inputs), 65535),
+            out(size_t(s.outputs));
         std::vector<double> real_zeros(size_t(s.inputs), 0.0), real_tops(size_t(s.inputs), 65535.0);
         std::vector<double> real_out(size_t(s.outputs));
         MdGrid16 plain(*grid);
@@ -212,9 +215,11 @@ TEST(MdGrid16, NodesAreRowMajorWithTheFirstInputSlowest) {
 }
 
 TEST(MdGrid16, BadShapesGiveEmptyGrids) {
-    const Shape shapes[] = {{3, 3, 1}, {3, 3, 257}, {17, 1, 2}, {0, 3, 17}, {3, 0, 17}, {3, 17, 17}, {-1, 3, 17}};
+    const Shape shapes[] = {{3, 3, 1},  {3, 3, 257}, {17, 1, 2}, {0, 3, 17},
+                            {3, 0, 17}, {3, 17, 17}, {-1, 3, 17}};
     for (const auto& s : shapes) {
-        SCOPED_TRACE(testing::Message() << s.inputs << " to " << s.outputs << ", " << s.count << " points");
+        SCOPED_TRACE(testing::Message()
+                     << s.inputs << " to " << s.outputs << ", " << s.count << " points");
         auto grid = new_md_grid16(s.inputs, s.outputs, s.count);
         ASSERT_TRUE(grid);
         EXPECT_FALSE(grid->is_valid());
@@ -262,7 +267,8 @@ TEST(MdGrid16, FactoriesChooseAndCopyByType) {
         EXPECT_EQ(typeid(*copy), c.type);
         grid->table()[grid->table_size() - 1] = 1;
         EXPECT_EQ(copy->table()[copy->table_size() - 1], 4242) << "a deep copy";
-        std::vector<uint16_t> in(size_t(c.inputs), 40000), a(size_t(c.outputs)), b(size_t(c.outputs));
+        std::vector<uint16_t> in(size_t(c.inputs), 40000), a(size_t(c.outputs)),
+            b(size_t(c.outputs));
         grid->table()[grid->table_size() - 1] = 4242;
         grid->interpolate(in.data(), a.data());
         copy->interpolate(in.data(), b.data());
@@ -287,19 +293,22 @@ TEST(MdGrid16, SimplexTiesDoNotDependOnTheOrder) {
         for (int b = 0; b < g; ++b)
             for (int c = 0; c < g; ++c) {
                 const int index[] = {a, b, c}, mirror[] = {c, b, a};
-                const uint16_t values[] = {uint16_t(random()), uint16_t(random()), uint16_t(random())};
+                const uint16_t values[] = {uint16_t(random()), uint16_t(random()),
+                                           uint16_t(random())};
                 grid.set_node(index, values);
                 swapped.set_node(mirror, values);
             }
     for (int trial = 0; trial < 2000; ++trial) {
         const uint16_t tied = uint16_t(random() % 65536);
         const uint16_t other = uint16_t(random() % 65536);
-        const uint16_t q2 = uint16_t(std::min<int>(65535, (tied % 8192) + 8192 * int(random() % 7)));
+        const uint16_t q2 =
+            uint16_t(std::min<int>(65535, (tied % 8192) + 8192 * int(random() % 7)));
         const uint16_t in[] = {tied, other, q2}, mirror_in[] = {q2, other, tied};
         uint16_t a[3], b[3];
         ASSERT_TRUE(grid.interpolate(in, a));
         ASSERT_TRUE(swapped.interpolate(mirror_in, b));
-        ASSERT_EQ(std::vector<uint16_t>(a, a + 3), std::vector<uint16_t>(b, b + 3)) << tied << " " << other << " " << q2;
+        ASSERT_EQ(std::vector<uint16_t>(a, a + 3), std::vector<uint16_t>(b, b + 3))
+            << tied << " " << other << " " << q2;
     }
 }
 
@@ -360,7 +369,8 @@ TEST(MdGrid16, SimplexRefusesAGridRebuiltToAnotherShape) {
     EXPECT_FALSE(grid.interpolate(in, out)) << "its strides were made for 17 points";
     EXPECT_EQ(out[0], 1);
     double real_in[] = {65535, 65535, 65535}, real_out[3];
-    EXPECT_TRUE(grid.interpolate_double(real_in, real_out)) << "the n-linear double evaluation follows the grid";
+    EXPECT_TRUE(grid.interpolate_double(real_in, real_out))
+        << "the n-linear double evaluation follows the grid";
 }
 
 TEST(MdGrid16, DoubleInputsOutOfRangeStayInsideTheTable) {

@@ -22,14 +22,16 @@ DeviceCoord device(std::initializer_list<double> values) {
 
 // Lab in the version 2 encoding.
 std::vector<uint16_t> lab16(double l, double a, double b) {
-    return {uint16_t(l * 652.8 + 0.5), uint16_t((a + 128) * 256 + 0.5), uint16_t((b + 128) * 256 + 0.5)};
+    return {uint16_t(l * 652.8 + 0.5), uint16_t((a + 128) * 256 + 0.5),
+            uint16_t((b + 128) * 256 + 0.5)};
 }
 
 } // namespace
 
 TEST(ScannedRgbData, LoadsAndSavesItsArray) {
     // Two patches of four channels: stride 7.
-    const std::vector<uint16_t> array = {2, 0, 65535, 13107, 100, 11, 22, 33, 65535, 0, 0, 1, 44, 55, 66};
+    const std::vector<uint16_t> array = {2,     0, 65535, 13107, 100, 11, 22, 33,
+                                         65535, 0, 0,     1,     44,  55, 66};
     vcScannedRgbData data;
     ASSERT_TRUE(data.load(array));
     ASSERT_EQ(data.device_values().size(), 2u);
@@ -95,7 +97,8 @@ TEST(MeasuredLabData, LoadsRelativeToTheIlluminantAndSavesRelativeToTheMedia) {
     EXPECT_NEAR(media.z, -4, 4e-3);
     EXPECT_NEAR(data.lab_values()[0].x, media.x, 1e-9);
     EXPECT_NEAR(data.lab_values()[0].y, media.y, 1e-9);
-    const Coord3 patch = RelCIELab(data.media_white()).to_lab(against_d50.to_xyz(data.lab_values()[1]));
+    const Coord3 patch =
+        RelCIELab(data.media_white()).to_lab(against_d50.to_xyz(data.lab_values()[1]));
     EXPECT_NEAR(patch.x, 40, 2e-3);
     EXPECT_NEAR(patch.y, 20, 4e-3);
 

@@ -105,7 +105,8 @@ TEST(PiecewiseHermite, MonotoneAndPeriodicOptions) {
         EXPECT_NEAR(wave.evaluate(t + 8), wave.evaluate(t), 1e-9) << t;
         EXPECT_NEAR(wave.evaluate(t - 4), wave.evaluate(t), 1e-9) << t;
     }
-    EXPECT_NEAR(wave.evaluate(3.5), wave.evaluate(-0.5), 1e-9) << "the segment from the last point back to the first";
+    EXPECT_NEAR(wave.evaluate(3.5), wave.evaluate(-0.5), 1e-9)
+        << "the segment from the last point back to the first";
 }
 
 TEST(PiecewiseHermite, RefusesEmptyInput) {

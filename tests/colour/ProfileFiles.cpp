@@ -10,7 +10,8 @@
 
 namespace colour_test {
 
-Bytes header_bytes(uint32_t version, const char (&device)[5], const char (&space)[5], const char (&pcs)[5]) {
+Bytes header_bytes(uint32_t version, const char (&device)[5], const char (&space)[5],
+                   const char (&pcs)[5]) {
     std::tm date{};
     date.tm_year = 101, date.tm_mon = 1, date.tm_mday = 3;
     iccHeader header(timegm(&date));
@@ -28,7 +29,9 @@ Bytes profile_file(const Bytes& header, const std::vector<RawTag>& tags) {
     table.u32(uint32_t(tags.size()));
     for (const RawTag& tag : tags) {
         const uint32_t at = uint32_t(data_start + data.size());
-        table.text(tag.signature).u32(tag.offset.value_or(at)).u32(tag.size.value_or(uint32_t(tag.data.size())));
+        table.text(tag.signature)
+            .u32(tag.offset.value_or(at))
+            .u32(tag.size.value_or(uint32_t(tag.data.size())));
         if (!tag.offset) {
             data.insert(data.end(), tag.data.begin(), tag.data.end());
             data.resize((data.size() + 3) / 4 * 4, 0);

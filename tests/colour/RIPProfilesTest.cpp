@@ -24,11 +24,14 @@ namespace {
 
 using profile_maker::ProfileTexts;
 
-std::string bytes_of(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string bytes_of(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::string text_profile(cmsProfileClassSignature device_class, cmsColorSpaceSignature space,
                          const ProfileTexts& texts) {
-    const cmsColorSpaceSignature pcs = device_class == cmsSigLinkClass ? cmsSigCmykData : cmsSigLabData;
+    const cmsColorSpaceSignature pcs =
+        device_class == cmsSigLinkClass ? cmsSigCmykData : cmsSigLabData;
     return bytes_of(profile_maker::make_text_profile(device_class, space, pcs, texts));
 }
 
@@ -55,23 +58,33 @@ public:
                            {"it", "IT", L"Sorgente bond"},
                            {"de", "DE", L"Bond-Quelle"},
                            {"es", "ES", L"Fuente bond"}}};
-        test_support::write_file(source, "Bond Source", text_profile(cmsSigOutputClass, cmsSigCmykData, bond));
-        test_support::write_file(source, "Any Source",
-                                 text_profile(cmsSigOutputClass, cmsSigCmykData, {"Any source", {}, {}}));
-        test_support::write_file(source, "Bare", text_profile(cmsSigInputClass, cmsSigCmykData, {}));
-        test_support::write_file(source, "RGB Source",
-                                 text_profile(cmsSigDisplayClass, cmsSigRgbData, {"RGB source", {}, {}}));
-        test_support::write_file(source, "Abstract",
-                                 text_profile(cmsSigAbstractClass, cmsSigCmykData, {"Abstract", {}, {}}));
+        test_support::write_file(source, "Bond Source",
+                                 text_profile(cmsSigOutputClass, cmsSigCmykData, bond));
+        test_support::write_file(
+            source, "Any Source",
+            text_profile(cmsSigOutputClass, cmsSigCmykData, {"Any source", {}, {}}));
+        test_support::write_file(source, "Bare",
+                                 text_profile(cmsSigInputClass, cmsSigCmykData, {}));
+        test_support::write_file(
+            source, "RGB Source",
+            text_profile(cmsSigDisplayClass, cmsSigRgbData, {"RGB source", {}, {}}));
+        test_support::write_file(
+            source, "Abstract",
+            text_profile(cmsSigAbstractClass, cmsSigCmykData, {"Abstract", {}, {}}));
         test_support::write_file(source, "Not A Profile", "just text");
-        test_support::write_file(destination, "Film Paper",
-                                 text_profile(cmsSigOutputClass, cmsSigCmykData,
-                                              {"Film", L"Transparency", profile_maker::in_every_language(L"Film")}));
-        test_support::write_file(destination, "Bond Link",
-                                 text_profile(cmsSigOutputClass, cmsSigCmykData, {"Bond paper", {}, {}}));
-        test_support::write_file(links, "CMYK Link", text_profile(cmsSigLinkClass, cmsSigCmykData, {"Link", {}, {}}));
-        test_support::write_file(links, "RGB Link", text_profile(cmsSigLinkClass, cmsSigRgbData, {"RGB link", {}, {}}));
-        test_support::write_file(links, "Bond Link", text_profile(cmsSigLinkClass, cmsSigCmykData, {"A link", {}, {}}));
+        test_support::write_file(
+            destination, "Film Paper",
+            text_profile(cmsSigOutputClass, cmsSigCmykData,
+                         {"Film", L"Transparency", profile_maker::in_every_language(L"Film")}));
+        test_support::write_file(
+            destination, "Bond Link",
+            text_profile(cmsSigOutputClass, cmsSigCmykData, {"Bond paper", {}, {}}));
+        test_support::write_file(links, "CMYK Link",
+                                 text_profile(cmsSigLinkClass, cmsSigCmykData, {"Link", {}, {}}));
+        test_support::write_file(
+            links, "RGB Link", text_profile(cmsSigLinkClass, cmsSigRgbData, {"RGB link", {}, {}}));
+        test_support::write_file(links, "Bond Link",
+                                 text_profile(cmsSigLinkClass, cmsSigCmykData, {"A link", {}, {}}));
     }
 
     // "name=description" of each entry, sorted: the folder's own order is
@@ -104,16 +117,29 @@ TEST(RIPProfilesTest, EachListKeepsItsKindOfCMYKProfileForTheMedia) {
         std::wstring filter;
         Names expected;
     } cases[] = {
-        {"sources for bond, any case", &RIPProfiles::list_source_profiles, L"bOND",
+        {"sources for bond, any case",
+         &RIPProfiles::list_source_profiles,
+         L"bOND",
          {"Any Source=Any source", "Bare=", "Bond Source=Bond source"}},
-        {"sources for film", &RIPProfiles::list_source_profiles, L"Transparency",
+        {"sources for film",
+         &RIPProfiles::list_source_profiles,
+         L"Transparency",
          {"Any Source=Any source", "Bare="}},
-        {"sources for any media", &RIPProfiles::list_source_profiles, L"",
+        {"sources for any media",
+         &RIPProfiles::list_source_profiles,
+         L"",
          {"Any Source=Any source", "Bare=", "Bond Source=Bond source"}},
-        {"destinations for film", &RIPProfiles::list_destination_profiles, L"TRANSPARENCY",
+        {"destinations for film",
+         &RIPProfiles::list_destination_profiles,
+         L"TRANSPARENCY",
          {"Bond Link=Bond paper", "Film Paper=Film"}},
-        {"destinations for bond", &RIPProfiles::list_destination_profiles, L"Bond", {"Bond Link=Bond paper"}},
-        {"device links with CMYK input", &RIPProfiles::list_device_links, L"Bond",
+        {"destinations for bond",
+         &RIPProfiles::list_destination_profiles,
+         L"Bond",
+         {"Bond Link=Bond paper"}},
+        {"device links with CMYK input",
+         &RIPProfiles::list_device_links,
+         L"Bond",
          {"Bond Link=A link", "CMYK Link=Link"}},
     };
     for (const auto& c : cases) {
@@ -146,9 +172,10 @@ TEST(RIPProfilesTest, DescriptionsFollowTheLanguageAndOtherLanguagesLoseLocalize
         const RIPProfiles profiles;
         std::vector<RIPProfileEntry> entries;
         profiles.list_source_profiles(entries, L"");
-        const auto bond = std::find_if(entries.begin(), entries.end(), [](const RIPProfileEntry& e) {
-            return e.path.ends_with(L"/Bond Source");
-        });
+        const auto bond =
+            std::find_if(entries.begin(), entries.end(), [](const RIPProfileEntry& e) {
+                return e.path.ends_with(L"/Bond Source");
+            });
         ASSERT_EQ(bond != entries.end(), c.listed);
         EXPECT_EQ(platform::to_utf8(profiles.get_description(L"Bond Source")), c.description);
         if (c.listed) {
@@ -170,7 +197,8 @@ TEST(RIPProfilesTest, AFolderIsReadOnceAProcess) {
                              text_profile(cmsSigOutputClass, cmsSigCmykData, {"Late", {}, {}}));
     RIPProfiles().list_source_profiles(after, L"");
     EXPECT_EQ(Catalogue::shown(after), Catalogue::shown(before));
-    EXPECT_EQ(profiles.get_description(L"Late Source"), L"Late") << "a lookup reads the file itself";
+    EXPECT_EQ(profiles.get_description(L"Late Source"), L"Late")
+        << "a lookup reads the file itself";
 }
 
 TEST(RIPProfilesTest, NamesResolveToTheFirstFolderThatHoldsThem) {
@@ -199,7 +227,8 @@ TEST(RIPProfilesTest, OnlyProfilesOfTheEnginesCMMCountAsItsOwn) {
     const Catalogue catalogue(L"English");
     std::string foreign = text_profile(cmsSigOutputClass, cmsSigCmykData, {"Foreign", {}, {}});
     foreign.replace(4, 4, "lcms");
-    test_support::write_file(catalogue.folders().colour("Profiles/Destination"), "Foreign", foreign);
+    test_support::write_file(catalogue.folders().colour("Profiles/Destination"), "Foreign",
+                             foreign);
     const RIPProfiles profiles;
     EXPECT_TRUE(profiles.has_engine_cmm(L"Film Paper"));
     EXPECT_FALSE(profiles.has_engine_cmm(L"Foreign"));
@@ -217,7 +246,8 @@ TEST(RIPProfilesTest, DamagedProfilesHaveNoDescription) {
         return bytes;
     };
     // The description tag is the first in LittleCMS's table.
-    const uint32_t desc_offset = (uint32_t(uint8_t(good[136])) << 24) | (uint32_t(uint8_t(good[137])) << 16) |
+    const uint32_t desc_offset = (uint32_t(uint8_t(good[136])) << 24) |
+                                 (uint32_t(uint8_t(good[137])) << 16) |
                                  (uint32_t(uint8_t(good[138])) << 8) | uint32_t(uint8_t(good[139]));
     ASSERT_EQ(good.substr(128 + 4, 4), "desc");
     const struct {

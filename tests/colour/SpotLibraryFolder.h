@@ -32,13 +32,16 @@ protected:
     const std::filesystem::path& root() const { return root_.path(); }
 
     static void write(const std::filesystem::path& path, const Bytes& bytes) {
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     static Bytes read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return Bytes(std::istreambuf_iterator<char>(in), {});
     }
-    void write_library(const std::string& name, const Bytes& bytes) const { write(libraries() / name, bytes); }
+    void write_library(const std::string& name, const Bytes& bytes) const {
+        write(libraries() / name, bytes);
+    }
     Bytes read_library(const std::string& name) const { return read(libraries() / name); }
 
 private:
@@ -79,7 +82,8 @@ using LabRecord = std::array<std::array<int16_t, 3>, CustomColor::entry_count>;
 
 // A 96-byte record: short name, R, G, B, zero, the five Lab entries each
 // followed by two zero bytes, then 00 01 01 00.
-inline Bytes library_record(const std::string& short_name, std::array<uint8_t, 3> rgb, const LabRecord& lab) {
+inline Bytes library_record(const std::string& short_name, std::array<uint8_t, 3> rgb,
+                            const LabRecord& lab) {
     ByteBuilder b;
     slot(b, short_name, 48).u8(rgb[0]).u8(rgb[1]).u8(rgb[2]).u8(0);
     for (const auto& entry : lab)

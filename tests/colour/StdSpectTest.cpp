@@ -1,5 +1,5 @@
-#include "colour/icc/CieStandards.h"
 #include "colour/icc/StdSpect.h"
+#include "colour/icc/CieStandards.h"
 #include "colour/icc/ViewCond.h"
 
 #include <gtest/gtest.h>

@@ -27,8 +27,12 @@ public:
             throw std::runtime_error("engine failure");
         return result;
     }
-    bool transform_colors_16(const uint16_t*, uint16_t*, int32_t, int32_t, int32_t) override { return transformed(); }
-    bool transform_colors_8(const uint8_t*, uint8_t*, int32_t, int32_t, int32_t) override { return transformed(); }
+    bool transform_colors_16(const uint16_t*, uint16_t*, int32_t, int32_t, int32_t) override {
+        return transformed();
+    }
+    bool transform_colors_8(const uint8_t*, uint8_t*, int32_t, int32_t, int32_t) override {
+        return transformed();
+    }
     bool is_loaded() override { return true; }
 
     int32_t result = 0;

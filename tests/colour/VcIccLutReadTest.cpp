@@ -54,10 +54,11 @@ AbTag a_clut_b(const char* type = "mAB ") {
     tag.type = type;
     tag.inputs = 3;
     tag.outputs = 4;
-    tag.b_curves = {curv_element(rising_table(64, 1.2)), para_element(0, {2 * 65536}), curv_element({}),
-                    curv_element(rising_table(300, 0.9))};
+    tag.b_curves = {curv_element(rising_table(64, 1.2)), para_element(0, {2 * 65536}),
+                    curv_element({}), curv_element(rising_table(300, 0.9))};
     tag.clut = clut16(3, 4, 9);
-    tag.a_curves = {curv_element(rising_table(128, 0.7)), curv_element({}), para_element(0, {65536})};
+    tag.a_curves = {curv_element(rising_table(128, 0.7)), curv_element({}),
+                    para_element(0, {65536})};
     if (std::string(type) == "mBA ")
         std::swap(tag.inputs, tag.outputs);
     return tag;
@@ -108,25 +109,30 @@ TEST(VcIccLutRead, ElementFormsAndDamagedTags) {
     } cases[] = {
         {"A, CLUT, B", rgb, cmyk, a_clut_b().bytes(), true},
         {"no B curves", rgb, cmyk, with([](AbTag& t) { t.b_curves.clear(); }), false},
-        {"B alone, same spaces", rgb, rgb,
-         with([](AbTag& t) { t.outputs = 3, t.b_curves.resize(3), t.a_curves.clear(), t.clut.reset(); }), true},
-        {"B, matrix, M", rgb, xyz,
-         with([&](AbTag& t) {
+        {"B alone, same spaces", rgb, rgb, with([](AbTag& t) {
+             t.outputs = 3, t.b_curves.resize(3), t.a_curves.clear(), t.clut.reset();
+         }),
+         true},
+        {"B, matrix, M", rgb, xyz, with([&](AbTag& t) {
              t.outputs = 3, t.b_curves.resize(3), t.a_curves.clear(), t.clut.reset();
              t.matrix = offset_one, t.m_curves = identity_curves(3);
          }),
          true},
-        {"all five", cmyk, lab,
-         with([&](AbTag& t) {
-             t.inputs = 4, t.outputs = 3, t.b_curves.resize(3), t.a_curves.push_back(curv_element({}));
+        {"all five", cmyk, lab, with([&](AbTag& t) {
+             t.inputs = 4, t.outputs = 3, t.b_curves.resize(3),
+             t.a_curves.push_back(curv_element({}));
              t.clut = clut16(4, 3, 5), t.matrix = offset_one, t.m_curves = identity_curves(3);
          }),
          true},
-        {"A, CLUT, B with a matrix", rgb, cmyk, with([&](AbTag& t) { t.matrix = offset_one; }), false},
+        {"A, CLUT, B with a matrix", rgb, cmyk, with([&](AbTag& t) { t.matrix = offset_one; }),
+         false},
         {"channel counts differ", rgb, cmyk, with([](AbTag& t) { t.outputs = 3; }), false},
         {"CLUT precision 3", rgb, cmyk, with([](AbTag& t) { t.clut->precision = 3; }), false},
         {"CLUT grid count 1", rgb, cmyk, with([](AbTag& t) { t.clut->grid_counts[1] = 1; }), false},
-        {"CLUT nodes beyond the tag", rgb, cmyk, with([](AbTag& t) { t.clut->grid_counts = {255, 255, 255}; }), false},
+        {"CLUT nodes beyond the tag", rgb, cmyk, with([](AbTag& t) {
+             t.clut->grid_counts = {255, 255, 255};
+         }),
+         false},
         {"curve of another type", rgb, cmyk,
          with([](AbTag& t) { std::copy_n("sf32", 4, t.a_curves[1].begin()); }), false},
         {"offset beyond the tag", rgb, cmyk, offset_beyond, false},
@@ -255,7 +261,8 @@ TEST(VcIccLutRead, LabInputCurveAtItsTopIsResampledToTheNearestSize) {
         MftTag tag = curved_mft(3, 4, 3, c.entries, 256);
         Table steep(static_cast<size_t>(c.entries));
         for (size_t i = 0; i < steep.size(); ++i)
-            steep[i] = uint16_t(std::min(65535.0, std::floor(i * 65535.0 / (0.995 * double(steep.size() - 1)))));
+            steep[i] = uint16_t(
+                std::min(65535.0, std::floor(i * 65535.0 / (0.995 * double(steep.size() - 1)))));
         tag.input_tables.assign(3, steep);
         vcIccLutBtoAType lut(lab, cmyk);
         ASSERT_TRUE(read(lut, tag.bytes()));
@@ -282,7 +289,8 @@ TEST(VcIccLutRead, LabOutputCurvesAreBroughtToTheFullRange) {
     ASSERT_TRUE(read(lut, tag.bytes()));
     const Table& l = lut.output_curve(0)->lirp().entries();
     for (size_t i = 0; i < l.size(); ++i)
-        ASSERT_EQ(l[i], std::min<uint32_t>(65535, (65535u * tag.output_tables[0][i] + 32640) / 65280));
+        ASSERT_EQ(l[i],
+                  std::min<uint32_t>(65535, (65535u * tag.output_tables[0][i] + 32640) / 65280));
     EXPECT_EQ(l.back(), 65535);
 
     // Curves reaching 65535 and nodes reaching 65535: channels 1 and 2 scale by 257/256.
@@ -291,7 +299,8 @@ TEST(VcIccLutRead, LabOutputCurvesAreBroughtToTheFullRange) {
     vcIccLutAtoBType top(cmyk, lab);
     ASSERT_TRUE(read(top, tag.bytes()));
     EXPECT_EQ(top.output_curve(0)->lirp().entries(), identity_table(256));
-    EXPECT_EQ(top.output_curve(1)->lirp().entries()[128], (257u * identity_table(256)[128] + 128) / 256);
+    EXPECT_EQ(top.output_curve(1)->lirp().entries()[128],
+              (257u * identity_table(256)[128] + 128) / 256);
 
     // Nodes below 65535: the nodes scale by 65535 over their largest L*.
     tag.clut = grid_nodes(4, 3, 2, [](int, const std::vector<double>& x) { return 65300 * x[0]; });

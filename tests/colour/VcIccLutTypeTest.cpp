@@ -35,8 +35,9 @@ iccCurve table_curve(const Table& t) {
 // A grid whose nodes sit at their own coordinates: the identity map.
 std::unique_ptr<MdGrid16> identity_grid(int channels) {
     auto grid = new_md_grid16(channels, channels, 2);
-    const Table nodes =
-        grid_nodes(channels, channels, 2, [](int o, const std::vector<double>& x) { return 65535 * x[size_t(o)]; });
+    const Table nodes = grid_nodes(channels, channels, 2, [](int o, const std::vector<double>& x) {
+        return 65535 * x[size_t(o)];
+    });
     std::copy(nodes.begin(), nodes.end(), grid->table());
     return grid;
 }
@@ -105,7 +106,8 @@ TEST(VcIccLutType, NewLutsMapEverythingToZeros) {
     EXPECT_EQ(btoa.tag_type(), icc_signature("mft1"));
     EXPECT_FALSE(btoa.sixteen_bit());
     ASSERT_NE(btoa.mft_copy(), nullptr);
-    for (vcIccLutType* lut : {static_cast<vcIccLutType*>(&atob), static_cast<vcIccLutType*>(&btoa)}) {
+    for (vcIccLutType* lut :
+         {static_cast<vcIccLutType*>(&atob), static_cast<vcIccLutType*>(&btoa)}) {
         const uint16_t in[3] = {65535, 1234, 40000};
         uint16_t out[4] = {9, 9, 9, 9};
         EXPECT_TRUE(lut->evaluate_16(in, out));
@@ -188,7 +190,8 @@ TEST(VcIccLutType, ElementsRunInTheirClassesOrder) {
 
     vcIccLutAtoBType atob(rgb, lab);
     vcIccLutBtoAType btoa(lab, rgb);
-    for (vcIccLutType* lut : {static_cast<vcIccLutType*>(&atob), static_cast<vcIccLutType*>(&btoa)}) {
+    for (vcIccLutType* lut :
+         {static_cast<vcIccLutType*>(&atob), static_cast<vcIccLutType*>(&btoa)}) {
         lut->clear();
         lut->reset_a_curves(3);
         lut->reset_b_curves(3);
@@ -290,7 +293,8 @@ TEST(VcIccLutType, LabLeavesTheMftCopyInTheFullRangeEncoding) {
     } cases[] = {{65280, 65535, 255}, {65535, 65535, 255}, {32768, 32896, 128}, {0, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legacy_l);
-        Table nodes = grid_nodes(3, 3, 2, [&](int o, const std::vector<double>&) { return o == 0 ? c.legacy_l : 0; });
+        Table nodes = grid_nodes(
+            3, 3, 2, [&](int o, const std::vector<double>&) { return o == 0 ? c.legacy_l : 0; });
         const auto source = lut16(rgb, lab, 3, 3, nodes);
         vcIccLutAtoBType lut(rgb, lab);
         ASSERT_TRUE(lut.assign_lut16(*source));
@@ -349,7 +353,8 @@ TEST(VcIccLutType, InPlaceRunsOfOneColourEqualSinglePixels) {
     std::mt19937 random(11);
     std::vector<uint8_t> pixels;
     while (pixels.size() < 4000) {
-        const uint8_t colour[4] = {uint8_t(random()), uint8_t(random()), uint8_t(random()), uint8_t(random())};
+        const uint8_t colour[4] = {uint8_t(random()), uint8_t(random()), uint8_t(random()),
+                                   uint8_t(random())};
         for (size_t n = random() % 9 + 1; n > 0; --n)
             pixels.insert(pixels.end(), colour, colour + 4);
     }

@@ -43,7 +43,8 @@ public:
 
     void get_file_types(std::vector<int32_t>& types) override { types.clear(); }
     void get_extensions(std::vector<std::wstring>& extensions) override { extensions.clear(); }
-    RIPTypeMatch identify(const uint8_t* header, int32_t length, const std::wstring& path) override {
+    RIPTypeMatch identify(const uint8_t* header, int32_t length,
+                          const std::wstring& path) override {
         ++asked;
         seen.assign(header, header + length);
         seen_path = path;
@@ -60,7 +61,10 @@ public:
     InterfacePtr<IHvRIPData> create_rip_data() override {
         return InterfacePtr<IHvRIPData>(new HvObject<ScriptedData>(this, alive), false);
     }
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>) override { return {}; }
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>,
+                                       InterfacePtr<IHvRIPData>) override {
+        return {};
+    }
 
     int asked = 0;
     int alive = 0;
@@ -106,12 +110,26 @@ TEST_F(FileIdentificationTest, WalkEndsAsTheAnswersSay) {
                   possible = RIPTypeMatch::possible, certain = RIPTypeMatch::certain;
     const Case cases[] = {
         {"no type has an opinion", {{L"A", none}, {L"B", none}}, L"(none)", {1, 1}},
-        {"the later of two possible answers wins", {{L"B", possible}, {L"A", possible}}, L"B", {1, 1}},
-        {"a refusal ends the walk with nothing", {{L"A", possible}, {L"B", refuse}, {L"C", certain}},
-         L"(none)", {1, 1, 0}},
-        {"a certain answer ends the walk", {{L"Unsupported", none}, {L"HVF", certain}}, L"HVF", {0, 1}},
-        {"uppercase sorts before lowercase", {{L"apple", possible}, {L"Zebra", possible}}, L"apple", {1, 1}},
-        {"a prefix sorts first", {{L"PostScriptX", possible}, {L"PostScript", possible}}, L"PostScriptX", {1, 1}},
+        {"the later of two possible answers wins",
+         {{L"B", possible}, {L"A", possible}},
+         L"B",
+         {1, 1}},
+        {"a refusal ends the walk with nothing",
+         {{L"A", possible}, {L"B", refuse}, {L"C", certain}},
+         L"(none)",
+         {1, 1, 0}},
+        {"a certain answer ends the walk",
+         {{L"Unsupported", none}, {L"HVF", certain}},
+         L"HVF",
+         {0, 1}},
+        {"uppercase sorts before lowercase",
+         {{L"apple", possible}, {L"Zebra", possible}},
+         L"apple",
+         {1, 1}},
+        {"a prefix sorts first",
+         {{L"PostScriptX", possible}, {L"PostScript", possible}},
+         L"PostScriptX",
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

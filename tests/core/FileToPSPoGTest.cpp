@@ -49,17 +49,18 @@ private:
     Script script_;
 };
 
-
 struct Conversion {
     StreamQueue source, destination, aux;
     HvObject<FileToPSPoG>* stage = new HvObject<FileToPSPoG>();
 
     // Runs the script as the converter and waits for the stage to end.
-    explicit Conversion(ScriptedConverter::Script script, std::function<void(StreamQueue&)> before = {}) {
+    explicit Conversion(ScriptedConverter::Script script,
+                        std::function<void(StreamQueue&)> before = {}) {
         auto* job = new HvObject<test_support::FakeJobInfo>();
         job->job_id = 12;
         job->spool_path = L"/spool/12.ps";
-        InterfacePtr<IHvFileToPS> converter(new HvObject<ScriptedConverter>(std::move(script)), false);
+        InterfacePtr<IHvFileToPS> converter(new HvObject<ScriptedConverter>(std::move(script)),
+                                            false);
         stage->set_id(1);
         stage->set_up(InterfacePtr<IHvJobInfo>(job, false), converter, {});
         if (before)
@@ -88,9 +89,19 @@ TEST(FileToPSPoG, ConverterOutputIsFramedByTheJob) {
         std::string bytes;
     } cases[] = {
         {"no data", [](IHvSendData& d) { d.EndData(); }, "BE", ""},
-        {"blocks", [](IHvSendData& d) { test_support::send_text(d, "%!PS\n"); test_support::send_text(d, "showpage\n"); d.EndData(); },
+        {"blocks",
+         [](IHvSendData& d) {
+             test_support::send_text(d, "%!PS\n");
+             test_support::send_text(d, "showpage\n");
+             d.EndData();
+         },
          "BDDE", "%!PS\nshowpage\n"},
-        {"cancel", [](IHvSendData& d) { test_support::send_text(d, "%!"); d.Cancel(); }, "BDCE", "%!"},
+        {"cancel",
+         [](IHvSendData& d) {
+             test_support::send_text(d, "%!");
+             d.Cancel();
+         },
+         "BDCE", "%!"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +166,8 @@ TEST(FileToPSPoG, ConvertsInTheCLocaleOfItsOwnThreadOnly) {
         EXPECT_EQ(uselocale(static_cast<locale_t>(nullptr)), LC_GLOBAL_LOCALE);
         if (throws) {
             ASSERT_EQ(run.reports.size(), 1u);
-            EXPECT_EQ(dynamic_cast<const ExceptionMessage&>(*run.reports[0]).get_text(), L"converter failed");
+            EXPECT_EQ(dynamic_cast<const ExceptionMessage&>(*run.reports[0]).get_text(),
+                      L"converter failed");
         }
     }
 }

@@ -3,9 +3,9 @@
 
 #include "HostFixture.h"
 
-#include "foundation/HvObject.h"
 #include "core/contract/IHvBinaryFile.h"
 #include "core/contract/IHvTextFile.h"
+#include "foundation/HvObject.h"
 #include "support/FileContents.h"
 
 #include <cwchar>
@@ -17,10 +17,12 @@ using HostObjectTest = HostFixture;
 
 TEST_F(HostObjectTest, FacesAnswerTheirNamesAndShareOneCount) {
     // Another module's copies of the names, compared by their text.
-    const char* const own[] = {"IHvRegister", "IHvMemory", "IHvFileSystem", "IHvSysServices", "IHvFileServices"};
-    const void* faces[] = {static_cast<IHvRegister*>(host.get()), static_cast<IHvMemory*>(host.get()),
-                           static_cast<IHvFileSystem*>(host.get()), static_cast<IHvSysServices*>(host.get()),
-                           static_cast<IHvFileServices*>(host.get())};
+    const char* const own[] = {"IHvRegister", "IHvMemory", "IHvFileSystem", "IHvSysServices",
+                               "IHvFileServices"};
+    const void* faces[] = {
+        static_cast<IHvRegister*>(host.get()), static_cast<IHvMemory*>(host.get()),
+        static_cast<IHvFileSystem*>(host.get()), static_cast<IHvSysServices*>(host.get()),
+        static_cast<IHvFileServices*>(host.get())};
     auto* counted = static_cast<HvObject<AppObject>*>(host.get());
     const int32_t before = counted->reference_count();
     for (size_t i = 0; i < std::size(own); ++i) {
@@ -110,8 +112,8 @@ TEST_F(HostObjectTest, FilesAreRenamedAndDeletedInsideTheDataFolder) {
     test_support::write_file(data / "a.txt", "a");
     test_support::write_file(data / "b.txt", "b");
     EXPECT_FALSE(files->Exists(L"\\missing.txt"));
-    EXPECT_FALSE(files->Exists(L"\\"));                        // the folder itself
-    EXPECT_FALSE(files->RenameFile(L"\\a.txt", L"\\b.txt"));    // never replaces
+    EXPECT_FALSE(files->Exists(L"\\"));                      // the folder itself
+    EXPECT_FALSE(files->RenameFile(L"\\a.txt", L"\\b.txt")); // never replaces
     EXPECT_TRUE(files->RenameFile(L"\\a.txt", L"\\c.txt"));
     EXPECT_EQ(test_support::read_file(data / "c.txt"), "a");
     EXPECT_TRUE(files->DeleteFile(L"\\c.txt"));

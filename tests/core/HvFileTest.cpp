@@ -129,8 +129,8 @@ TEST_F(HvFileTest, BothFacesAreOneFile) {
     const char* const own_text = "IHvTextFile";
     const char* const other = "IHvMemory";
 
-    InterfacePtr<IHvBinaryFile> binary(static_cast<IHvBinaryFile*>(text->QueryInterface(own_binary)),
-                                       false);
+    InterfacePtr<IHvBinaryFile> binary(
+        static_cast<IHvBinaryFile*>(text->QueryInterface(own_binary)), false);
     ASSERT_TRUE(binary);
     void* unknown = text->QueryInterface(own_unknown);
     EXPECT_EQ(unknown, static_cast<void*>(binary.get()));

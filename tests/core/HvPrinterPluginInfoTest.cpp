@@ -1,8 +1,8 @@
 // The printer information object: a copy of a printer type's PPD and the
 // names of one printer, read from the printer list.
 
-#include "support/FakePrinterList.h"
 #include "ScopedSystemLog.h"
+#include "support/FakePrinterList.h"
 
 #include "core/HvPrinterPluginInfo.h"
 #include "foundation/HvObject.h"
@@ -107,9 +107,8 @@ TEST(HvPrinterPluginInfo, AnUnknownPrinterOrNoPrinterListGivesEmptyTexts) {
         auto info = make_info(9);
         EXPECT_EQ(printer_name(*info->get_printer_info(), 16), L"") << "no printer list";
         EXPECT_EQ(type_name(*info->get_printer_info()), L"");
-        EXPECT_EQ(log.lines(),
-                  std::vector<std::wstring>(
-                      2, L"Initializer Error: \"Printer List\" pointer is NULL.\t1"));
+        EXPECT_EQ(log.lines(), std::vector<std::wstring>(
+                                   2, L"Initializer Error: \"Printer List\" pointer is NULL.\t1"));
     }
     FakePrinterList printers;
     printers.add(7, {L"Front desk", L"Proofer A", L"Fake Press 9000"});

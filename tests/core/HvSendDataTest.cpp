@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-using test_support::StreamQueue;
 using test_support::send_text;
+using test_support::StreamQueue;
 
 namespace {
 
@@ -30,13 +30,14 @@ HvObject<HvSendData>* make_stream(uint32_t start_timeout = HvSendData::default_s
     return stream;
 }
 
-
 // A started stream between three queues.
 struct StartedStream {
     StreamQueue source, destination, aux;
     HvObject<HvSendData>* stream = make_stream();
 
-    StartedStream() { EXPECT_TRUE(stream->start(destination.dest(), source.source(), aux.dest()).started); }
+    StartedStream() {
+        EXPECT_TRUE(stream->start(destination.dest(), source.source(), aux.dest()).started);
+    }
     ~StartedStream() { stream->Release(); }
 
     // Waits for the stage thread's last message.
@@ -55,7 +56,9 @@ struct WriterCase {
     std::string bytes;
 };
 
-void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HvSendDataWriter : public testing::TestWithParam<WriterCase> {};
 
@@ -91,7 +94,11 @@ TEST_P(HvSendDataWriter, NextStageGetsTheStreamAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Steps, HvSendDataWriter,
     testing::Values(
-        WriterCase{"BlocksArriveWholeAndInOrder", {"s:ab", "s:cde", "s:f", "end"}, "000", "BDDDE", "abcdef"},
+        WriterCase{"BlocksArriveWholeAndInOrder",
+                   {"s:ab", "s:cde", "s:f", "end"},
+                   "000",
+                   "BDDDE",
+                   "abcdef"},
         WriterCase{"EmptyBlockSendsNothing", {"s:ab", "s:", "end"}, "00", "BDE", "ab"},
         WriterCase{"EndBeforeAnyDataIsACancel", {"end"}, "", "CE", ""},
         WriterCase{"CancelMidStreamClosesIt", {"s:ab", "cancel", "s:x"}, "02", "BDCE", "ab"},

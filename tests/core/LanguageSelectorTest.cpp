@@ -34,7 +34,9 @@ protected:
 
     void add_file(const char* name) { std::ofstream(program / name) << "x"; }
     void user_locale(const char* name) { locale_.emplace("LC_ALL", name); }
-    std::wstring path_of(const char* name) { return program.wide() + L"/" + platform::from_utf8(name); }
+    std::wstring path_of(const char* name) {
+        return program.wide() + L"/" + platform::from_utf8(name);
+    }
     std::wstring missing_text(const char* name) {
         return L"File missing: \"" + path_of(name) +
                L"\"\nPlease reinstall this file to run the application.";
@@ -95,8 +97,8 @@ TEST_F(LanguageSelectorTest, MissingCatalogueAndLibraryAreBothReported) {
     prefs.set_language(L"German");
     LanguageSelector selector(ui);
     EXPECT_FALSE(selector.select());
-    EXPECT_EQ(ui.messages,
-              (std::vector<std::wstring>{missing_text("Strings.German"), missing_text("German.dll")}));
+    EXPECT_EQ(ui.messages, (std::vector<std::wstring>{missing_text("Strings.German"),
+                                                      missing_text("German.dll")}));
     EXPECT_TRUE(ui.offered.empty()) << "no language is present to choose from";
 }
 

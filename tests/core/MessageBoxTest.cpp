@@ -5,11 +5,11 @@
 #include "ScopedSystemLog.h"
 #include "ScriptedMessageBox.h"
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "core/CoreStartUp.h"
 #include "core/DisplayMessage.h"
 #include "core/DisplayMessageMessage.h"
 #include "foundation/HvObject.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "support/plugins/TestPlugins.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,10 @@ using test_support::ScriptedMessageBox;
 // Asks from a thread of its own, as a plug-in's thread would.
 int32_t ask_from_other_thread(const std::wstring& text, int32_t type, int32_t default_answer,
                               int32_t timeout) {
-    return std::async(std::launch::async, [&] {
-               return display_message(text, type, default_answer, nullptr, timeout, 0, 0);
-           }).get();
+    return std::async(
+               std::launch::async,
+               [&] { return display_message(text, type, default_answer, nullptr, timeout, 0, 0); })
+        .get();
 }
 
 class MessageBoxTest : public ::testing::Test {
@@ -137,21 +138,22 @@ TEST_F(MessageBoxTest, WithALogPrefixTheAnswerIsLogged) {
     for (int32_t answer = 0; answer <= 3; ++answer) {
         ScriptedMessageBox box(ScriptedMessageBox::Action::answer, answer);
         connect(box.window(), box.thread_id());
-        EXPECT_EQ(std::async(std::launch::async, [] {
-                      return display_message(L"Load tray 2?", 3, 0, L"Tray 2", 0, 0, 0);
-                  }).get(),
-                  answer);
+        EXPECT_EQ(
+            std::async(std::launch::async,
+                       [] { return display_message(L"Load tray 2?", 3, 0, L"Tray 2", 0, 0, 0); })
+                .get(),
+            answer);
     }
     ScriptedMessageBox odd(ScriptedMessageBox::Action::answer, 7);
     connect(odd.window(), odd.thread_id());
     EXPECT_EQ(ask_from_other_thread(L"?", 0, 0, 0), 7) << "no prefix: no line";
-    EXPECT_EQ(std::async(std::launch::async, [] {
-                  return display_message(L"?", 0, 0, L"Odd", 0, 0, 0);
-              }).get(),
-              7);
-    EXPECT_EQ(log.lines(), (std::vector<std::wstring>{
-                               L"Tray 2 - answered OK\t0", L"Tray 2 - answered Cancel\t0",
-                               L"Tray 2 - answered Yes\t0", L"Tray 2 - answered No\t0"}));
+    EXPECT_EQ(
+        std::async(std::launch::async, [] { return display_message(L"?", 0, 0, L"Odd", 0, 0, 0); })
+            .get(),
+        7);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::wstring>{L"Tray 2 - answered OK\t0", L"Tray 2 - answered Cancel\t0",
+                                         L"Tray 2 - answered Yes\t0", L"Tray 2 - answered No\t0"}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ScopedSystemLog.h"
 #include "ScriptedMessageBox.h"
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "core/AppObjConstructor.h"
 #include "core/DisplayMessage.h"
 #include "core/PluginRegistry.h"
@@ -15,7 +16,6 @@
 #include "foundation/MessageQueue.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "support/FileContents.h"
 #include "support/ProgramFolder.h"
 #include "support/plugins/TestPlugins.h"
@@ -70,9 +70,12 @@ protected:
 
     // Runs one command of the plug-in on a thread of its own.
     static bool run_on_plugin_thread(IHvPostScriptRIP& interpreter, const std::string& command) {
-        return std::async(std::launch::async, [&] {
-                   return interpreter.Execute(command.c_str(), static_cast<int32_t>(command.size()));
-               }).get();
+        return std::async(std::launch::async,
+                          [&] {
+                              return interpreter.Execute(command.c_str(),
+                                                         static_cast<int32_t>(command.size()));
+                          })
+            .get();
     }
 
     test_support::ScopedProgramFolder program;
@@ -92,8 +95,7 @@ TEST_F(PluginLoaderTest, APluginRegistersCreatesAndUnloadsEveryType) {
     EXPECT_TRUE(fs::is_directory(plugins() / "every_typeData"));
     EXPECT_TRUE(fs::is_directory(plugins() / "emptyData"));
     EXPECT_FALSE(fs::exists(plugins() / "readmeData"));
-    EXPECT_EQ(test_support::read_file(plugins() / "every_typeData" / "language.txt"),
-              "French\r\n");
+    EXPECT_EQ(test_support::read_file(plugins() / "every_typeData" / "language.txt"), "French\r\n");
 
     auto interpreter = registrations_of(HvPostScriptRIPTypeName);
     ASSERT_EQ(interpreter.size(), 1u);
@@ -180,7 +182,8 @@ TEST_F(PluginLoaderTest, AFailedLoadIsReportedAndLeavesNoRegistrationBehind) {
         install_test_plugin(own_program / "Plugins", c.plugin, c.file_name);
         PluginRegistry own_registry;
         std::vector<std::wstring> report;
-        EXPECT_FALSE(own_registry.load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", report));
+        EXPECT_FALSE(
+            own_registry.load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", report));
         const std::wstring base(c.plugin, c.plugin + std::strlen(c.plugin));
         ASSERT_EQ(report.size(), 1u);
         EXPECT_EQ(report[0], format_text2(text_report_line, base, c.reason));

@@ -1,9 +1,9 @@
 #include "core/HalvionPrefs.h"
 
 #include "core/CRoles.h"
+#include "core/PrefsFixture.h"
 #include "core/RolesValue.h"
 #include "core/WinHVPrefImp.h"
-#include "core/PrefsFixture.h"
 #include "foundation/osl_exception.h"
 
 #include <algorithm>
@@ -26,14 +26,22 @@ struct IntPreference {
 
 // Every int and bool preference with its default and dirty bit.
 const IntPreference int_preferences[] = {
-    {L"DisplayUnits", 1, 1},           {L"KeepSpooledFiles", 0, 2},
-    {L"RIPedFilesDays", 14, 3},        {L"RIPedFilesSpace", 2000, 4},
-    {L"SpooledFilesDays", 14, 5},      {L"SpooledFilesSpace", 2000, 6},
-    {L"UnattendedOperation", 0, 7},    {L"RippingFlag", 1, 14},
-    {L"IndividualSeps", 0, 15},        {L"CPSIInitialAllocation", 40, 16},
-    {L"CPSIIncrementalAllocation", 0, 17}, {L"CPSIRasterBufferSize", 4, 18},
-    {L"QueueItems", 40, 19},           {L"JobSlugSetup", 0xFFFF, 20},
-    {L"AutoConvert", 0, 21},           {L"UseBestMedia", 0, 22},
+    {L"DisplayUnits", 1, 1},
+    {L"KeepSpooledFiles", 0, 2},
+    {L"RIPedFilesDays", 14, 3},
+    {L"RIPedFilesSpace", 2000, 4},
+    {L"SpooledFilesDays", 14, 5},
+    {L"SpooledFilesSpace", 2000, 6},
+    {L"UnattendedOperation", 0, 7},
+    {L"RippingFlag", 1, 14},
+    {L"IndividualSeps", 0, 15},
+    {L"CPSIInitialAllocation", 40, 16},
+    {L"CPSIIncrementalAllocation", 0, 17},
+    {L"CPSIRasterBufferSize", 4, 18},
+    {L"QueueItems", 40, 19},
+    {L"JobSlugSetup", 0xFFFF, 20},
+    {L"AutoConvert", 0, 21},
+    {L"UseBestMedia", 0, 22},
     {L"UseCIDFonts", 0, 23},
 };
 
@@ -52,7 +60,8 @@ TEST_F(PrefsTest, AnEmptyRegistryGetsEveryDefaultWrittenAndTheFoldersMade) {
     EXPECT_EQ(prefs.get_job_slug_setup(), 0xFFFF);
     EXPECT_EQ(prefs.get_dirty_set(), 0u);
     // Counters and strings reach the registry only through their own operations.
-    for (const wchar_t* key : {L"JobListKey", L"PrintListKey", L"InputListKey", L"JobArchiveListKey"})
+    for (const wchar_t* key :
+         {L"JobListKey", L"PrintListKey", L"InputListKey", L"JobArchiveListKey"})
         EXPECT_FALSE(stored_int(key).has_value()) << platform::to_utf8(key);
     EXPECT_FALSE(stored_string(L"LanguagePreference").has_value());
     EXPECT_EQ(prefs.get_language(), L"");
@@ -65,7 +74,8 @@ TEST_F(PrefsTest, AnEmptyRegistryGetsEveryDefaultWrittenAndTheFoldersMade) {
         else
             EXPECT_EQ(stored_string(folder.key), folder.default_value);
     }
-    for (const char* made : {"Saved Jobs", "Temp Files", "RIP'ed Pages", "Archived Jobs", "Configuration"})
+    for (const char* made :
+         {"Saved Jobs", "Temp Files", "RIP'ed Pages", "Archived Jobs", "Configuration"})
         EXPECT_TRUE(fs::is_directory(program / made)) << made;
     EXPECT_FALSE(fs::exists(program / "Previews"));
     EXPECT_FALSE(fs::exists(program / "VarlProofing"));
@@ -167,7 +177,8 @@ TEST_F(PrefsTest, CountersGiveDistinctIdsAcrossThreads) {
 TEST_F(PrefsTest, DisplayUnitNames) {
     HalvionPrefs prefs;
     prefs.initialize(nullptr);
-    EXPECT_EQ(HalvionPrefs::get_display_unit_names(), (std::vector<std::wstring>{L"in", L"cm", L"pixels"}));
+    EXPECT_EQ(HalvionPrefs::get_display_unit_names(),
+              (std::vector<std::wstring>{L"in", L"cm", L"pixels"}));
     EXPECT_EQ(HalvionPrefs::get_display_unit_name(0), L" ");
     EXPECT_EQ(HalvionPrefs::get_display_unit_name(4), L" ");
     EXPECT_EQ(HalvionPrefs::get_display_unit_name(2), L"cm");

@@ -4,10 +4,10 @@
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -39,10 +39,10 @@ protected:
 };
 
 TEST_F(PurgeFolderTest, AgeRulesSpareYoungFilesAndFilesInUse) {
-    make("fresh", 200);             // inside the grace period
-    make("old", 20 * day);          // past the maximum age
-    make("in_use", 20 * day);       // past it, but a queued job's
-    make("young", 2 * day);         // a candidate, folder below its limit
+    make("fresh", 200);       // inside the grace period
+    make("old", 20 * day);    // past the maximum age
+    make("in_use", 20 * day); // past it, but a queued job's
+    make("young", 2 * day);   // a candidate, folder below its limit
     const FilesInUse in_use({wide(folder_.path()) + L"/IN_USE"});
 
     purge({0, 14, 2000, false}, in_use);

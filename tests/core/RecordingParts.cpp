@@ -112,13 +112,19 @@ private:
 };
 
 // Any non-null pointer serves as a type start-up only keeps.
-RIPType* fake_type(int n) { return reinterpret_cast<RIPType*>(static_cast<uintptr_t>(0x1000 + n)); }
+RIPType* fake_type(int n) {
+    return reinterpret_cast<RIPType*>(static_cast<uintptr_t>(0x1000 + n));
+}
 
 } // namespace
 
-RecordingParts::RecordingParts() { core_parts() = parts(); }
+RecordingParts::RecordingParts() {
+    core_parts() = parts();
+}
 
-RecordingParts::~RecordingParts() { core_parts() = stand_in_core_parts(); }
+RecordingParts::~RecordingParts() {
+    core_parts() = stand_in_core_parts();
+}
 
 CoreParts RecordingParts::parts() {
     CoreParts p;
@@ -156,7 +162,8 @@ CoreParts RecordingParts::parts() {
     p.unload_printer_types = record("printer_types.unload");
     p.make_printer_list = [this] {
         calls.push_back("printer_list.make");
-        return std::make_unique<RecordingPrinterList>(*this, "printer_list", printer_list_largest_id);
+        return std::make_unique<RecordingPrinterList>(*this, "printer_list",
+                                                      printer_list_largest_id);
     };
     p.create_ps_environment = [this] {
         calls.push_back("ps_environment.create");

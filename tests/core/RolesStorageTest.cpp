@@ -3,9 +3,9 @@
 
 #include "core/CRoles.h"
 #include "core/PasswordVerifier.h"
+#include "core/PrefsFixture.h"
 #include "core/RandomSource.h"
 #include "core/RolesValue.h"
-#include "core/PrefsFixture.h"
 
 namespace {
 

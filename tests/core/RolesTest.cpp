@@ -1,8 +1,8 @@
 #include "core/CRoles.h"
 
 #include "core/PasswordVerifier.h"
-#include "core/RolesValue.h"
 #include "core/RandomSource.h"
+#include "core/RolesValue.h"
 #include "support/FixedRandom.h"
 
 #include <gtest/gtest.h>
@@ -64,8 +64,9 @@ TEST(RolesRecordTest, ParseTakesOnlyWellFormedRecords) {
         {L"", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "record \"" << std::wstring(c.record).size() << " chars: "
-                                        << std::string(c.record, c.record + wcslen(c.record)) << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << "record \"" << std::wstring(c.record).size()
+                     << " chars: " << std::string(c.record, c.record + wcslen(c.record)) << "\"");
         CRoles roles;
         roles.set_current_role(1);
         EXPECT_EQ(roles.parse(c.record), c.accepted);

@@ -62,10 +62,11 @@ public:
         const std::vector<std::wstring> all = read_lines();
         for (size_t i = read_; i < all.size(); ++i)
             if (all[i].ends_with(L"\t1"))
-                ADD_FAILURE() << "an error line at the first load of " << platform::to_utf8(path) << ": "
-                              << platform::to_utf8(all[i]);
+                ADD_FAILURE() << "an error line at the first load of " << platform::to_utf8(path)
+                              << ": " << platform::to_utf8(all[i]);
         read_ = all.size();
-        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(path))) << platform::to_utf8(path);
+        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(path)))
+            << platform::to_utf8(path);
     }
 
 private:

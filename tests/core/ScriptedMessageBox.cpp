@@ -13,8 +13,8 @@ void ScriptedMessageBox::handle(Message& message) {
         return;
     {
         std::lock_guard lock(mutex_);
-        requests_.push_back(
-            {box->get_text(), box->get_type(), box->get_default_answer(), box->get_timeout_seconds()});
+        requests_.push_back({box->get_text(), box->get_type(), box->get_default_answer(),
+                             box->get_timeout_seconds()});
     }
     if (action_ == Action::answer)
         box->answer(answer_);

@@ -1,9 +1,9 @@
 #include "core/ServerStart.h"
 
 #include "core/HalvionPrefs.h"
+#include "core/PrefsFixture.h"
 #include "core/RandomSource.h"
 #include "core/RolesValue.h"
-#include "core/PrefsFixture.h"
 #include "foundation/CKey.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"

@@ -5,25 +5,25 @@
 // the fixture goes; then an error line of the system log that the test never
 // read (through logged, after it was written) fails the test.
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "core/CRoles.h"
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/HalvionPrefs.h"
+#include "core/RecordingParts.h"
 #include "foundation/HvObject.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "platform/Unicode.h"
-#include "core/RecordingParts.h"
 #include "support/CollectingUiReceiver.h"
 #include "support/FixedRandom.h"
 #include "support/ProgramFolder.h"
 #include "support/TempFolder.h"
 #include "support/plugins/TestPlugins.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +55,8 @@ protected:
         }
         for (size_t i = seen_; i < lines.size(); ++i)
             if (lines[i].is_error)
-                ADD_FAILURE() << "unexpected system-log error line: " << platform::to_utf8(lines[i].message);
+                ADD_FAILURE() << "unexpected system-log error line: "
+                              << platform::to_utf8(lines[i].message);
     }
 
     // Puts parts in that record their calls, for the fixture's lifetime.
@@ -97,8 +98,10 @@ protected:
         expect_error_lines({});
         const std::wstring job_log = prefs.get_job_log_file();
         const std::wstring job_log_data = job_log.substr(0, job_log.size() - 3) + L"dat";
-        for (const std::wstring& list : {job_log_data, prefs.get_job_list_file(), prefs.get_input_list_file()})
-            EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(list))) << platform::to_utf8(list);
+        for (const std::wstring& list :
+             {job_log_data, prefs.get_job_list_file(), prefs.get_input_list_file()})
+            EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(list)))
+                << platform::to_utf8(list);
     }
     std::vector<std::wstring> logged_messages() {
         std::vector<std::wstring> messages;
@@ -124,7 +127,8 @@ private:
             log.get_line(i, buffer, 1100);
             const std::wstring line = buffer;
             const size_t first = line.find(L'\t'), last = line.rfind(L'\t');
-            lines.push_back({line.substr(first + 1, last - first - 1), line.substr(last + 1) == L"1"});
+            lines.push_back(
+                {line.substr(first + 1, last - first - 1), line.substr(last + 1) == L"1"});
         }
         return lines;
     }

@@ -2,12 +2,12 @@
 
 #include "StreamQueue.h"
 
-#include "core/HvSendData.h"
 #include "core/CoreStartUp.h"
-#include "foundation/IRunnable.h"
-#include "foundation/Thread.h"
+#include "core/HvSendData.h"
 #include "core/PluginRegistry.h"
+#include "foundation/IRunnable.h"
 #include "foundation/TextCatalogue.h"
+#include "foundation/Thread.h"
 #include "platform/Unicode.h"
 
 #include <atomic>
@@ -23,22 +23,54 @@ using Calls = std::vector<std::string>;
 
 // What the core does with each part, start-up then shut-down.
 const Calls start_up_calls = {
-    "types.load_file_to_ps", "types.load_input_method", "types.create_builtin",
-    "types.input_method_names", "types.find_rip_type", "printer_types.load RedoRudar",
-    "printer_list.make", "printer_list.load", "printer_list.reset_printers",
-    "printer_list.add_listener", "ps_environment.create", "ps_environment.attach",
-    "job_log.make", "job_log.load", "job_log.add_message_dest",
-    "job_list.make", "job_list.load", "job_list.add_listener",
-    "input_list.make", "input_list.load", "input_list.add_listener",
-    "scheduler.make", "scheduler.create_queue", "scheduler.start",
+    "types.load_file_to_ps",
+    "types.load_input_method",
+    "types.create_builtin",
+    "types.input_method_names",
+    "types.find_rip_type",
+    "printer_types.load RedoRudar",
+    "printer_list.make",
+    "printer_list.load",
+    "printer_list.reset_printers",
+    "printer_list.add_listener",
+    "ps_environment.create",
+    "ps_environment.attach",
+    "job_log.make",
+    "job_log.load",
+    "job_log.add_message_dest",
+    "job_list.make",
+    "job_list.load",
+    "job_list.add_listener",
+    "input_list.make",
+    "input_list.load",
+    "input_list.add_listener",
+    "scheduler.make",
+    "scheduler.create_queue",
+    "scheduler.start",
 };
 const Calls shut_down_calls = {
-    "input_list.release_all", "scheduler.stop", "scheduler.destroyed", "ps_environment.destroy",
-    "printer_list.reset_printers", "printer_list.remove_listeners", "printer_list.save",
-    "printer_list.clear", "input_list.remove_listeners", "input_list.save", "input_list.clear",
-    "job_log.save", "job_log.clear_jobs", "job_list.remove_listeners", "job_list.save",
-    "job_list.clear", "printer_list.delete", "input_list.delete", "job_list.delete",
-    "job_log.delete", "printer_types.unload", "types.unload_input_method",
+    "input_list.release_all",
+    "scheduler.stop",
+    "scheduler.destroyed",
+    "ps_environment.destroy",
+    "printer_list.reset_printers",
+    "printer_list.remove_listeners",
+    "printer_list.save",
+    "printer_list.clear",
+    "input_list.remove_listeners",
+    "input_list.save",
+    "input_list.clear",
+    "job_log.save",
+    "job_log.clear_jobs",
+    "job_list.remove_listeners",
+    "job_list.save",
+    "job_list.clear",
+    "printer_list.delete",
+    "input_list.delete",
+    "job_list.delete",
+    "job_log.delete",
+    "printer_types.unload",
+    "types.unload_input_method",
     "types.unload_file_to_ps",
 };
 
@@ -110,16 +142,23 @@ TEST_F(StartUpTest, EachFailingStepStopsStartUpWithItsOwnText) {
     const Case cases[] = {
         {"no plug-in", {}, nullptr, 193},
         {"only a plug-in that fails", {"failing_load"}, nullptr, 193},
-        {"a spooler without the PostScript type", {"every_type"},
-         [](test_support::RecordingParts& p) { p.input_method_types = {{L"Folder", 0}, {L"Spooler", 1}}; },
+        {"a spooler without the PostScript type",
+         {"every_type"},
+         [](test_support::RecordingParts& p) {
+             p.input_method_types = {{L"Folder", 0}, {L"Spooler", 1}};
+         },
          194},
-        {"no PostScript environment", {"every_type"},
-         [](test_support::RecordingParts& p) { p.ps_environment_created = false; }, 195},
+        {"no PostScript environment",
+         {"every_type"},
+         [](test_support::RecordingParts& p) { p.ps_environment_created = false; },
+         195},
         {"no interpreter registered", {"empty"}, nullptr, 196},
         {"no interpreter object", {"no_interpreter"}, nullptr, 197},
         {"an object that is no interpreter", {"faceless_interpreter"}, nullptr, 197},
-        {"the interpreter refuses its host objects", {"every_type"},
-         [](test_support::RecordingParts& p) { p.ps_environment_attached = false; }, 198},
+        {"the interpreter refuses its host objects",
+         {"every_type"},
+         [](test_support::RecordingParts& p) { p.ps_environment_attached = false; },
+         198},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,11 +209,11 @@ TEST_F(StartUpTest, ShutDownAfterAFailedStartTakesDownOnlyWhatExists) {
     EXPECT_EQ(start(), get_text(195));
     parts.calls.clear();
     core_shut_down();
-    EXPECT_EQ(parts.calls, (Calls{"ps_environment.destroy", "printer_list.reset_printers",
-                                  "printer_list.remove_listeners", "printer_list.save",
-                                  "printer_list.clear", "printer_list.delete",
-                                  "printer_types.unload", "types.unload_input_method",
-                                  "types.unload_file_to_ps"}));
+    EXPECT_EQ(parts.calls,
+              (Calls{"ps_environment.destroy", "printer_list.reset_printers",
+                     "printer_list.remove_listeners", "printer_list.save", "printer_list.clear",
+                     "printer_list.delete", "printer_types.unload", "types.unload_input_method",
+                     "types.unload_file_to_ps"}));
     EXPECT_EQ(PluginRegistry::instance().library_count(), 0u);
     EXPECT_EQ(logged_messages().back(), L"Shutdown complete");
 }
@@ -186,7 +225,7 @@ TEST_F(StartUpTest, TheIdCountersRiseAboveTheLargestIdsOfTheLists) {
     parts.printer_list_largest_id = 0;
     install("every_type");
     prefs.initialize(nullptr);
-    prefs.set_job_list_key(9); // counter 10
+    prefs.set_job_list_key(9);    // counter 10
     prefs.set_input_list_key(79); // counter 80
     ASSERT_EQ(start(), L"");
     EXPECT_EQ(prefs.get_job_list_key(), 59);
@@ -217,8 +256,8 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
     // The lists are saved, but neither emptied nor deleted, and nothing is unloaded.
     EXPECT_EQ(parts.calls, (Calls{"input_list.release_all", "scheduler.stop", "scheduler.destroyed",
                                   "printer_list.remove_listeners", "printer_list.save",
-                                  "input_list.remove_listeners", "input_list.save",
-                                  "job_log.save", "job_list.remove_listeners", "job_list.save"}));
+                                  "input_list.remove_listeners", "input_list.save", "job_log.save",
+                                  "job_list.remove_listeners", "job_list.save"}));
     EXPECT_NE(get_job_list(), nullptr);
     EXPECT_NE(get_job_log(), nullptr);
     EXPECT_TRUE(has_system_log());
@@ -228,7 +267,8 @@ TEST_F(StartUpTest, ASchedulerThatDoesNotStopLeavesWhatItMayUse) {
     EXPECT_TRUE(lines[lines.size() - 2].is_error);
     EXPECT_NE(lines[lines.size() - 2].message.find(L"60000 ms"), std::wstring::npos);
     EXPECT_EQ(lines.back().message, L"Shutdown complete");
-    EXPECT_TRUE(core_left_threads_running()) << "the program must not return from main over the thread";
+    EXPECT_TRUE(core_left_threads_running())
+        << "the program must not return from main over the thread";
 
     // Once the thread is gone, a second shut-down frees the rest.
     parts.calls.clear();
@@ -282,7 +322,8 @@ TEST_F(StartUpTest, ShutDownFreesNothingWhileAThreadOfTheCoreStillRuns) {
     set_thread_end_limit(std::chrono::milliseconds(50));
     core_shut_down();
     set_thread_end_limit(std::chrono::milliseconds(0));
-    expect_error_lines({L"A pipeline's thread did not end within 50 ms; the job, printer and input lists, the logs "
+    expect_error_lines({L"A pipeline's thread did not end within 50 ms; the job, printer and input "
+                        L"lists, the logs "
                         L"and the plug-ins stay in memory."});
     EXPECT_TRUE(core_left_threads_running());
     EXPECT_NE(get_job_list(), nullptr);

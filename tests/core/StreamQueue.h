@@ -24,7 +24,9 @@ public:
     StreamQueue(const StreamQueue&) = delete;
     StreamQueue& operator=(const StreamQueue&) = delete;
 
-    InterfacePtr<IMessageDest> dest() { return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(queue_)); }
+    InterfacePtr<IMessageDest> dest() {
+        return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(queue_));
+    }
     InterfacePtr<IMessageSource> source() {
         return InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(queue_));
     }
@@ -45,12 +47,18 @@ private:
 };
 
 inline char letter(const Message* m) {
-    if (dynamic_cast<const JobBeginMessage*>(m)) return 'B';
-    if (dynamic_cast<const RawDataMessage*>(m)) return 'D';
-    if (dynamic_cast<const JobEndMessage*>(m)) return 'E';
-    if (dynamic_cast<const CancelMessage*>(m)) return 'C';
-    if (dynamic_cast<const ExceptionMessage*>(m)) return 'X';
-    if (dynamic_cast<const DoneMessage*>(m)) return '.';
+    if (dynamic_cast<const JobBeginMessage*>(m))
+        return 'B';
+    if (dynamic_cast<const RawDataMessage*>(m))
+        return 'D';
+    if (dynamic_cast<const JobEndMessage*>(m))
+        return 'E';
+    if (dynamic_cast<const CancelMessage*>(m))
+        return 'C';
+    if (dynamic_cast<const ExceptionMessage*>(m))
+        return 'X';
+    if (dynamic_cast<const DoneMessage*>(m))
+        return '.';
     return '?';
 }
 
@@ -66,7 +74,8 @@ inline std::string bytes_of(const std::vector<std::unique_ptr<Message>>& message
     std::string out;
     for (const auto& m : messages)
         if (const auto* raw = dynamic_cast<const RawDataMessage*>(m.get()))
-            out.append(reinterpret_cast<const char*>(raw->get_data()), static_cast<size_t>(raw->get_length()));
+            out.append(reinterpret_cast<const char*>(raw->get_data()),
+                       static_cast<size_t>(raw->get_length()));
     return out;
 }
 
@@ -74,7 +83,8 @@ inline std::string bytes_of(const std::vector<std::unique_ptr<Message>>& message
 // is not 0, else 0. A refused block is freed, as it stays the writer's.
 inline int32_t send_text(IHvSendData& data, const std::string& text) {
     void* block = nullptr;
-    if (const int32_t allocated = data.AllocateBuffer(&block, static_cast<int32_t>(text.size())); allocated != 0)
+    if (const int32_t allocated = data.AllocateBuffer(&block, static_cast<int32_t>(text.size()));
+        allocated != 0)
         return allocated;
     std::memcpy(block, text.data(), text.size());
     const int32_t result = data.SendBuffer(block, static_cast<int32_t>(text.size()));

@@ -1,9 +1,9 @@
 // The system services of a plug-in's host object: job notes for the
 // Scheduler and the check of printer names.
 
-#include "support/FakePrinterList.h"
 #include "HostFixture.h"
 #include "ScopedSystemLog.h"
+#include "support/FakePrinterList.h"
 
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
@@ -71,8 +71,8 @@ TEST_F(SysServicesTest, PrinterNamesAreComparedWithoutCase) {
         bool free;
     };
     const Case cases[] = {
-        {L"proofer b", false}, {L"PROOFER A", false}, {L"Proofer", true},
-        {L"Front desk", true}, // the printer's own name is not its plug-in's
+        {L"proofer b", false}, {L"PROOFER A", false},
+        {L"Proofer", true},    {L"Front desk", true}, // the printer's own name is not its plug-in's
         {L"", true},
     };
     for (const Case& c : cases)
@@ -94,8 +94,8 @@ TEST_F(SysServicesTest, AFailingPrinterEndsTheWalkWithTheAnswerSoFar) {
 TEST_F(SysServicesTest, WithoutAPrinterListEveryNameIsFreeAndTheLackIsLogged) {
     ScopedSystemLog log;
     EXPECT_TRUE(services->IsPrinterNameFree(L"Proofer A"));
-    EXPECT_EQ(log.lines(),
-              std::vector<std::wstring>{L"Initializer Error: \"Printer List\" pointer is NULL.\t1"});
+    EXPECT_EQ(log.lines(), std::vector<std::wstring>{
+                               L"Initializer Error: \"Printer List\" pointer is NULL.\t1"});
 }
 
 TEST_F(SysServicesTest, LogMessageWritesAnErrorLine) {

@@ -53,8 +53,8 @@ protected:
 };
 
 // An EPS file with its DOS binary header: the magic, then offsets and lengths.
-const std::string dos_eps = "\xC5\xD0\xD3\xC6\x1E\x00\x00\x00\x10\x00\x00\x00"s + std::string(18, '\0') +
-                            "%!PS-Adobe-3.0 EPSF-3.0\n";
+const std::string dos_eps = "\xC5\xD0\xD3\xC6\x1E\x00\x00\x00\x10\x00\x00\x00"s +
+                            std::string(18, '\0') + "%!PS-Adobe-3.0 EPSF-3.0\n";
 
 TEST_F(UnsupportedRipTypeTest, PrintableFormatsPassBy) {
     const struct {
@@ -68,7 +68,8 @@ TEST_F(UnsupportedRipTypeTest, PrintableFormatsPassBy) {
         {"TIFF, Intel order", "II\x2A\x00\x08\x00\x00\x00"s},
         {"TIFF, Motorola order", "MM\x00\x2A\x00\x00\x00\x08"s},
         {"HVF, Intel order", "iiB\x00\x08\x00\x00\x00"s},
-        {"HVF, Motorola order", "mm\x00"s "B\x00\x00\x00\x08"s},
+        {"HVF, Motorola order", "mm\x00"s
+                                "B\x00\x00\x00\x08"s},
         {"Scitex CT", std::string(80, ' ') + "CT\x00\x00"s},
         {"Photoshop", "8BPS\x00\x01\x00\x00"s},
         {"QuarkXPress letters mixed", "\x00\x00IMXPR3"s},
@@ -96,7 +97,9 @@ TEST_F(UnsupportedRipTypeTest, ForeignFormatsAreRefusedByName) {
         {"GIF89a\x01\x00"s, L"GIF89a"},
         {"GIF87a", L"GIF87a"},
         {"GIF8", L"GIF8"},
-        {"GIF\x00" "89a"s, L"GIF"},
+        {"GIF\x00"
+         "89a"s,
+         L"GIF"},
         {"\x0F\xAC\xAD\xE0\x00\x00"s, L"PYR"},
         {"BM", L"BMP"},
         {"BM\x36\x00\x0C\x00"s, L"BMP"},
@@ -120,8 +123,8 @@ std::string job_archive(bool big) {
         return out;
     };
     return "\x89Zel\r\n\x1A\n"s + n(0x01020304, 4) + n(20, 8) + n(2, 2) + //
-           n(0xA001, 2) + n(4, 2) + n(1, 4) + n(1, 4) + n(0, 4) +           // version 1
-           n(0xA002, 2) + n(1, 2) + n(1, 4) + "r"s + n(0, 7) +               // the record
+           n(0xA001, 2) + n(4, 2) + n(1, 4) + n(1, 4) + n(0, 4) +         // version 1
+           n(0xA002, 2) + n(1, 2) + n(1, 4) + "r"s + n(0, 7) +            // the record
            n(0, 8);
 }
 
@@ -168,10 +171,16 @@ TEST_F(UnsupportedRipTypeTest, DataStoresVersionKindAndOneMore) {
     uint32_t length = 0;
     out.detach(block, length);
     const std::string bytes(reinterpret_cast<const char*>(block.get()), length);
-    EXPECT_EQ(bytes, "\x01\x02\x03\x04" "\x01\x00\x00\x00" "\x00\x00\x00\x00" "\x01\x00\x00\x00"s);
+    EXPECT_EQ(bytes, "\x01\x02\x03\x04"
+                     "\x01\x00\x00\x00"
+                     "\x00\x00\x00\x00"
+                     "\x01\x00\x00\x00"s);
 
     // A stored kind other than 0 comes back, and the last integer is read.
-    std::string stored = "\x01\x02\x03\x04" "\x05\x00\x00\x00" "\x04\x00\x00\x00" "\x09\x00\x00\x00"s;
+    std::string stored = "\x01\x02\x03\x04"
+                         "\x05\x00\x00\x00"
+                         "\x04\x00\x00\x00"
+                         "\x09\x00\x00\x00"s;
     MemArchive::Block in_block(new uint8_t[stored.size()]);
     std::memcpy(in_block.get(), stored.data(), stored.size());
     MemArchive in(std::move(in_block), uint32_t(stored.size()));
@@ -184,7 +193,8 @@ TEST_F(UnsupportedRipTypeTest, DataStoresVersionKindAndOneMore) {
 // A type of the same family that permits what it is told.
 class AnsweringType : public UnsupportedRipType {
 public:
-    AnsweringType(bool rotation, bool scaling) : UnsupportedRipType({}), rotation_(rotation), scaling_(scaling) {}
+    AnsweringType(bool rotation, bool scaling)
+        : UnsupportedRipType({}), rotation_(rotation), scaling_(scaling) {}
     bool allows_rotation() override { return rotation_; }
     bool allows_scaling() override { return scaling_; }
 

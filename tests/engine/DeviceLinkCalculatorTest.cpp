@@ -103,7 +103,8 @@ TEST_F(DeviceLinkCalculatorTest, TheStageEndsEachWayWithTheSlotFree) {
         }
         EXPECT_EQ(rip_busy_flag.load(), c.holder_after) << "freed when the body ends";
         if (journal) {
-            EXPECT_NE(journal->text().find("vekLinkCreate Short Run Color|Bond Paper count=2 intents=1 intent=3"),
+            EXPECT_NE(journal->text().find(
+                          "vekLinkCreate Short Run Color|Bond Paper count=2 intents=1 intent=3"),
                       std::string::npos);
             EXPECT_EQ(stage->get_progress_done(), 3);
             EXPECT_EQ(stage->get_progress_total(), 3);
@@ -119,7 +120,8 @@ TEST_F(DeviceLinkCalculatorTest, AStopOfThePipelineStopsTheEngineOnce) {
     stage->on_stop();
     EXPECT_EQ(run(*stage.get()), std::nullopt);
     const std::string text = journal.text();
-    EXPECT_NE(text.find("callback 2 1 111 -> 0\ncallback 2 2 111 -> 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("callback 2 1 111 -> 0\ncallback 2 2 111 -> 1\n"), std::string::npos)
+        << text;
     EXPECT_EQ(rip_busy_flag.load(), 0);
 }
 
@@ -143,7 +145,8 @@ TEST(DeviceLinkFilesTest, ConversionFilesAreFoundByPrinterTypeAndMediaClassInsid
     const test_support::ScopedProgramFolder folder;
     const auto conversions = folder.colour("Conversions");
     test_support::write_file(conversions, "PrinterA_Bond", "conversion");
-    test_support::write_file(folder.colour("ICCDeviceLinks"), "PrinterA_Bond", "outside the folder");
+    test_support::write_file(folder.colour("ICCDeviceLinks"), "PrinterA_Bond",
+                             "outside the folder");
     const struct {
         const char* name;
         std::wstring second, first;
@@ -160,7 +163,8 @@ TEST(DeviceLinkFilesTest, ConversionFilesAreFoundByPrinterTypeAndMediaClassInsid
         std::wstring path = L"untouched";
         EXPECT_EQ(find_device_link_file(c.second, c.first, path), c.found);
         if (c.found) {
-            EXPECT_TRUE(std::filesystem::equivalent(platform::to_utf8(path), conversions / "PrinterA_Bond"));
+            EXPECT_TRUE(std::filesystem::equivalent(platform::to_utf8(path),
+                                                    conversions / "PrinterA_Bond"));
         } else {
             EXPECT_EQ(path, L"untouched");
         }

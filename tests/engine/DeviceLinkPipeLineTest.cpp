@@ -64,8 +64,9 @@ TEST_F(DeviceLinkPipeLineTest, TheJobsChainIsLinkedAndTheJobGoesOnToItsRIP) {
     ASSERT_TRUE(pipeline->start(link_job(), run.destination()));
     ASSERT_TRUE(run.wait_for_end());
     EXPECT_EQ(rip_busy_flag.load(), 0);
-    EXPECT_NE(journal.text().find("vekLinkCreate Short Run Color|Bond Paper count=2 intents=1 intent=1"),
-              std::string::npos)
+    EXPECT_NE(
+        journal.text().find("vekLinkCreate Short Run Color|Bond Paper count=2 intents=1 intent=1"),
+        std::string::npos)
         << journal.text();
     EXPECT_EQ(left_with(*pipeline.get()), waiting_to_rip);
     EXPECT_EQ(queued(job_id)->rip_ended, test_support::engine_fixed_now);
@@ -79,7 +80,8 @@ TEST_F(DeviceLinkPipeLineTest, AMissingEngineFailsTheStageAndFreesTheSlot) {
     EXPECT_EQ(rip_busy_flag.load(), 0);
     EXPECT_EQ(left_with(*pipeline.get()), failed);
     EXPECT_EQ(queued(job_id)->message, get_text(vek_not_loaded_text));
-    log.expect_error_line(L"RIP pipeline error : job 5 : in DeviceLinkCalculator : " + get_text(vek_not_loaded_text));
+    log.expect_error_line(L"RIP pipeline error : job 5 : in DeviceLinkCalculator : " +
+                          get_text(vek_not_loaded_text));
 }
 
 // A job whose settings call for no device link yields no chain: the start
@@ -93,8 +95,9 @@ TEST_F(DeviceLinkPipeLineTest, AStartWithoutAChainFailsTheJobAndLetsGoOfIt) {
     EXPECT_EQ(job->get_state(), failed);
     EXPECT_EQ(job->message, L"DeviceLinkCalculator initialized with no profiles");
     EXPECT_EQ(rip_busy_flag.load(), 0);
-    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{L"Error starting device link calculation : job 5 : "
-                                                         L"DeviceLinkCalculator initialized with no profiles\t1"});
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{L"Error starting device link calculation : job 5 : "
+                                        L"DeviceLinkCalculator initialized with no profiles\t1"});
     list.checkin(job);
 }
 

@@ -4,10 +4,10 @@
 
 #include "core/StartUpFixture.h"
 #include "core/StreamQueue.h"
+#include "engine/Scheduler.h"
 #include "jobinput/FileToPSType.h"
 #include "jobinput/HvJobSubmission.h"
 #include "jobinput/JobInputParts.h"
-#include "engine/Scheduler.h"
 #include "jobs/JobList.h"
 
 #include <algorithm>

@@ -13,11 +13,8 @@ TEST(FixedText, ATextIsCutToLeaveRoomForItsTerminator) {
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {L"abcdef", 4, L"abc"},
-        {L"abc", 4, L"abc"},
-        {L"abcd", 4, L"abc"},
-        {L"abc", 1, L""},
-        {L"abc", 0, L""},
+        {L"abcdef", 4, L"abc"}, {L"abc", 4, L"abc"}, {L"abcd", 4, L"abc"},
+        {L"abc", 1, L""},       {L"abc", 0, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "capacity " << c.capacity);

@@ -7,9 +7,9 @@
 // A scripted stage stands in for the PostScript processor and posts the page
 // device report an interpreter would make it send.
 
+#include "engine/PSPipeLine.h"
 #include "core/SchedulerLink.h"
 #include "core/contract/IHvPostScriptRIP.h"
-#include "engine/PSPipeLine.h"
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/SchedulerMessages.h"
@@ -17,8 +17,8 @@
 #include "rip/PSEnvironment.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/env/FakeMemorySystem.h"
-#include "rip/raster/FrameBuffer.h"
 #include "rip/marks/MarkFakes.h"
+#include "rip/raster/FrameBuffer.h"
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterList.h"
 #include "support/FakePrinterType.h"
@@ -35,8 +35,8 @@ namespace {
 
 using marks_test::FakePageDevice;
 using test_support::Gate;
-using test_support::ScriptedStage;
 using test_support::scripted_stage;
+using test_support::ScriptedStage;
 namespace scripts = test_support::scripts;
 
 // An input type that goes through the interpreter, unless answer says
@@ -89,7 +89,9 @@ public:
     }
 
 protected:
-    InterfacePtr<IPoG> make_processor(InterfacePtr<IHvJobInfo>) override { return scripted_stage(processor); }
+    InterfacePtr<IPoG> make_processor(InterfacePtr<IHvJobInfo>) override {
+        return scripted_stage(processor);
+    }
     bool handle_done_message(Message& message) override {
         if (before_report && dynamic_cast<PostScriptPageDeviceMessage*>(&message) != nullptr) {
             MessageLock lock(*this);
@@ -98,7 +100,8 @@ protected:
         }
         return PSPipeLine::handle_done_message(message);
     }
-    void add_back_end_stages(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> buffer) override {
+    void add_back_end_stages(bool separations, bool frame_output,
+                             std::shared_ptr<FrameBuffer> buffer) override {
         back_ends_.push_back({separations, frame_output, buffer != nullptr});
         kept_buffer = buffer;
         add_stage(scripted_stage(ScriptedStage::pass_everything));
@@ -122,7 +125,8 @@ ScriptedStage::Script reporting(InterfacePtr<IHvPSPageDevice> device, int32_t re
                                 bool frame_output = false) {
     return [device, reports, frame_output](ScriptedStage& stage) {
         for (int32_t i = 0; i < reports; ++i)
-            stage.send_on(new PostScriptPageDeviceMessage(stage.get_id(), device.get(), frame_output, true));
+            stage.send_on(
+                new PostScriptPageDeviceMessage(stage.get_id(), device.get(), frame_output, true));
         ScriptedStage::pass_everything(stage);
     };
 }
@@ -155,7 +159,8 @@ protected:
         return job;
     }
     InterfacePtr<HvObject<ScriptedPSPipeLine>> new_pipeline(int32_t job_id) {
-        InterfacePtr<HvObject<ScriptedPSPipeLine>> pipeline(new HvObject<ScriptedPSPipeLine>(), false);
+        InterfacePtr<HvObject<ScriptedPSPipeLine>> pipeline(new HvObject<ScriptedPSPipeLine>(),
+                                                            false);
         pipeline->set_id(static_cast<uint32_t>(job_id) + Scheduler::pipeline_id_offset);
         return pipeline;
     }
@@ -184,7 +189,8 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
         std::wstring error_line;
     };
     const Case cases[] = {
-        {"grey on a separated document", [](FakePageDevice& d, Job&) {
+        {"grey on a separated document",
+         [](FakePageDevice& d, Job&) {
              d.colour_model = "DeviceGray";
              d.pre_separated = true;
          },
@@ -193,13 +199,15 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              EXPECT_TRUE(job.converter_flag) << "the job's separated flag";
          },
          true, L""},
-        {"grey on a composite document", [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
+        {"grey on a composite document",
+         [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
          [](const Job& job) {
              EXPECT_EQ(job.rip_kind, 1);
              EXPECT_FALSE(job.converter_flag);
          },
          false, L""},
-        {"high anti-aliasing at 1800 dpi", [](FakePageDevice& d, Job&) {
+        {"high anti-aliasing at 1800 dpi",
+         [](FakePageDevice& d, Job&) {
              d.anti_alias_level = 2;
              d.resolution_x = d.resolution_y = 1800;
          },
@@ -209,7 +217,8 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              EXPECT_EQ(job.settings.resolution_y, 600);
          },
          false, L""},
-        {"a printer type that does not exist", [](FakePageDevice& d, Job&) {
+        {"a printer type that does not exist",
+         [](FakePageDevice& d, Job&) {
              d.device_name = "No Such Press";
              d.width = 595;
              d.height = 842;
@@ -220,37 +229,44 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
              EXPECT_TRUE(contains(job.notes, format_text2(885, L"A4", L"Letter")));
          },
          false, L"PostScript code requested invalid printer type"},
-        {"a separated document on both sides", [](FakePageDevice& d, Job& job) {
+        {"a separated document on both sides",
+         [](FakePageDevice& d, Job& job) {
              d.pre_separated = true;
              d.duplex = true;
              job.settings.duplexing = 1;
          },
          [](const Job& job) {
              EXPECT_EQ(job.settings.duplexing, 0);
-             EXPECT_TRUE(std::any_of(job.notes.begin(), job.notes.end(),
-                                     [](const std::wstring& note) { return note.starts_with(L"A separated document"); }));
+             EXPECT_TRUE(
+                 std::any_of(job.notes.begin(), job.notes.end(), [](const std::wstring& note) {
+                     return note.starts_with(L"A separated document");
+                 }));
          },
          true, L""},
-        {"staples dual landscape", [](FakePageDevice& d, Job&) {
+        {"staples dual landscape",
+         [](FakePageDevice& d, Job&) {
              d.staple = 2;
              d.staple_position = "DualLandscape";
          },
          [](const Job& job) { EXPECT_EQ(job.settings.stapling, 3); }, false, L""},
-        {"staples at an unknown position", [](FakePageDevice& d, Job& job) {
+        {"staples at an unknown position",
+         [](FakePageDevice& d, Job& job) {
              d.staple = 2;
              d.staple_position = "Centre";
              job.settings.stapling = 1;
          },
          [](const Job& job) { EXPECT_EQ(job.settings.stapling, 0); }, false, L""},
-        {"the settings' tray without a media position", [](FakePageDevice&, Job& job) {
-             job.settings.set_input_slot(L"Tray2");
-         },
-         [](const Job& job) { EXPECT_EQ(job.output_index, 1) << "the PPD index of Tray2"; }, false, L""},
-        {"a manual slot", [](FakePageDevice&, Job& job) { job.settings.set_input_slot(L"ManualFeed"); },
+        {"the settings' tray without a media position",
+         [](FakePageDevice&, Job& job) { job.settings.set_input_slot(L"Tray2"); },
+         [](const Job& job) { EXPECT_EQ(job.output_index, 1) << "the PPD index of Tray2"; }, false,
+         L""},
+        {"a manual slot",
+         [](FakePageDevice&, Job& job) { job.settings.set_input_slot(L"ManualFeed"); },
          [](const Job& job) { EXPECT_EQ(job.output_index, -1); }, false, L""},
         {"copies of a user's job stay", [](FakePageDevice& d, Job&) { d.copies = 4; },
          [](const Job& job) { EXPECT_EQ(job.settings.copies, 1); }, false, L""},
-        {"copies of an input method's job", [](FakePageDevice& d, Job& job) {
+        {"copies of an input method's job",
+         [](FakePageDevice& d, Job& job) {
              d.copies = 4;
              job.input_id = 3;
          },
@@ -273,7 +289,8 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
         ASSERT_EQ(back_ends.size(), 1u);
         EXPECT_EQ(back_ends[0].separations, c.separations);
         EXPECT_FALSE(back_ends[0].frame_output);
-        EXPECT_FALSE(back_ends[0].buffer) << "there is no interpreter environment with a frame area";
+        EXPECT_FALSE(back_ends[0].buffer)
+            << "there is no interpreter environment with a frame area";
         // What the report took is in the list's record before the job leaves.
         c.check(*queued(id));
         if (!c.error_line.empty())
@@ -291,8 +308,8 @@ TEST_F(PSPipeLineTest, ASecondPageDeviceReportIsIgnoredOnceTheBackEndStarted) {
 
     EXPECT_EQ(pipeline->back_ends().size(), 1u);
     EXPECT_EQ(pipeline->stage_count(), 3) << "source, processor and one back end";
-    EXPECT_TRUE(contains(new_log_lines(),
-                         L"PostScript pipeline : job 1 : the page device was reported again; the report is ignored\t0"));
+    EXPECT_TRUE(contains(new_log_lines(), L"PostScript pipeline : job 1 : the page device was "
+                                          L"reported again; the report is ignored\t0"));
     pipeline->check_in_job();
 }
 
@@ -304,10 +321,14 @@ TEST_F(PSPipeLineTest, AJobThatCannotTakeABackEndFailsWithTheBackEndStartError) 
         int32_t stages; // in the table once the pipeline ended
     };
     const Case cases[] = {
-        {"a job in state 8", [](ScriptedPSPipeLine& p) { p.before_report = [](Job& job) { job.set_state(job_state::spooling); }; },
+        {"a job in state 8",
+         [](ScriptedPSPipeLine& p) {
+             p.before_report = [](Job& job) { job.set_state(job_state::spooling); };
+         },
          L"Invalid job state for create PostScript back end.", 2},
-        {"a back end that cannot be built", [](ScriptedPSPipeLine& p) { p.back_end_failure = L"no raster chain"; },
-         L"no raster chain", 2},
+        {"a back end that cannot be built",
+         [](ScriptedPSPipeLine& p) { p.back_end_failure = L"no raster chain"; }, L"no raster chain",
+         2},
     };
     int32_t id = 0;
     for (const Case& c : cases) {
@@ -326,8 +347,10 @@ TEST_F(PSPipeLineTest, AJobThatCannotTakeABackEndFailsWithTheBackEndStartError) 
 
         EXPECT_EQ(pipeline->stage_count(), c.stages) << "no half-built back end is left";
         const std::wstring job_text = std::to_wstring(id);
-        log.expect_error_line(L"Error starting backend RIP processing : job " + job_text + L" : " + c.text);
-        log.expect_error_line(L"RIP pipeline error : job " + job_text + L" : in <unknown> : " + c.text);
+        log.expect_error_line(L"Error starting backend RIP processing : job " + job_text + L" : " +
+                              c.text);
+        log.expect_error_line(L"RIP pipeline error : job " + job_text + L" : in <unknown> : " +
+                              c.text);
         // The settings taken before the failure stay.
         EXPECT_EQ(queued(id)->rip_kind, 1);
         pipeline->check_in_job();
@@ -339,7 +362,8 @@ TEST_F(PSPipeLineTest, AJobThatCannotTakeABackEndFailsWithTheBackEndStartError) 
 }
 
 TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt) {
-    InterfacePtr<HvObject<CountingInterpreter>> interpreter(new HvObject<CountingInterpreter>(), false);
+    InterfacePtr<HvObject<CountingInterpreter>> interpreter(new HvObject<CountingInterpreter>(),
+                                                            false);
     core_state().interpreter = interpreter.get();
 
     // The processor is busy inside the interpreter: the cancel interrupts it.
@@ -415,7 +439,8 @@ TEST_F(PSPipeLineTest, TheStatusFollowsTheProcessorAndIsCompleteOnceItIsReleased
     EXPECT_TRUE(running.postscript);
     EXPECT_EQ(running.postscript_page, 0);
     EXPECT_DOUBLE_EQ(running.postscript_progress, 0.75);
-    EXPECT_EQ(running.postscript_status, "") << "only the PostScript processor's status reads \"Unknown\"";
+    EXPECT_EQ(running.postscript_status, "")
+        << "only the PostScript processor's status reads \"Unknown\"";
 
     gate.release();
     ASSERT_TRUE(run.wait_for_end());
@@ -432,7 +457,8 @@ TEST_F(PSPipeLineTest, TheStatusFollowsTheProcessorAndIsCompleteOnceItIsReleased
     idle->postscript_status(none);
     EXPECT_EQ(none.postscript_page, 0);
     EXPECT_DOUBLE_EQ(none.postscript_progress, 0.0);
-    log.expect_error_line(L"Internal non-fatal error: attempt to get PostScript status on non-RIP'ing pipeline");
+    log.expect_error_line(
+        L"Internal non-fatal error: attempt to get PostScript status on non-RIP'ing pipeline");
 }
 
 TEST_F(PSPipeLineTest, TheInterpretersFrameAreaIsBusyUntilItsLastHolderLetsGo) {
@@ -484,7 +510,8 @@ protected:
     }
 
     void queue(int32_t id, const std::wstring& rip_type) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(job_state::waiting_to_rip);
         job->rip_type_name = rip_type;
@@ -492,12 +519,15 @@ protected:
     }
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<SchedulerJobStatsMessage> job_stats() {
-        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(new HvObject<test_support::CollectingSink>(), false);
-        post_to_scheduler(new GetSchedulerJobStatsMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
+        auto replies = InterfacePtr<HvObject<test_support::CollectingSink>>(
+            new HvObject<test_support::CollectingSink>(), false);
+        post_to_scheduler(new GetSchedulerJobStatsMessage(
+            InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
         if (replies->wait_for<SchedulerJobStatsMessage>() == nullptr)
             return nullptr;
         auto all = replies->take_all();
-        return std::unique_ptr<SchedulerJobStatsMessage>(dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
+        return std::unique_ptr<SchedulerJobStatsMessage>(
+            dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
     }
     JobState state_of(int32_t id) {
         const std::unique_ptr<Job> job(list.get(id));
@@ -515,9 +545,11 @@ protected:
 
 TEST_F(RIPStartTest, AnInputTypeThroughTheInterpreterGetsThePostScriptPipeline) {
     Gate source;
-    ScriptedPostScriptType plain(L"Plain", [&source] { return scripted_stage(scripts::block_until_released(source)); });
+    ScriptedPostScriptType plain(
+        L"Plain", [&source] { return scripted_stage(scripts::block_until_released(source)); });
     plain.answer = [] { return false; };
-    ScriptedPostScriptType postscript(type_name, [] { return scripted_stage(scripts::emit_lines(1)); });
+    ScriptedPostScriptType postscript(type_name,
+                                      [] { return scripted_stage(scripts::emit_lines(1)); });
 
     // A plain pipeline has no PostScript stage to report on.
     queue(1, L"Plain");
@@ -540,7 +572,8 @@ TEST_F(RIPStartTest, AnInputTypeThroughTheInterpreterGetsThePostScriptPipeline) 
     tickle();
     tickle_until(2, job_state::failed);
     EXPECT_EQ(state_of(2), job_state::failed);
-    log.expect_error_line(L"RIP pipeline error : job 2 : in PSProcessor : PostScript RIP error: no PostScript environment");
+    log.expect_error_line(L"RIP pipeline error : job 2 : in PSProcessor : PostScript RIP error: no "
+                          L"PostScript environment");
 }
 
 TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {
@@ -551,8 +584,9 @@ TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {
         std::wstring text;
     };
     const Case cases[] = {
-        {"an osl_exception", [] () -> bool { throw osl_runtime_error(L"the input type broke"); }, L"the input type broke"},
-        {"an exception of no known type", [] () -> bool { throw 7; }, L"unhandled exception"},
+        {"an osl_exception", []() -> bool { throw osl_runtime_error(L"the input type broke"); },
+         L"the input type broke"},
+        {"an exception of no known type", []() -> bool { throw 7; }, L"unhandled exception"},
     };
     int32_t id = 4;
     for (const Case& c : cases) {
@@ -564,7 +598,8 @@ TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {
         const auto job = std::unique_ptr<Job>(list.get(id));
         EXPECT_EQ(job->get_state(), job_state::failed);
         EXPECT_EQ(job->message, c.text);
-        log.expect_error_line(L"Error starting RIP processing : job " + std::to_wstring(id) + L" : " + c.text);
+        log.expect_error_line(L"Error starting RIP processing : job " + std::to_wstring(id) +
+                              L" : " + c.text);
     }
 }
 

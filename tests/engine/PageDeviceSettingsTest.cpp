@@ -1,13 +1,13 @@
 // What the PostScript asked of its page device, taken into a job's settings
 // before its raster back end is built.
 
-#include "engine/MediaSizeConversion.h"
 #include "engine/PageDeviceSettings.h"
 #include "core/StdPPDInfo.h"
 #include "core/contract/IHvPPDInfo.h"
-#include "printers/PPDReader.h"
+#include "engine/MediaSizeConversion.h"
 #include "foundation/HvObject.h"
 #include "foundation/TextCatalogue.h"
+#include "printers/PPDReader.h"
 #include "rip/marks/MarkFakes.h"
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterType.h"
@@ -39,14 +39,17 @@ TEST_F(PageDeviceSettingsTest, ThePageDevicesValuesBecomeTheJobsSettings) {
         std::vector<std::wstring> error_lines;
     };
     const Case cases[] = {
-        {"the job's own type and size", [](FakePageDevice&, Job&) {},
+        {"the job's own type and size",
+         [](FakePageDevice&, Job&) {},
          [](const Job& job) {
              EXPECT_EQ(job.settings.printer_type_name, L"Proof Press 1");
              EXPECT_EQ(job.settings.page_size, L"Letter");
              EXPECT_EQ(job.rip_kind, 4);
          },
-         {}, {}},
-        {"a printer type that does not exist", [](FakePageDevice& d, Job&) {
+         {},
+         {}},
+        {"a printer type that does not exist",
+         [](FakePageDevice& d, Job&) {
              d.device_name = "No Such Press";
              d.width = 595;
              d.height = 842;
@@ -55,14 +58,18 @@ TEST_F(PageDeviceSettingsTest, ThePageDevicesValuesBecomeTheJobsSettings) {
              EXPECT_EQ(job.settings.printer_type_name, L"Proof Press 1");
              EXPECT_EQ(job.settings.page_size, L"A4");
          },
-         {format_text2(885, L"A4", L"Letter")}, {L"PostScript code requested invalid printer type"}},
-        {"another printer type", [](FakePageDevice& d, Job&) { d.device_name = "Simple Press"; },
+         {format_text2(885, L"A4", L"Letter")},
+         {L"PostScript code requested invalid printer type"}},
+        {"another printer type",
+         [](FakePageDevice& d, Job&) { d.device_name = "Simple Press"; },
          [](const Job& job) {
              EXPECT_EQ(job.settings.printer_type_name, L"Simple Press");
              EXPECT_EQ(job.settings.page_size, L"Letter");
          },
-         {format_text2(885, L"Letter", L"A4")}, {L"PostScript code changed the printer type"}},
-        {"high anti-aliasing", [](FakePageDevice& d, Job&) {
+         {format_text2(885, L"Letter", L"A4")},
+         {L"PostScript code changed the printer type"}},
+        {"high anti-aliasing",
+         [](FakePageDevice& d, Job&) {
              d.anti_alias_level = 2;
              d.resolution_x = d.resolution_y = 1800;
          },
@@ -71,54 +78,91 @@ TEST_F(PageDeviceSettingsTest, ThePageDevicesValuesBecomeTheJobsSettings) {
              EXPECT_EQ(job.settings.resolution_x, 600);
              EXPECT_EQ(job.settings.resolution_y, 600);
          },
-         {}, {}},
-        {"grey on a separated document", [](FakePageDevice& d, Job&) {
+         {},
+         {}},
+        {"grey on a separated document",
+         [](FakePageDevice& d, Job&) {
              d.colour_model = "DeviceGray";
              d.pre_separated = true;
          },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 4); }, {}, {}},
-        {"grey on a composite document", [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 1); }, {}, {}},
-        {"RGB", [](FakePageDevice& d, Job&) { d.colour_model = "DeviceRGB"; },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 2); }, {}, {}},
-        {"another colour model", [](FakePageDevice& d, Job& job) {
+         [](const Job& job) { EXPECT_EQ(job.rip_kind, 4); },
+         {},
+         {}},
+        {"grey on a composite document",
+         [](FakePageDevice& d, Job&) { d.colour_model = "DeviceGray"; },
+         [](const Job& job) { EXPECT_EQ(job.rip_kind, 1); },
+         {},
+         {}},
+        {"RGB",
+         [](FakePageDevice& d, Job&) { d.colour_model = "DeviceRGB"; },
+         [](const Job& job) { EXPECT_EQ(job.rip_kind, 2); },
+         {},
+         {}},
+        {"another colour model",
+         [](FakePageDevice& d, Job& job) {
              d.colour_model = "DeviceN";
              job.rip_kind = 2;
          },
-         [](const Job& job) { EXPECT_EQ(job.rip_kind, 2); }, {}, {}},
-        {"duplex with tumble", [](FakePageDevice& d, Job&) { d.duplex = d.tumble = true; },
-         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 2); }, {}, {}},
-        {"duplex", [](FakePageDevice& d, Job& job) {
+         [](const Job& job) { EXPECT_EQ(job.rip_kind, 2); },
+         {},
+         {}},
+        {"duplex with tumble",
+         [](FakePageDevice& d, Job&) { d.duplex = d.tumble = true; },
+         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 2); },
+         {},
+         {}},
+        {"duplex",
+         [](FakePageDevice& d, Job& job) {
              d.duplex = true;
              job.settings.duplexing = 2;
          },
-         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 1); }, {}, {}},
-        {"a separated document on both sides", [](FakePageDevice& d, Job& job) {
+         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 1); },
+         {},
+         {}},
+        {"a separated document on both sides",
+         [](FakePageDevice& d, Job& job) {
              d.pre_separated = true;
              d.duplex = true;
              job.settings.duplexing = 1;
          },
-         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 0); }, {L"@472"}, {}},
-        {"staples dual landscape", [](FakePageDevice& d, Job&) {
+         [](const Job& job) { EXPECT_EQ(job.settings.duplexing, 0); },
+         {L"@472"},
+         {}},
+        {"staples dual landscape",
+         [](FakePageDevice& d, Job&) {
              d.staple = 2;
              d.staple_position = "DualLandscape";
          },
-         [](const Job& job) { EXPECT_EQ(job.settings.stapling, 3); }, {}, {}},
-        {"staples at an unknown position", [](FakePageDevice& d, Job& job) {
+         [](const Job& job) { EXPECT_EQ(job.settings.stapling, 3); },
+         {},
+         {}},
+        {"staples at an unknown position",
+         [](FakePageDevice& d, Job& job) {
              d.staple = 2;
              d.staple_position = "Centre";
              job.settings.stapling = 1;
          },
-         [](const Job& job) { EXPECT_EQ(job.settings.stapling, 0); }, {}, {}},
-        {"copies of a user's job stay", [](FakePageDevice& d, Job&) { d.copies = 4; },
-         [](const Job& job) { EXPECT_EQ(job.settings.copies, 1); }, {}, {}},
-        {"copies of an input method's job", [](FakePageDevice& d, Job& job) {
+         [](const Job& job) { EXPECT_EQ(job.settings.stapling, 0); },
+         {},
+         {}},
+        {"copies of a user's job stay",
+         [](FakePageDevice& d, Job&) { d.copies = 4; },
+         [](const Job& job) { EXPECT_EQ(job.settings.copies, 1); },
+         {},
+         {}},
+        {"copies of an input method's job",
+         [](FakePageDevice& d, Job& job) {
              d.copies = 4;
              job.input_id = 3;
          },
-         [](const Job& job) { EXPECT_EQ(job.settings.copies, 4); }, {}, {}},
-        {"an output bin", [](FakePageDevice& d, Job&) { d.output_bin = "Upper"; },
-         [](const Job& job) { EXPECT_EQ(job.settings.output_bin, L"Upper"); }, {}, {}},
+         [](const Job& job) { EXPECT_EQ(job.settings.copies, 4); },
+         {},
+         {}},
+        {"an output bin",
+         [](FakePageDevice& d, Job&) { d.output_bin = "Upper"; },
+         [](const Job& job) { EXPECT_EQ(job.settings.output_bin, L"Upper"); },
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +211,20 @@ TEST_F(PageDeviceSettingsTest, TheDocumentsOwnPageSizeIsMeasuredAndADifferentOne
         {"none of its own: the media's", 0, 0, false, 8.5, 11, {}},
         {"the media's own size", 612.4, 791.6, false, 612.4 / 72, 791.6 / 72, {}},
         {"the media's size turned", 792, 612, false, 11, 8.5, {}},
-        {"A4 on Letter", 595, 842, false, 595.0 / 72, 842.0 / 72, {format_text2(1060, L"A4", L"Letter")}},
+        {"A4 on Letter",
+         595,
+         842,
+         false,
+         595.0 / 72,
+         842.0 / 72,
+         {format_text2(1060, L"A4", L"Letter")}},
         {"A4 fitted to Letter", 595, 842, true, 595.0 / 72, 842.0 / 72, {}},
-        {"a size the PPD lacks", 200, 100, false, 200.0 / 72, 100.0 / 72,
+        {"a size the PPD lacks",
+         200,
+         100,
+         false,
+         200.0 / 72,
+         100.0 / 72,
          {format_text2(1060, L"200 x 100 points", L"Letter")}},
     };
     for (const Case& c : cases) {
@@ -191,7 +246,9 @@ TEST_F(PageDeviceSettingsTest, TheDocumentsOwnPageSizeIsMeasuredAndADifferentOne
 
 // The proof press with its parsed PPD, which the conversion looks sizes up in.
 struct PressWithPPD : test_support::FakePrinterType {
-    PressWithPPD() : FakePrinterType(test_support::read_test_ppd(test_support::test_ppd_path("ProofPress.ppd"))) {}
+    PressWithPPD()
+        : FakePrinterType(
+              test_support::read_test_ppd(test_support::test_ppd_path("ProofPress.ppd"))) {}
     InterfacePtr<IHvPPDInfo> get_ppd_info() override {
         const std::wstring path = test_support::test_ppd_path("ProofPress.ppd").wstring();
         return InterfacePtr<IHvPPDInfo>(new HvObject<StdPPDInfo>(read_ppd_file(path)), false);
@@ -213,7 +270,11 @@ TEST_F(PageDeviceSettingsTest, TheMediaSizeConversionChangesTheJobsPageSizeAndSa
         {"English to metric", 2, L"Letter", L"A4", {format_text2(1062, L"Letter", L"A4")}},
         {"metric to English", 1, L"A4", L"Letter", {format_text2(1061, L"A4", L"Letter")}},
         {"metric to English on a US size", 1, L"Letter", L"Letter", {}},
-        {"English to metric on a size without an alternative the PPD has", 2, L"Tabloid", L"Tabloid", {}},
+        {"English to metric on a size without an alternative the PPD has",
+         2,
+         L"Tabloid",
+         L"Tabloid",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,8 +18,8 @@
 #include "engine/PrintPipeLine.h"
 #include "engine/Scheduler.h"
 #include "engine/SelectPrinter.h"
-#include "foundation/SchedulerMessages.h"
 #include "foundation/JobMessages.h"
+#include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/CJobArchive.h"
@@ -84,7 +84,9 @@ struct PageGate {
 // offers no page output at all), noting what it is told.
 class PagePrinter : public print_test::RecordingPageOutput {
 public:
-    PagePrinter(bool with_output, PageGate& gate) : with_output_(with_output), gate_(gate) { be_printer(0, L"Idle"); }
+    PagePrinter(bool with_output, PageGate& gate) : with_output_(with_output), gate_(gate) {
+        be_printer(0, L"Idle");
+    }
 
     void* find_interface(const char* const& name) {
         if (is_unknown_interface(name) || names_interface(name, IHvPrinter::interface_name))
@@ -93,7 +95,8 @@ public:
             return static_cast<IHvPageOutput*>(this);
         return nullptr;
     }
-    int32_t OutputPage(IHvPage* page, int32_t number, int32_t* printed, IHvProgress* progress) override {
+    int32_t OutputPage(IHvPage* page, int32_t number, int32_t* printed,
+                       IHvProgress* progress) override {
         gate_.pass();
         return RecordingPageOutput::OutputPage(page, number, printed, progress);
     }
@@ -202,8 +205,8 @@ protected:
     // Page n of the job, a file of its own: a finished job's files are
     // deleted when it leaves.
     std::wstring page_file(int32_t job_id, int32_t n) {
-        const std::filesystem::path file =
-            program.path() / ("job " + std::to_string(job_id) + " page " + std::to_string(n) + ".hvf");
+        const std::filesystem::path file = program.path() / ("job " + std::to_string(job_id) +
+                                                             " page " + std::to_string(n) + ".hvf");
         print_test::write_page_file(test_support::wide(file), print_test::PageSpec{}, n);
         return test_support::wide(file);
     }
@@ -250,7 +253,8 @@ TEST_F(PrintSideTest, ThePageDevicesMediaPositionNamesTheTrayWhoseCodeSetsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Job* job = job_in(job_state::ripping, [&](Job& j) { j.settings.set_input_slot(c.settings_slot); });
+        Job* job =
+            job_in(job_state::ripping, [&](Job& j) { j.settings.set_input_slot(c.settings_slot); });
         take_page_device_tray(*job, c.device_position);
         EXPECT_EQ(job->settings.input_slot, c.slot);
         EXPECT_EQ(job->output_index, c.position);
@@ -279,14 +283,28 @@ TEST_F(PrintSideTest, TheFirstFreeUsablePrinterOfTheTypeIsChosen) {
         int32_t position_after;
     };
     const Case cases[] = {
-        {"a named tray: no media check", {}, [](Job& j) { j.settings.media_type = L"Commercial"; }, 0, true, 0},
+        {"a named tray: no media check",
+         {},
+         [](Job& j) { j.settings.media_type = L"Commercial"; },
+         0,
+         true,
+         0},
         {"the manual feed", {}, {}, -1, true, -1},
-        {"a disabled press is passed over", [](Printer& p) { p.set_active(false); }, {}, 0, false, 0},
+        {"a disabled press is passed over",
+         [](Printer& p) { p.set_active(false); },
+         {},
+         0,
+         false,
+         0},
         {"a tray by the job's media and size",
          [](Printer& p) { p.set_slot_media_type(L"Tray2", L"Commercial"); },
          [](Job& j) { j.settings.media_type = L"Commercial"; }, no_tray, true, 2},
         {"a transverse size finds its tray",
-         {}, [](Job& j) { j.settings.page_size = L"Letter.Transverse"; }, no_tray, true, 0},
+         {},
+         [](Job& j) { j.settings.page_size = L"Letter.Transverse"; },
+         no_tray,
+         true,
+         0},
         {"the manual slot is no tray",
          [](Printer& p) {
              p.set_slot_media_type(L"Manual", L"Commercial");
@@ -337,15 +355,18 @@ TEST_F(PrintSideTest, ReversedOrCollatedJobsPrintOnlyOnceCompletelyRIPed) {
     };
     const Case cases[] = {
         {"in order while RIP'ed", {}, ripping_wants_printer, true},
-        {"reverse while RIP'ed", [](Job& j) { j.settings.reverse_order = true; }, ripping_wants_printer, false},
+        {"reverse while RIP'ed", [](Job& j) { j.settings.reverse_order = true; },
+         ripping_wants_printer, false},
         {"collated copies while RIP'ed",
          [](Job& j) {
              j.settings.collate = true;
              j.settings.copies = 2;
          },
          spooling_ripping_wants_printer, false},
-        {"one collated copy while RIP'ed", [](Job& j) { j.settings.collate = true; }, ripped_wants_printer, true},
-        {"reverse, RIP'ed to the end", [](Job& j) { j.settings.reverse_order = true; }, waiting_to_print, true},
+        {"one collated copy while RIP'ed", [](Job& j) { j.settings.collate = true; },
+         ripped_wants_printer, true},
+        {"reverse, RIP'ed to the end", [](Job& j) { j.settings.reverse_order = true; },
+         waiting_to_print, true},
     };
     const int32_t press = install_press();
     for (const Case& c : cases) {
@@ -360,7 +381,8 @@ TEST_F(PrintSideTest, ReversedOrCollatedJobsPrintOnlyOnceCompletelyRIPed) {
 TEST_F(PrintSideTest, AJobWhosePaperNoTrayHoldsIsToldOnceAndTheTextGoesWithTheReason) {
     const int32_t press = install_press();
     Job* job = job_in(waiting_to_print, [](Job& j) { j.settings.media_type = L"Commercial"; });
-    const std::wstring said = format_text2(883, type->get_media_type_text(L"Commercial"), type->get_page_size_text(L"Letter"));
+    const std::wstring said = format_text2(883, type->get_media_type_text(L"Commercial"),
+                                           type->get_page_size_text(L"Letter"));
 
     Choice choice = choose(*job, no_tray);
     EXPECT_EQ(choice.printer, 0);
@@ -387,7 +409,8 @@ TEST_F(PrintSideTest, AJobWhosePaperNoTrayHoldsIsToldOnceAndTheTextGoesWithTheRe
     choice = choose(*job, no_tray);
     EXPECT_TRUE(choice.changed);
     EXPECT_EQ(job->message, format_text3(884, type->get_media_type_text(L"Commercial"),
-                                         type->get_page_size_text(L"Letter"), type->get_input_slot_text(L"Tray2")));
+                                         type->get_page_size_text(L"Letter"),
+                                         type->get_input_slot_text(L"Tray2")));
     jobs.checkin(job);
 }
 
@@ -432,30 +455,44 @@ TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
     const Case cases[] = {
         {"its tray is known", 2, ripping_printing, done, {"BeginJob Tray2", "EndJob"}},
         {"no tray chosen yet", no_tray, ripping, waiting_to_print, {}},
-        {"no tray named takes the default tray", -1, ripping_printing, done, {"BeginJob Tray1", "EndJob"}},
+        {"no tray named takes the default tray",
+         -1,
+         ripping_printing,
+         done,
+         {"BeginJob Tray1", "EndJob"}},
         {"the settings' tray", -1, ripping_printing, done, {"BeginJob Tray2", "EndJob"}, L"Tray2"},
-        {"the settings' manual feed", -1, ripping_printing, done, {"BeginJob Manual", "EndJob"}, L"Manual"},
+        {"the settings' manual feed",
+         -1,
+         ripping_printing,
+         done,
+         {"BeginJob Manual", "EndJob"},
+         L"Manual"},
     };
     const int32_t press = install_press();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test_support::Gate gate;
-        test_support::ScriptedRIPType source_type{L"Scripted Input", [&] {
-            return test_support::scripted_stage([&](test_support::ScriptedStage& stage) {
-                gate.pass();
-                stage.send_down(new JobBeginMessage(stage.get_id(), last_id, L"/proofs/job.ps"));
-                stage.send_down(new JobEndMessage(stage.get_id(), true));
-            });
-        }};
+        test_support::ScriptedRIPType source_type{
+            L"Scripted Input", [&] {
+                return test_support::scripted_stage([&](test_support::ScriptedStage& stage) {
+                    gate.pass();
+                    stage.send_down(
+                        new JobBeginMessage(stage.get_id(), last_id, L"/proofs/job.ps"));
+                    stage.send_down(new JobEndMessage(stage.get_id(), true));
+                });
+            }};
         Job* job = job_in(waiting_to_rip, [&](Job& j) {
             j.rip_type_name = L"Scripted Input";
             j.output_index = c.media_position;
             j.settings.input_slot = c.input_slot;
         });
         const int32_t id = job->id;
-        auto reports = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-        auto pipeline = InterfacePtr<HvObject<StdRIPPipeLine>>(new HvObject<StdRIPPipeLine>(), false);
-        ASSERT_TRUE(pipeline->start_rip(job, InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(reports.get()))));
+        auto reports =
+            InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
+        auto pipeline =
+            InterfacePtr<HvObject<StdRIPPipeLine>>(new HvObject<StdRIPPipeLine>(), false);
+        ASSERT_TRUE(pipeline->start_rip(
+            job, InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(reports.get()))));
         ASSERT_TRUE(gate.wait_entered());
         pipeline->start_printing(true);
         EXPECT_EQ(std::unique_ptr<Job>(jobs.get(id))->get_state(), c.while_ripped);
@@ -481,9 +518,11 @@ TEST(PrintArchiveName, IsTheDocumentsFileNameAndTheJobIdInTheArchiveFolder) {
     const Case cases[] = {
         {"a Windows path", L"C:\\Jobs\\proof.ps", L"/archives/proof.ps - 00000042.hva"},
         {"a path of ours", L"/in/proof.ps", L"/archives/proof.ps - 00000042.hva"},
-        {"a format in the name stays text", L"/in/100%s%d.ps", L"/archives/100%s%d.ps - 00000042.hva"},
+        {"a format in the name stays text", L"/in/100%s%d.ps",
+         L"/archives/100%s%d.ps - 00000042.hva"},
         {"illegal characters", L"/in/a:b?c*.ps", L"/archives/a_b_c_.ps - 00000042.hva"},
-        {"a long name is cut", L"/in/" + std::wstring(300, L'x'), L"/archives/" + std::wstring(259, L'x') + L".hva"},
+        {"a long name is cut", L"/in/" + std::wstring(300, L'x'),
+         L"/archives/" + std::wstring(259, L'x') + L".hva"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -507,7 +546,8 @@ protected:
         pipeline = InterfacePtr<HvObject<PrintPipeLine>>(new HvObject<PrintPipeLine>(), false);
         pipeline->set_id(static_cast<uint32_t>(job->id) + Scheduler::pipeline_id_offset);
         Printer* printer = printers.checkout(press);
-        const bool started = pipeline->start_print_processing(job, printer, position, reports_dest());
+        const bool started =
+            pipeline->start_print_processing(job, printer, position, reports_dest());
         if (!started)
             printers.undo_checkout(press, printer);
         return started;
@@ -684,7 +724,8 @@ TEST_F(PrintStartTest, AJobWaitingToPrintPrintsOnAFreePrinterFromItsSlotOrByHand
         const wchar_t* slot;
         const char* begin;
     };
-    const Case cases[] = {{L"Manual", "BeginJob Manual"}, {L"Tray2", "BeginJob Tray2"}, {L"", "BeginJob Tray1"}};
+    const Case cases[] = {
+        {L"Manual", "BeginJob Manual"}, {L"Tray2", "BeginJob Tray2"}, {L"", "BeginJob Tray1"}};
     const int32_t press = install_press();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.slot)));
@@ -718,7 +759,9 @@ TEST_F(PrintStartTest, APressThatPrintsLaterCountsEachPageOnce) {
     while (state() != sent_to_printer && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_EQ(state(), sent_to_printer);
-    const auto count = [&] { return std::unique_ptr<Printer>(printers.get_copy(press))->get_print_count(); };
+    const auto count = [&] {
+        return std::unique_ptr<Printer>(printers.get_copy(press))->get_print_count();
+    };
     EXPECT_EQ(count(), 0) << "not printed yet";
 
     page_type->made.back()->job_status = 3;

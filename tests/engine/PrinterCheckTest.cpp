@@ -172,7 +172,8 @@ TEST_F(PrinterCheckTest, ANamedSlotGivesTheJobThePaperLoadedInIt) {
     // tray that holds its media and size does, else the job waits.
     printers.clear();
     install_press([](Printer& p) { p.set_slot_page_size(L"Tray1", L"A4"); });
-    const int32_t moved = queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
+    const int32_t moved =
+        queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
     tickle();
     const auto moved_job = queued(moved);
     EXPECT_EQ(moved_job->get_state(), waiting_to_rip);
@@ -181,21 +182,24 @@ TEST_F(PrinterCheckTest, ANamedSlotGivesTheJobThePaperLoadedInIt) {
     IPrinterTypeAccess* type = moved_job->settings.get_printer_type();
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(moved_job->notes.front(),
-              format_text4(889, type->get_input_slot_text(L"Tray1"), type->get_media_type_text(L"Plain"),
-                           type->get_page_size_text(L"Letter"), type->get_input_slot_text(L"Tray2")));
+              format_text4(889, type->get_input_slot_text(L"Tray1"),
+                           type->get_media_type_text(L"Plain"), type->get_page_size_text(L"Letter"),
+                           type->get_input_slot_text(L"Tray2")));
     printers.clear();
     install_press([](Printer& p) {
         for (const wchar_t* slot : {L"Tray1", L"Tray2"})
             p.set_slot_page_size(slot, L"A4");
     });
-    const int32_t unfed = queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
+    const int32_t unfed =
+        queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
     tickle();
     EXPECT_EQ(queued(unfed)->get_state(), waiting_for_paper);
     EXPECT_EQ(queued(unfed)->settings.input_slot, L"Tray1");
 
     // No printer of the type: the named slot cannot be checked.
     printers.clear();
-    const int32_t waiting = queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
+    const int32_t waiting =
+        queue(waiting_to_rip, [](Job& j) { j.settings.set_input_slot(L"Tray1"); });
     tickle();
     EXPECT_EQ(queued(waiting)->get_state(), waiting_for_paper);
 }

@@ -10,13 +10,13 @@
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "jobs/HvJobInfo.h"
-#include "platform/Unicode.h"
 #include "hvf/HVFFileReader.h"
 #include "hvf/HVFWriter.h"
 #include "hvf/PageMessages.h"
 #include "hvf/StageRun.h"
 #include "hvf/TIFFFile.h"
+#include "jobs/HvJobInfo.h"
+#include "platform/Unicode.h"
 #include "rip/raster/FrameBuffer.h"
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterType.h"
@@ -59,7 +59,8 @@ public:
             InterfacePtr<IPoG> stage = get_stage(i);
             int status = 0;
             std::unique_ptr<char, decltype(&std::free)> name(
-                abi::__cxa_demangle(typeid(*stage.get()).name(), nullptr, nullptr, &status), &std::free);
+                abi::__cxa_demangle(typeid(*stage.get()).name(), nullptr, nullptr, &status),
+                &std::free);
             std::string text = name.get();
             const std::string wrapper = "HvObject<";
             if (text.rfind(wrapper, 0) == 0)
@@ -134,64 +135,126 @@ TEST_F(RIPStageChainTest, StagesFollowTheSettingsAndThePressFeatures) {
     const auto none = [](JobSettings&, FakePrinterType&) {};
     const Case cases[] = {
         {"lines, nothing asked", lines, false, none, {}, -1, -1},
-        {"lines, sharpening 2 on a press of the server's sharpening", lines, false,
-         [](JobSettings& s, FakePrinterType&) { s.sharpness = 2; }, {"MediumSharpener"}, -1, -1},
-        {"lines, sharpening 3 on a press of the server's sharpening", lines, false,
-         [](JobSettings& s, FakePrinterType&) { s.sharpness = 3; }, {"HighSharpener"}, -1, -1},
-        {"the press's own softener for level 1", lines, false,
+        {"lines, sharpening 2 on a press of the server's sharpening",
+         lines,
+         false,
+         [](JobSettings& s, FakePrinterType&) { s.sharpness = 2; },
+         {"MediumSharpener"},
+         -1,
+         -1},
+        {"lines, sharpening 3 on a press of the server's sharpening",
+         lines,
+         false,
+         [](JobSettings& s, FakePrinterType&) { s.sharpness = 3; },
+         {"HighSharpener"},
+         -1,
+         -1},
+        {"the press's own softener for level 1",
+         lines,
+         false,
          [](JobSettings& s, FakePrinterType& t) {
              t.set_feature(HvDefaultSharpening, 1);
              t.set_feature(HvLowSharpenAlgorithm, 1);
          },
-         {"HighSoftener3x3"}, -1, -1},
-        {"the press's own blur for level 2", lines, false,
+         {"HighSoftener3x3"},
+         -1,
+         -1},
+        {"the press's own blur for level 2",
+         lines,
+         false,
          [](JobSettings& s, FakePrinterType& t) {
              s.sharpness = 2;
              t.set_feature(HvDefaultSharpening, 1);
              t.set_feature(HvMediumSharpenAlgorithm, 6);
          },
-         {"StrongBlur3x3"}, -1, -1},
-        {"an algorithm 7 from the press: no filter", lines, false,
+         {"StrongBlur3x3"},
+         -1,
+         -1},
+        {"an algorithm 7 from the press: no filter",
+         lines,
+         false,
          [](JobSettings& s, FakePrinterType& t) {
              s.sharpness = 3;
              t.set_feature(HvDefaultSharpening, 1);
              t.set_feature(HvHighSharpenAlgorithm, 7);
          },
-         {}, -1, -1},
+         {},
+         -1,
+         -1},
         {"frames without reduction or separations", frames, false, none, {}, -1, -1},
-        {"frames reduced, then collected for the link", frames, true,
+        {"frames reduced, then collected for the link",
+         frames,
+         true,
          [](JobSettings& s, FakePrinterType&) {
              s.anti_aliasing = 2;
              s.recombine_separations = false;
          },
-         {"LowAntiAliasFilter", "LinesToFramePoG", "ICCLinkProcessor"}, 1, -1},
-        {"frames reduced without separations: no link", frame_buffer, false,
+         {"LowAntiAliasFilter", "LinesToFramePoG", "ICCLinkProcessor"},
+         1,
+         -1},
+        {"frames reduced without separations: no link",
+         frame_buffer,
+         false,
          [](JobSettings& s, FakePrinterType&) { s.anti_aliasing = 3; },
-         {"HighAntiAliasFilter", "LinesToFramePoG"}, 1, -1},
-        {"frames of plates reduced and recombined", frames, true,
+         {"HighAntiAliasFilter", "LinesToFramePoG"},
+         1,
+         -1},
+        {"frames of plates reduced and recombined",
+         frames,
+         true,
          [](JobSettings& s, FakePrinterType&) { s.anti_aliasing = 3; },
-         {"HighAntiAliasFilter", "FrameModeSepsProcessor"}, 1, -1},
-        {"frames of plates recombined as they come", frame_buffer, true, none, {"FrameModeSepsProcessor"}, 0, -1},
-        {"frames of plates without a colour link: the link stage all the same", frames, true,
+         {"HighAntiAliasFilter", "FrameModeSepsProcessor"},
+         1,
+         -1},
+        {"frames of plates recombined as they come",
+         frame_buffer,
+         true,
+         none,
+         {"FrameModeSepsProcessor"},
+         0,
+         -1},
+        {"frames of plates without a colour link: the link stage all the same",
+         frames,
+         true,
          [](JobSettings& s, FakePrinterType&) {
              s.recombine_separations = false;
              s.colour_mode = 1;
          },
-         {"ICCLinkProcessor"}, -1, -1},
-        {"separated lines through page files", lines, true, none,
-         {"HVFWriter", "HVFSepsReader", "ICCLinkProcessor", "SeparationsProcessor"}, -1, 0},
-        {"separated lines without a colour link", lines, true,
+         {"ICCLinkProcessor"},
+         -1,
+         -1},
+        {"separated lines through page files",
+         lines,
+         true,
+         none,
+         {"HVFWriter", "HVFSepsReader", "ICCLinkProcessor", "SeparationsProcessor"},
+         -1,
+         0},
+        {"separated lines without a colour link",
+         lines,
+         true,
          [](JobSettings& s, FakePrinterType&) { s.colour_mode = 1; },
-         {"HVFWriter", "HVFSepsReader", "SeparationsProcessor"}, -1, 0},
-        {"grey adjustment and preview after the filter", lines, false,
+         {"HVFWriter", "HVFSepsReader", "SeparationsProcessor"},
+         -1,
+         0},
+        {"grey adjustment and preview after the filter",
+         lines,
+         false,
          [](JobSettings& s, FakePrinterType&) {
              s.sharpness = 2;
              s.gray_adjustment = L"Warm K";
              s.create_preview = true;
          },
-         {"MediumSharpener", "GrayScaleAdjustmentProcessor", "ImagePyramidWriter"}, -1, -1},
-        {"a preview for a job held for it", frames, false,
-         [](JobSettings& s, FakePrinterType&) { s.hold_for_preview = true; }, {"ImagePyramidWriter"}, -1, -1},
+         {"MediumSharpener", "GrayScaleAdjustmentProcessor", "ImagePyramidWriter"},
+         -1,
+         -1},
+        {"a preview for a job held for it",
+         frames,
+         false,
+         [](JobSettings& s, FakePrinterType&) { s.hold_for_preview = true; },
+         {"ImagePyramidWriter"},
+         -1,
+         -1},
     };
     install_conversion_file();
     for (const Case& c : cases) {
@@ -201,7 +264,8 @@ TEST_F(RIPStageChainTest, StagesFollowTheSettingsAndThePressFeatures) {
         c.set(job->settings, press);
         Pipeline pipeline = pipeline_for(job);
         pipeline->build_rip_chain(c.separations, c.path == frames,
-                                  c.path == frame_buffer ? std::make_shared<FrameBuffer>(64) : nullptr);
+                                  c.path == frame_buffer ? std::make_shared<FrameBuffer>(64)
+                                                         : nullptr);
         EXPECT_EQ(pipeline->stage_classes(), c.stages);
         EXPECT_EQ(pipeline->frame_index(), c.frame_index);
         EXPECT_EQ(pipeline->printer_request_index(), c.printer_request_index);
@@ -213,7 +277,9 @@ TEST_F(RIPStageChainTest, StagesFollowTheSettingsAndThePressFeatures) {
 TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource) {
     test_support::Gate gate;
     const test_support::ScriptedRIPType input{
-        L"Scripted Input", [&gate] { return test_support::scripted_stage(test_support::scripts::block_until_released(gate)); }};
+        L"Scripted Input", [&gate] {
+            return test_support::scripted_stage(test_support::scripts::block_until_released(gate));
+        }};
     Job* job = chain_job();
     job->rip_type_name = L"Scripted Input";
     job->set_state(job_state::waiting_to_rip);
@@ -224,7 +290,8 @@ TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource
     ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
     ASSERT_TRUE(gate.wait_entered());
     EXPECT_EQ(pipeline->stage_classes(),
-              (std::vector<std::string>{"test_support::ScriptedStage", "MediumSharpener", "ImagePyramidWriter"}));
+              (std::vector<std::string>{"test_support::ScriptedStage", "MediumSharpener",
+                                        "ImagePyramidWriter"}));
     pipeline->cancel();
     gate.release();
     ASSERT_TRUE(run.wait_for_end());
@@ -256,7 +323,8 @@ TEST_F(RIPStageChainTest, AnRGBJobWithoutSourceNeedsTheConversionFile) {
         Pipeline pipeline = rgb_without_source();
         pipeline->build_rip_chain(true, false, nullptr);
         EXPECT_EQ(pipeline->stage_classes(),
-                  (std::vector<std::string>{"HVFWriter", "HVFSepsReader", "RGBConverterPog", "SeparationsProcessor"}));
+                  (std::vector<std::string>{"HVFWriter", "HVFSepsReader", "RGBConverterPog",
+                                            "SeparationsProcessor"}));
     }
     Pipeline pipeline = rgb_without_source();
     std::vector<std::wstring> profiles;
@@ -310,17 +378,34 @@ TEST_F(RIPStageChainTest, LinkProfilesByColourModeAndColourType) {
         {"basic, separated", basic_colour_mode, 8, none, true, {cmyk_link}, 0, L""},
         {"basic, RGB", basic_colour_mode, rgb, none, true, {rgb_link}, 0, L""},
         {"basic, grey", basic_colour_mode, grey, none, false, {}, 0, L""},
-        {"basic, CMYK without a link", basic_colour_mode, cmyk, [](JobSettings& s) { s.cmyk_link.clear(); }, false,
-         {}, 0, L""},
-        {"basic, an adjustment in place of the link: its profile and its path", basic_colour_mode, cmyk,
-         [](JobSettings& s) { s.cmyk_link = L"Warm"; }, true, {cmyk_link}, 0, warm_path},
-        {"advanced, the job's chain and intent", advanced_colour_mode, cmyk,
+        {"basic, CMYK without a link",
+         basic_colour_mode,
+         cmyk,
+         [](JobSettings& s) { s.cmyk_link.clear(); },
+         false,
+         {},
+         0,
+         L""},
+        {"basic, an adjustment in place of the link: its profile and its path",
+         basic_colour_mode,
+         cmyk,
+         [](JobSettings& s) { s.cmyk_link = L"Warm"; },
+         true,
+         {cmyk_link},
+         0,
+         warm_path},
+        {"advanced, the job's chain and intent",
+         advanced_colour_mode,
+         cmyk,
          [](JobSettings& s) {
              s.cmyk_source = L"Source";
              s.destination_profile = L"Paper";
              s.rendering_intent = 2;
          },
-         true, {L"Source", L"Paper"}, 2, L""},
+         true,
+         {L"Source", L"Paper"},
+         2,
+         L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,8 +441,9 @@ TEST_F(RIPStageChainTest, AnAdvancedColourPathSeparatesFramesThroughTheEngine) {
         s.destination_profile = L"Paper";
         Pipeline pipeline = pipeline_for(job);
         pipeline->build_rip_chain(true, true, nullptr);
-        EXPECT_EQ(pipeline->stage_classes(),
-                  (std::vector<std::string>{recombined ? "FrameModeSepsProcessor" : "ICCLinkProcessor"}));
+        EXPECT_EQ(
+            pipeline->stage_classes(),
+            (std::vector<std::string>{recombined ? "FrameModeSepsProcessor" : "ICCLinkProcessor"}));
     }
     EXPECT_TRUE(engine.journal.links.empty()) << "no link is built before the stages start";
 }
@@ -378,17 +464,27 @@ TEST_F(RIPStageChainTest, PagesAreWrittenAsFilesWhenThePressOrTheJobAsksForThem)
         {"a press that takes page files only", true, {{HvRequiresHvPage, 1}}, none, true},
         {"lines to a press without line printing", false, {{HvSupportsLineByLine, 0}}, none, true},
         {"frames to a press without line printing", true, {{HvSupportsLineByLine, 0}}, none, false},
-        {"two copies on a press that makes one", true, {}, [](JobSettings& s) { s.copies = 2; }, true},
-        {"two copies on a press that makes them", true, {{HvDoesMultipleCopies, 1}},
-         [](JobSettings& s) { s.copies = 2; }, false},
+        {"two copies on a press that makes one",
+         true,
+         {},
+         [](JobSettings& s) { s.copies = 2; },
+         true},
+        {"two copies on a press that makes them",
+         true,
+         {{HvDoesMultipleCopies, 1}},
+         [](JobSettings& s) { s.copies = 2; },
+         false},
         {"pages kept", true, {}, [](JobSettings& s) { s.keep_ripped = true; }, true},
         {"RIP only", true, {}, [](JobSettings& s) { s.rip_only = true; }, true},
         {"held for preview", true, {}, [](JobSettings& s) { s.hold_for_preview = true; }, true},
         {"add-on proofing", true, {}, [](JobSettings& s) { s.varl_proof = true; }, true},
         {"the manual feed", true, {}, [](JobSettings& s) { s.input_slot = L"ManualFeed"; }, true},
         {"a job archive", true, {}, [](JobSettings& s) { s.create_archive = true; }, true},
-        {"a printer type that is not loaded", true, {},
-         [](JobSettings& s) { s.printer_type_name = L"Gone Press"; }, true},
+        {"a printer type that is not loaded",
+         true,
+         {},
+         [](JobSettings& s) { s.printer_type_name = L"Gone Press"; },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

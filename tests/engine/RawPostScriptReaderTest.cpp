@@ -46,8 +46,8 @@ TEST(SpoolFileReader, TheFileComesBackInBlocksBetweenTheJobsBeginAndEnd) {
     InterfacePtr<HvObject<CollectingSink>> control(new HvObject<CollectingSink>(), false);
     InterfacePtr<HvObject<CollectingSink>> out(new HvObject<CollectingSink>(), false);
     ASSERT_TRUE(reader
-                    ->start(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(control.get())), {},
-                            InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(out.get())))
+                    ->start(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(control.get())),
+                            {}, InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(out.get())))
                     .started);
     ASSERT_NE(control->wait_for<DoneMessage>(), nullptr);
     EXPECT_EQ(control->count<ExceptionMessage>(), 0);
@@ -84,8 +84,9 @@ TEST(SpoolFileReader, AMissingOrEmptyFileIsRefusedWithTheMissingFileText) {
     test_support::write_file(folder / "empty.ps", "");
     for (const char* name : {"missing.ps", "empty.ps"}) {
         SCOPED_TRACE(name);
-        test_support::expect_error<osl_sys_error>([&] { (void)make_reader(test_support::wide(folder / name)); },
-                                                  [](const osl_sys_error& e) { EXPECT_EQ(e.code(), 2u); });
+        test_support::expect_error<osl_sys_error>(
+            [&] { (void)make_reader(test_support::wide(folder / name)); },
+            [](const osl_sys_error& e) { EXPECT_EQ(e.code(), 2u); });
     }
 }
 

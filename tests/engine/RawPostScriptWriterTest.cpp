@@ -68,7 +68,9 @@ struct Spooled {
     // The path of the last JobNameMessage, as a file name.
     std::string spool_name() const {
         const auto names = reported<JobNameMessage>();
-        return names.empty() ? std::string() : fs::path(platform::to_utf8(names.back()->get_text())).filename().string();
+        return names.empty()
+                   ? std::string()
+                   : fs::path(platform::to_utf8(names.back()->get_text())).filename().string();
     }
 };
 
@@ -126,8 +128,10 @@ TEST_F(SpoolWriterTest, TheFileIsNamedFromTheStreamOrTheTitle) {
         {"a Windows path: its base name", L"C:\\In\\report.eps", "", "report.ps", false},
         {"a path out of the folder", L"../../etc/passwd", "", "passwd.ps", false},
         {"dot dot", L"..", "", "7.ps", false},
-        {"the title, repaired", L"report", "%%Title: (Quarterly: Q1/Q2)\n", "Quarterly_ Q1_Q2.ps", true},
-        {"the first title only", L"report", "%%Title: (First)\n%%Title: (Second)\n", "First.ps", true},
+        {"the title, repaired", L"report", "%%Title: (Quarterly: Q1/Q2)\n", "Quarterly_ Q1_Q2.ps",
+         true},
+        {"the first title only", L"report", "%%Title: (First)\n%%Title: (Second)\n", "First.ps",
+         true},
         {"a title of the file's own name", L"report", "%%Title: report\n", "report 00.ps", true},
         {"an empty title keeps the name", L"report", "%%Title: ()\n", "report.ps", false},
         {"a title of dots keeps the name", L"report", "%%Title: (..)\n", "report.ps", false},
@@ -143,7 +147,8 @@ TEST_F(SpoolWriterTest, TheFileIsNamedFromTheStreamOrTheTitle) {
         EXPECT_EQ(spooled.spool_name(), c.file);
         EXPECT_EQ(spooled.reported<JobNameMessage>().back()->get_flag(), c.title_flag);
         EXPECT_EQ(file_bytes(folder_ / c.file), bytes) << "the bytes as they came";
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()),
+                  1);
         reports_ = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
         downstream_ = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
         source_ = InterfacePtr<MessageQueue>(new HvObject<MessageQueue>(4000), false);
@@ -160,10 +165,11 @@ TEST_F(SpoolWriterTest, TwoJobsOfOneNameGetFilesOfTheirOwn) {
 }
 
 TEST_F(SpoolWriterTest, CommentsBecomeTheJobsFacts) {
-    const std::string bytes =
-        "%!PS-Adobe-3.0\n%%For: (Ann \\(Design\\))\n%%For: (Bob)\n%%Pages: (atend)\n%%PlateColor: Cyan\r\n"
-        "%%PlateColor: Magenta\n%%BeginFeature: *PageSize A4\n%%EndFeature\n%%BeginFeature: *Collate\n"
-        "%%BeginFeature: *InputSlot\tUpper Tray\n%%Trailer\n%%Pages: 3\n";
+    const std::string bytes = "%!PS-Adobe-3.0\n%%For: (Ann \\(Design\\))\n%%For: (Bob)\n%%Pages: "
+                              "(atend)\n%%PlateColor: Cyan\r\n"
+                              "%%PlateColor: Magenta\n%%BeginFeature: *PageSize "
+                              "A4\n%%EndFeature\n%%BeginFeature: *Collate\n"
+                              "%%BeginFeature: *InputSlot\tUpper Tray\n%%Trailer\n%%Pages: 3\n";
     const Spooled spooled = spool(bytes);
     const auto users = spooled.reported<JobUserMessage>();
     ASSERT_EQ(users.size(), 1u);
@@ -186,8 +192,9 @@ TEST_F(SpoolWriterTest, CommentsBecomeTheJobsFacts) {
 // Binary and data sections are copied, never scanned for comments.
 TEST_F(SpoolWriterTest, CountedSectionsAreCopiedUnscanned) {
     const std::string hidden = "\n%%Title: (hidden)\r\n";
-    const std::string bytes = "%!PS\n%%BeginBinary: " + std::to_string(hidden.size()) + "\n" + hidden +
-                              "%%EndBinary\n%%BeginData: 1 ASCII Lines\n%%For: (nobody)\n%%EndData\n";
+    const std::string bytes =
+        "%!PS\n%%BeginBinary: " + std::to_string(hidden.size()) + "\n" + hidden +
+        "%%EndBinary\n%%BeginData: 1 ASCII Lines\n%%For: (nobody)\n%%EndData\n";
     const Spooled spooled = spool(bytes, L"job", 7);
     EXPECT_EQ(spooled.spool_name(), "job.ps");
     EXPECT_TRUE(spooled.reported<JobUserMessage>().empty());
@@ -222,7 +229,8 @@ TEST_F(SpoolWriterTest, TheDataIsAnnouncedOncePastTheThresholdOrAtTheEnd) {
         ASSERT_EQ(available.size(), 1u);
         const int32_t announced = available[0]->get_byte_count();
         EXPECT_GT(announced, RawPostScriptWriter::spool_threshold);
-        EXPECT_LE(announced, RawPostScriptWriter::spool_threshold + RawPostScriptWriterBuffer::capacity);
+        EXPECT_LE(announced,
+                  RawPostScriptWriter::spool_threshold + RawPostScriptWriterBuffer::capacity);
         // Downstream: the announcement, then one per block written after it.
         const auto downstream = spooled.available_downstream();
         ASSERT_GE(downstream.size(), 2u);
@@ -231,7 +239,8 @@ TEST_F(SpoolWriterTest, TheDataIsAnnouncedOncePastTheThresholdOrAtTheEnd) {
         for (const int32_t count : downstream)
             total += count;
         EXPECT_EQ(total, int64_t(bytes.size()));
-        EXPECT_EQ(spooled.reported<JobDataSizeMessage>().back()->get_count(), int32_t(bytes.size()));
+        EXPECT_EQ(spooled.reported<JobDataSizeMessage>().back()->get_count(),
+                  int32_t(bytes.size()));
         EXPECT_EQ(writer_->get_status(), int32_t(bytes.size()));
         EXPECT_EQ(fs::file_size(folder_ / "big.ps"), bytes.size());
     }
@@ -285,7 +294,8 @@ TEST_F(SpoolWriterTest, AFullDiskWhileSpoolingLeavesNoFileAndEndsWithTheFailure)
         ASSERT_TRUE(full_disk.active());
         spooled = spool("%!PS\n" + std::string(40000, 'x'), L"full");
     }
-    EXPECT_NE(spooled.error.find(L"(SF-5)"), std::wstring::npos) << platform::to_utf8(spooled.error);
+    EXPECT_NE(spooled.error.find(L"(SF-5)"), std::wstring::npos)
+        << platform::to_utf8(spooled.error);
     EXPECT_FALSE(writer_->is_complete());
     EXPECT_FALSE(fs::exists(folder_ / "full.ps")) << "the partial spool file is removed";
 }
@@ -325,12 +335,8 @@ TEST(SpoolWriteBuffer, BlocksUpToTheCapacityAreBufferedLargerOnesWrittenThrough)
         std::vector<int32_t> writes; // before the final flush
         int32_t left;
     } cases[] = {
-        {16383, 0, {}, 16383},
-        {16384, 0, {}, 16384},
-        {16385, 0, {16385}, 0},
-        {100, 16284, {}, 16384},
-        {100, 16285, {100}, 16285},
-        {100, 16385, {100, 16385}, 0},
+        {16383, 0, {}, 16383},   {16384, 0, {}, 16384},      {16385, 0, {16385}, 0},
+        {100, 16284, {}, 16384}, {100, 16285, {100}, 16285}, {100, 16385, {100, 16385}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
@@ -347,7 +353,8 @@ TEST(SpoolWriteBuffer, BlocksUpToTheCapacityAreBufferedLargerOnesWrittenThrough)
         EXPECT_EQ(writes, c.writes);
         EXPECT_EQ(buffer.count(), c.left);
         if (!writes.empty() && writes.back() > RawPostScriptWriterBuffer::capacity) {
-            const bool callers_block = sources.back() >= bytes.data() && sources.back() < bytes.data() + bytes.size();
+            const bool callers_block =
+                sources.back() >= bytes.data() && sources.back() < bytes.data() + bytes.size();
             EXPECT_TRUE(callers_block) << "the caller's block itself, not a copy";
         }
     }

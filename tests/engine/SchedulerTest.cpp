@@ -21,9 +21,9 @@
 #include "jobinput/HvJobSubmission.h"
 #include "jobinput/NewSpooledJobMessage.h"
 #include "platform/Unicode.h"
+#include "support/CollectingJobLog.h"
 #include "support/CollectingSink.h"
 #include "support/CountedMessage.h"
-#include "support/CollectingJobLog.h"
 #include "support/FakePrinterList.h"
 #include "support/ScriptedStage.h"
 
@@ -37,11 +37,11 @@
 namespace {
 
 using submission_test::SubmissionFixture;
-using test_support::StreamQueue;
 using test_support::CollectingSink;
 using test_support::Gate;
 using test_support::ScriptedStage;
 using test_support::send_text;
+using test_support::StreamQueue;
 
 constexpr int32_t input_id = 7;
 
@@ -58,7 +58,6 @@ InterfacePtr<HvObject<CollectingSink>> new_sink() {
 InterfacePtr<IMessageDest> dest_of(const InterfacePtr<HvObject<CollectingSink>>& sink) {
     return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(sink.get()));
 }
-
 
 class SchedulerTest : public SubmissionFixture {
 protected:
@@ -131,7 +130,8 @@ protected:
         if (replies->wait_for<SchedulerJobStatsMessage>() == nullptr)
             return nullptr;
         auto all = replies->take_all();
-        return std::unique_ptr<SchedulerJobStatsMessage>(dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
+        return std::unique_ptr<SchedulerJobStatsMessage>(
+            dynamic_cast<SchedulerJobStatsMessage*>(all[0].release()));
     }
     std::filesystem::path saved_jobs() {
         std::string folder = platform::to_utf8(prefs.get_saved_jobs_folder());
@@ -155,7 +155,8 @@ TEST_F(SchedulerTest, StreamedBlocksArriveWholeAndInOrder) {
     ASSERT_EQ(found.size(), 1u);
     auto type = create_plugin_object<IHvInputMethodType>(found[0]);
     MemArchive no_settings;
-    InterfacePtr<IHvInputMethod> method(type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
+    InterfacePtr<IHvInputMethod> method(
+        type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
     ASSERT_TRUE(method);
     method->SetName(L"stream Net Job|%!PS-Adobe-3.0\n|(one) show\n|(two) show\n|showpage\n");
     ASSERT_EQ(method->Start(), 0);
@@ -189,12 +190,15 @@ TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
     ASSERT_EQ(found.size(), 1u);
     auto type = create_plugin_object<IHvInputMethodType>(found[0]);
     MemArchive no_settings;
-    InterfacePtr<IHvInputMethod> method(type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
+    InterfacePtr<IHvInputMethod> method(
+        type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
     ASSERT_TRUE(method);
-    const std::string bytes = "%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n%%For: (Ann)\n%%Pages: 2\n"
-                              "(one) show showpage\n(two) show showpage\n";
-    method->SetName(L"stream Net Job|%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n|%%For: (Ann)\n%%Pages: 2\n|"
-                    L"(one) show showpage\n|(two) show showpage\n");
+    const std::string bytes =
+        "%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n%%For: (Ann)\n%%Pages: 2\n"
+        "(one) show showpage\n(two) show showpage\n";
+    method->SetName(
+        L"stream Net Job|%!PS-Adobe-3.0\n%%Title: (Quarterly Report)\n|%%For: (Ann)\n%%Pages: 2\n|"
+        L"(one) show showpage\n|(two) show showpage\n");
     ASSERT_EQ(method->Start(), 0);
     method->Stop();
     const std::wstring report = method->GetDescription();
@@ -216,7 +220,8 @@ TEST_F(SchedulerTest, AStreamedJobEndsSpooledWithItsFacts) {
 
 TEST_F(SchedulerTest, StreamNameCannotLeaveTheSpoolFolder) {
     int32_t id = 0;
-    InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"../../outside/evil.ps", false), false);
+    InterfacePtr<IHvSendData> data(
+        submission->SubmitStream(&id, 0, L"../../outside/evil.ps", false), false);
     ASSERT_TRUE(data);
     ASSERT_EQ(send_text(*data.get(), "%!PS\n"), 0);
     data->EndData();
@@ -233,7 +238,8 @@ TEST_F(SchedulerTest, CancelledStreamLeavesNothing) {
     for (const bool by_server : {false, true}) {
         SCOPED_TRACE(by_server ? "by the server" : "by the writer");
         int32_t id = 0;
-        InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"cancelled", false), false);
+        InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"cancelled", false),
+                                       false);
         ASSERT_TRUE(data);
         ASSERT_EQ(send_text(*data.get(), "%!PS\n"), 0);
         if (by_server)
@@ -262,7 +268,8 @@ TEST_F(SchedulerTest, AHeldStreamIsSpooledWholeAndStaysHeld) {
         auto job = queued(id);
         return job != nullptr && job->get_state() == job_state::held;
     });
-    EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)), "%!PS\nshowpage\n");
+    EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(id)->spool_path)),
+              "%!PS\nshowpage\n");
 }
 
 // Held for preview once RIP'ed, not before: the spooled job goes on to the RIP.
@@ -290,7 +297,8 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
         ASSERT_EQ(send_text(*open.back().get(), "%!"), 0);
     }
     int32_t refused_id = 0;
-    InterfacePtr<IHvSendData> refused(submission->SubmitStream(&refused_id, 0, L"one too many", false), false);
+    InterfacePtr<IHvSendData> refused(
+        submission->SubmitStream(&refused_id, 0, L"one too many", false), false);
     // Woken rather than left to its start time-out.
     EXPECT_EQ(send_text(*refused.get(), "%!"), 2);
     const auto lines = new_log_lines();
@@ -300,7 +308,9 @@ TEST_F(SchedulerTest, StreamWithoutFreeSlotIsRefusedAtOnce) {
 
     for (auto& data : open)
         data->EndData();
-    wait_until([&] { return std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return spooled(id); }); });
+    wait_until([&] {
+        return std::all_of(ids.begin(), ids.end(), [&](int32_t id) { return spooled(id); });
+    });
 }
 
 } // namespace
@@ -321,7 +331,10 @@ TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
     stopped = true;
 
     const std::string bytes = test_support::read_file(folders.program() / "jlist.txt");
-    EXPECT_EQ(bytes.substr(0, 6), std::string("3\0" "1\0\t\0", 6)) << "the job's id, then a tab";
+    EXPECT_EQ(bytes.substr(0, 6), std::string("3\0"
+                                              "1\0\t\0",
+                                              6))
+        << "the job's id, then a tab";
 }
 
 // The stop halts every pipeline as a cancel and ends the thread with the last
@@ -330,7 +343,8 @@ TEST_F(SchedulerTest, StopWaitsForEveryPipelineAndAnswersTicklesMeanwhile) {
     Gate gates[2];
     const int32_t ids[2] = {41, 42};
     for (int i = 0; i < 2; ++i) {
-        post_scripted_job(ids[i], test_support::scripted_stage(test_support::scripts::block_until_released(gates[i])));
+        post_scripted_job(ids[i], test_support::scripted_stage(
+                                      test_support::scripts::block_until_released(gates[i])));
         ASSERT_TRUE(gates[i].wait_entered());
         wait_until([&] { return in_state(ids[i], job_state::spooling); });
     }
@@ -366,13 +380,17 @@ TEST_F(SchedulerTest, TwoInterleavedStreamsSpoolApart) {
     int32_t ids[2] = {0, 0};
     InterfacePtr<IHvSendData> streams[2];
     for (int i = 0; i < 2; ++i)
-        streams[i] = InterfacePtr<IHvSendData>(submission->SubmitStream(&ids[i], 0, L"mixed", false), false);
+        streams[i] =
+            InterfacePtr<IHvSendData>(submission->SubmitStream(&ids[i], 0, L"mixed", false), false);
     for (int block = 0; block < 6; ++block)
         ASSERT_EQ(send_text(*streams[block % 2].get(), std::string(1, char('a' + block))), 0);
     for (auto& stream : streams)
         stream->EndData();
     // Spooled whole, each job leaves its pipeline ready for the RIP.
-    wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && in_state(ids[1], job_state::waiting_to_rip); });
+    wait_until([&] {
+        return in_state(ids[0], job_state::waiting_to_rip) &&
+               in_state(ids[1], job_state::waiting_to_rip);
+    });
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[0])->spool_path)), "ace");
     EXPECT_EQ(test_support::read_file(platform::to_utf8(queued(ids[1])->spool_path)), "bdf");
 }
@@ -385,13 +403,17 @@ TEST_F(SchedulerTest, AStreamSpooledBeforeAnotherEndsStaysReadyForTheRip) {
     int32_t ids[2] = {0, 0};
     InterfacePtr<IHvSendData> streams[2];
     for (int i = 0; i < 2; ++i) {
-        streams[i] = InterfacePtr<IHvSendData>(submission->SubmitStream(&ids[i], 0, L"in turn", false), false);
+        streams[i] = InterfacePtr<IHvSendData>(
+            submission->SubmitStream(&ids[i], 0, L"in turn", false), false);
         ASSERT_EQ(send_text(*streams[i].get(), "%!"), 0);
     }
     streams[0]->EndData();
     wait_until([&] { return in_state(ids[0], job_state::waiting_to_rip) && spooled(ids[0]); });
     streams[1]->EndData();
-    wait_until([&] { return in_state(ids[1], job_state::waiting_to_rip) || !in_state(ids[0], job_state::waiting_to_rip); });
+    wait_until([&] {
+        return in_state(ids[1], job_state::waiting_to_rip) ||
+               !in_state(ids[0], job_state::waiting_to_rip);
+    });
     EXPECT_TRUE(in_state(ids[0], job_state::waiting_to_rip));
     EXPECT_TRUE(in_state(ids[1], job_state::waiting_to_rip));
 }
@@ -399,7 +421,8 @@ TEST_F(SchedulerTest, AStreamSpooledBeforeAnotherEndsStaysReadyForTheRip) {
 // A source stage whose thread cannot start: the job leaves its slot at once,
 // checked back in with the failure.
 TEST_F(SchedulerTest, ASourceThatCannotStartFreesItsSlotAtOnce) {
-    auto source = InterfacePtr<HvObject<ScriptedStage>>(new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);
+    auto source = InterfacePtr<HvObject<ScriptedStage>>(
+        new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);
     source->refuse_start();
     post_scripted_job(43, InterfacePtr<IPoG>(source.get()));
     // The job takes its state as it leaves the pipeline, on the Scheduler's
@@ -434,7 +457,10 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
     InterfacePtr<IHvSendData> data(submission->SubmitStream(&id, 0, L"progress", false), false);
     // The writer writes in blocks of 16384 bytes: one is on disk.
     ASSERT_EQ(send_text(*data.get(), std::string(24000, 'x')), 0);
-    wait_until([&] { auto job = queued(id); return job && job->get_state() == job_state::spooling && job->data_size == 16384; });
+    wait_until([&] {
+        auto job = queued(id);
+        return job && job->get_state() == job_state::spooling && job->data_size == 16384;
+    });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
     const SchedulerJobStatsEntry* entry = stats->find_entry(id);
@@ -450,9 +476,11 @@ TEST_F(SchedulerTest, StatisticsHoldOneEntryPerRunningPipelineAndIdlePrintersAre
     EXPECT_TRUE(tickle_answered());
     const std::string bytes = test_support::read_file(folders.program() / "jlist.txt");
     const std::wstring text = platform::from_utf16(platform::utf16_from_bytes(
-        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), platform::ByteOrder::little_endian));
-    EXPECT_NE(text.find(L"\t" + format_text1(241, L" (" + queued(id)->get_size_text() + L")") + L"\t"),
-              std::wstring::npos);
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+        platform::ByteOrder::little_endian));
+    EXPECT_NE(
+        text.find(L"\t" + format_text1(241, L" (" + queued(id)->get_size_text() + L")") + L"\t"),
+        std::wstring::npos);
     data->EndData();
     wait_until([&] { return spooled(id); });
 }

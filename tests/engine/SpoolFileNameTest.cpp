@@ -43,7 +43,8 @@ TEST(SpoolFileName, ATitleIsRepairedWholeOrGivesNoName) {
         {L"..", L""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "title " << testing::PrintToString(std::wstring(c.title)));
+        SCOPED_TRACE(testing::Message()
+                     << "title " << testing::PrintToString(std::wstring(c.title)));
         EXPECT_EQ(spool_name_from_title(c.title), c.spool_name);
     }
 }

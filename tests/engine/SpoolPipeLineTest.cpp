@@ -54,7 +54,8 @@ TEST_F(SpoolPipeLineTest, AHoldBeforeOrAfterTheAnswerFinishesTheFileAndHoldsTheJ
         InterfacePtr<HvObject<SpoolPipeLine>> pipeline(new HvObject<SpoolPipeLine>(), false);
         pipeline->set_id(job_id + 129);
         PipelineRun run;
-        ASSERT_TRUE(pipeline->build_spool_chain(checked_out_job(job_id), run.destination(), source));
+        ASSERT_TRUE(
+            pipeline->build_spool_chain(checked_out_job(job_id), run.destination(), source));
         ASSERT_TRUE(gate.wait_entered());
         ASSERT_NE(run.reports().wait_for<PipeLineNeedsRIP>(), nullptr);
         // The Scheduler's thread makes both calls; here the test's does.

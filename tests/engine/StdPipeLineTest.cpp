@@ -68,7 +68,9 @@ private:
 
 using Pipeline = InterfacePtr<HvObject<OpenPipeLine>>;
 
-Pipeline new_pipeline() { return Pipeline(new HvObject<OpenPipeLine>(), false); }
+Pipeline new_pipeline() {
+    return Pipeline(new HvObject<OpenPipeLine>(), false);
+}
 
 using Stage = InterfacePtr<HvObject<ScriptedStage>>;
 
@@ -76,7 +78,9 @@ Stage new_stage(ScriptedStage::Script script = ScriptedStage::pass_everything) {
     return Stage(new HvObject<ScriptedStage>(std::move(script)), false);
 }
 
-InterfacePtr<IPoG> as_stage(const Stage& stage) { return InterfacePtr<IPoG>(stage.get()); }
+InterfacePtr<IPoG> as_stage(const Stage& stage) {
+    return InterfacePtr<IPoG>(stage.get());
+}
 
 InterfacePtr<HvObject<MessageQueue>> new_queue(int32_t capacity = 8) {
     return InterfacePtr<HvObject<MessageQueue>>(new HvObject<MessageQueue>(capacity), false);
@@ -138,11 +142,14 @@ TEST(StdPipeLineTest, QueueChoiceTakesTheEndsStagesBring) {
         auto own_output = new_queue();
         auto own_input = new_queue();
         if (c.first_brings_source)
-            first->set_source(InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(own_source.get())));
+            first->set_source(
+                InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(own_source.get())));
         if (c.first_brings_output)
-            first->set_aux_destination(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(own_output.get())));
+            first->set_aux_destination(
+                InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(own_output.get())));
         if (c.second_brings_source)
-            second->set_source(InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(own_input.get())));
+            second->set_source(
+                InterfacePtr<IMessageSource>(static_cast<IMessageSource*>(own_input.get())));
         pipeline->add_stage(as_stage(first));
         pipeline->add_stage(as_stage(second));
         PipelineRun run;
@@ -151,7 +158,8 @@ TEST(StdPipeLineTest, QueueChoiceTakesTheEndsStagesBring) {
         if (!c.started)
             continue;
         const bool own = c.first_brings_source && c.input_capacity == 0;
-        EXPECT_EQ(pipeline->get_queue(0).get() == static_cast<IMessageDest*>(own_source.get()), own);
+        EXPECT_EQ(pipeline->get_queue(0).get() == static_cast<IMessageDest*>(own_source.get()),
+                  own);
         stop_and_wait(*pipeline.get(), run);
     }
 }
@@ -159,7 +167,8 @@ TEST(StdPipeLineTest, QueueChoiceTakesTheEndsStagesBring) {
 TEST(StdPipeLineTest, ASixtyFifthStageAndAPutBeforeStartAreRefused) {
     auto pipeline = new_pipeline();
     for (int i = 0; i < StdPipeLine::max_stages; ++i)
-        EXPECT_EQ(pipeline->add_stage(as_stage(new_stage())), i + 1) << "a stage's id is its index + 1";
+        EXPECT_EQ(pipeline->add_stage(as_stage(new_stage())), i + 1)
+            << "a stage's id is its index + 1";
     EXPECT_THROW(pipeline->add_stage(as_stage(new_stage())), osl_logic_error);
     EXPECT_THROW(pipeline->put(new JobEndMessage()), osl_logic_error);
     EXPECT_THROW(pipeline->put_flush(new JobEndMessage()), osl_logic_error);

@@ -2,8 +2,8 @@
 // halts', and the maps of the RIP's end and a given-up manual feed), the
 // reports it turns into job changes, its failure reports, and its lock.
 
-#include "engine/RIPPipeLineMessages.h"
 #include "engine/StdRIPPipeLine.h"
+#include "engine/RIPPipeLineMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/JobReportMessages.h"
 #include "foundation/NewPageMessage.h"
@@ -24,9 +24,9 @@ using namespace job_state;
 using test_support::EngineFixture;
 using test_support::Gate;
 using test_support::PipelineRun;
+using test_support::scripted_stage;
 using test_support::ScriptedRIPType;
 using test_support::ScriptedStage;
-using test_support::scripted_stage;
 namespace scripts = test_support::scripts;
 
 // The pipeline with its protected parts opened for the tests.
@@ -51,7 +51,9 @@ public:
 
 using Pipeline = InterfacePtr<HvObject<OpenRIPPipeLine>>;
 
-Pipeline new_pipeline() { return Pipeline(new HvObject<OpenRIPPipeLine>(), false); }
+Pipeline new_pipeline() {
+    return Pipeline(new HvObject<OpenRIPPipeLine>(), false);
+}
 
 constexpr int32_t job_id = 5;
 const std::wstring type_name = L"Scripted Input";
@@ -85,7 +87,9 @@ protected:
     }
 
     test_support::TempFolder temp;
-    std::function<InterfacePtr<IPoG>()> make_source = [] { return scripted_stage(scripts::emit_lines(0)); };
+    std::function<InterfacePtr<IPoG>()> make_source = [] {
+        return scripted_stage(scripts::emit_lines(0));
+    };
     ScriptedRIPType type{type_name, [this] { return make_source(); }};
 };
 
@@ -103,20 +107,30 @@ TEST_F(StdRIPPipeLineTest, StateMapsOfTheRIPEndAndTheManualFeed) {
         bool halted;
     };
     const Case cases[] = {
-        {"RIP of a job printed later", Map::rip_end, ripping_wants_printer, waiting_to_print, false, ripped_wants_printer, false},
-        {"RIP while printing", Map::rip_end, ripping_printing, waiting_to_print, false, printing, false},
-        {"RIP while the printer prints", Map::rip_end, ripping_printer_started, waiting_to_print, false, printer_started, false},
+        {"RIP of a job printed later", Map::rip_end, ripping_wants_printer, waiting_to_print, false,
+         ripped_wants_printer, false},
+        {"RIP while printing", Map::rip_end, ripping_printing, waiting_to_print, false, printing,
+         false},
+        {"RIP while the printer prints", Map::rip_end, ripping_printer_started, waiting_to_print,
+         false, printer_started, false},
         {"RIP of a job kept", Map::rip_end, ripping, done, false, ripping, false},
-        {"spooling and RIP", Map::rip_end, spooling_ripping_wants_printer, waiting_to_print, false, ripped_wants_printer, false},
+        {"spooling and RIP", Map::rip_end, spooling_ripping_wants_printer, waiting_to_print, false,
+         ripped_wants_printer, false},
         {"a failed RIP", Map::rip_end, ripping_wants_printer, failed, false, failed, false},
         {"a cancel", Map::rip_end, spooling_ripping_wants_printer, deleted, false, deleted, false},
-        {"a RIP ending in the queue", Map::rip_end, spooling_ripping, waiting_to_rip, false, waiting_to_rip, false},
-        {"manual feed while spooling", Map::manual_feed, spooling_ripping_printer_started, none, false, spooling, true},
+        {"a RIP ending in the queue", Map::rip_end, spooling_ripping, waiting_to_rip, false,
+         waiting_to_rip, false},
+        {"manual feed while spooling", Map::manual_feed, spooling_ripping_printer_started, none,
+         false, spooling, true},
         {"manual feed while RIP'ing", Map::manual_feed, ripping_printing, none, false, held, true},
-        {"manual feed of a printable job", Map::manual_feed, printing, none, true, printable_again, false},
-        {"manual feed of a job not printable", Map::manual_feed, printer_started, none, false, held, true},
-        {"manual feed of an alignment job", Map::manual_feed, manual_feed_processing, none, false, manual_feed_cancelled, false},
-        {"manual feed of a waiting job", Map::manual_feed, waiting_to_rip, none, false, waiting_to_rip, false},
+        {"manual feed of a printable job", Map::manual_feed, printing, none, true, printable_again,
+         false},
+        {"manual feed of a job not printable", Map::manual_feed, printer_started, none, false, held,
+         true},
+        {"manual feed of an alignment job", Map::manual_feed, manual_feed_processing, none, false,
+         manual_feed_cancelled, false},
+        {"manual feed of a waiting job", Map::manual_feed, waiting_to_rip, none, false,
+         waiting_to_rip, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,7 +176,8 @@ TEST_F(StdRIPPipeLineTest, AHaltChoosesTheStateForGood) {
         EXPECT_EQ(pipeline->get_next_state(), c.expected);
         pipeline->halt(!c.hold);
         pipeline->choose(waiting_to_print);
-        EXPECT_EQ(pipeline->get_next_state(), c.expected) << "a second halt and a later report change nothing";
+        EXPECT_EQ(pipeline->get_next_state(), c.expected)
+            << "a second halt and a later report change nothing";
         pipeline->check_in_job();
         list.clear();
     }
@@ -185,7 +200,8 @@ TEST_F(StdRIPPipeLineTest, ACancelWhileAStageBlocksWinsOverTheStageEnd) {
     make_source = [&gate] {
         return scripted_stage([&gate](ScriptedStage& stage) {
             gate.pass();
-            stage.send_on(new JobPendingMessage(stage.get_id())); // would leave the job pending at the printer
+            stage.send_on(new JobPendingMessage(
+                stage.get_id())); // would leave the job pending at the printer
             ScriptedStage::pass_everything(stage);
         });
     };
@@ -204,7 +220,8 @@ TEST_F(StdRIPPipeLineTest, ACancelWhileAStageBlocksWinsOverTheStageEnd) {
 
 TEST_F(StdRIPPipeLineTest, CancelsRacingTheEndOfAPipelineAlwaysCancel) {
     make_source = [] {
-        return scripted_stage([](ScriptedStage& stage) { stage.send_on(new JobPendingMessage(stage.get_id())); });
+        return scripted_stage(
+            [](ScriptedStage& stage) { stage.send_on(new JobPendingMessage(stage.get_id())); });
     };
     for (int round = 0; round < 20; ++round) {
         Pipeline pipeline = new_pipeline();
@@ -228,7 +245,8 @@ TEST_F(StdRIPPipeLineTest, AJobWithoutPagesLeavesFinishedAndAHoldAfterTheEndHold
             pipeline->hold();
             EXPECT_EQ(left_with(*pipeline.get()), held);
         } else {
-            EXPECT_EQ(left_with(*pipeline.get()), 0) << "23 with no page begun becomes 1, and the job leaves";
+            EXPECT_EQ(left_with(*pipeline.get()), 0)
+                << "23 with no page begun becomes 1, and the job leaves";
         }
         list.clear();
     }
@@ -251,7 +269,9 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
         SCOPED_TRACE(c.name);
         make_source = [&c] {
             auto stage = InterfacePtr<HvObject<ScriptedStage>>(
-                new HvObject<ScriptedStage>([&c](ScriptedStage&) { throw osl_runtime_error(c.text); }), false);
+                new HvObject<ScriptedStage>(
+                    [&c](ScriptedStage&) { throw osl_runtime_error(c.text); }),
+                false);
             if (c.refuse_start)
                 stage->refuse_start();
             return InterfacePtr<IPoG>(stage.get());
@@ -260,9 +280,11 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
         PipelineRun run;
         ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
         ASSERT_TRUE(run.wait_for_end());
-        const std::wstring shown = *c.text != L'\0' ? c.text : L"unhandled exception : no error string";
+        const std::wstring shown =
+            *c.text != L'\0' ? c.text : L"unhandled exception : no error string";
         EXPECT_EQ(new_log_lines().back(),
-                  L"RIP pipeline error : job 5 : in test_support::ScriptedStage : " + shown + L"\t1");
+                  L"RIP pipeline error : job 5 : in test_support::ScriptedStage : " + shown +
+                      L"\t1");
         EXPECT_EQ(left_with(*pipeline.get()), failed);
         EXPECT_EQ(queued(job_id)->message, shown);
         list.clear();
@@ -277,9 +299,10 @@ TEST_F(StdRIPPipeLineTest, AnUnknownInputTypeFailsTheStartAndLeavesTheJobWithThe
     EXPECT_FALSE(pipeline->start_rip(job, {}));
     EXPECT_EQ(job->get_state(), failed);
     EXPECT_EQ(pipeline->get_job_id(), 0) << "the pipeline let go of it";
-    EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{
-                                   L"Error starting RIP processing : job 5 : "
-                                   L"StdRIPPipeLine::start_job: the job's input type is not installed.\t1"}));
+    EXPECT_EQ(new_log_lines(),
+              (std::vector<std::wstring>{
+                  L"Error starting RIP processing : job 5 : "
+                  L"StdRIPPipeLine::start_job: the job's input type is not installed.\t1"}));
     list.checkin(job);
 }
 
@@ -293,7 +316,8 @@ TEST_F(StdRIPPipeLineTest, NotesReachThePipelinesJobOrTheSystemLog) {
     pipeline->post_control(new AddJobWarningMessage(L"For nobody", 0, 0));
     EXPECT_EQ(pipeline->job()->notes, std::vector<std::wstring>{L"Font substituted"});
     EXPECT_EQ(pipeline->job()->message, L"Press offline");
-    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{format_text2(880, L"0", L"For nobody") + L"\t1"});
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{format_text2(880, L"0", L"For nobody") + L"\t1"});
     pipeline->check_in_job();
 }
 
@@ -362,7 +386,8 @@ TEST_F(StdRIPPipeLineTest, TheFirstPageAsksForThePrinterOnceAndTheAnswerEndsTheP
     PipelineRun run;
     ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
     ASSERT_NE(run.reports().wait_for<PipeLineNeedsPrinter>(), nullptr);
-    EXPECT_FALSE(run.wait_for_end(200)) << "kept open while the printer request waits for its answer";
+    EXPECT_FALSE(run.wait_for_end(200))
+        << "kept open while the printer request waits for its answer";
     EXPECT_EQ(run.reports().count<PipeLineNeedsPrinter>(), 1);
     EXPECT_EQ(run.reports().wait_for<PipeLineNeedsPrinter>()->get_sender_id(), pipeline->get_id());
     pipeline->start_printing(true);
@@ -410,11 +435,13 @@ TEST_F(StdRIPPipeLineTest, AFullSchedulerQueueNeverHoldsThePipelinesLock) {
 
 TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     Gate gate;
-    make_source = [&gate] { return scripted_stage([&gate](ScriptedStage& stage) {
-                                stage.set_progress(30, 120);
-                                stage.set_status(3000);
-                                scripts::block_until_released(gate)(stage);
-                            }); };
+    make_source = [&gate] {
+        return scripted_stage([&gate](ScriptedStage& stage) {
+            stage.set_progress(30, 120);
+            stage.set_status(3000);
+            scripts::block_until_released(gate)(stage);
+        });
+    };
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
     Job* job = rip_job();
@@ -426,7 +453,8 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     pipeline->get_status(entry);
     EXPECT_EQ(entry.job_id, job_id);
     EXPECT_TRUE(entry.reading) << "state 14";
-    EXPECT_EQ(entry.read_total, INT32_MAX) << "a data size past the record's int shows as its largest";
+    EXPECT_EQ(entry.read_total, INT32_MAX)
+        << "a data size past the record's int shows as its largest";
     EXPECT_EQ(entry.read, 3000) << "the bytes the source stage read";
     EXPECT_TRUE(entry.rip);
     EXPECT_EQ(entry.page_count, 4);

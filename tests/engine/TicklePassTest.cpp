@@ -44,7 +44,8 @@ protected:
 
     // A queued job in state.
     void queue(int32_t id, JobState state, const std::function<void(Job&)>& set_up = {}) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(state);
         job->printer_id = press_id;
@@ -114,8 +115,9 @@ TEST_F(TicklePassTest, AJobThatNeedsALinkWaitsWhileTheSlotIsTakenAndGoesOnWhenIt
     for (int i = 0; i < 500 && state_of(1) != failed; ++i)
         tickle();
     EXPECT_EQ(state_of(1), failed);
-    log.expect_error_line(L"RIP pipeline error : job 1 : in DeviceLinkCalculator : The colour engine could not be "
-                          L"loaded: its library is missing from the VEK folder or incomplete.");
+    log.expect_error_line(
+        L"RIP pipeline error : job 1 : in DeviceLinkCalculator : The colour engine could not be "
+        L"loaded: its library is missing from the VEK folder or incomplete.");
 }
 
 TEST_F(TicklePassTest, ThePrinterOfAHandedOverJobIsPolledUntilItIsDone) {

@@ -57,8 +57,8 @@ TEST_F(ArchiveFile, TheBufferGoesToTheFileEach4096BytesAndTheRestOnCommit) {
         Archive archive(target_.wstring(), false);
         // (bytes of data written so far, size of the .tmp file expected); the
         // word counts towards the first 4096.
-        const std::pair<size_t, uintmax_t> steps[] = {{4092, 0}, {4093, 4096}, {8188, 4096},
-                                                      {8189, 8192}, {10000, 8192}};
+        const std::pair<size_t, uintmax_t> steps[] = {
+            {4092, 0}, {4093, 4096}, {8188, 4096}, {8189, 8192}, {10000, 8192}};
         size_t written = 0;
         for (const auto& [until, size] : steps) {
             for (; written < until; ++written)

@@ -46,8 +46,8 @@ const GoldenCase golden_cases[] = {
     {"string_ab", std::wstring(L"ab"), "02 00 00 00 61 00 62 00", "00 00 00 02 00 61 00 62"},
     {"string_empty", std::wstring(), "00 00 00 00", "00 00 00 00"},
     {"string_e_acute", std::wstring(L"\u00e9"), "01 00 00 00 E9 00", "00 00 00 01 00 E9"},
-    {"string_beyond_16_bits_counts_2_units", std::wstring(L"\U0001F600"),
-     "02 00 00 00 3D D8 00 DE", "00 00 00 02 D8 3D DE 00"},
+    {"string_beyond_16_bits_counts_2_units", std::wstring(L"\U0001F600"), "02 00 00 00 3D D8 00 DE",
+     "00 00 00 02 D8 3D DE 00"},
     {"pair", ArchivePair(1, -1), "01 00 00 00 FF FF FF FF", "00 00 00 01 FF FF FF FF"},
 };
 
@@ -134,7 +134,8 @@ TEST_F(ArchiveFormat, ARecordOfSeveralValuesFollowsTheWordWithoutTagsOrPadding) 
               "");
 
     MemArchive empty;
-    EXPECT_EQ(first_difference(le_word, detach(empty)), "") << "a record of nothing is the word alone";
+    EXPECT_EQ(first_difference(le_word, detach(empty)), "")
+        << "a record of nothing is the word alone";
 }
 
 TEST_F(ArchiveFormat, AnyNonZeroByteReadsAsTrue) {

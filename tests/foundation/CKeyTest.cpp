@@ -38,7 +38,8 @@ TEST_F(CKeyTest, StringsAreStoredAsTerminatedUtf16) {
     key.open(HKEY_LOCAL_MACHINE, settings_path);
     ASSERT_TRUE(key.set_string(L"Name", L"A\u20AC"));
     auto store = platform::RegistryStore::process_store();
-    const auto stored = store->get_value(store->find_key(HKEY_LOCAL_MACHINE, settings_path), L"Name");
+    const auto stored =
+        store->get_value(store->find_key(HKEY_LOCAL_MACHINE, settings_path), L"Name");
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->type, platform::REG_SZ);
     EXPECT_EQ(stored->data, (std::vector<uint8_t>{'A', 0, 0xAC, 0x20, 0, 0}));
@@ -86,7 +87,8 @@ TEST_F(CKeyTest, OpenCreatesTheKeyAndFailureThrowsTheKeyError) {
     CKey key;
     key.open(HKEY_LOCAL_MACHINE, L"Fresh\\Path");
     EXPECT_TRUE(key.is_open());
-    EXPECT_NE(platform::RegistryStore::process_store()->find_key(HKEY_LOCAL_MACHINE, L"Fresh\\Path"), 0);
+    EXPECT_NE(
+        platform::RegistryStore::process_store()->find_key(HKEY_LOCAL_MACHINE, L"Fresh\\Path"), 0);
 
     key.close();
     EXPECT_FALSE(key.is_open());

@@ -1,8 +1,8 @@
 #include "foundation/HvObject.h"
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/InterfacePtr.h"
 #include "foundation/MessageQueue.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "support/ScriptedStage.h"
 
 #include <gtest/gtest.h>
@@ -177,7 +177,8 @@ TEST(InterfacePtr, AssigningAnotherPointerReferencesTheNewBeforeReleasingTheOld)
 TEST(InterfacePtr, ReleaseEmptiesTheHolderBeforeTheObjectIsDestroyed) {
     bool destroyed = false, observed_empty = false;
     InterfacePtr<IHvUnknown> holder;
-    holder = InterfacePtr<IHvUnknown>(new HvObject<Probe>(&destroyed, &holder, &observed_empty), false);
+    holder =
+        InterfacePtr<IHvUnknown>(new HvObject<Probe>(&destroyed, &holder, &observed_empty), false);
     holder.release();
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(observed_empty);

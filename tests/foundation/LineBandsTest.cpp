@@ -1,10 +1,10 @@
 // Lines travel in bands: a queue counts a band's lines against its capacity,
 // the sender never lets a message overtake a line, the reader gives the lines
 // back one by one, and a stage sends what it packed before it waits.
+#include "foundation/LineBands.h"
 #include "foundation/HvObject.h"
 #include "foundation/ImageBandMessage.h"
 #include "foundation/JobMessages.h"
-#include "foundation/LineBands.h"
 #include "foundation/LineBufferPool.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/PageMessages.h"
@@ -26,7 +26,9 @@ InterfacePtr<MessageQueue> new_queue(int32_t capacity) {
 }
 
 // A line whose pixel count names it.
-ImageLineMessage* line(int32_t n) { return new ImageLineMessage(n); }
+ImageLineMessage* line(int32_t n) {
+    return new ImageLineMessage(n);
+}
 
 std::unique_ptr<Message> band_of(int32_t lines) {
     auto band = std::make_unique<ImageBandMessage>();
@@ -63,7 +65,9 @@ std::string queued_words(MessageQueue& queue) {
     return words;
 }
 
-PageBeginMessage* page_begin(int32_t lines) { return new PageBeginMessage(PageGeometry{4, lines}, 1, L"", 0, 4); }
+PageBeginMessage* page_begin(int32_t lines) {
+    return new PageBeginMessage(PageGeometry{4, lines}, 1, L"", 0, 4);
+}
 
 TEST(LineBands, AQueueCountsEveryLineOfABandAgainstItsCapacity) {
     auto queue = new_queue(8);
@@ -81,7 +85,8 @@ TEST(LineBands, AQueueCountsEveryLineOfABandAgainstItsCapacity) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        std::unique_ptr<Message> m = step.band_lines > 0 ? band_of(step.band_lines) : std::make_unique<PageEndMessage>();
+        std::unique_ptr<Message> m =
+            step.band_lines > 0 ? band_of(step.band_lines) : std::make_unique<PageEndMessage>();
         EXPECT_EQ(queue->try_put(m), step.fits);
         EXPECT_EQ(m == nullptr, step.fits) << "a message that does not fit stays the caller's";
     }
@@ -159,7 +164,8 @@ TEST(LineBands, TheReaderGivesABandsLinesOneByOneInOrderBeforeWhatFollows) {
 TEST(LineBands, AStageSendsThePackedLinesBeforeItWaitsForMore) {
     auto in = new_queue(40);
     auto out = new_queue(40);
-    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_lines), false);
+    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_lines),
+                                      false);
     ASSERT_TRUE(stage->start(out.get(), in.get(), nullptr).started);
     in->put(page_begin(3));
     for (int32_t i = 1; i <= 3; ++i)
@@ -192,7 +198,8 @@ TEST(LineBuffers, ABlockGivenBackIsTakenAgainForItsSizeOnly) {
     ImageData::Buffer same_size = line_buffers::take(4000);
     EXPECT_EQ(same_size.get(), address);
     // More than the pool keeps is freed, not kept.
-    line_buffers::give(line_buffers::take(line_buffers::pool_limit_bytes + 1), line_buffers::pool_limit_bytes + 1);
+    line_buffers::give(line_buffers::take(line_buffers::pool_limit_bytes + 1),
+                       line_buffers::pool_limit_bytes + 1);
     EXPECT_LE(line_buffers::kept_bytes(), line_buffers::pool_limit_bytes);
 }
 

@@ -23,7 +23,9 @@ std::string c_library_decimal(double value) {
 }
 
 // The thread's locale decides what the C library's conversions accept.
-bool thread_converts_utf8() { return !widen("\xC3\xA9").empty(); }
+bool thread_converts_utf8() {
+    return !widen("\xC3\xA9").empty();
+}
 
 TEST(LocaleGuard, SwitchesOnlyTheCallingThread) {
     // Both threads hold their own locale while the other converts.
@@ -128,12 +130,8 @@ TEST(LanguageLocales, NamesMatchWithoutCaseAndFallBackToCUtf8) {
         const wchar_t* language;
         const char* locale;
     } cases[] = {
-        {L"ENGLISH", "en_US.UTF-8"},
-        {L"English", "en_US.UTF-8"},
-        {L"french", "fr_FR.UTF-8"},
-        {L"German", "de_DE.UTF-8"},
-        {L"Klingon", "C.UTF-8"},
-        {L"", "C.UTF-8"},
+        {L"ENGLISH", "en_US.UTF-8"}, {L"English", "en_US.UTF-8"}, {L"french", "fr_FR.UTF-8"},
+        {L"German", "de_DE.UTF-8"},  {L"Klingon", "C.UTF-8"},     {L"", "C.UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locale);

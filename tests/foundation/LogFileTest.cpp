@@ -80,7 +80,7 @@ private:
 struct LineCase {
     const char* name;
     std::wstring text;
-    std::wstring stored;  // as read back
+    std::wstring stored; // as read back
     int32_t length;
 };
 
@@ -163,7 +163,8 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesARuntimeErrorWithPathAndErrorNu
         std::filesystem::path path;
         int error;
     };
-    for (const Bad& bad : {Bad{folder_ / "missing" / "slog.txt", ENOENT}, Bad{folder_.path(), EISDIR}}) {
+    for (const Bad& bad :
+         {Bad{folder_ / "missing" / "slog.txt", ENOENT}, Bad{folder_.path(), EISDIR}}) {
         EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
                       [&] { LogFile log(bad.path.wstring(), LogFile::system_log_kind); }),
                   L"The log file \"" + bad.path.wstring() + L"\" could not be opened (error " +
@@ -174,7 +175,8 @@ TEST_F(LogFileTest, AFileThatCannotBeOpenedRaisesARuntimeErrorWithPathAndErrorNu
 TEST_F(LogFileTest, AnExistingFileThatCannotBeReadIsNeverEmptied) {
     write_file(folder_.path(), "slog.txt", ascii_utf16le("kept\r\n"));
     std::filesystem::permissions(path(), std::filesystem::perms::owner_write);
-    as_unprivileged_user({folder_.path(), path()}, [&] { EXPECT_THROW(open(), osl_runtime_error); });
+    as_unprivileged_user({folder_.path(), path()},
+                         [&] { EXPECT_THROW(open(), osl_runtime_error); });
     std::filesystem::permissions(path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(read_bytes(path()), ascii_utf16le("kept\r\n"));
 }
@@ -204,21 +206,33 @@ struct DamagedCase {
 };
 
 const DamagedCase damaged_cases[] = {
-    {"odd byte count: the last LF lost its high byte", ascii_utf16le("one\r\ntwo\r") + "\x0A",
-     {L"one", L"two"}, ascii_utf16le("one\r\ntwo\r\n")},
-    {"odd byte count inside a line", ascii_utf16le("one\r\n") + "x", {L"one", L"x"},
+    {"odd byte count: the last LF lost its high byte",
+     ascii_utf16le("one\r\ntwo\r") + "\x0A",
+     {L"one", L"two"},
+     ascii_utf16le("one\r\ntwo\r\n")},
+    {"odd byte count inside a line",
+     ascii_utf16le("one\r\n") + "x",
+     {L"one", L"x"},
      ascii_utf16le("one\r\nx\r\n")},
     {"a single byte", "A", {L"A"}, ascii_utf16le("A\r\n")},
-    {"last line without its end", ascii_utf16le("one\r\ntw"), {L"one", L"tw"},
+    {"last line without its end",
+     ascii_utf16le("one\r\ntw"),
+     {L"one", L"tw"},
      ascii_utf16le("one\r\ntw\r\n")},
     {"last line ends with a bare CR", ascii_utf16le("one\r"), {L"one"}, ascii_utf16le("one\r\n")},
-    {"lines ended by LF alone", ascii_utf16le("one\ntwo\n"), {L"one", L"two"},
+    {"lines ended by LF alone",
+     ascii_utf16le("one\ntwo\n"),
+     {L"one", L"two"},
      ascii_utf16le("one\ntwo\n")},
     {"empty lines", ascii_utf16le("\r\n\r\n"), {L"", L""}, ascii_utf16le("\r\n\r\n")},
-    {"a surrogate pair cut in half", ascii_utf16le("ok\r\n") + "\x3D\xD8", {L"ok", L"\uFFFD"},
+    {"a surrogate pair cut in half",
+     ascii_utf16le("ok\r\n") + "\x3D\xD8",
+     {L"ok", L"\uFFFD"},
      ascii_utf16le("ok\r\n") + "\x3D\xD8" + ascii_utf16le("\r\n")},
-    {"a long unfinished line", ascii_utf16le(std::string(5000, 'x')),
-     {std::wstring(5000, L'x')}, ascii_utf16le(std::string(5000, 'x') + "\r\n")},
+    {"a long unfinished line",
+     ascii_utf16le(std::string(5000, 'x')),
+     {std::wstring(5000, L'x')},
+     ascii_utf16le(std::string(5000, 'x') + "\r\n")},
     {"empty file", "", {}, ""},
 };
 

@@ -36,7 +36,8 @@ TEST(ImageLineMessage, TakeCmykBuildsInterleavedPixelsFromWhatTheLineHolds) {
         line.put_separation(2, filled(pixels, 20)); // Y 20 21 22
         EXPECT_EQ(line.get_format(), ImageData::format_cmyk);
         Buffer cmyk = line.take_cmyk();
-        EXPECT_EQ(bytes(cmyk, 12), (std::vector<uint8_t>{10, 0, 20, 0, 11, 0, 21, 0, 12, 0, 22, 0}));
+        EXPECT_EQ(bytes(cmyk, 12),
+                  (std::vector<uint8_t>{10, 0, 20, 0, 11, 0, 21, 0, 12, 0, 22, 0}));
         EXPECT_EQ(line.get_separation(0), nullptr) << "the planes it used are cleared";
         EXPECT_EQ(line.get_separation(2), nullptr);
         EXPECT_EQ(line.get_format(), ImageData::format_empty);
@@ -47,7 +48,8 @@ TEST(ImageLineMessage, TakeCmykBuildsInterleavedPixelsFromWhatTheLineHolds) {
         line.put_gray(filled(pixels, 200));
         EXPECT_EQ(line.get_format(), ImageData::format_gray);
         Buffer cmyk = line.take_cmyk();
-        EXPECT_EQ(bytes(cmyk, 12), (std::vector<uint8_t>{0, 0, 0, 200, 0, 0, 0, 201, 0, 0, 0, 202}));
+        EXPECT_EQ(bytes(cmyk, 12),
+                  (std::vector<uint8_t>{0, 0, 0, 200, 0, 0, 0, 201, 0, 0, 0, 202}));
         EXPECT_EQ(line.take_gray(), nullptr);
         EXPECT_EQ(line.get_format(), ImageData::format_empty);
     }

@@ -22,8 +22,8 @@ TEST(OrderedWork, ItemsAreTakenInOrderWithAtMostSlotsInFlight) {
     };
     for (const Case c : {Case{0, 2, 2}, Case{1, 3, 2}, Case{7, 0, 1}, Case{7, 1, 3}, Case{50, 3, 5},
                          Case{50, 3, 1}, Case{200, 8, 2}}) {
-        SCOPED_TRACE("count " + std::to_string(c.count) + ", helpers " + std::to_string(c.helpers) + ", slots " +
-                     std::to_string(c.slots));
+        SCOPED_TRACE("count " + std::to_string(c.count) + ", helpers " + std::to_string(c.helpers) +
+                     ", slots " + std::to_string(c.slots));
         std::vector<size_t> in_slot(c.slots, SIZE_MAX);
         std::vector<std::atomic<int>> made(c.count);
         std::atomic<int> in_flight{0}, most_in_flight{0}, made_elsewhere{0};
@@ -33,7 +33,8 @@ TEST(OrderedWork, ItemsAreTakenInOrderWithAtMostSlotsInFlight) {
             c.count, c.helpers, c.slots,
             [&](size_t item, size_t slot) {
                 const int now = ++in_flight;
-                for (int seen = most_in_flight; now > seen && !most_in_flight.compare_exchange_weak(seen, now);) {
+                for (int seen = most_in_flight;
+                     now > seen && !most_in_flight.compare_exchange_weak(seen, now);) {
                 }
                 if (std::this_thread::get_id() != caller)
                     ++made_elsewhere;

@@ -55,8 +55,9 @@ TEST(SE_Exception, TheTextNamesCodeAddressParametersAndTheStack) {
         Stack stack(0x12FF00, 2); // read-only
         r.frame_pointer = 0x12FF00;
         r.memory = {stack.region};
-        cases.push_back({"no parameters, read-only stack", r,
-                         L"unhandled exception 2: C0000005 @ 0040100A, p[], s[0:protect 2 12FF00]"});
+        cases.push_back(
+            {"no parameters, read-only stack", r,
+             L"unhandled exception 2: C0000005 @ 0040100A, p[], s[0:protect 2 12FF00]"});
     }
     {
         FaultRecord r = access_violation();
@@ -81,8 +82,9 @@ TEST(SE_Exception, TheTextNamesCodeAddressParametersAndTheStack) {
         FaultRecord r = access_violation();
         r.address = 0x00007FFA12345678ull; // a 64-bit address keeps all its digits
         r.frame_pointer = 0x10;
-        cases.push_back({"wide address", r,
-                         L"unhandled exception 2: C0000005 @ 7FFA12345678, p[], s[0:protect 0 10]"});
+        cases.push_back(
+            {"wide address", r,
+             L"unhandled exception 2: C0000005 @ 7FFA12345678, p[], s[0:protect 0 10]"});
     }
 
     for (const Case& c : cases) {

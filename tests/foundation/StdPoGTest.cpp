@@ -41,7 +41,9 @@ Thread::StartResult start(ScriptedStage* stage, MessageQueue* destination, Messa
 }
 
 // What a stage's output queue delivers next; the test owns it.
-std::unique_ptr<Message> take(MessageQueue* queue) { return std::unique_ptr<Message>(queue->get()); }
+std::unique_ptr<Message> take(MessageQueue* queue) {
+    return std::unique_ptr<Message>(queue->get());
+}
 
 template <class T>
 T* as(const std::unique_ptr<Message>& m) {
@@ -106,8 +108,7 @@ TEST(StdPoG, AFailureBecomesOneExceptionMessageFollowedByOneDoneMessage) {
         {"standard exception", [] { throw std::runtime_error("no more room"); }, Case::with_text,
          L"no more room"},
         {"standard exception without text", [] { throw std::runtime_error(""); }, Case::plain, L""},
-        {"out of memory", [] { throw std::bad_alloc(); }, Case::with_text,
-         L"std::bad_alloc"},
+        {"out of memory", [] { throw std::bad_alloc(); }, Case::with_text, L"std::bad_alloc"},
         {"an int", [] { throw 42; }, Case::plain, L""},
         {"a string", [] { throw std::string("text"); }, Case::plain, L""},
         {"a quiet end", [] { throw Thread::ExitThread(); }, Case::none, L""},

@@ -14,16 +14,15 @@ struct NumberCase {
     std::string expected;
 };
 
-std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+std::wstring wide(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
 
 TEST(StringConversion, IntegersUseTheFormatOrTheDefault) {
     const NumberCase cases[] = {
-        {"null_format", nullptr, "7"},
-        {"empty_format", "", "7"},
-        {"own_format", "%03d", "007"},
-        {"text_around", "[%d]", "[7]"},
-        {"format_of_another_type", "%s", "7"},
-        {"more_conversions_than_values", "%d %d", "7"},
+        {"null_format", nullptr, "7"},         {"empty_format", "", "7"},
+        {"own_format", "%03d", "007"},         {"text_around", "[%d]", "[7]"},
+        {"format_of_another_type", "%s", "7"}, {"more_conversions_than_values", "%d %d", "7"},
         {"broken_format", "%", "7"},
     };
     for (const auto& c : cases) {
@@ -35,10 +34,8 @@ TEST(StringConversion, IntegersUseTheFormatOrTheDefault) {
 
 TEST(StringConversion, RealsUseTheFormatOrTwoDecimals) {
     const NumberCase cases[] = {
-        {"null_format", nullptr, "2.50"},
-        {"empty_format", "", "2.50"},
-        {"own_format", "%.1f", "2.5"},
-        {"integer_format", "%d", "2.50"},
+        {"null_format", nullptr, "2.50"}, {"empty_format", "", "2.50"},
+        {"own_format", "%.1f", "2.5"},    {"integer_format", "%d", "2.50"},
         {"broken_format", "%.2", "2.50"},
     };
     for (const auto& c : cases) {
@@ -63,21 +60,33 @@ TEST(StringConversion, CountedStringsCopyWhatFits) {
         std::string c_string;
         bool whole;
     } cases[] = {
-        {"ten_bytes_into_eight", std::string("\x0A" "0123456789"), 8, "0123456", false},
-        {"exactly_fits", std::string("\x03" "abc"), 4, "abc", true},
+        {"ten_bytes_into_eight",
+         std::string("\x0A"
+                     "0123456789"),
+         8, "0123456", false},
+        {"exactly_fits",
+         std::string("\x03"
+                     "abc"),
+         4, "abc", true},
         {"empty", std::string("\x00", 1), 1, "", true},
-        {"no_room_but_terminator", std::string("\x02" "ab"), 1, "", false},
+        {"no_room_but_terminator",
+         std::string("\x02"
+                     "ab"),
+         1, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         char buffer[16];
         std::memset(buffer, '#', sizeof buffer);
-        EXPECT_EQ(counted_to_c_string(reinterpret_cast<const uint8_t*>(c.counted.data()), buffer, c.size),
-                  c.whole);
+        EXPECT_EQ(
+            counted_to_c_string(reinterpret_cast<const uint8_t*>(c.counted.data()), buffer, c.size),
+            c.whole);
         EXPECT_STREQ(buffer, c.c_string.c_str());
     }
     char untouched = '#';
-    EXPECT_FALSE(counted_to_c_string(reinterpret_cast<const uint8_t*>("\x01" "a"), &untouched, 0));
+    EXPECT_FALSE(counted_to_c_string(reinterpret_cast<const uint8_t*>("\x01"
+                                                                      "a"),
+                                     &untouched, 0));
     EXPECT_EQ(untouched, '#');
 }
 
@@ -89,9 +98,18 @@ TEST(StringConversion, CStringsBecomeCountedStrings) {
         std::string counted;
         bool whole;
     } cases[] = {
-        {"fits", "abc", 8, std::string("\x03" "abc"), true},
-        {"cut_to_size_minus_one", "abcdef", 4, std::string("\x03" "abc"), false},
-        {"length_equal_to_size_is_cut", "abcd", 4, std::string("\x03" "abc"), false},
+        {"fits", "abc", 8,
+         std::string("\x03"
+                     "abc"),
+         true},
+        {"cut_to_size_minus_one", "abcdef", 4,
+         std::string("\x03"
+                     "abc"),
+         false},
+        {"length_equal_to_size_is_cut", "abcd", 4,
+         std::string("\x03"
+                     "abc"),
+         false},
         {"empty", "", 1, std::string("\x00", 1), true},
         {"sizes_above_256_count_as_256", std::string(300, 'z'), 1000,
          std::string("\xFF") + std::string(255, 'z'), false},

@@ -31,9 +31,12 @@ std::string patched(std::string bytes, size_t offset, uint32_t value, size_t wid
 // bytes of the text start at 26.
 const std::string hello = catalogue_bytes({{0x70001, L"Hello"}});
 // Texts 1 .. 6 in group 7, the group record saying 6 at offset 12.
-const std::string six_texts = catalogue_bytes({{0x70001, L"one"}, {0x70002, L"two"},
-                                               {0x70003, L"three"}, {0x70004, L"four"},
-                                               {0x70005, L"five"}, {0x70006, L"six"}});
+const std::string six_texts = catalogue_bytes({{0x70001, L"one"},
+                                               {0x70002, L"two"},
+                                               {0x70003, L"three"},
+                                               {0x70004, L"four"},
+                                               {0x70005, L"five"},
+                                               {0x70006, L"six"}});
 // Groups 7 and 8, the record of group 8 beginning at offset 18.
 const std::string two_groups = catalogue_bytes({{0x70001, L"seven"}, {0x80001, L"eight"}});
 
@@ -86,11 +89,11 @@ TEST(StringDataFile, DamagedFilesGiveMissingTextsAndNeverHugeBuffers) {
 TEST(StringDataFile, IdsOutsideTheGroupsAreMissing) {
     TempFolder folder;
     StringDataFile file;
-    ASSERT_TRUE(file.open(write_catalogue_file(folder.path(), "c", {{0x00001, L"zero"},
-                                                                   {0x70001, L"first"},
-                                                                   {0x70002, L"second"},
-                                                                   {0x70003, L"third"}})
-                              .wstring()));
+    ASSERT_TRUE(file.open(
+        write_catalogue_file(
+            folder.path(), "c",
+            {{0x00001, L"zero"}, {0x70001, L"first"}, {0x70002, L"second"}, {0x70003, L"third"}})
+            .wstring()));
     const struct {
         const char* name;
         uint32_t id;
@@ -177,7 +180,8 @@ TEST(StringDataFile, ThreadsReadingAtOnceEachGetTheirOwnText) {
             for (uint32_t i = 0; i < 1000; ++i) {
                 const uint32_t n = 1 + (i * 7 + t * 31) % 200;
                 std::wstring text;
-                if (!file.read_text(0x70000 | n, text) || text != L"text number " + std::to_wstring(n))
+                if (!file.read_text(0x70000 | n, text) ||
+                    text != L"text number " + std::to_wstring(n))
                     ++wrong;
             }
         });

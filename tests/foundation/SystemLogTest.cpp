@@ -33,14 +33,52 @@ TEST_F(SystemLogTest, LinesAreTimeTabMessageTabFlagInUtf16Le) {
         ASSERT_TRUE(log->add(L"Starting up", false));
         ASSERT_TRUE(log->add(L"Caf\u00e9 \U0001F600", true));
     }
-    const std::string golden =
-        std::string("2\0" "0\0" "2\0" "4\0" "-\0" "0\0" "3\0" "-\0" "0\0" "5\0" " \0"
-                    "1\0" "4\0" ":\0" "0\0" "7\0" ":\0" "0\0" "9\0" "\t\0"
-                    "S\0" "t\0" "a\0" "r\0" "t\0" "i\0" "n\0" "g\0" " \0" "u\0" "p\0"
-                    "\t\0" "0\0" "\r\0" "\n\0", 70) +
-        ascii_utf16le("2024-03-05 14:07:09\t") +
-        std::string("C\0" "a\0" "f\0" "\xE9\0" " \0" "\x3D\xD8" "\x00\xDE", 14) +
-        ascii_utf16le("\t1\r\n");
+    const std::string golden = std::string("2\0"
+                                           "0\0"
+                                           "2\0"
+                                           "4\0"
+                                           "-\0"
+                                           "0\0"
+                                           "3\0"
+                                           "-\0"
+                                           "0\0"
+                                           "5\0"
+                                           " \0"
+                                           "1\0"
+                                           "4\0"
+                                           ":\0"
+                                           "0\0"
+                                           "7\0"
+                                           ":\0"
+                                           "0\0"
+                                           "9\0"
+                                           "\t\0"
+                                           "S\0"
+                                           "t\0"
+                                           "a\0"
+                                           "r\0"
+                                           "t\0"
+                                           "i\0"
+                                           "n\0"
+                                           "g\0"
+                                           " \0"
+                                           "u\0"
+                                           "p\0"
+                                           "\t\0"
+                                           "0\0"
+                                           "\r\0"
+                                           "\n\0",
+                                           70) +
+                               ascii_utf16le("2024-03-05 14:07:09\t") +
+                               std::string("C\0"
+                                           "a\0"
+                                           "f\0"
+                                           "\xE9\0"
+                                           " \0"
+                                           "\x3D\xD8"
+                                           "\x00\xDE",
+                                           14) +
+                               ascii_utf16le("\t1\r\n");
     EXPECT_EQ(first_difference(golden, read_bytes(path())), "");
 
     auto log = open();
@@ -55,7 +93,7 @@ TEST_F(SystemLogTest, AMessageStaysOneFieldOfOneLine) {
         const char* name;
         std::wstring message;
         std::wstring line;
-        std::wstring shown;  // get_entry's message
+        std::wstring shown; // get_entry's message
     };
     const MessageCase cases[] = {
         {"tabs", L"a\tb\t1", L"2024-03-05 14:07:09\ta b 1\t0", L"a b 1"},

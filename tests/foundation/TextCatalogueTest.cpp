@@ -37,11 +37,17 @@ struct FillCase {
 
 std::wstring format_wide(uint32_t id, const std::vector<std::wstring>& a) {
     switch (a.size()) {
-    case 1: return format_text1(id, a[0]);
-    case 2: return format_text2(id, a[0], a[1]);
-    case 3: return format_text3(id, a[0], a[1], a[2]);
-    case 4: return format_text4(id, a[0], a[1], a[2], a[3]);
-    default: ADD_FAILURE() << "no wide form for " << a.size() << " arguments"; return {};
+    case 1:
+        return format_text1(id, a[0]);
+    case 2:
+        return format_text2(id, a[0], a[1]);
+    case 3:
+        return format_text3(id, a[0], a[1], a[2]);
+    case 4:
+        return format_text4(id, a[0], a[1], a[2], a[3]);
+    default:
+        ADD_FAILURE() << "no wide form for " << a.size() << " arguments";
+        return {};
     }
 }
 
@@ -51,10 +57,14 @@ std::optional<std::string> format_narrow(uint32_t id, const std::vector<std::wst
     for (const auto& w : wide)
         a.push_back(platform::to_utf8(w));
     switch (a.size()) {
-    case 1: return format_text_a1(id, a[0]);
-    case 2: return format_text_a2(id, a[0], a[1]);
-    case 6: return format_text_a6(id, a[0], a[1], a[2], a[3], a[4], a[5]);
-    default: return std::nullopt;
+    case 1:
+        return format_text_a1(id, a[0]);
+    case 2:
+        return format_text_a2(id, a[0], a[1]);
+    case 6:
+        return format_text_a6(id, a[0], a[1], a[2], a[3], a[4], a[5]);
+    default:
+        return std::nullopt;
     }
 }
 
@@ -66,7 +76,9 @@ TEST(TextCatalogue, PlaceholdersAreFilledFromTheArguments) {
         {"four_arguments_reversed", L"\\@04\\@03\\@02\\@01", {L"1", L"2", L"3", L"4"}, L"4321"},
         {"unused_arguments_ignored", L"plain text", {L"a", L"b"}, L"plain text"},
         {"empty_argument", L"[\\@01]", {L""}, L"[]"},
-        {"argument_2_of_one_stops_there", L"\\@01 and \\@02 and \\@01", {L"a"},
+        {"argument_2_of_one_stops_there",
+         L"\\@01 and \\@02 and \\@01",
+         {L"a"},
          L"a and \\@02 and \\@01"},
         {"no_leading_zero_stops", L"\\@1 \\@01", {L"a"}, L"\\@1 \\@01"},
         {"digits_1_0_stop", L"\\@10 \\@01", {L"a"}, L"\\@10 \\@01"},
@@ -74,10 +86,11 @@ TEST(TextCatalogue, PlaceholdersAreFilledFromTheArguments) {
         {"placeholder_cut_by_the_end", L"\\@01 \\@0", {L"a"}, L"a \\@0"},
         {"marker_at_the_end", L"x\\@", {L"a"}, L"x\\@"},
         {"backslash_without_at_sign_is_text", L"a\\b \\@01", {L"c"}, L"a\\b c"},
-        {"argument_holding_a_placeholder_is_literal", L"\\@01 \\@02", {L"\\@02", L"b"},
-         L"\\@02 b"},
-        {"six_narrow_arguments", L"\\@06\\@05\\@04\\@03\\@02\\@01",
-         {L"1", L"2", L"3", L"4", L"5", L"6"}, L"654321"},
+        {"argument_holding_a_placeholder_is_literal", L"\\@01 \\@02", {L"\\@02", L"b"}, L"\\@02 b"},
+        {"six_narrow_arguments",
+         L"\\@06\\@05\\@04\\@03\\@02\\@01",
+         {L"1", L"2", L"3", L"4", L"5", L"6"},
+         L"654321"},
     };
     std::vector<CatalogueEntry> entries;
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -108,7 +121,8 @@ TEST(TextCatalogue, GetTextTakes1023CharactersAndFormattingAnyLength) {
     for (const auto kind : {TextKind::utf16, TextKind::eight_bit}) {
         SCOPED_TRACE(kind == TextKind::utf16 ? "utf16" : "eight_bit");
         ASSERT_TRUE(open_text_catalogue(
-            write_catalogue_file(folder.path(), "c", entries, ByteOrder::little_endian, kind).wstring()));
+            write_catalogue_file(folder.path(), "c", entries, ByteOrder::little_endian, kind)
+                .wstring()));
         EXPECT_EQ(get_text(0x70001), longest);
         EXPECT_EQ(get_text(0x70002), L"");
         EXPECT_EQ(get_text_a(0x70001), std::string(1023, 'x'));

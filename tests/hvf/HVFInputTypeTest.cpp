@@ -9,12 +9,12 @@
 #include "core/RIPTypeRegistry.h"
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/Job.h"
 #include "hvf/HVFWriter.h"
 #include "hvf/HvfFixture.h"
 #include "hvf/PageMessages.h"
 #include "hvf/StageRun.h"
 #include "hvf/TIFFFile.h"
+#include "jobs/Job.h"
 #include "support/FakeJobInfo.h"
 #include "support/FakePrinterType.h"
 

@@ -2,8 +2,8 @@
 // is a TIFF image that libtiff opens and reads as written.
 #include "hvf/TIFFFile.h"
 
-#include "platform/Unicode.h"
 #include "hvf/HvfFixture.h"
+#include "platform/Unicode.h"
 
 #include <tiffio.h>
 

@@ -3,8 +3,8 @@
 // system, control-scale folders already moved, and the old place of those
 // folders.
 
-#include "InstallerFakes.h"
 #include "InstalledServer.h"
+#include "InstallerFakes.h"
 
 #include "FileMoves.h"
 #include "InstallerStrings.h"
@@ -83,7 +83,8 @@ protected:
             EXPECT_EQ(read_file(server.folder / "psfs" / scales / "Custom.eps"), scales);
         EXPECT_FALSE(fs::exists(server.old_root));
         EXPECT_FALSE(fs::exists(server.old_root.parent_path())) << "no empty Color folder stays";
-        EXPECT_TRUE(fs::exists(server.old_root.parent_path().parent_path())) << "only the emptied folders go";
+        EXPECT_TRUE(fs::exists(server.old_root.parent_path().parent_path()))
+            << "only the emptied folders go";
     }
 
     test_support::TempFolder temp;
@@ -138,10 +139,11 @@ TEST_F(FileMovesTest, FailedMovesOneToSevenAreReportedAndTheOthersAreNot) {
          "Stdcmd failed to transfer.\r\n\r\nFrench DLL is not part of this build.\r\n"},
         {"SpanishAndStartupMissing",
          {"startup.ps", "TeskSpanish.dll"},
-         "Install Successful.\r\n\r\nSpanish DLL is not part of this build.\r\nStartup is not part of this build.\r\n"},
+         "Install Successful.\r\n\r\nSpanish DLL is not part of this build.\r\nStartup is not part "
+         "of this build.\r\n"},
         {"CataloguesAndLogoMissing",
-         {"Teskstrings.ENGLISH", "Teskstrings.FRENCH", "Teskstrings.ITALIAN",
-          "Teskstrings.GERMAN", "Teskstrings.SPANISH", "Tesklogobar.jpg"},
+         {"Teskstrings.ENGLISH", "Teskstrings.FRENCH", "Teskstrings.ITALIAN", "Teskstrings.GERMAN",
+          "Teskstrings.SPANISH", "Tesklogobar.jpg"},
          "Install Successful."},
     };
     for (const Case& c : cases) {
@@ -154,10 +156,12 @@ TEST_F(FileMovesTest, FailedMovesOneToSevenAreReportedAndTheOthersAreNot) {
         EXPECT_EQ(install(false), c.report);
         // A failed move stops none of the others.
         for (const Move& move : tesk_moves) {
-            const bool was_missing = std::find_if(c.missing.begin(), c.missing.end(), [&](const char* m) {
-                                         return std::string(m) == move.source;
-                                     }) != c.missing.end();
-            EXPECT_EQ(read_file(server.folder / move.target) == move.source, !was_missing) << move.target;
+            const bool was_missing =
+                std::find_if(c.missing.begin(), c.missing.end(), [&](const char* m) {
+                    return std::string(m) == move.source;
+                }) != c.missing.end();
+            EXPECT_EQ(read_file(server.folder / move.target) == move.source, !was_missing)
+                << move.target;
         }
         expect_scales_moved();
     }
@@ -173,7 +177,8 @@ TEST_F(FileMovesTest, ATargetWhoseFolderIsMissingFailsAndLeavesTheRestMoved) {
                               "CMYKColorScales directory failed.\r\n"
                               "GrayscaleColorScales directory failed.\r\n");
     EXPECT_EQ(read_file(server.program()), "Tesk");
-    EXPECT_EQ(read_file(server.folder / "stdcmd.ps"), "stdcmd.ps") << "the start-up file goes beside the program";
+    EXPECT_EQ(read_file(server.folder / "stdcmd.ps"), "stdcmd.ps")
+        << "the start-up file goes beside the program";
     EXPECT_TRUE(fs::exists(fix / "startup.ps"));
     EXPECT_TRUE(fs::exists(fix / "Tesklogobar.jpg"));
     EXPECT_EQ(read_file(server.old_root / "CMYKControlScales" / "Custom.eps"), "CMYKControlScales");
@@ -184,8 +189,10 @@ TEST_F(FileMovesTest, ATargetWhoseFolderIsMissingFailsAndLeavesTheRestMoved) {
 class OtherFileSystemFolder {
 public:
     explicit OtherFileSystemFolder(const fs::path& than) {
-        struct stat ours {}, shm {};
-        if (stat(than.c_str(), &ours) != 0 || stat("/dev/shm", &shm) != 0 || ours.st_dev == shm.st_dev)
+        struct stat ours {
+        }, shm{};
+        if (stat(than.c_str(), &ours) != 0 || stat("/dev/shm", &shm) != 0 ||
+            ours.st_dev == shm.st_dev)
             return;
         std::string pattern = "/dev/shm/varonyx-installer-XXXXXX";
         if (mkdtemp(pattern.data()) != nullptr)
@@ -226,8 +233,9 @@ TEST_F(FileMovesTest, ScaleFoldersAlreadyInPsfsRefuseTheInstallAndMoveNothing) {
         fs::create_directories(server.folder / "psfs" / present);
 
         const std::string refusal = install(false);
-        EXPECT_EQ(refusal, mendrel::folders_in_place_text({server.install_folder() + "/psfs/" + present},
-                                                          server.old_root.string()));
+        EXPECT_EQ(refusal,
+                  mendrel::folders_in_place_text({server.install_folder() + "/psfs/" + present},
+                                                 server.old_root.string()));
         EXPECT_NE(refusal.find(server.old_root.string()), std::string::npos) << "where to put them";
         for (const Move& move : tesk_moves)
             EXPECT_TRUE(fs::exists(fix / move.source)) << move.source;
@@ -272,7 +280,8 @@ TEST(OldControlScaleRoot, TheProductFolderGivesWayToItsParentAndAnyOtherFolderIs
         const char* expected;
     };
     const Case cases[] = {
-        {"/srv/Varonyx Professional Server", "/srv/Color/ControlScales", "/srv/Color/ControlScales"},
+        {"/srv/Varonyx Professional Server", "/srv/Color/ControlScales",
+         "/srv/Color/ControlScales"},
         {"/D/Lars", "/D/LColor/ControlScales", "/D/Lars/Color/ControlScales"},
         {"/srv/Install1", "/srv/Install1Color/ControlScales", "/srv/Install1/Color/ControlScales"},
         {"/srv/Server", "/srv/Color/ControlScales", "/srv/Server/Color/ControlScales"},

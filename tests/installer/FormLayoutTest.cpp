@@ -49,14 +49,27 @@ TEST(FormLayout, TheFrameIsCutToTheWorkAreaWithRoomForTheScrollBars) {
     const Size extra{8, 30};
     const Size bars{16, 16};
     const Case cases[] = {
-        {"Fits", {420, 241}, Rect::from_size(0, 0, 1600, 1000), Rect::from_size(585, 364, 429, 272)},
-        {"FitsAWorkAreaBelowATaskbar", {420, 241}, Rect::from_size(0, 40, 1600, 960),
+        {"Fits",
+         {420, 241},
+         Rect::from_size(0, 0, 1600, 1000),
+         Rect::from_size(585, 364, 429, 272)},
+        {"FitsAWorkAreaBelowATaskbar",
+         {420, 241},
+         Rect::from_size(0, 40, 1600, 960),
          Rect::from_size(585, 384, 429, 272)},
-        {"TooTall", {420, 800}, Rect::from_size(0, 0, 1024, 600), Rect::from_size(289, 5, 446, 590)},
-        {"TooWide", {1200, 241}, Rect::from_size(0, 0, 1024, 600), Rect::from_size(5, 155, 1014, 289)},
+        {"TooTall",
+         {420, 800},
+         Rect::from_size(0, 0, 1024, 600),
+         Rect::from_size(289, 5, 446, 590)},
+        {"TooWide",
+         {1200, 241},
+         Rect::from_size(0, 0, 1024, 600),
+         Rect::from_size(5, 155, 1014, 289)},
         // The horizontal bar's room would have pushed the frame 7 pixels
         // past the work area, its title above the screen.
-        {"TooTallAndTooWide", {1200, 800}, Rect::from_size(0, 0, 1024, 600),
+        {"TooTallAndTooWide",
+         {1200, 800},
+         Rect::from_size(0, 0, 1024, 600),
          Rect::from_size(5, 5, 1014, 590)},
     };
     for (const Case& c : cases)

@@ -3,8 +3,8 @@
 // (the server program of this build among them), and a running server
 // refusing the install.
 
-#include "InstallerFakes.h"
 #include "InstalledServer.h"
+#include "InstallerFakes.h"
 
 #include "FileMoves.h"
 #include "InstallerStrings.h"
@@ -33,9 +33,7 @@ using test_support::read_file;
 
 class InstallOverServerTest : public ::testing::Test {
 protected:
-    InstallOverServerTest() {
-        store_path_value(registry, string_value(server.program()));
-    }
+    InstallOverServerTest() { store_path_value(registry, string_value(server.program())); }
 
     // A copy of a program of the build, never a link: other tests run the
     // server program, and its hold must not reach the copy.
@@ -73,7 +71,9 @@ protected:
 // Runs in the fix's folder, as the user starts the installer there.
 class InFolder {
 public:
-    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) { fs::current_path(folder); }
+    explicit InFolder(const fs::path& folder) : before_(fs::current_path()) {
+        fs::current_path(folder);
+    }
     ~InFolder() { fs::current_path(before_); }
 
 private:
@@ -94,7 +94,8 @@ TEST_F(InstallOverServerTest, ANewBuildInstallsOverAnInstalledServerOfEachModel)
     };
     const std::string server_model = SERVER_PRESS_MODEL;
     const Build builds[] = {
-        {"DUD11x0", STAND_IN_3_1_0_DUD11X0, STAND_IN_3_1_1_DUD11X0, mendrel::dud_11x0_build, "Tesk"},
+        {"DUD11x0", STAND_IN_3_1_0_DUD11X0, STAND_IN_3_1_1_DUD11X0, mendrel::dud_11x0_build,
+         "Tesk"},
         {"RedoRudar12", STAND_IN_3_1_0_REDORUDAR12, STAND_IN_3_1_1_REDORUDAR12,
          mendrel::redorudar_12_build, "Corvath"},
         {"this server build", installed_stand_in(server_model), SERVER_PROGRAM,
@@ -121,7 +122,8 @@ TEST_F(InstallOverServerTest, ANewBuildInstallsOverAnInstalledServerOfEachModel)
         EXPECT_EQ(mendrel::install_fix(before.install_folder,
                                        before.press_model == mendrel::redorudar_12_build, services),
                   "Install Successful.");
-        EXPECT_TRUE(same_bytes(server.program(), build.new_build)) << "the new build is the program now";
+        EXPECT_TRUE(same_bytes(server.program(), build.new_build))
+            << "the new build is the program now";
         EXPECT_EQ(fs::status(server.program()).permissions() & fs::perms::owner_exec,
                   fs::perms::owner_exec);
         EXPECT_EQ(read_file(server.folder / "stdcmd.ps"), "stdcmd.ps");
@@ -130,14 +132,17 @@ TEST_F(InstallOverServerTest, ANewBuildInstallsOverAnInstalledServerOfEachModel)
         // The fix is present now: a second run says so and still offers the
         // window, whose install then finds the scale folders in place.
         const mendrel::StartupResult after = check();
-        EXPECT_EQ(boxes.texts(), std::vector{mendrel::installer_string(mendrel::ids_already_present)});
+        EXPECT_EQ(boxes.texts(),
+                  std::vector{mendrel::installer_string(mendrel::ids_already_present)});
         EXPECT_TRUE(after.open_window);
         lay_out_fix(fix, build.fix_name);
         bool refused = false;
-        EXPECT_EQ(mendrel::install_fix(after.install_folder, after.press_model == 0, services, &refused),
-                  mendrel::folders_in_place_text({server.install_folder() + "/psfs/CMYKControlScales",
-                                                  server.install_folder() + "/psfs/GrayscaleControlScales"},
-                                                 server.old_root.string()));
+        EXPECT_EQ(
+            mendrel::install_fix(after.install_folder, after.press_model == 0, services, &refused),
+            mendrel::folders_in_place_text(
+                {server.install_folder() + "/psfs/CMYKControlScales",
+                 server.install_folder() + "/psfs/GrayscaleControlScales"},
+                server.old_root.string()));
         EXPECT_TRUE(refused);
     }
 }
@@ -150,8 +155,9 @@ TEST_F(InstallOverServerTest, TheFixTheBuildLaysOutInstallsWhereTheServerReadsIt
     const mendrel::StartupResult before = check();
     ASSERT_TRUE(before.open_window);
     bool refused = true;
-    EXPECT_EQ(mendrel::install_fix(before.install_folder, before.press_model == mendrel::redorudar_12_build,
-                                   services, &refused),
+    EXPECT_EQ(mendrel::install_fix(before.install_folder,
+                                   before.press_model == mendrel::redorudar_12_build, services,
+                                   &refused),
               "Install Successful.\r\n\r\n"
               "French DLL is not part of this build.\r\nItalian DLL is not part of this build.\r\n"
               "German DLL is not part of this build.\r\nSpanish DLL is not part of this build.\r\n"
@@ -159,8 +165,10 @@ TEST_F(InstallOverServerTest, TheFixTheBuildLaysOutInstallsWhereTheServerReadsIt
     EXPECT_FALSE(refused);
     EXPECT_TRUE(same_bytes(server.program(), SERVER_PROGRAM));
     // The interpreter reads its start-up file from the program folder.
-    EXPECT_TRUE(same_bytes(server.folder / "stdcmd.ps", fs::path(VARONYX_SOURCE_DIR) / "resources/postscript/stdcmd.ps"));
-    EXPECT_EQ(read_file(server.folder / "psfs" / "stdcmd.ps"), "old psfs/stdcmd.ps") << "nothing goes where it is not read";
+    EXPECT_TRUE(same_bytes(server.folder / "stdcmd.ps",
+                           fs::path(VARONYX_SOURCE_DIR) / "resources/postscript/stdcmd.ps"));
+    EXPECT_EQ(read_file(server.folder / "psfs" / "stdcmd.ps"), "old psfs/stdcmd.ps")
+        << "nothing goes where it is not read";
     EXPECT_FALSE(fs::exists(server.old_root.parent_path())) << "no empty Color folder is left";
 }
 

@@ -23,8 +23,9 @@ struct InstalledServer {
         fs::create_directories(folder / "psfs");
         fs::create_directories(folder / "Plugins");
         fs::create_directories(folder / "WebInterface");
-        for (const char* name : {"VaronyxProfessionalServer", "Strings.ENGLISH", "French.dll",
-                                 "psfs/stdcmd.ps", "Plugins/DUD11x0.ppd", "Plugins/RedoRudar12.ppd"})
+        for (const char* name :
+             {"VaronyxProfessionalServer", "Strings.ENGLISH", "French.dll", "psfs/stdcmd.ps",
+              "Plugins/DUD11x0.ppd", "Plugins/RedoRudar12.ppd"})
             test_support::write_file(folder / name, std::string("old ") + name);
         for (const char* scales : {"CMYKControlScales", "GrayscaleControlScales"}) {
             fs::create_directories(old_root / scales);

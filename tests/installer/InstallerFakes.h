@@ -31,7 +31,8 @@ inline void store_path_value(platform::RegistryStore& store, const std::string& 
                              uint32_t type = platform::REG_SZ) {
     const auto key =
         store.create_key(platform::HKEY_LOCAL_MACHINE, platform::from_utf8(mendrel::server_key));
-    store.set_value(key, L"Path", type, {reinterpret_cast<const uint8_t*>(data.data()), data.size()});
+    store.set_value(key, L"Path", type,
+                    {reinterpret_cast<const uint8_t*>(data.data()), data.size()});
 }
 
 class FakeFiles final : public mendrel::FileSystem {

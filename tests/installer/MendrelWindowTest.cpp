@@ -30,7 +30,9 @@ using mendrel::InstallDialog;
 const std::string folder = "/srv/Varonyx Professional Server";
 const std::string program = folder + "/VaronyxProfessionalServer";
 
-std::wstring text(int id) { return platform::from_utf8(mendrel::installer_string(id)); }
+std::wstring text(int id) {
+    return platform::from_utf8(mendrel::installer_string(id));
+}
 
 class MendrelWindowTest : public widget_test::WidgetTest {
 protected:
@@ -124,8 +126,9 @@ TEST_F(MendrelWindowTest, ExitClosesTheWindowSayingTheInstallIsNotCompleted) {
     ASSERT_TRUE(open("DUD11x0.ppd"));
     static_cast<QPushButton*>(control(CMendrelView::id_exit))->click();
     EXPECT_FALSE(app.main_frame()->isVisible());
-    EXPECT_EQ(boxes.shown, (std::vector<ShownBox>{
-                               {mendrel::installer_string(mendrel::ids_not_completed), "Install Mendrel"}}));
+    EXPECT_EQ(boxes.shown,
+              (std::vector<ShownBox>{
+                  {mendrel::installer_string(mendrel::ids_not_completed), "Install Mendrel"}}));
     EXPECT_EQ(files.moves, 0);
 }
 
@@ -138,11 +141,17 @@ TEST_F(MendrelWindowTest, TheInstallDialogsAnswerDecidesTheClosingMessage) {
     };
     const Case cases[] = {
         {"OK", [](QWidget* d) { widget_test::click_button(d, L"OK"); }, true, {}},
-        {"OKAfterARefusal", [](QWidget* d) { widget_test::click_button(d, L"OK"); }, false,
+        {"OKAfterARefusal",
+         [](QWidget* d) { widget_test::click_button(d, L"OK"); },
+         false,
          {mendrel::installer_string(mendrel::ids_not_completed)}},
-        {"Escape", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false,
+        {"Escape",
+         [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); },
+         false,
          {mendrel::installer_string(mendrel::ids_not_completed)}},
-        {"CloseBox", [](QWidget* d) { d->close(); }, false,
+        {"CloseBox",
+         [](QWidget* d) { d->close(); },
+         false,
          {mendrel::installer_string(mendrel::ids_not_completed)}},
     };
     for (const Case& c : cases) {
@@ -157,11 +166,12 @@ TEST_F(MendrelWindowTest, TheInstallDialogsAnswerDecidesTheClosingMessage) {
         ASSERT_TRUE(window_app.InitInstance());
         std::wstring report;
         auto watch = widget_test::when_modal_opens([&](QWidget* dialog) {
-            report = static_cast<InstallDialog*>(dialog)->controls().get_text(InstallDialog::id_report);
+            report =
+                static_cast<InstallDialog*>(dialog)->controls().get_text(InstallDialog::id_report);
             c.close_dialog(dialog);
         });
-        static_cast<QPushButton*>(window_app.main_frame()->view()->controls().control(
-                                      CMendrelView::id_install))
+        static_cast<QPushButton*>(
+            window_app.main_frame()->view()->controls().control(CMendrelView::id_install))
             ->click();
         EXPECT_EQ(window_app.state().install_done, c.done);
         EXPECT_EQ(boxes.texts(), c.messages);
@@ -192,7 +202,8 @@ TEST_F(MendrelWindowTest, TheDialogWorksOnceAndShowsItsReport) {
          "German DLL is not part of this build.\r\nSpanish DLL is not part of this build.\r\n"
          "Startup is not part of this build.\r\n"},
         {"folders_in_place", true,
-         mendrel::folders_in_place_text({folder + "/psfs/CMYKControlScales"}, mendrel::old_control_scale_root(folder))},
+         mendrel::folders_in_place_text({folder + "/psfs/CMYKControlScales"},
+                                        mendrel::old_control_scale_root(folder))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +224,8 @@ TEST_F(MendrelWindowTest, TheDialogWorksOnceAndShowsItsReport) {
             if (ch != '\r')
                 shown += ch;
         EXPECT_EQ(dialog.controls().get_text(InstallDialog::id_report), platform::from_utf8(shown));
-        auto* edit = static_cast<QPlainTextEdit*>(dialog.controls().control(InstallDialog::id_report));
+        auto* edit =
+            static_cast<QPlainTextEdit*>(dialog.controls().control(InstallDialog::id_report));
         EXPECT_TRUE(edit->isReadOnly());
         EXPECT_EQ(edit->verticalScrollBar()->maximum(), 0) << "the whole report is in view";
         widget_test::render(dialog, std::string("mendrel_install_dialog_") + c.name);

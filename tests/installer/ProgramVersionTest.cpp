@@ -53,7 +53,10 @@ struct TinyElf {
     static constexpr size_t note_header = sections + 64;
 
     TinyElf() : bytes(sections + 2 * 64, 0) {
-        std::memcpy(&bytes[0], "\x7f" "ELF\x02\x01\x01", 7);
+        std::memcpy(&bytes[0],
+                    "\x7f"
+                    "ELF\x02\x01\x01",
+                    7);
         put64(0x28, sections);
         put16(0x3a, 64);
         put16(0x3c, 2);
@@ -117,11 +120,14 @@ TEST(ProgramVersion, DamagedFieldsGiveNoVersionOrNoModel) {
         {"SectionTableBeyondTheFile", [](E& e) { e.put64(0x28, ~uint64_t{0} - 8); }, false, ""},
         {"SectionCountBeyondTheFile", [](E& e) { e.put16(0x3c, 0xffff); }, false, ""},
         {"ShortSectionEntries", [](E& e) { e.put16(0x3a, 32); }, false, ""},
-        {"NoteSectionBeyondTheFile", [](E& e) { e.put64(E::note_header + 0x18, 1u << 20); }, false, ""},
-        {"NoteSectionSizeWraps", [](E& e) { e.put64(E::note_header + 0x20, ~uint64_t{0}); }, false, ""},
+        {"NoteSectionBeyondTheFile", [](E& e) { e.put64(E::note_header + 0x18, 1u << 20); }, false,
+         ""},
+        {"NoteSectionSizeWraps", [](E& e) { e.put64(E::note_header + 0x20, ~uint64_t{0}); }, false,
+         ""},
         {"NotANoteSection", [](E& e) { e.put32(E::note_header + 4, 1); }, false, ""},
         {"NameSizeBeyondTheSection", [](E& e) { e.put32(E::version_note, 0xffffffff); }, false, ""},
-        {"DescSizeBeyondTheSection", [](E& e) { e.put32(E::version_note + 4, 0xfffffffd); }, false, ""},
+        {"DescSizeBeyondTheSection", [](E& e) { e.put32(E::version_note + 4, 0xfffffffd); }, false,
+         ""},
         {"AnotherOwner", [](E& e) { e.bytes[E::version_note + 18] = 'z'; }, false, ""},
         {"VersionOfFourBytes", [](E& e) { e.put32(E::version_note + 4, 4); }, false, ""},
         {"ModelNoteCutOff", [](E& e) { e.put64(E::note_header + 0x20, 28); }, true, ""},

@@ -35,10 +35,12 @@ protected:
         settings.media_type = L"Plain";
     }
 
-    std::unique_ptr<Job> job_for(const std::string& contents, int32_t source_kind = Job::source_spooled) {
+    std::unique_ptr<Job> job_for(const std::string& contents,
+                                 int32_t source_kind = Job::source_spooled) {
         const std::wstring path = make_file("doc.txt", contents);
         std::wstring error;
-        auto job = Job::create_for_file(settings, input_id, source_kind, L"doc.txt", path, 31, &error);
+        auto job =
+            Job::create_for_file(settings, input_id, source_kind, L"doc.txt", path, 31, &error);
         EXPECT_NE(job, nullptr) << platform::to_utf8(error);
         return job;
     }
@@ -114,7 +116,8 @@ TEST_F(ConverterTypeTest, SpoolerSlotWithoutInputListIsEmptyAndReported) {
     auto job = job_for("%TXT slot=Spooler\n");
     ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->settings.input_slot, L"");
-    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{L"Initializer Error: \"Input List\" pointer is NULL.\t1"});
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{L"Initializer Error: \"Input List\" pointer is NULL.\t1"});
 }
 
 TEST_F(ConverterTypeTest, PlainPostScriptHasNoConverter) {
@@ -126,7 +129,8 @@ TEST_F(ConverterTypeTest, PlainPostScriptHasNoConverter) {
     EXPECT_FALSE(job->page_size_known);
     EXPECT_FALSE(job->resolution_known);
     EXPECT_EQ(job->page_count, 0);
-    EXPECT_EQ(job->data_size, int64_t(std::string("%!PS-Adobe-3.0\n").size())) << "the spool file's size";
+    EXPECT_EQ(job->data_size, int64_t(std::string("%!PS-Adobe-3.0\n").size()))
+        << "the spool file's size";
 }
 
 // The converter is stored with the job and made again from what it stored;
@@ -136,7 +140,8 @@ TEST_F(ConverterTypeTest, StoredConverterComesBack) {
     ASSERT_NE(job, nullptr);
     for (const bool with_converter : {true, false}) {
         SCOPED_TRACE(with_converter ? "converter" : "none");
-        InterfacePtr<IHvRIPData> stored = with_converter ? job->rip_data : find_rip_type(L"Plain Text")->create_rip_data();
+        InterfacePtr<IHvRIPData> stored =
+            with_converter ? job->rip_data : find_rip_type(L"Plain Text")->create_rip_data();
         MemArchive out;
         stored->WriteSettings(out);
         MemArchive::Block block;
@@ -195,7 +200,8 @@ TEST_F(ConverterTypeTest, ConversionReachesTheNextStage) {
         std::string bytes;
         const wchar_t* error;
     } cases[] = {
-        {"hello\nworld\n", "BDDDDE", "%!PS-Adobe-3.0\n% 1.5\n(hello) show\n(world) show\nshowpage\n", nullptr},
+        {"hello\nworld\n", "BDDDDE",
+         "%!PS-Adobe-3.0\n% 1.5\n(hello) show\n(world) show\nshowpage\n", nullptr},
         {"hello\nCANCEL\nworld\n", "BDDCE", "%!PS-Adobe-3.0\n% 1.5\n(hello) show\n", nullptr},
         {"ABORT bad line 2\n", "BDCE", "%!PS-Adobe-3.0\n% 1.5\n", L"bad line 2"},
     };
@@ -209,7 +215,8 @@ TEST_F(ConverterTypeTest, ConversionReachesTheNextStage) {
         StreamQueue source, destination, aux;
         stage->start(destination.dest(), source.source(), aux.dest());
         std::vector<std::unique_ptr<Message>> reports;
-        for (auto m = destination.next(); test_support::letter(m.get()) != '.'; m = destination.next())
+        for (auto m = destination.next(); test_support::letter(m.get()) != '.';
+             m = destination.next())
             reports.push_back(std::move(m));
         text->source_done(stage);
         const auto got = aux.drain();

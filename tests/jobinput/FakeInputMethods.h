@@ -35,7 +35,8 @@ struct FakeInputScript {
 
 class FakeInputMethod : public IHvInputMethod, public IHvInputMethodUI {
 public:
-    FakeInputMethod(std::shared_ptr<FakeInputScript> script, IHvArchive& settings) : script_(std::move(script)) {
+    FakeInputMethod(std::shared_ptr<FakeInputScript> script, IHvArchive& settings)
+        : script_(std::move(script)) {
         settings >> folder_ >> name_;
     }
     void* find_interface(const char* const& name) {
@@ -59,7 +60,9 @@ public:
     }
     void Stop() override { script_->calls.push_back(L"Stop " + folder_); }
     void Close() override { script_->calls.push_back(L"Close " + folder_); }
-    void JobStopped(int32_t job_id) override { script_->calls.push_back(L"JobStopped " + std::to_wstring(job_id)); }
+    void JobStopped(int32_t job_id) override {
+        script_->calls.push_back(L"JobStopped " + std::to_wstring(job_id));
+    }
     void SaveSettings(IHvArchive& archive) override { archive << folder_ << name_; }
     bool ShowSettingsDialog(HvWindow, HvCheckCallback check) override {
         script_->last_check = check;
@@ -82,7 +85,8 @@ private:
 
 class FakeInputMethodType : public IHvInputMethodType {
 public:
-    FakeInputMethodType(std::wstring name, std::map<int32_t, int32_t> features, std::shared_ptr<FakeInputScript> script,
+    FakeInputMethodType(std::wstring name, std::map<int32_t, int32_t> features,
+                        std::shared_ptr<FakeInputScript> script,
                         std::wstring default_folder = L"/in")
         : name_(std::move(name)), features_(std::move(features)), script_(std::move(script)),
           default_folder_(std::move(default_folder)) {}
@@ -96,7 +100,9 @@ public:
         const auto found = features_.find(id);
         return found != features_.end() ? found->second : 0;
     }
-    void GetDefaultSettings(IHvArchive& archive) override { archive << default_folder_ << script_->default_name; }
+    void GetDefaultSettings(IHvArchive& archive) override {
+        archive << default_folder_ << script_->default_name;
+    }
     IHvInputMethod* CreateInputMethod(IHvJobSubmission*, IHvPrinter* printer, IHvPPDInfo*,
                                       IHvArchive& settings) override {
         script_->last_printer = printer;
@@ -114,11 +120,13 @@ private:
 };
 
 // Registers a fake type for the test's lifetime.
-inline InputMethodType* register_fake_type(const std::wstring& name, std::map<int32_t, int32_t> features,
+inline InputMethodType* register_fake_type(const std::wstring& name,
+                                           std::map<int32_t, int32_t> features,
                                            std::shared_ptr<FakeInputScript> script,
                                            std::wstring default_folder = L"/in") {
     auto* type = new InputMethodType(InterfacePtr<IHvInputMethodType>(
-        new HvObject<FakeInputMethodType>(name, std::move(features), std::move(script), std::move(default_folder)),
+        new HvObject<FakeInputMethodType>(name, std::move(features), std::move(script),
+                                          std::move(default_folder)),
         false));
     return register_input_method_type(type) ? type : nullptr;
 }
@@ -142,7 +150,8 @@ public:
     ~ScriptedInputUi() { set_input_method_ui(nullptr); }
 
     HvWindow get_main_window() override { return 77; }
-    int32_t warning_box(HvWindow, const std::wstring& text, const std::wstring& caption, bool yes_no) override {
+    int32_t warning_box(HvWindow, const std::wstring& text, const std::wstring& caption,
+                        bool yes_no) override {
         boxes.push_back({text, caption, yes_no});
         return yes_no ? yes_no_answer : box_ok;
     }

@@ -21,7 +21,8 @@ protected:
         install_job_input_parts(core_parts());
         install("every_type");
         install("text_converter");
-        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp",
+                      program / "Plugins" / "HotFolder.hvp");
     }
     ~HotFolderJobTest() override {
         core_shut_down();
@@ -29,7 +30,8 @@ protected:
     }
 
     // Outlives the shut-down, which takes the job list's listeners away.
-    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(), false};
+    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(),
+                                                          false};
 };
 
 TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
@@ -56,7 +58,8 @@ TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     // The file leaves the hot folder once its job is queued; stopping the
     // input waits for the file being taken.
     inputs->set_running(false);
-    EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt")) << "the file left the hot folder";
+    EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt"))
+        << "the file left the hot folder";
     EXPECT_EQ(job->spool_path, test_support::wide(program / "Temp Files" / "proof.txt"))
         << "spooled where the input method's settings say";
     EXPECT_TRUE(fs::exists(platform::to_utf8(job->spool_path)));
@@ -74,7 +77,8 @@ TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     EXPECT_NE(second, 0);
     EXPECT_FALSE(fs::exists(program / "Hot Folder" / "proof.txt"));
     EXPECT_TRUE(fs::exists(platform::to_utf8(job->spool_path))) << "the job's own spool file stays";
-    ASSERT_EQ(get_the_job_list()->get_order(), (std::vector<int32_t>{id, second})) << "proof.txt queued once";
+    ASSERT_EQ(get_the_job_list()->get_order(), (std::vector<int32_t>{id, second}))
+        << "proof.txt queued once";
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "jobinput/InputList.h"
 
-#include "support/FakePrinterList.h"
 #include "core/HalvionPrefs.h"
 #include "core/PrefsFixture.h"
 #include "core/ScopedSystemLog.h"
@@ -8,6 +7,7 @@
 #include "jobinput/InputMethodType.h"
 #include "jobs/JobSettings.h"
 #include "jobs/PrinterTypeStub.h"
+#include "support/FakePrinterList.h"
 #include "support/FileContents.h"
 
 #include <algorithm>
@@ -52,7 +52,9 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == press.get_device_name() ? &press : nullptr;
     }
-    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(press.get_device_name()); }
+    void list_printer_type_names(std::vector<std::wstring>& names) override {
+        names.push_back(press.get_device_name());
+    }
     InterfacePtr<IHvPrinter> get_printer_instance(int32_t id) override {
         const auto found = instances.find(id);
         return found != instances.end() ? found->second : InterfacePtr<IHvPrinter>();
@@ -171,12 +173,14 @@ TEST_F(InputListTest, AFailedSaveIsToldOncePerRunOfFailures) {
         add(hot_folder, L"Proofs " + std::to_wstring(2 * round));
         add(hot_folder, L"Proofs " + std::to_wstring(2 * round + 1));
         const auto lines = log.lines();
-        const auto failures = std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) {
-            return line.starts_with(told) && line.ends_with(L"\t1");
-        });
+        const auto failures =
+            std::count_if(lines.begin(), lines.end(), [&](const std::wstring& line) {
+                return line.starts_with(told) && line.ends_with(L"\t1");
+            });
         EXPECT_EQ(failures, round + 1) << "one line for both saves";
         if (round == 0) {
-            EXPECT_EQ(test_support::read_file(program / "ilist.dat"), saved) << "the previous file stays";
+            EXPECT_EQ(test_support::read_file(program / "ilist.dat"), saved)
+                << "the previous file stays";
         }
         std::filesystem::remove_all(program / "ilist.dat.tmp");
         list->save();
@@ -233,7 +237,8 @@ TEST_F(InputListTest, ADamagedCountLosesNoRecord) {
         std::filesystem::remove(program / "ilist damaged.dat");
         list = reloaded();
         EXPECT_EQ(names(*list), (std::vector<std::wstring>{L"First", L"Second", L"Third"}));
-        log.expect_error_line(format_text2(0x70021, list_path(), wide(program / "ilist damaged.dat")));
+        log.expect_error_line(
+            format_text2(0x70021, list_path(), wide(program / "ilist damaged.dat")));
         EXPECT_EQ(test_support::read_file(program / "ilist damaged.dat"), bytes);
     }
 }
@@ -295,7 +300,8 @@ TEST_F(InputListTest, CheckedOutInputMethodIsPassedOver) {
     list->stop_all();
     list->release_all();
 
-    EXPECT_EQ(script->calls, (std::vector<std::wstring>{L"Start /spool", L"Stop /spool", L"Close /spool"}));
+    EXPECT_EQ(script->calls,
+              (std::vector<std::wstring>{L"Start /spool", L"Stop /spool", L"Close /spool"}));
     list->undo_checkout(copy->get_id(), copy);
 }
 
@@ -413,7 +419,8 @@ TEST_F(InputListTest, ThePluginGetsTheLastPrinterOfTheSettingsType) {
     list->save();
     script->last_printer = nullptr;
     list = reloaded();
-    EXPECT_EQ(script->last_printer, room.instances[3].get()) << "and given again when the input is made";
+    EXPECT_EQ(script->last_printer, room.instances[3].get())
+        << "and given again when the input is made";
 }
 
 } // namespace

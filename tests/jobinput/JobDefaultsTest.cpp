@@ -56,7 +56,8 @@ protected:
         s.anti_aliasing = 1;
         s.sharpness = p.sharpness;
         s.delete_input = delete_input;
-        s.keep_ripped = s.rip_only = s.extra_flag_1 = s.hold_for_preview = s.varl_proof = s.job_slug = false;
+        s.keep_ripped = s.rip_only = s.extra_flag_1 = s.hold_for_preview = s.varl_proof =
+            s.job_slug = false;
         s.duplexing = 0;
         s.extra_flag_2 = s.collate = false;
         s.stapling = 0;
@@ -95,7 +96,8 @@ TEST_F(JobDefaultsTest, PrinterTypeAndPreferencesFillTheRecord) {
             prefs_.set_keep_spooled_files(c.keep_spooled_files);
             JobSettings s = distinct_settings();
             const JobSettings before = s;
-            IPrinterTypeAccess* type = c.given != nullptr ? find_loaded_printer_type(c.given) : nullptr;
+            IPrinterTypeAccess* type =
+                c.given != nullptr ? find_loaded_printer_type(c.given) : nullptr;
             apply_job_defaults(prefs_, s, type);
             expect_same_settings(expected_defaults(before, c.printer, !c.keep_spooled_files), s);
             EXPECT_TRUE(std::filesystem::is_directory(platform::to_utf8(s.archive_path)));
@@ -111,8 +113,8 @@ TEST_F(JobDefaultsTest, WithoutAnyPrinterTypeThePrintersFieldsStay) {
     const JobSettings before = s;
     apply_job_defaults(prefs_, s, nullptr);
     JobSettings expected = expected_defaults(before, {L"", 0, L"", L"", L"", 1}, true);
-    for (auto field : {&JobSettings::printer_type_name, &JobSettings::media_type, &JobSettings::page_size,
-                       &JobSettings::output_bin})
+    for (auto field : {&JobSettings::printer_type_name, &JobSettings::media_type,
+                       &JobSettings::page_size, &JobSettings::output_bin})
         expected.*field = before.*field;
     expected.resolution_x = before.resolution_x;
     expected.resolution_y = before.resolution_y;

@@ -25,7 +25,8 @@ protected:
     JobInputStartUpTest() {
         install_job_input_parts(core_parts());
         install("every_type");
-        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp",
+                      program / "Plugins" / "HotFolder.hvp");
     }
     ~JobInputStartUpTest() override {
         core_shut_down();
@@ -86,7 +87,8 @@ TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
         const timespec times[2] = {{now - age, 0}, {now - age, 0}};
         EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     };
-    const fs::path saved = program / "Saved Jobs", temp = program / "Temp Files", logs = program / "PS Logs";
+    const fs::path saved = program / "Saved Jobs", temp = program / "Temp Files",
+                   logs = program / "PS Logs";
     make(saved / "queued.ps", 30 * day);
     make(saved / "old.ps", 30 * day);
     make(saved / "recent.ps", 2 * day);
@@ -103,7 +105,8 @@ TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
     purge_working_files();
     set_job_clock({});
 
-    EXPECT_TRUE(fs::exists(saved / "queued.ps")) << "a queued job's spool file, matched without case";
+    EXPECT_TRUE(fs::exists(saved / "queued.ps"))
+        << "a queued job's spool file, matched without case";
     EXPECT_FALSE(fs::exists(saved / "old.ps"));
     EXPECT_TRUE(fs::exists(saved / "recent.ps"));
     EXPECT_FALSE(fs::exists(temp / "yesterday.tmp"));
@@ -115,7 +118,8 @@ TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
 TEST_F(JobInputStartUpTest, CleanUpWithoutAJobListSaysSo) {
     ScopedSystemLog log;
     EXPECT_TRUE(get_files_in_use().empty());
-    EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Initializer Error: \"Job List\" pointer is NULL.\t1"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::wstring>{L"Initializer Error: \"Job List\" pointer is NULL.\t1"});
 }
 
 } // namespace

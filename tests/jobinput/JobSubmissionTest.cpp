@@ -6,8 +6,8 @@
 #include "SubmissionFixture.h"
 
 #include "core/contract/IHvInputMethod.h"
-#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvInputMethodType.h"
+#include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvSendData.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
@@ -34,7 +34,9 @@ protected:
         submission->set(method_settings, input_id);
     }
 
-    std::wstring text_file(const std::string& name = "doc.txt") { return make_file(name, "%TXT\nhello\n"); }
+    std::wstring text_file(const std::string& name = "doc.txt") {
+        return make_file(name, "%TXT\nhello\n");
+    }
 
     JobSettings method_settings;
     InterfacePtr<HvJobSubmission> submission;
@@ -69,10 +71,11 @@ TEST_F(JobSubmissionTest, InputIsDeletedOnlyWhenBothSayDelete) {
         {true, true, false, true},
         {true, false, false, false}, // the input method keeps its input files
         {false, true, false, false},
-        {true, true, true, true},    // the job keeps its RIP'ed output itself
+        {true, true, true, true}, // the job keeps its RIP'ed output itself
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.delete_after_use << c.method_deletes << c.method_keeps_ripped);
+        SCOPED_TRACE(testing::Message()
+                     << c.delete_after_use << c.method_deletes << c.method_keeps_ripped);
         method_settings.delete_input = c.method_deletes;
         method_settings.keep_ripped = c.method_keeps_ripped;
         submission->assign_settings(method_settings);
@@ -89,7 +92,8 @@ TEST_F(JobSubmissionTest, InputIsDeletedOnlyWhenBothSayDelete) {
 TEST_F(JobSubmissionTest, FailuresAreLoggedAnswerNoJobAndUseTheirId) {
     const int32_t before = prefs.get_job_list_key();
     int32_t first = -1;
-    submission->SubmitFile(&first, make_file("x.bin", "\x01\x02 no type takes this").c_str(), false, L"x", false);
+    submission->SubmitFile(&first, make_file("x.bin", "\x01\x02 no type takes this").c_str(), false,
+                           L"x", false);
     EXPECT_EQ(first, 0);
     EXPECT_TRUE(list.get_order().empty());
     // The error text of job creation, as an error line.
@@ -122,7 +126,8 @@ TEST_F(JobSubmissionTest, AJobTheListFileCannotTakeIsNotQueued) {
     EXPECT_TRUE(std::filesystem::exists(platform::to_utf8(file)));
     const auto lines = new_log_lines();
     ASSERT_EQ(lines.size(), 2u) << "the list's own line, then the submission's";
-    EXPECT_TRUE(lines[0].starts_with(L"The job list could not be saved to \"" + list.get_path() + L"\": "));
+    EXPECT_TRUE(
+        lines[0].starts_with(L"The job list could not be saved to \"" + list.get_path() + L"\": "));
     // The id taken for the job that was not queued is the last one given.
     EXPECT_EQ(lines[1], L"Job " + std::to_wstring(prefs.get_job_list_key() - 1) +
                             L" (doc) was not queued: the job list could not be saved.\t1");
@@ -146,7 +151,8 @@ TEST_F(JobSubmissionTest, ASourceQueuedAlreadyIsAnsweredWithItsJob) {
     const InterfacePtr<IHvJobSourceSubmission> hold(with_source, false);
     const HvFileIdentity source{2049, 131, 12, 1700000000123456789, 0};
     int32_t first = 0;
-    with_source->SubmitSourceFile(&first, text_file("first.txt").c_str(), true, L"proof.txt", false, &source);
+    with_source->SubmitSourceFile(&first, text_file("first.txt").c_str(), true, L"proof.txt", false,
+                                  &source);
     ASSERT_NE(first, 0);
 
     JobList reread;
@@ -160,10 +166,12 @@ TEST_F(JobSubmissionTest, ASourceQueuedAlreadyIsAnsweredWithItsJob) {
     with_source->SubmitSourceFile(&id, again.c_str(), true, L"proof.txt", false, &source);
     EXPECT_EQ(id, first);
     EXPECT_EQ(list.get_order(), std::vector<int32_t>{first});
-    EXPECT_FALSE(std::filesystem::exists(platform::to_utf8(again))) << "the second spool file is the server's";
-    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{L"Job " + std::to_wstring(first) +
-                                                         L" was queued from proof.txt before the server stopped; "
-                                                         L"the file is not queued again.\t0"});
+    EXPECT_FALSE(std::filesystem::exists(platform::to_utf8(again)))
+        << "the second spool file is the server's";
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{L"Job " + std::to_wstring(first) +
+                                        L" was queued from proof.txt before the server stopped; "
+                                        L"the file is not queued again.\t0"});
 
     const HvFileIdentity others[] = {
         {2050, 131, 12, 1700000000123456789, 0}, {2049, 132, 12, 1700000000123456789, 0},
@@ -171,8 +179,8 @@ TEST_F(JobSubmissionTest, ASourceQueuedAlreadyIsAnsweredWithItsJob) {
         {2049, 131, 12, 1700000000123456789, 5}, {},
     };
     for (const HvFileIdentity& other : others) {
-        SCOPED_TRACE(testing::Message() << other.device << " " << other.inode << " " << other.size << " "
-                                        << other.modified_ns << " " << other.changed_ns);
+        SCOPED_TRACE(testing::Message() << other.device << " " << other.inode << " " << other.size
+                                        << " " << other.modified_ns << " " << other.changed_ns);
         id = 0;
         with_source->SubmitSourceFile(&id, text_file().c_str(), true, L"proof.txt", false, &other);
         EXPECT_NE(id, 0);
@@ -230,7 +238,8 @@ TEST_F(JobSubmissionTest, StreamWithoutIdPointerOrSchedulerIsHandled) {
     IHvSendData* data = submission->SubmitStream(&id, 0, L"net job", false);
     ASSERT_NE(data, nullptr);
     EXPECT_GT(id, before + 1);
-    EXPECT_EQ(new_log_lines(), std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"});
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"});
     data->Release();
 }
 
@@ -253,7 +262,8 @@ TEST_F(JobSubmissionTest, InputMethodPluginSubmitsAFile) {
     auto type = create_plugin_object<IHvInputMethodType>(found[0]);
     ASSERT_TRUE(type);
     MemArchive no_settings;
-    InterfacePtr<IHvInputMethod> method(type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
+    InterfacePtr<IHvInputMethod> method(
+        type->CreateInputMethod(submission.get(), nullptr, nullptr, no_settings), false);
     ASSERT_TRUE(method);
     method->SetName((L"file " + text_file() + L"|Brochure").c_str());
     EXPECT_EQ(method->Start(), 0);
@@ -261,7 +271,8 @@ TEST_F(JobSubmissionTest, InputMethodPluginSubmitsAFile) {
     auto jobs = queued_jobs();
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0]->job_name, L"Brochure");
-    EXPECT_EQ(std::wstring(method->GetDescription()).rfind(L"id=" + std::to_wstring(jobs[0]->id), 0), 0u);
+    EXPECT_EQ(
+        std::wstring(method->GetDescription()).rfind(L"id=" + std::to_wstring(jobs[0]->id), 0), 0u);
 }
 
 } // namespace

@@ -78,7 +78,9 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == type.get_device_name() ? &type : nullptr;
     }
-    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(type.get_device_name()); }
+    void list_printer_type_names(std::vector<std::wstring>& names) override {
+        names.push_back(type.get_device_name());
+    }
     TestPressType type;
 };
 

@@ -27,7 +27,8 @@ public:
     ArchiveBytes& count(uint16_t entries) { return raw(n16(entries)); }
     // An entry with its values inside, padded to 8 bytes with zeros.
     ArchiveBytes& entry(uint16_t tag, uint16_t type, uint32_t values, const std::string& inside) {
-        return raw(n16(tag) + n16(type) + n32(values) + inside + std::string(8 - inside.size(), '\0'));
+        return raw(n16(tag) + n16(type) + n32(values) + inside +
+                   std::string(8 - inside.size(), '\0'));
     }
     // An entry whose values lie at offset.
     ArchiveBytes& entry_at(uint16_t tag, uint16_t type, uint32_t values, uint64_t offset) {

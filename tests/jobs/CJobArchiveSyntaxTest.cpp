@@ -27,7 +27,9 @@ class CJobArchiveSyntaxTest : public ::testing::Test {
 protected:
     CJobArchiveSyntaxTest() { EXPECT_TRUE(test_support::open_english_catalogue()); }
 
-    std::wstring path(const char* name = "job.hva") const { return test_support::wide(folder_ / name); }
+    std::wstring path(const char* name = "job.hva") const {
+        return test_support::wide(folder_ / name);
+    }
 
     // The catalogue number of the text an operation failed with; 0 when it
     // did not fail.
@@ -98,7 +100,8 @@ TEST_F(CJobArchiveSyntaxTest, SmallArchiveGoldenBytes) {
     EXPECT_EQ(test_support::first_difference(small_archive(false).str(),
                                              test_support::read_file(folder_ / "job.hva")),
               "");
-    EXPECT_EQ(fs::status(folder_ / "job.hva").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder_ / "job.hva").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CJobArchiveSyntaxTest, ReadsBothByteOrders) {
@@ -136,7 +139,8 @@ TEST_F(CJobArchiveSyntaxTest, EmptyArchiveIsHeaderAndOneEmptyDirectory) {
     archive.close();
     ArchiveBytes b;
     b.header(20).count(0).next(0);
-    EXPECT_EQ(test_support::first_difference(b.str(), test_support::read_file(folder_ / "job.hva")), "");
+    EXPECT_EQ(test_support::first_difference(b.str(), test_support::read_file(folder_ / "job.hva")),
+              "");
     EXPECT_FALSE(archive.is_open());
 }
 
@@ -208,12 +212,9 @@ TEST_F(CJobArchiveSyntaxTest, ValueConversions) {
         uint32_t capacity;
         uint16_t wanted;
     } refused[] = {
-        {"missing", 9, 8, u32},
-        {"too little room", 1, 2, archive_byte},
-        {"u32 as u16", 4, 1, u16},
-        {"u16 as bytes", 3, 2, archive_byte},
-        {"u64 as u32", 5, 1, u32},
-        {"unknown type", 6, 1000, archive_byte},
+        {"missing", 9, 8, u32},    {"too little room", 1, 2, archive_byte},
+        {"u32 as u16", 4, 1, u16}, {"u16 as bytes", 3, 2, archive_byte},
+        {"u64 as u32", 5, 1, u32}, {"unknown type", 6, 1000, archive_byte},
         {"double", 7, 1, u64},
     };
     uint64_t room[1000];
@@ -236,7 +237,8 @@ TEST_F(CJobArchiveSyntaxTest, HeadersThatAreNoArchive) {
     EXPECT_EQ(open_failure(good.substr(0, 11)), 276u);
     CJobArchiveSyntax archive;
     EXPECT_EQ(failure_of([&] { archive.open(path("missing.hva"), true); }), 277u);
-    EXPECT_EQ(failure_of([&] { archive.open(L"missing.hva", true); }), 277u) << "a name without a folder";
+    EXPECT_EQ(failure_of([&] { archive.open(L"missing.hva", true); }), 277u)
+        << "a name without a folder";
 }
 
 TEST_F(CJobArchiveSyntaxTest, DamagedChainsAreRefused) {
@@ -276,7 +278,8 @@ TEST_F(CJobArchiveSyntaxTest, DamagedChainsAreRefused) {
     EXPECT_EQ(open_failure(one_directory(20, 0)), 0u);
     ArchiveBytes being_written;
     being_written.header(0);
-    EXPECT_EQ(open_failure(being_written.str()), 0u) << "an archive still being written has no directory";
+    EXPECT_EQ(open_failure(being_written.str()), 0u)
+        << "an archive still being written has no directory";
 }
 
 TEST_F(CJobArchiveSyntaxTest, FailedCreationLeavesNoFile) {
@@ -299,7 +302,8 @@ TEST_F(CJobArchiveSyntaxTest, CreatingReplacesAnOlderFileAndMakesItPrivate) {
     archive.open(path(), false);
     archive.close();
     EXPECT_EQ(fs::file_size(folder_ / "job.hva"), 30u);
-    EXPECT_EQ(fs::status(folder_ / "job.hva").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder_ / "job.hva").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 } // namespace

@@ -96,7 +96,9 @@ protected:
     }
 
     fs::path pages_folder() const { return folders.program() / "Work"; }
-    std::wstring archive_path() const { return test_support::wide(folders.program() / "doc - 00000017.hva"); }
+    std::wstring archive_path() const {
+        return test_support::wide(folders.program() / "doc - 00000017.hva");
+    }
 
     // The job to export: a spool file and two page files.
     Job exported_job() {
@@ -112,7 +114,8 @@ protected:
         return job;
     }
 
-    bool export_job(const Job& job, bool original, bool intermediate, CJobArchive::CJobArchiveObserver* observer) {
+    bool export_job(const Job& job, bool original, bool intermediate,
+                    CJobArchive::CJobArchiveObserver* observer) {
         CJobArchive archive(archive_path(), job, original, intermediate);
         EXPECT_TRUE(archive.is_ok());
         return archive.add_job_files(observer) && archive.close();
@@ -169,7 +172,8 @@ protected:
     std::vector<std::string> restored_files() {
         std::vector<std::string> names;
         for (const std::wstring& folder :
-             {prefs.get_saved_jobs_folder(), prefs.get_riped_pages_folder(), prefs.get_temp_files_folder()})
+             {prefs.get_saved_jobs_folder(), prefs.get_riped_pages_folder(),
+              prefs.get_temp_files_folder()})
             for (const auto& entry : fs::directory_iterator(platform::to_utf8(folder)))
                 names.push_back(entry.path().filename().string());
         return names;
@@ -210,8 +214,9 @@ TEST_F(CJobArchiveTest, ExportAndImportGiveTheSameFilesInThisServersFolders) {
     std::vector<std::wstring> pages;
     imported->get_file_names(pages);
     // A page restored once before loses its old number.
-    EXPECT_EQ(pages, (std::vector<std::wstring>{prefs.get_riped_pages_folder() + number + L"p1.hvf",
-                                                prefs.get_riped_pages_folder() + number + L"p2.hvf"}));
+    EXPECT_EQ(pages,
+              (std::vector<std::wstring>{prefs.get_riped_pages_folder() + number + L"p1.hvf",
+                                         prefs.get_riped_pages_folder() + number + L"p2.hvf"}));
     EXPECT_EQ(test_support::read_file(platform::to_utf8(imported->spool_path)), spool_text_);
     EXPECT_EQ(test_support::read_file(platform::to_utf8(pages[0])), page1_);
     EXPECT_EQ(test_support::read_file(platform::to_utf8(pages[1])), page2_);
@@ -298,8 +303,8 @@ TEST_F(CJobArchiveTest, AnImportNeverReplacesAFileOfTheSameName) {
     ASSERT_TRUE(export_job(exported_job(), true, false, nullptr));
     CJobArchive archive(archive_path());
     ASSERT_TRUE(archive.is_ok());
-    const std::wstring taken =
-        prefs.get_saved_jobs_folder() + fmt::sprintf(L"%08d$", archive.get_archive_number()) + L"doc.ps";
+    const std::wstring taken = prefs.get_saved_jobs_folder() +
+                               fmt::sprintf(L"%08d$", archive.get_archive_number()) + L"doc.ps";
     test_support::write_file(platform::to_utf8(taken), "somebody's file");
     EXPECT_FALSE(archive.extract_job_files(nullptr));
     EXPECT_EQ(archive.get_error_text(), format_text1(279, taken)) << "the file in the way is named";
@@ -327,10 +332,11 @@ TEST_F(CJobArchiveTest, ASecondImportNamesTheFirstImportsFileInItsWay) {
     CJobArchive second(archive_path());
     ASSERT_EQ(second.get_archive_number(), number);
     EXPECT_FALSE(second.extract_job_files(nullptr));
-    EXPECT_EQ(second.get_error_text(),
-              format_text1(279, prefs.get_saved_jobs_folder() + fmt::sprintf(L"%08d$doc.ps", number)));
+    EXPECT_EQ(second.get_error_text(), format_text1(279, prefs.get_saved_jobs_folder() +
+                                                             fmt::sprintf(L"%08d$doc.ps", number)));
     EXPECT_FALSE(second.close());
-    EXPECT_EQ(restored_files(), after_first) << "the first import's files stay, nothing of the second";
+    EXPECT_EQ(restored_files(), after_first)
+        << "the first import's files stay, nothing of the second";
 }
 
 TEST_F(CJobArchiveTest, CancellingAnImportLeavesNothingRestored) {
@@ -390,7 +396,8 @@ TEST_F(CJobArchiveTest, CraftedEntriesAreContainedOrRefused) {
         const char* restored_as; // null: the import fails
     } cases[] = {
         {"climbing name", {2, L"../../escape.hvf", stream, uint32_t(page.size())}, "$escape.hvf"},
-        {"climbing in the other notation", {2, L"..\\..\\escape.hvf", stream, uint32_t(page.size())},
+        {"climbing in the other notation",
+         {2, L"..\\..\\escape.hvf", stream, uint32_t(page.size())},
          "$escape.hvf"},
         {"absolute name", {2, L"/etc/cron.d/job", stream, uint32_t(page.size())}, "$job"},
         {"stored bytes as they are", {1, L"doc.ps", page, uint32_t(page.size()), 1}, "$doc.ps"},
@@ -398,8 +405,12 @@ TEST_F(CJobArchiveTest, CraftedEntriesAreContainedOrRefused) {
         {"dot", {2, L".", stream, uint32_t(page.size())}, nullptr},
         {"dot dot", {2, L"..", stream, uint32_t(page.size())}, nullptr},
         {"unknown encoding", {2, L"p.hvf", stream, uint32_t(page.size()), 7}, nullptr},
-        {"stream cut short", {2, L"p.hvf", stream.substr(0, stream.size() - 6), uint32_t(page.size())}, nullptr},
-        {"stream longer than the file", {2, L"p.hvf", zlib_stream(std::string(100000, 'z')), 10}, nullptr},
+        {"stream cut short",
+         {2, L"p.hvf", stream.substr(0, stream.size() - 6), uint32_t(page.size())},
+         nullptr},
+        {"stream longer than the file",
+         {2, L"p.hvf", zlib_stream(std::string(100000, 'z')), 10},
+         nullptr},
         {"not a stream", {2, L"p.hvf", "plain bytes", 11}, nullptr},
     };
     for (const auto& c : cases) {
@@ -475,7 +486,8 @@ TEST_F(CJobArchiveTest, ImportedJobKeepsNoPathOfTheExportingServer) {
     EXPECT_TRUE(imported->owned_files.empty());
     ASSERT_EQ(imported->files.size(), 2u);
     for (const JobFileEntry& file : imported->files) {
-        EXPECT_TRUE(file.name.starts_with(prefs.get_riped_pages_folder())) << platform::to_utf8(file.name);
+        EXPECT_TRUE(file.name.starts_with(prefs.get_riped_pages_folder()))
+            << platform::to_utf8(file.name);
     }
 }
 

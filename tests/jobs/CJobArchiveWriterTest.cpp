@@ -28,7 +28,9 @@ namespace {
 
 constexpr uint32_t stage_id = 9;
 
-InterfacePtr<MessageQueue> new_queue() { return InterfacePtr<MessageQueue>(new HvObject<MessageQueue>(64), false); }
+InterfacePtr<MessageQueue> new_queue() {
+    return InterfacePtr<MessageQueue>(new HvObject<MessageQueue>(64), false);
+}
 
 class CJobArchiveWriterTest : public JobFixture {
 protected:
@@ -40,7 +42,9 @@ protected:
         info_ = HvJobInfo::create(job_);
     }
 
-    std::wstring archive_path() const { return test_support::wide(folders.program() / "doc - 00000017.hva"); }
+    std::wstring archive_path() const {
+        return test_support::wide(folders.program() / "doc - 00000017.hva");
+    }
 
     InterfacePtr<CJobArchiveWriter> new_stage(std::vector<std::wstring> listed = {}) {
         InterfacePtr<CJobArchiveWriter> stage(new HvObject<CJobArchiveWriter>(), false);
@@ -62,12 +66,14 @@ protected:
     // The class of each message the queue delivers up to the DoneMessage (or
     // the JobEndMessage), which ends the list; warnings and job begins keep
     // their texts.
-    static std::vector<std::string> drain(MessageQueue* queue, std::vector<std::wstring>* texts = nullptr,
+    static std::vector<std::string> drain(MessageQueue* queue,
+                                          std::vector<std::wstring>* texts = nullptr,
                                           bool until_job_end = false) {
         std::vector<std::string> names;
         for (;;) {
             std::unique_ptr<Message> message(queue->get());
-            if (auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get()); warning && texts) {
+            if (auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get());
+                warning && texts) {
                 texts->push_back(warning->get_text());
                 EXPECT_EQ(warning->get_job_id(), 17);
             }
@@ -110,9 +116,10 @@ TEST_F(CJobArchiveWriterTest, StoresEachPageAsItGoesByAndPassesEverythingOn) {
     in->put(page_begin(page2_));
     in->put(new PageEndMessage(1));
     in->put(new JobEndMessage(1, true));
-    EXPECT_EQ(drain(out.get()), (Names{"JobBeginMessage", "PageBeginMessage", "SeparationBeginMessage",
-                                       "PageEndMessage", "PageBeginMessage", "PageEndMessage",
-                                       "JobEndMessage", "DoneMessage"}));
+    EXPECT_EQ(
+        drain(out.get()),
+        (Names{"JobBeginMessage", "PageBeginMessage", "SeparationBeginMessage", "PageEndMessage",
+               "PageBeginMessage", "PageEndMessage", "JobEndMessage", "DoneMessage"}));
     EXPECT_EQ(stored_kinds(), (std::vector<uint32_t>{1, 2, 2}));
 }
 
@@ -127,9 +134,10 @@ TEST_F(CJobArchiveWriterTest, AFailedPageBecomesAWarningAndThePrintGoesOn) {
     in->put(new PageEndMessage(1));
     in->put(new JobEndMessage(1, true));
     std::vector<std::wstring> texts;
-    EXPECT_EQ(drain(out.get(), &texts),
-              (Names{"JobBeginMessage", "PageBeginMessage", "AddJobWarningMessage", "PageEndMessage",
-                     "PageBeginMessage", "PageEndMessage", "JobEndMessage", "DoneMessage"}));
+    EXPECT_EQ(
+        drain(out.get(), &texts),
+        (Names{"JobBeginMessage", "PageBeginMessage", "AddJobWarningMessage", "PageEndMessage",
+               "PageBeginMessage", "PageEndMessage", "JobEndMessage", "DoneMessage"}));
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], get_text(275));
     // A failed archive is not kept.

@@ -17,7 +17,8 @@ using Texts = std::vector<std::wstring>;
 
 class CatalogueOptionSourcesTest : public JobFixture {
 protected:
-    static void make_tweak(const std::wstring& name, int32_t type, int32_t kind, const std::wstring& media) {
+    static void make_tweak(const std::wstring& name, int32_t type, int32_t kind,
+                           const std::wstring& media) {
         ColorTweak tweak;
         tweak.reset();
         tweak.type = type;
@@ -30,11 +31,16 @@ protected:
 
 TEST_F(CatalogueOptionSourcesTest, TheColourLibraryFillsTheListsWhenNoSourceIsSet) {
     set_option_sources(nullptr);
-    test_support::write_file(folders.colour("Profiles/Source"), "Short Run Color", test_support::make_profile("Short run"));
-    test_support::write_file(folders.colour("Profiles/Destination"), "Bond Paper", test_support::make_profile("Bond"));
-    make_tweak(L"Link Tweak", ColorTweak::tied_to_device_link, ColorTweak::colour_kind, L"NormalBond");
-    make_tweak(L"Film Tweak", ColorTweak::tied_to_device_link, ColorTweak::colour_kind, L"Transparency");
-    make_tweak(L"Paper Tweak", ColorTweak::tied_to_paper_profile, ColorTweak::colour_kind, L"NormalBond");
+    test_support::write_file(folders.colour("Profiles/Source"), "Short Run Color",
+                             test_support::make_profile("Short run"));
+    test_support::write_file(folders.colour("Profiles/Destination"), "Bond Paper",
+                             test_support::make_profile("Bond"));
+    make_tweak(L"Link Tweak", ColorTweak::tied_to_device_link, ColorTweak::colour_kind,
+               L"NormalBond");
+    make_tweak(L"Film Tweak", ColorTweak::tied_to_device_link, ColorTweak::colour_kind,
+               L"Transparency");
+    make_tweak(L"Paper Tweak", ColorTweak::tied_to_paper_profile, ColorTweak::colour_kind,
+               L"NormalBond");
     make_tweak(L"Grey Tweak", ColorTweak::not_tied, ColorTweak::grey_kind, L"");
 
     IOptionSources* sources = get_option_sources();

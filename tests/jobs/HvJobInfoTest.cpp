@@ -96,7 +96,9 @@ TEST_F(HvJobInfoTest, EveryOperationAnswersItsFieldInContractOrder) {
     IHvJobInfo& i = *info.get();
     auto str = [](auto v) { return std::to_wstring(v); };
     auto flag = [](bool v) { return std::wstring(v ? L"true" : L"false"); };
-    auto pair = [](HvIntPair p) { return std::to_wstring(p.first) + L"," + std::to_wstring(p.second); };
+    auto pair = [](HvIntPair p) {
+        return std::to_wstring(p.first) + L"," + std::to_wstring(p.second);
+    };
     double x = 0, y = 0;
     i.GetResolution(&x, &y);
     uint8_t bytes[8] = {};
@@ -134,7 +136,9 @@ TEST_F(HvJobInfoTest, EveryOperationAnswersItsFieldInContractOrder) {
         {flag(i.GetHoldForPreview()), L"true"},
         {text([&](wchar_t* b, int32_t n) { i.GetMediaClass(b, n); }), L"Photo"},
         {str(i.GetMediaWeight()), L"170.000000"},
-        {str(i.GetFileDataSize(0)) + L"," + str(i.GetFileDataSize(1)) + L"," + str(i.GetFileDataSize(-1)), L"5,0,0"},
+        {str(i.GetFileDataSize(0)) + L"," + str(i.GetFileDataSize(1)) + L"," +
+             str(i.GetFileDataSize(-1)),
+         L"5,0,0"},
         {str(read) + L":" + str(int(bytes[4])) + L"," + str(i.ReadFileData(1, bytes, 8)), L"5:5,0"},
         {text([&](wchar_t* b, int32_t n) { i.GetPageSizeInfo(L"Bleed", b, n); }), L"3mm"},
         {text([&](wchar_t* b, int32_t n) { i.GetMediaInfo(L"Finish", b, n); }), L"High"},
@@ -148,7 +152,8 @@ TEST_F(HvJobInfoTest, EveryOperationAnswersItsFieldInContractOrder) {
         {text([&](wchar_t* b, int32_t n) { i.GetColorAdjustmentFile(b, n); }), L"/tweaks/Warm.twk"},
         {text([&](wchar_t* b, int32_t n) { i.GetCMYKLink(b, n); }), L"Link CMYK"},
         {text([&](wchar_t* b, int32_t n) { i.GetColorAdjustmentName(b, n); }), L"Warm.twk"},
-        {text([&](wchar_t* b, int32_t n) { i.GetColorPathText(b, n); }), job.settings.get_colour_target_text()},
+        {text([&](wchar_t* b, int32_t n) { i.GetColorPathText(b, n); }),
+         job.settings.get_colour_target_text()},
         {i.GetRGBSource(), L"Adobe RGB"},
         {text([&](wchar_t* b, int32_t n) { i.GetCMYKSource(b, n); }), L"Coated"},
         {text([&](wchar_t* b, int32_t n) { i.GetDestinationProfile(b, n); }), L"Paper"},
@@ -174,7 +179,9 @@ TEST_F(HvJobInfoTest, EveryOperationAnswersItsFieldInContractOrder) {
         EXPECT_EQ(answers[n].first, answers[n].second) << "operation " << n + 1;
     EXPECT_FALSE(job.settings.get_colour_target_text().empty());
     // The job's PPD is the printer type's own: no reference was left with the caller.
-    EXPECT_EQ(static_cast<HvObject<job_test::PageSizePPD>*>(printer.type.ppd_pointer())->reference_count(), 1);
+    EXPECT_EQ(static_cast<HvObject<job_test::PageSizePPD>*>(printer.type.ppd_pointer())
+                  ->reference_count(),
+              1);
 }
 
 TEST_F(HvJobInfoTest, TextsAreCutToTheBufferAndAlwaysEndInZero) {
@@ -184,7 +191,8 @@ TEST_F(HvJobInfoTest, TextsAreCutToTheBufferAndAlwaysEndInZero) {
         int32_t length;
         std::wstring arrives;
     };
-    for (const Case& c : {Case{1, L""}, Case{2, L"0"}, Case{10, L"012345678"}, Case{11, L"0123456789"}}) {
+    for (const Case& c :
+         {Case{1, L""}, Case{2, L"0"}, Case{10, L"012345678"}, Case{11, L"0123456789"}}) {
         std::vector<wchar_t> buffer(size_t(c.length) + 2, L'#');
         info->GetJobName(buffer.data(), c.length);
         EXPECT_EQ(std::wstring(buffer.data()), c.arrives) << "length " << c.length;

@@ -21,7 +21,9 @@ constexpr uint16_t byte_type = 1, u32 = 4;
 // record of record_length bytes in the data area.
 std::string job_archive(bool big, uint32_t version, uint32_t record_length = 12) {
     ArchiveBytes b(big);
-    b.header(20 + record_length).raw(std::string(record_length, 'r')).count(record_length != 0 ? 2 : 1);
+    b.header(20 + record_length)
+        .raw(std::string(record_length, 'r'))
+        .count(record_length != 0 ? 2 : 1);
     b.entry(0xA001, u32, 1, b.n32(version));
     if (record_length != 0)
         b.entry_at(0xA002, byte_type, record_length, 20);

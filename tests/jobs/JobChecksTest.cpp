@@ -34,7 +34,8 @@ protected:
         ASSERT_TRUE(header.write(&buffer));
         const std::filesystem::path folder = platform::to_utf8(RIPProfiles().destination_folder());
         std::filesystem::create_directories(folder);
-        test_support::write_file(folder / platform::to_utf8(name), std::string(bytes.begin(), bytes.end()));
+        test_support::write_file(folder / platform::to_utf8(name),
+                                 std::string(bytes.begin(), bytes.end()));
     }
     // A tweak of the tweak folder made for a paper profile.
     static void make_tweak(const std::wstring& name, const std::wstring& profile) {
@@ -84,16 +85,38 @@ TEST_F(JobChecksTest, ProofMarkNeedsItsMediaKindAndTheEnginesProfiles) {
         {.name = "grey data", .kind = 1},
         {.name = "basic, foreign CMYK link", .cmyk_link = L"Foreign Paper"},
         {.name = "basic, a tweak in place of the link", .cmyk_link = L"Warm.twk"},
-        {.name = "basic, RGB takes the RGB link", .kind = 2, .link = L"Engine Paper", .applies = true},
+        {.name = "basic, RGB takes the RGB link",
+         .kind = 2,
+         .link = L"Engine Paper",
+         .applies = true},
         {.name = "basic, RGB without a link", .kind = 2, .cmyk_link = L"Engine Paper"},
-        {.name = "advanced, every profile of the engine", .mode = 3, .cmyk_source = L"Engine Source",
-         .destination = L"Engine Paper", .applies = true},
-        {.name = "advanced, foreign paper", .mode = 3, .cmyk_source = L"Engine Source", .destination = L"Foreign Paper"},
-        {.name = "advanced, a tweak as paper", .mode = 3, .cmyk_source = L"Engine Source", .destination = L"Warm.twk"},
-        {.name = "advanced RGB, CMYK source cleared", .kind = 2, .mode = 3, .source_link = L"Engine Source",
-         .cmyk_source = L"Foreign Paper", .destination = L"Engine Paper", .clear_cmyk_source = true, .applies = true},
-        {.name = "advanced RGB, CMYK source kept", .kind = 2, .mode = 3, .source_link = L"Engine Source",
-         .cmyk_source = L"Foreign Paper", .destination = L"Engine Paper"},
+        {.name = "advanced, every profile of the engine",
+         .mode = 3,
+         .cmyk_source = L"Engine Source",
+         .destination = L"Engine Paper",
+         .applies = true},
+        {.name = "advanced, foreign paper",
+         .mode = 3,
+         .cmyk_source = L"Engine Source",
+         .destination = L"Foreign Paper"},
+        {.name = "advanced, a tweak as paper",
+         .mode = 3,
+         .cmyk_source = L"Engine Source",
+         .destination = L"Warm.twk"},
+        {.name = "advanced RGB, CMYK source cleared",
+         .kind = 2,
+         .mode = 3,
+         .source_link = L"Engine Source",
+         .cmyk_source = L"Foreign Paper",
+         .destination = L"Engine Paper",
+         .clear_cmyk_source = true,
+         .applies = true},
+        {.name = "advanced RGB, CMYK source kept",
+         .kind = 2,
+         .mode = 3,
+         .source_link = L"Engine Source",
+         .cmyk_source = L"Foreign Paper",
+         .destination = L"Engine Paper"},
         {.name = "another colour mode", .mode = 1},
     };
     for (const Case& c : cases) {
@@ -130,7 +153,8 @@ TEST_F(JobChecksTest, AProofMarkThatWillNotPrintSaysWhy) {
         {"plain paper", true, L"NormalBond", L"Engine Paper",
          L"Not printed on NormalBond: the proof mark is printed on proofing media only."},
         {"foreign link", true, L"Commercial", L"Foreign Paper",
-         L"Not printed: the proof mark is printed only through an approved color path, a device link or profiles "
+         L"Not printed: the proof mark is printed only through an approved color path, a device "
+         L"link or profiles "
          L"of the server's color engine."},
     };
     for (const Case& c : cases) {
@@ -173,7 +197,8 @@ TEST_F(JobChecksTest, ColourChainEndsInThePaperATweakWasMadeFor) {
     job.rip_kind = 4;
     chain.clear();
     job.get_colour_chain(chain, intent, tweak);
-    EXPECT_EQ(chain, (std::vector<std::wstring>{L"Coated", L"Plain Paper"})) << "CMYK data keeps its source";
+    EXPECT_EQ(chain, (std::vector<std::wstring>{L"Coated", L"Plain Paper"}))
+        << "CMYK data keeps its source";
 
     for (auto [mode, kind] : {std::pair{2, 4}, std::pair{3, 1}}) {
         chain.clear();
@@ -186,7 +211,8 @@ TEST_F(JobChecksTest, ColourChainEndsInThePaperATweakWasMadeFor) {
 
 TEST_F(JobChecksTest, StaplingThePrinterDoesNotAllowIsResetWithANote) {
     ScopedPrinterType printer;
-    printer.type.media_texts = {{L"Transparency", L"Transparency film"}, {L"Plain", L"Plain paper"}};
+    printer.type.media_texts = {{L"Transparency", L"Transparency film"},
+                                {L"Plain", L"Plain paper"}};
     printer.type.page_size_texts = {{L"A3", L"A3 (297 x 420 mm)"}};
     Job job = new_job();
     job.notes.clear();
@@ -208,7 +234,8 @@ TEST_F(JobChecksTest, StaplingThePrinterDoesNotAllowIsResetWithANote) {
     printer.type.staple_texts.clear();
     job.check_stapling();
     EXPECT_EQ(s.stapling, 0);
-    EXPECT_EQ(job.notes, std::vector<std::wstring>{format_text3(268, L"A3 (297 x 420 mm)", one_staple, none)});
+    EXPECT_EQ(job.notes,
+              std::vector<std::wstring>{format_text3(268, L"A3 (297 x 420 mm)", one_staple, none)});
 
     s.stapling = 1;
     s.media_type = L"Transparency";
@@ -229,12 +256,16 @@ TEST_F(JobChecksTest, PrintingAgainNeedsTheFilesItWillPrintFrom) {
         uint32_t reason;
     };
     const Case cases[] = {
-        {"kept pages all there", job_state::sent_to_printer, true, true, true, false, false, true, 0},
-        {"a kept page gone", job_state::printer_printing, true, true, false, false, false, false, 274},
+        {"kept pages all there", job_state::sent_to_printer, true, true, true, false, false, true,
+         0},
+        {"a kept page gone", job_state::printer_printing, true, true, false, false, false, false,
+         274},
         {"pages not kept", job_state::done, false, true, true, false, false, false, 273},
         {"no pages", job_state::done, true, false, false, false, false, false, 273},
-        {"a raster file still there", job_state::sent_to_printer, false, false, false, true, true, true, 0},
-        {"a raster file gone", job_state::sent_to_printer, false, false, false, true, false, false, 272},
+        {"a raster file still there", job_state::sent_to_printer, false, false, false, true, true,
+         true, 0},
+        {"a raster file gone", job_state::sent_to_printer, false, false, false, true, false, false,
+         272},
         {"another state", job_state::printable_again, true, true, true, false, false, false, 271},
     };
     for (const Case& c : cases) {

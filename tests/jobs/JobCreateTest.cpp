@@ -19,7 +19,8 @@ public:
     RecordingJobLog() { set_job_log_access(this); }
     ~RecordingJobLog() { set_job_log_access(nullptr); }
     void add_job(const Job& job) override { jobs.push_back(job.id); }
-    void add_unsupported_file(const std::wstring& name, const std::wstring& error, int32_t id) override {
+    void add_unsupported_file(const std::wstring& name, const std::wstring& error,
+                              int32_t id) override {
         unsupported.push_back(name + L"|" + error + L"|" + std::to_wstring(id));
     }
     std::vector<int32_t> jobs;
@@ -28,8 +29,9 @@ public:
 
 class JobCreateTest : public JobFixture {
 protected:
-    std::unique_ptr<Job> create(const std::wstring& name, const std::wstring& path, std::wstring* error,
-                                int32_t source_kind = Job::source_spooled, int32_t id = 0) {
+    std::unique_ptr<Job> create(const std::wstring& name, const std::wstring& path,
+                                std::wstring* error, int32_t source_kind = Job::source_spooled,
+                                int32_t id = 0) {
         JobSettings settings;
         settings.input_slot = L"Tray 2";
         return Job::create_for_file(settings, 7, source_kind, name, path, id, error);
@@ -48,18 +50,22 @@ TEST_F(JobCreateTest, ASpooledFileBecomesANewJobOfItsInputType) {
     EXPECT_EQ(job->spool_path, path);
     EXPECT_EQ(job->submitted_path, L"brochure.ps");
     EXPECT_EQ(job->rip_type_name, L"PostScript");
-    EXPECT_EQ(job->settings.input_slot, L"Tray 2") << "a hot folder's job keeps the tray its settings give";
-    EXPECT_EQ(job->get_display_name(true), L"brochure.ps") << "the queue shows the name the job was made with";
+    EXPECT_EQ(job->settings.input_slot, L"Tray 2")
+        << "a hot folder's job keeps the tray its settings give";
+    EXPECT_EQ(job->get_display_name(true), L"brochure.ps")
+        << "the queue shows the name the job was made with";
     EXPECT_EQ(job->notes, std::vector<std::wstring>{L"applied by PostScript"});
 
-    const std::unique_ptr<Job> generated = create(L"form.ps", make_file("form.ps"), nullptr, Job::source_generated, 40);
+    const std::unique_ptr<Job> generated =
+        create(L"form.ps", make_file("form.ps"), nullptr, Job::source_generated, 40);
     ASSERT_NE(generated, nullptr);
     EXPECT_EQ(generated->id, 40);
     EXPECT_EQ(generated->settings.input_slot, L"Tray 2");
 }
 
 TEST_F(JobCreateTest, PrivateUseCharactersInTheNameAreRepairedByRenaming) {
-    const std::wstring mac_name = L"Q\xF022" L"1 report\xF024.ps";
+    const std::wstring mac_name = L"Q\xF022"
+                                  L"1 report\xF024.ps";
     const std::wstring path = test_support::wide(spool_folder()) + L"/" + mac_name;
     test_support::write_file(platform::to_utf8(path), "%!PS\n");
     const std::unique_ptr<Job> job = create(mac_name, path, nullptr, Job::source_spooled, 12);
@@ -120,11 +126,14 @@ TEST_F(JobCreateTest, AStreamJobIsAPostScriptJobWithoutFiles) {
     EXPECT_EQ(job->notes, std::vector<std::wstring>{L"applied by PostScript"});
 }
 
-TEST(JobStream, NoneWithoutAPostScriptType) { EXPECT_EQ(Job::create_for_stream(JobSettings(), 3, 21), nullptr); }
+TEST(JobStream, NoneWithoutAPostScriptType) {
+    EXPECT_EQ(Job::create_for_stream(JobSettings(), 3, 21), nullptr);
+}
 
 TEST_F(JobCreateTest, AReprintCopyKeepsThePagesAndStartsAfresh) {
     const std::wstring page = make_file("page1.hvf");
-    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    const auto long_ago =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
     std::filesystem::last_write_time(platform::to_utf8(page), long_ago);
     Job done = new_job(job_state::sent_to_printer);
     done.settings.keep_ripped = true;
@@ -145,11 +154,12 @@ TEST_F(JobCreateTest, AReprintCopyKeepsThePagesAndStartsAfresh) {
     EXPECT_EQ(copy->message, L"");
     EXPECT_FALSE(copy->message_flag);
     EXPECT_EQ(copy->printed_count + copy->pages_ripped, 0);
-    EXPECT_EQ(copy->rip_started + copy->rip_ended + copy->print_started + copy->print_ended + copy->spool_started +
-                  copy->spool_ended,
+    EXPECT_EQ(copy->rip_started + copy->rip_ended + copy->print_started + copy->print_ended +
+                  copy->spool_started + copy->spool_ended,
               0);
     EXPECT_EQ(copy->rip_data.get(), done.rip_data.get());
-    EXPECT_GT(std::filesystem::last_write_time(platform::to_utf8(page)), long_ago) << "kept from the clean-up";
+    EXPECT_GT(std::filesystem::last_write_time(platform::to_utf8(page)), long_ago)
+        << "kept from the clean-up";
 }
 
 TEST_F(JobCreateTest, AJobWithoutItsPagesIsMadeAgainFromItsSpoolFile) {

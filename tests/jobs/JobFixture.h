@@ -38,12 +38,15 @@ protected:
 
     std::filesystem::path spool_folder() const { return folders.program() / "Spool"; }
     // A file of the spool folder with the given contents; its wide path.
-    std::wstring make_file(const std::string& name, const std::string& contents = "%!PS-Adobe-3.0\n") const {
+    std::wstring make_file(const std::string& name,
+                           const std::string& contents = "%!PS-Adobe-3.0\n") const {
         const auto path = spool_folder() / name;
         test_support::write_file(path, contents);
         return test_support::wide(path);
     }
-    static bool exists(const std::wstring& path) { return std::filesystem::exists(platform::to_utf8(path)); }
+    static bool exists(const std::wstring& path) {
+        return std::filesystem::exists(platform::to_utf8(path));
+    }
 
     // A job in the given state with the test type's data.
     Job new_job(JobState state = job_state::new_job) {

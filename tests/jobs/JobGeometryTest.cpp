@@ -21,7 +21,8 @@ class JobGeometryTest : public JobFixture {
 protected:
     JobGeometryTest() {
         // Letter with an 8 x 10.5 inch area; Tabloid with a 10 x 16 inch area.
-        printer.type.ppd().sizes = {{"Letter", 612, 792, 18, 18, 594, 774}, {"Tabloid", 792, 1224, 18, 18, 738, 1170}};
+        printer.type.ppd().sizes = {{"Letter", 612, 792, 18, 18, 594, 774},
+                                    {"Tabloid", 792, 1224, 18, 18, 738, 1170}};
         settings.printer_type_name = L"Test Press";
         settings.resolution_x = settings.resolution_y = 100;
         settings.scale = 1.0;
@@ -29,7 +30,8 @@ protected:
 
     struct Result {
         bool placed = false;
-        PixelRect paper{-1, -1, -1, -1}, imageable{-1, -1, -1, -1}, image{-1, -1, -1, -1}, full{-1, -1, -1, -1};
+        PixelRect paper{-1, -1, -1, -1}, imageable{-1, -1, -1, -1}, image{-1, -1, -1, -1},
+            full{-1, -1, -1, -1};
         double scale = -1;
         int32_t rotated = -1;
         bool clipped = true;
@@ -42,8 +44,8 @@ protected:
         Result r;
         if (box != nullptr)
             r.paper = *box;
-        r.placed = job.get_page_geometry(settings, r.paper, r.imageable, r.image, r.full, r.scale, r.rotated,
-                                         r.clipped, box != nullptr);
+        r.placed = job.get_page_geometry(settings, r.paper, r.imageable, r.image, r.full, r.scale,
+                                         r.rotated, r.clipped, box != nullptr);
         return r;
     }
 
@@ -104,7 +106,8 @@ TEST_F(JobGeometryTest, AutomaticRotationAtFixedScale) {
         EXPECT_EQ(r.rotated, c.rotated);
         EXPECT_EQ(r.clipped, c.clipped);
     }
-    EXPECT_EQ(place(4, 5).full, (PixelRect{25, 1625, 525, 2025})) << "turned: the width runs down the sheet";
+    EXPECT_EQ(place(4, 5).full, (PixelRect{25, 1625, 525, 2025}))
+        << "turned: the width runs down the sheet";
 }
 
 TEST_F(JobGeometryTest, FitIntoADisplayRectangleCentresThePaper) {
@@ -134,11 +137,13 @@ TEST_F(JobGeometryTest, NothingIsWrittenWithoutAPageSizeOrPrinterType) {
     double scale = 9;
     int32_t rotated = 9;
     bool clipped = true;
-    EXPECT_FALSE(job.get_page_geometry(settings, a, b, c, d, scale, rotated, clipped, false)) << "size not known";
+    EXPECT_FALSE(job.get_page_geometry(settings, a, b, c, d, scale, rotated, clipped, false))
+        << "size not known";
     job.page_size_known = true;
     job.width_inches = job.height_inches = 5;
     settings.printer_type_name = L"Gone Press";
-    EXPECT_FALSE(job.get_page_geometry(settings, a, b, c, d, scale, rotated, clipped, false)) << "type not loaded";
+    EXPECT_FALSE(job.get_page_geometry(settings, a, b, c, d, scale, rotated, clipped, false))
+        << "type not loaded";
     EXPECT_EQ(a, untouched);
     EXPECT_EQ(b, untouched);
     EXPECT_EQ(c, untouched);

@@ -26,7 +26,8 @@ protected:
         const std::string bytes = read_file(folders.program() / "jlist.txt");
         std::u16string units(bytes.size() / 2, u'\0');
         for (size_t i = 0; i < units.size(); ++i)
-            units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+            units[i] = static_cast<char16_t>(static_cast<uint8_t>(bytes[2 * i]) |
+                                             static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
         const std::wstring text = platform::from_utf16(units);
         std::vector<std::vector<std::wstring>> lines;
         size_t at = 0;
@@ -54,11 +55,25 @@ TEST_F(JobListStatsTest, EmptyQueueGivesAnEmptyFile) {
 
 TEST_F(JobListStatsTest, StatesFallIntoTheirGroups) {
     const std::pair<JobState, int32_t> cases[] = {
-        {waiting_to_print, 1}, {computing_link, 2}, {spooling, 2}, {printer_printing, 2},
-        {manual_feed_processing, 2}, {processing, 2}, {held, 3}, {printable_again, 3},
-        {held_for_preview, 3}, {error, 4}, {deleted, 4}, {failed, 4},
-        {failed_printable_again, 4}, {manual_feed_cancelled, 4}, {none, 0}, {job_state::new_job, 0},
-        {waiting_for_link, 0}, {waiting_to_rip, 0}, {waiting_for_paper, 0},
+        {waiting_to_print, 1},
+        {computing_link, 2},
+        {spooling, 2},
+        {printer_printing, 2},
+        {manual_feed_processing, 2},
+        {processing, 2},
+        {held, 3},
+        {printable_again, 3},
+        {held_for_preview, 3},
+        {error, 4},
+        {deleted, 4},
+        {failed, 4},
+        {failed_printable_again, 4},
+        {manual_feed_cancelled, 4},
+        {none, 0},
+        {job_state::new_job, 0},
+        {waiting_for_link, 0},
+        {waiting_to_rip, 0},
+        {waiting_for_paper, 0},
     };
     for (const auto& [state, group] : cases)
         EXPECT_EQ(JobList::state_group(state), group) << "state " << state;
@@ -107,8 +122,12 @@ TEST_F(JobListStatsTest, FieldsOfAWaitingAndARippingJob) {
 // A press that staples, calibrates and duplexes.
 class FinishingPress : public job_test::FakePrinterType {
 public:
-    int32_t get_feature(int32_t id) override { return id == HvHasStapler ? 2 : id == HvHasCalibration ? 1 : 0; }
-    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override { return true; }
+    int32_t get_feature(int32_t id) override {
+        return id == HvHasStapler ? 2 : id == HvHasCalibration ? 1 : 0;
+    }
+    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override {
+        return true;
+    }
 };
 
 class FinishingRoom : public IPrinterTypeRegistry {

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -127,8 +127,8 @@ TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
 
     list.delete_job(2);
     EXPECT_EQ(reloaded(), (Queue{}));
-    EXPECT_EQ(received(), (Strings{"add 1", "add 2", "change 2", "reorder", "change 1", "remove 1", "change 2",
-                                   "remove 2"}));
+    EXPECT_EQ(received(), (Strings{"add 1", "add 2", "change 2", "reorder", "change 1", "remove 1",
+                                   "change 2", "remove 2"}));
 }
 
 // A crash while the list file is written leaves a ".tmp" file beside the
@@ -138,7 +138,8 @@ TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
     list.add_and_save(job(1));
     list.add_and_save(job(2, waiting_to_rip));
     const std::string saved = test_support::read_bytes(file());
-    test_support::write_file(folders.program() / "jlist.dat.tmp", saved.substr(0, saved.size() / 2));
+    test_support::write_file(folders.program() / "jlist.dat.tmp",
+                             saved.substr(0, saved.size() / 2));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}}));
 
     // The queue goes on in memory, and the full disk is seen: one error line
@@ -163,7 +164,12 @@ TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
         }
         list.save();
     }
-    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}, {3, job_state::new_job}, {4, job_state::new_job}, {5, job_state::new_job}, {6, job_state::new_job}}));
+    EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job},
+                                 {2, waiting_to_rip},
+                                 {3, job_state::new_job},
+                                 {4, job_state::new_job},
+                                 {5, job_state::new_job},
+                                 {6, job_state::new_job}}));
 }
 
 TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
@@ -184,7 +190,8 @@ TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
     // Job 2 holds data and goes to the job log, which is not there.
     const std::wstring no_log = L"Initializer Error: \"Job Log\" pointer is NULL.\t1";
     EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{no_log}));
-    EXPECT_EQ(reloaded(), (Queue{{1, waiting_for_link}, {4, waiting_to_rip}, {5, waiting_to_print}}))
+    EXPECT_EQ(reloaded(),
+              (Queue{{1, waiting_for_link}, {4, waiting_to_rip}, {5, waiting_to_print}}))
         << "the repairs are saved";
 }
 
@@ -242,7 +249,8 @@ TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
     log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
     log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
-    log.expect_error_line(format_text2(0x70021, path(), test_support::wide(folders.program() / "jlist damaged~00.dat")));
+    log.expect_error_line(format_text2(
+        0x70021, path(), test_support::wide(folders.program() / "jlist damaged~00.dat")));
     EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), stored);
 
     // Each start on a file that stays damaged names the copy kept of it at
@@ -251,14 +259,16 @@ TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
         std::string bytes;
         int record_errors;
         const char* copy;
-    } again[] = {{stored, 1, "jlist damaged.dat"}, {bytes.substr(0, bytes.size() - 10), 2, "jlist damaged~00.dat"}};
+    } again[] = {{stored, 1, "jlist damaged.dat"},
+                 {bytes.substr(0, bytes.size() - 10), 2, "jlist damaged~00.dat"}};
     for (const auto& start : again) {
         SCOPED_TRACE(start.copy);
         test_support::write_file(file(), start.bytes);
         reloaded();
         for (int i = 0; i < start.record_errors; ++i)
             log.expect_error_line(format_text1(258, L"/submitted/doc.ps"));
-        log.expect_error_line(format_text2(0x70021, path(), test_support::wide(folders.program() / start.copy)));
+        log.expect_error_line(
+            format_text2(0x70021, path(), test_support::wide(folders.program() / start.copy)));
     }
     EXPECT_FALSE(std::filesystem::exists(folders.program() / "jlist damaged~01.dat"));
 }
@@ -289,7 +299,10 @@ TEST_F(JobListTest, ADamagedCountOrLengthKeepsACopyOfTheListFile) {
         {"cut inside the last record", [](std::string& b) { b.resize(b.size() - 3); }, {1, 2}, 1},
         // The first record's string reaches beyond the file: it and every
         // record after it are lost.
-        {"a length field damaged", [&](std::string& b) { b[length_field + 3] = char(0x7F); }, {}, 2},
+        {"a length field damaged",
+         [&](std::string& b) { b[length_field + 3] = char(0x7F); },
+         {},
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,7 +317,10 @@ TEST_F(JobListTest, ADamagedCountOrLengthKeepsACopyOfTheListFile) {
         const auto lines = new_log_lines();
         log_lines_at_start = log.lines().size();
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), format_text2(0x70021, path(), test_support::wide(folders.program() / "jlist damaged.dat")) + L"\t1");
+        EXPECT_EQ(lines.back(),
+                  format_text2(0x70021, path(),
+                               test_support::wide(folders.program() / "jlist damaged.dat")) +
+                      L"\t1");
         EXPECT_EQ(test_support::read_bytes(folders.program() / "jlist damaged.dat"), bytes);
         EXPECT_EQ(lines.size(), c.lines_before + 1);
     }
@@ -405,7 +421,8 @@ TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     list.undo_checkout(2, back);
 
     list.delete_job(2);
-    EXPECT_EQ(new_log_lines(), (std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"}));
+    EXPECT_EQ(new_log_lines(),
+              (std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"}));
     list.delete_job(42); // not queued: nothing happens
     list.checkin(held_elsewhere);
 }
@@ -440,8 +457,10 @@ TEST_F(JobListTest, AHoldOfAJobBeingProcessedFindsItBackInTheListForTheScheduler
     for (const JobState state : {ripping, printing, sent_to_printer, printer_printing}) {
         SCOPED_TRACE(state);
         list.add_and_save(job(state, state));
-        InterfacePtr<HvObject<CheckingScheduler>> scheduler(new HvObject<CheckingScheduler>(list), false);
-        set_scheduler_queue(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(scheduler.get())));
+        InterfacePtr<HvObject<CheckingScheduler>> scheduler(new HvObject<CheckingScheduler>(list),
+                                                            false);
+        set_scheduler_queue(
+            InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(scheduler.get())));
         EXPECT_FALSE(list.hold_or_release(state)) << "the Scheduler changes its state";
         set_scheduler_queue(nullptr);
         EXPECT_EQ(scheduler->took, std::vector<bool>{true});
@@ -466,7 +485,9 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
         bool reorder_sent;
     } cases[] = {
         {"behind the active job",
-         {{1, spooling_ripping_wants_printer, false}, {2, waiting_to_print, false}, {3, waiting_to_print, false}},
+         {{1, spooling_ripping_wants_printer, false},
+          {2, waiting_to_print, false},
+          {3, waiting_to_print, false}},
          3,
          {1, 3, 2},
          true},
@@ -486,11 +507,17 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
          {3, 1, 2},
          true},
         {"the last active job stays",
-         {{1, waiting_to_print, false}, {2, spooling_ripping_printer_started, false}, {3, waiting_to_print, false}},
+         {{1, waiting_to_print, false},
+          {2, spooling_ripping_printer_started, false},
+          {3, waiting_to_print, false}},
          2,
          {1, 2, 3},
          false},
-        {"already first", {{1, waiting_to_print, false}, {2, waiting_to_print, false}}, 1, {1, 2}, false},
+        {"already first",
+         {{1, waiting_to_print, false}, {2, waiting_to_print, false}},
+         1,
+         {1, 2},
+         false},
     };
     int n = 0;
     for (const auto& c : cases) {

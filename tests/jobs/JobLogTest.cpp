@@ -103,7 +103,8 @@ TEST_F(JobLogTest, LoggedJobIsLinedUpStoredAndReadBack) {
     log = open_log();
     std::unique_ptr<Job> stored(log->get_job(41));
     ASSERT_NE(stored, nullptr);
-    EXPECT_EQ(stored->source_kind, Job::source_recreated) << "the logged copy never deletes the job's files";
+    EXPECT_EQ(stored->source_kind, Job::source_recreated)
+        << "the logged copy never deletes the job's files";
     EXPECT_EQ(stored->get_state(), job_state::error) << "loading leaves a flagged job as it was";
     EXPECT_EQ(log->line_count(), 1);
     Job* held = log->checkout(41);

@@ -50,8 +50,8 @@ std::string job_record(const Job& j, int32_t version, const std::string& setting
         b.put(j.data_size);
     else
         b.put(int32_t(j.data_size));
-    for (int32_t t : {j.created, j.spool_started, j.spool_ended, j.rip_started, j.rip_ended, j.print_started,
-                      j.print_ended})
+    for (int32_t t : {j.created, j.spool_started, j.spool_ended, j.rip_started, j.rip_ended,
+                      j.print_started, j.print_ended})
         b.put(t);
     b.put(j.page_count);
     b.put(j.printed_count);
@@ -106,7 +106,8 @@ std::string std_data_block(int32_t kind) {
 }
 
 Job distinct_job(InterfacePtr<IHvRIPData> data) {
-    Job j(settings_test::distinct_settings(), 31, Job::source_generated, L"/in/Brochure \u00e9t\u00e9.pdf");
+    Job j(settings_test::distinct_settings(), 31, Job::source_generated,
+          L"/in/Brochure \u00e9t\u00e9.pdf");
     j.set_rip_data(std::move(data));
     j.id = 4711;
     j.set_state(job_state::waiting_to_print);
@@ -146,7 +147,8 @@ Job distinct_job(InterfacePtr<IHvRIPData> data) {
     j.spool_present = false;
     j.reprintable = false;
     j.output_index = 2;
-    j.source_identity = {uint64_t(1) << 40 | 3, uint64_t(1) << 63 | 9, int64_t(5) << 33, -7, 1700000000123456789};
+    j.source_identity = {uint64_t(1) << 40 | 3, uint64_t(1) << 63 | 9, int64_t(5) << 33, -7,
+                         1700000000123456789};
     return j;
 }
 

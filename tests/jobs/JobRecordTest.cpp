@@ -22,14 +22,16 @@ using namespace job_state;
 class JobRecordTest : public JobFixture {
 protected:
     std::string record(const Job& job, int32_t version = 10) {
-        return byte_order_word() + job_record(job, version, portable_settings(job), std_data_block(job.rip_kind));
+        return byte_order_word() +
+               job_record(job, version, portable_settings(job), std_data_block(job.rip_kind));
     }
 };
 
 TEST_F(JobRecordTest, GoldenRecordIsWrittenAndReadBackFieldByField) {
     const Job job = distinct_job(postscript.create_rip_data());
     const std::string expected = record(job);
-    EXPECT_EQ(test_support::first_difference(expected, written_job(job, SettingsForm::portable)), "");
+    EXPECT_EQ(test_support::first_difference(expected, written_job(job, SettingsForm::portable)),
+              "");
 
     const Job read = read_job(expected);
     expect_same_stored_fields(job, read);
@@ -102,7 +104,8 @@ TEST_F(JobRecordTest, OlderVersionsTakeTheDefaultsOfWhatTheyLack) {
 
 TEST_F(JobRecordTest, StoredSourceKindsOtherThanZeroToThreeReadAsTwo) {
     // A Print File job (0) stays one, so that its pages go once it has printed.
-    for (const auto& [stored, expected] : {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 2}, {-1, 2}}) {
+    for (const auto& [stored, expected] :
+         {std::pair{0, 0}, {1, 1}, {2, 2}, {3, 3}, {7, 2}, {-1, 2}}) {
         SCOPED_TRACE(stored);
         Job job = new_job();
         job.source_kind = stored;
@@ -110,7 +113,8 @@ TEST_F(JobRecordTest, StoredSourceKindsOtherThanZeroToThreeReadAsTwo) {
     }
 }
 
-TEST_F(JobRecordTest, StatesCaughtInProcessingComeBackWhereTheEngineTakesThemUpAndNothingIsDeleted) {
+TEST_F(JobRecordTest,
+       StatesCaughtInProcessingComeBackWhereTheEngineTakesThemUpAndNothingIsDeleted) {
     const std::wstring page = make_file("page-1.hvf", "mm");
     const struct {
         JobState stored;
@@ -136,7 +140,8 @@ TEST_F(JobRecordTest, StatesCaughtInProcessingComeBackWhereTheEngineTakesThemUpA
         {deleted, true, deleted},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("stored state " + std::to_string(c.stored) + (c.files_present ? ", files" : ", no files"));
+        SCOPED_TRACE("stored state " + std::to_string(c.stored) +
+                     (c.files_present ? ", files" : ", no files"));
         Job job = new_job(c.stored);
         job.add_file(c.files_present ? page : page + L".gone", {});
         EXPECT_EQ(read_job(record(job)).get_state(), c.expected);
@@ -152,14 +157,16 @@ TEST_F(JobRecordTest, JobOfAMissingInputTypeLeavesTheNextRecordReadable) {
     Job gone = distinct_job(postscript.create_rip_data());
     gone.rip_type_name = L"Retired Type";
     const Job next = distinct_job(postscript.create_rip_data());
-    const std::string bytes = record(gone) + job_record(next, 10, portable_settings(next), std_data_block(4));
+    const std::string bytes =
+        record(gone) + job_record(next, 10, portable_settings(next), std_data_block(4));
 
     MemArchive::Block block(new uint8_t[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), block.get());
     MemArchive archive(std::move(block), uint32_t(bytes.size()));
     EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { Job failed(archive); }),
               format_text1(0x40011, L"Retired Type"));
-    EXPECT_EQ(log.lines(), std::vector<std::wstring>{format_text1(258, gone.document_path) + L"\t1"});
+    EXPECT_EQ(log.lines(),
+              std::vector<std::wstring>{format_text1(258, gone.document_path) + L"\t1"});
     expect_same_stored_fields(next, Job(archive));
 }
 
@@ -173,9 +180,11 @@ TEST_F(JobRecordTest, DamagedRecordsRaiseAndAreLogged) {
         int32_t logged_id;
     } cases[] = {
         {"cut inside the settings", whole.substr(0, 40), 4711},
-        {"cut before the data block", whole.substr(0, whole.size() - std_data_block(4).size() - 4), 4711},
+        {"cut before the data block", whole.substr(0, whole.size() - std_data_block(4).size() - 4),
+         4711},
         {"cut inside the data block", whole.substr(0, whole.size() - 3), 4711},
-        {"an empty data block", byte_order_word() + job_record(job, 9, portable_settings(job), ""), 4711},
+        {"an empty data block", byte_order_word() + job_record(job, 9, portable_settings(job), ""),
+         4711},
         {"version only", byte_order_word() + std::string("\x09\x00\x00\x00", 4), 0},
     };
     for (const auto& c : cases) {

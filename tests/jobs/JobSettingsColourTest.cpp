@@ -8,8 +8,8 @@
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobSettings.h"
 #include "support/FileContents.h"
-#include "support/TestProfiles.h"
 #include "support/LogFixture.h"
+#include "support/TestProfiles.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +25,23 @@ class JobSettingsColourTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(test_support::open_english_catalogue());
-        test_support::write_file(folders_.colour("Profiles/Source") / "Short Run Color", make_profile("Short Run"));
-        test_support::write_file(folders_.colour("Profiles/Destination") / "Bond Paper", make_profile("Bond 80 g"));
-        test_support::write_file(folders_.colour("ICCDeviceLinks") / "Bond Link", make_profile("Link to Bond"));
+        test_support::write_file(folders_.colour("Profiles/Source") / "Short Run Color",
+                                 make_profile("Short Run"));
+        test_support::write_file(folders_.colour("Profiles/Destination") / "Bond Paper",
+                                 make_profile("Bond 80 g"));
+        test_support::write_file(folders_.colour("ICCDeviceLinks") / "Bond Link",
+                                 make_profile("Link to Bond"));
         // The same name in two folders: the device-link folder comes first.
-        test_support::write_file(folders_.colour("Profiles/Source") / "Bond Link", make_profile("Source Bond"));
-        test_support::write_file(folders_.colour("Profiles/Source") / "Damaged", "not a profile at all");
+        test_support::write_file(folders_.colour("Profiles/Source") / "Bond Link",
+                                 make_profile("Source Bond"));
+        test_support::write_file(folders_.colour("Profiles/Source") / "Damaged",
+                                 "not a profile at all");
         test_support::write_file(folders_.colour("ColorTargetAdjustments") / "Warmer", "YMtk");
     }
 
-    std::wstring colour_path(const char* relative) const { return test_support::wide(folders_.colour(relative)); }
+    std::wstring colour_path(const char* relative) const {
+        return test_support::wide(folders_.colour(relative));
+    }
 
     SettingsTestFolders folders_;
 };
@@ -48,7 +55,8 @@ TEST_F(JobSettingsColourTest, ProfileSettersTakeDescriptions) {
     } setters[] = {
         {"link profile", &JobSettings::set_link_profile, &JobSettings::link_profile,
          &JobSettings::link_profile_description},
-        {"CMYK link", &JobSettings::set_cmyk_link, &JobSettings::cmyk_link, &JobSettings::cmyk_link_description},
+        {"CMYK link", &JobSettings::set_cmyk_link, &JobSettings::cmyk_link,
+         &JobSettings::cmyk_link_description},
         {"source link", &JobSettings::set_source_link_profile, &JobSettings::source_link_profile,
          &JobSettings::source_link_description},
         {"CMYK source", &JobSettings::set_cmyk_source, &JobSettings::cmyk_source,
@@ -89,7 +97,9 @@ TEST_F(JobSettingsColourTest, ColourPathResets) {
     s.set_source_link_profile(L"Bond Link");
     s.set_cmyk_link(L"Bond Link");
     s.clear_link_profiles();
-    EXPECT_EQ(s.link_profile + s.link_profile_description + s.source_link_profile + s.source_link_description, L"");
+    EXPECT_EQ(s.link_profile + s.link_profile_description + s.source_link_profile +
+                  s.source_link_description,
+              L"");
     EXPECT_EQ(s.cmyk_link_description, L"Link to Bond");
     s.reset_colour_path();
     EXPECT_EQ(s.colour_mode, 2);

@@ -30,7 +30,8 @@ protected:
 
 // What a default record holds after reading a record of `version` made from
 // source: the fields the version carries, and the older forms' replacements.
-JobSettings expected_after_reading(const JobSettings& source, int32_t version, const std::wstring& archive_folder) {
+JobSettings expected_after_reading(const JobSettings& source, int32_t version,
+                                   const std::wstring& archive_folder) {
     JobSettings expected;
     const JobSettings untouched;
     // Start from source and put back what the version does not carry.
@@ -42,19 +43,22 @@ JobSettings expected_after_reading(const JobSettings& source, int32_t version, c
     if (version < 3) {
         for (auto m : {&S::colour_mode, &S::rendering_intent, &S::duplexing, &S::stapling})
             keep_default(m);
-        for (auto m : {&S::clear_cmyk_source, &S::job_slug, &S::extra_flag_2, &S::collate, &S::extra_flag_3,
-                       &S::reverse_order, &S::extra_flag_4, &S::require_calibration, &S::recombine_separations,
-                       &S::create_archive, &S::archive_input, &S::archive_ripped, &S::no_input_slot})
+        for (auto m : {&S::clear_cmyk_source, &S::job_slug, &S::extra_flag_2, &S::collate,
+                       &S::extra_flag_3, &S::reverse_order, &S::extra_flag_4,
+                       &S::require_calibration, &S::recombine_separations, &S::create_archive,
+                       &S::archive_input, &S::archive_ripped, &S::no_input_slot})
             keep_default(m);
-        for (auto m : {&S::source_link_profile, &S::cmyk_source, &S::destination_profile, &S::link_profile,
-                       &S::cmyk_link, &S::rgb_source, &S::output_bin, &S::source_link_description,
-                       &S::cmyk_source_description, &S::destination_description, &S::link_profile_description,
-                       &S::cmyk_link_description, &S::gray_adjustment, &S::k_control_scale, &S::tracking_code,
-                       &S::tracking_description, &S::archive_path})
+        for (auto m :
+             {&S::source_link_profile, &S::cmyk_source, &S::destination_profile, &S::link_profile,
+              &S::cmyk_link, &S::rgb_source, &S::output_bin, &S::source_link_description,
+              &S::cmyk_source_description, &S::destination_description,
+              &S::link_profile_description, &S::cmyk_link_description, &S::gray_adjustment,
+              &S::k_control_scale, &S::tracking_code, &S::tracking_description, &S::archive_path})
             keep_default(m);
     }
     if (version < 5) {
-        for (auto m : {&S::job_slug_value_1, &S::job_slug_value_2, &S::proof_mark_value_1, &S::proof_mark_value_2})
+        for (auto m : {&S::job_slug_value_1, &S::job_slug_value_2, &S::proof_mark_value_1,
+                       &S::proof_mark_value_2})
             keep_default(m);
         keep_default(&S::proof_mark);
     }
@@ -109,7 +113,8 @@ TEST_F(JobSettingsStoredFormTest, EveryVersionReadsBackFieldByField) {
         const std::wstring stored = version >= 11 ? sealed : source.pdf_password;
         JobSettings read;
         read_and_expect_marker(with_marker(stored_form(source, version, stored)), read);
-        expect_same_settings(expected_after_reading(source, version, folders_.archive_folder()), read);
+        expect_same_settings(expected_after_reading(source, version, folders_.archive_folder()),
+                             read);
     }
 }
 
@@ -176,13 +181,17 @@ TEST_F(JobSettingsStoredFormTest, WritersMatchTheLayout) {
     {
         SCOPED_TRACE("portable form");
         const std::string expected = stored_form(source, 10, source.pdf_password);
-        EXPECT_EQ(test_support::first_difference(expected, written_settings(source, SettingsForm::portable)), "");
+        EXPECT_EQ(test_support::first_difference(expected,
+                                                 written_settings(source, SettingsForm::portable)),
+                  "");
     }
     {
         SCOPED_TRACE("local form, no password");
         source.pdf_password.clear();
         const std::string expected = stored_form(source, 11, L"");
-        EXPECT_EQ(test_support::first_difference(expected, written_settings(source, SettingsForm::local)), "");
+        EXPECT_EQ(
+            test_support::first_difference(expected, written_settings(source, SettingsForm::local)),
+            "");
     }
 }
 

@@ -1,11 +1,11 @@
 // The display texts of job settings: the choice lists with their indexing,
 // the way back from a text, the page range, the printer type's PPD texts,
 // and the paired setters.
+#include "PrinterTypeStub.h"
+#include "core/ScopedSystemLog.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobSettings.h"
 #include "jobs/PrinterTypeAccess.h"
-#include "PrinterTypeStub.h"
-#include "core/ScopedSystemLog.h"
 #include "platform/Unicode.h"
 #include "support/CatalogueFixture.h"
 #include "support/LogFixture.h"
@@ -34,19 +34,55 @@ struct ChoiceCase {
 };
 
 const ChoiceCase choice_cases[] = {
-    {"anti-aliasing", &JobSettings::anti_aliasing, &JobSettings::get_anti_aliasing_text,
-     &JobSettings::set_anti_aliasing_from_text, {405, 406, 407}, 1, 1},
-    {"sharpness", &JobSettings::sharpness, &JobSettings::get_sharpness_text, &JobSettings::set_sharpness_from_text,
-     {408, 409, 410}, 1, 1},
-    {"rotation", &JobSettings::rotation, &JobSettings::get_rotation_text, &JobSettings::set_rotation_from_text,
-     {411, 412, 413}, 1, 2},
-    {"rendering intent", &JobSettings::rendering_intent, &JobSettings::get_rendering_intent_text,
-     &JobSettings::set_rendering_intent_from_text, {414, 415, 416, 417}, 0, 0},
-    {"duplexing", &JobSettings::duplexing, &JobSettings::get_duplexing_text, &JobSettings::set_duplexing_from_text,
-     {418, 420, 419}, 0, 0},
-    {"stapling", &JobSettings::stapling, &JobSettings::get_stapling_text, &JobSettings::set_stapling_from_text,
-     {612, 423, 424, 425}, 0, 0},
-    {"colour mode", &JobSettings::colour_mode, &JobSettings::get_colour_mode_text, nullptr, {402, 403, 404}, 1, 0},
+    {"anti-aliasing",
+     &JobSettings::anti_aliasing,
+     &JobSettings::get_anti_aliasing_text,
+     &JobSettings::set_anti_aliasing_from_text,
+     {405, 406, 407},
+     1,
+     1},
+    {"sharpness",
+     &JobSettings::sharpness,
+     &JobSettings::get_sharpness_text,
+     &JobSettings::set_sharpness_from_text,
+     {408, 409, 410},
+     1,
+     1},
+    {"rotation",
+     &JobSettings::rotation,
+     &JobSettings::get_rotation_text,
+     &JobSettings::set_rotation_from_text,
+     {411, 412, 413},
+     1,
+     2},
+    {"rendering intent",
+     &JobSettings::rendering_intent,
+     &JobSettings::get_rendering_intent_text,
+     &JobSettings::set_rendering_intent_from_text,
+     {414, 415, 416, 417},
+     0,
+     0},
+    {"duplexing",
+     &JobSettings::duplexing,
+     &JobSettings::get_duplexing_text,
+     &JobSettings::set_duplexing_from_text,
+     {418, 420, 419},
+     0,
+     0},
+    {"stapling",
+     &JobSettings::stapling,
+     &JobSettings::get_stapling_text,
+     &JobSettings::set_stapling_from_text,
+     {612, 423, 424, 425},
+     0,
+     0},
+    {"colour mode",
+     &JobSettings::colour_mode,
+     &JobSettings::get_colour_mode_text,
+     nullptr,
+     {402, 403, 404},
+     1,
+     0},
 };
 
 TEST_F(JobSettingsTextsTest, ChoiceTextsFollowTheirListsBothWays) {
@@ -117,7 +153,8 @@ TEST(JobSettingsPagesText, TranslatedFormatsAreCheckedAndCut) {
         SCOPED_TRACE(platform::to_utf8(c.format));
         test_support::TempFolder folder;
         ASSERT_TRUE(open_text_catalogue(
-            test_support::write_catalogue_file(folder.path(), "Strings.TEST", {{422, c.format}}).wstring()));
+            test_support::write_catalogue_file(folder.path(), "Strings.TEST", {{422, c.format}})
+                .wstring()));
         ScopedSystemLog log;
         JobSettings s;
         s.page_range = true;
@@ -131,16 +168,22 @@ TEST(JobSettingsPagesText, TranslatedFormatsAreCheckedAndCut) {
 // A printer type of the test: display texts from a table.
 class TablePrinterType : public job_test::PrinterTypeStub {
 public:
-    std::wstring get_media_type_text(const std::wstring& m) override { return lookup(L"media " + m); }
+    std::wstring get_media_type_text(const std::wstring& m) override {
+        return lookup(L"media " + m);
+    }
     std::wstring get_page_size_text(const std::wstring& p) override { return lookup(L"size " + p); }
-    std::wstring get_input_slot_text(const std::wstring& s) override { return lookup(L"slot " + s); }
+    std::wstring get_input_slot_text(const std::wstring& s) override {
+        return lookup(L"slot " + s);
+    }
     std::wstring get_output_bin_text(const std::wstring& b) override { return lookup(L"bin " + b); }
 
 private:
     std::wstring lookup(const std::wstring& key) {
         static const std::map<std::wstring, std::wstring> texts = {
-            {L"media Bond", L"Bond Paper"}, {L"size A4", L"A4 (210 x 297 mm)"},
-            {L"slot Tray1", L"Tray 1"}, {L"bin SRT", L"Sorter Stapler"}};
+            {L"media Bond", L"Bond Paper"},
+            {L"size A4", L"A4 (210 x 297 mm)"},
+            {L"slot Tray1", L"Tray 1"},
+            {L"bin SRT", L"Sorter Stapler"}};
         const auto it = texts.find(key);
         return it != texts.end() ? it->second : std::wstring();
     }
@@ -151,7 +194,9 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == L"Test Press" ? &type : nullptr;
     }
-    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(L"Test Press"); }
+    void list_printer_type_names(std::vector<std::wstring>& names) override {
+        names.push_back(L"Test Press");
+    }
     TablePrinterType type;
 };
 
@@ -174,7 +219,8 @@ TEST_F(JobSettingsTextsTest, PpdTextsComeFromTheLoadedPrinterType) {
         std::wstring media, size, slot, bin;
     };
     auto texts = [](const JobSettings& s) {
-        return Expected{s.get_media_text(), s.get_page_size_text(), s.get_input_slot_text(), s.get_output_bin_text()};
+        return Expected{s.get_media_text(), s.get_page_size_text(), s.get_input_slot_text(),
+                        s.get_output_bin_text()};
     };
     auto expect = [](const Expected& got, const Expected& want) {
         EXPECT_EQ(got.media, want.media);
@@ -217,7 +263,8 @@ TEST_F(JobSettingsTextsTest, PairedSetters) {
     const struct {
         int32_t type;
         bool grey, cmyk;
-    } scales[] = {{1, true, false}, {2, false, true}, {4, false, true}, {3, false, false}, {0, false, false}};
+    } scales[] = {
+        {1, true, false}, {2, false, true}, {4, false, true}, {3, false, false}, {0, false, false}};
     for (const auto& c : scales) {
         SCOPED_TRACE(c.type);
         JobSettings t;
@@ -225,7 +272,8 @@ TEST_F(JobSettingsTextsTest, PairedSetters) {
         EXPECT_EQ(t.k_control_scale, c.grey ? L"Scale" : L"");
         EXPECT_EQ(t.control_scale, c.cmyk ? L"Scale" : L"");
         EXPECT_EQ(t.get_control_scale(c.type), c.grey || c.cmyk ? L"Scale" : L"");
-        EXPECT_EQ(&t.control_scale_ref(c.type), c.type == 1 ? &t.k_control_scale : &t.control_scale);
+        EXPECT_EQ(&t.control_scale_ref(c.type),
+                  c.type == 1 ? &t.k_control_scale : &t.control_scale);
     }
 
     s.gray_adjustment = L"/prog/Color/ColorTargetAdjustments/Warm Grey";

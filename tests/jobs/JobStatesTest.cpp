@@ -51,13 +51,17 @@ TEST(JobStateClasses, EachClassifierAnswersItsStatesAndZeroOtherwise) {
         active.push_back(s);
     EXPECT_EQ(members(is_active_state), active);
     EXPECT_EQ(members(is_finished_state),
-              (std::vector<JobState>{held, printable_again, held_for_preview, failed, failed_printable_again}));
+              (std::vector<JobState>{held, printable_again, held_for_preview, failed,
+                                     failed_printable_again}));
     EXPECT_EQ(members(is_rip_phase_state), range(spooling, spooling_ripping_printer_started));
-    EXPECT_EQ(members(is_rip_running_state),
-              (std::vector<JobState>{spooling_ripping, spooling_ripping_wants_printer, spooling_ripping_printer_started,
-                                     ripping, ripping_wants_printer, ripping_printing, ripping_printer_started}));
+    EXPECT_EQ(
+        members(is_rip_running_state),
+        (std::vector<JobState>{spooling_ripping, spooling_ripping_wants_printer,
+                               spooling_ripping_printer_started, ripping, ripping_wants_printer,
+                               ripping_printing, ripping_printer_started}));
     EXPECT_EQ(members(is_flagged_state),
-              (std::vector<JobState>{error, deleted, failed, failed_printable_again, manual_feed_cancelled}));
+              (std::vector<JobState>{error, deleted, failed, failed_printable_again,
+                                     manual_feed_cancelled}));
 }
 
 TEST_F(JobStatesTest, StateTextsAreTheCatalogueTextsFrom208) {
@@ -82,13 +86,48 @@ TEST_F(JobStatesTest, EnteringAStateDeletesWhatItAsksFor) {
         bool produced_deleted, list_emptied, owned_deleted, spool_deleted;
     } cases[] = {
         {"done, spooled input", done, Job::source_spooled, {}, true, true, true, true},
-        {"done, keep RIP'ed pages", done, Job::source_spooled, {.keep_ripped = true}, false, false, true, true},
+        {"done, keep RIP'ed pages",
+         done,
+         Job::source_spooled,
+         {.keep_ripped = true},
+         false,
+         false,
+         true,
+         true},
         {"done, RIP only", done, Job::source_spooled, {.rip_only = true}, false, false, true, true},
-        {"done, add-on proof", done, Job::source_spooled, {.varl_proof = true}, false, false, true, true},
-        {"done, held for preview", done, Job::source_spooled, {.hold_for_preview = true}, false, false, true, true},
-        {"done, input kept", done, Job::source_spooled, {.delete_input = false}, true, true, true, false},
+        {"done, add-on proof",
+         done,
+         Job::source_spooled,
+         {.varl_proof = true},
+         false,
+         false,
+         true,
+         true},
+        {"done, held for preview",
+         done,
+         Job::source_spooled,
+         {.hold_for_preview = true},
+         false,
+         false,
+         true,
+         true},
+        {"done, input kept",
+         done,
+         Job::source_spooled,
+         {.delete_input = false},
+         true,
+         true,
+         true,
+         false},
         {"done, generated file", done, Job::source_generated, {}, true, true, true, true},
-        {"done, generated file kept", done, Job::source_generated, {.delete_input = false}, true, true, true, false},
+        {"done, generated file kept",
+         done,
+         Job::source_generated,
+         {.delete_input = false},
+         true,
+         true,
+         true,
+         false},
         {"done, file from elsewhere", done, Job::source_other, {}, true, true, true, false},
         {"error", error, Job::source_spooled, {}, false, false, false, true},
         {"deleted", deleted, Job::source_spooled, {.keep_ripped = true}, true, true, true, true},
@@ -107,7 +146,8 @@ TEST_F(JobStatesTest, EnteringAStateDeletesWhatItAsksFor) {
         job.settings.varl_proof = c.flags.varl_proof;
         job.settings.hold_for_preview = c.flags.hold_for_preview;
         job.settings.delete_input = c.flags.delete_input;
-        const std::wstring page = make_file("page.hvf"), owned = make_file("page.pyr"), spool = make_file("job.ps");
+        const std::wstring page = make_file("page.hvf"), owned = make_file("page.pyr"),
+                           spool = make_file("job.ps");
         job.add_file(page, {1});
         job.add_file(L"", {});
         job.owned_files = {owned};
@@ -160,7 +200,8 @@ TEST_F(JobStatesTest, HeldAndFailedJobsLoseTheirCountersPrintedOnesTheirPrintTim
         job.rip_started = job.rip_ended = 20;
         job.print_started = job.print_ended = 30;
         job.set_state(c.state);
-        EXPECT_EQ(job.page_count == 0 && job.pages_ripped == 0 && job.rip_started == 0 && job.rip_ended == 0,
+        EXPECT_EQ(job.page_count == 0 && job.pages_ripped == 0 && job.rip_started == 0 &&
+                      job.rip_ended == 0,
                   c.counters_cleared);
         EXPECT_EQ(job.print_started == 0 && job.print_ended == 0, c.print_times_cleared);
         EXPECT_EQ(job.spool_started, 10) << "the spool times stay";
@@ -179,26 +220,39 @@ TEST_F(JobStatesTest, HoldAndReleaseMoveTheJobsOwnStates) {
         JobState to;
         Slot slot_after;
     } cases[] = {
-        {"hold waiting for the link", waiting_for_link, true, false, false, false, 4, free_slot, held, free_slot},
-        {"hold waiting to RIP", waiting_to_rip, true, false, false, false, 4, free_slot, held, free_slot},
-        {"hold waiting for paper", waiting_for_paper, true, false, false, false, 4, free_slot, held, free_slot},
-        {"hold to print", waiting_to_print, true, false, false, false, 4, free_slot, printable_again, free_slot},
-        {"hold to print, for preview", waiting_to_print, true, false, true, false, 4, free_slot, held_for_preview,
+        {"hold waiting for the link", waiting_for_link, true, false, false, false, 4, free_slot,
+         held, free_slot},
+        {"hold waiting to RIP", waiting_to_rip, true, false, false, false, 4, free_slot, held,
          free_slot},
+        {"hold waiting for paper", waiting_for_paper, true, false, false, false, 4, free_slot, held,
+         free_slot},
+        {"hold to print", waiting_to_print, true, false, false, false, 4, free_slot,
+         printable_again, free_slot},
+        {"hold to print, for preview", waiting_to_print, true, false, true, false, 4, free_slot,
+         held_for_preview, free_slot},
         {"hold a held job", held, true, false, false, false, 4, free_slot, held, free_slot},
-        {"hold a new job", job_state::new_job, true, false, false, false, 4, free_slot, job_state::new_job, free_slot},
-        {"release, basic colour", held, false, false, false, false, 4, taken_slot, waiting_to_rip, taken_slot},
-        {"release, grey data", held, false, true, false, false, 1, free_slot, waiting_to_rip, free_slot},
-        {"release, link needed, slot free", held, false, true, false, false, 4, free_slot, computing_link, taken_slot},
-        {"release, link needed, slot taken", held, false, true, false, false, 4, taken_slot, waiting_for_link,
+        {"hold a new job", job_state::new_job, true, false, false, false, 4, free_slot,
+         job_state::new_job, free_slot},
+        {"release, basic colour", held, false, false, false, false, 4, taken_slot, waiting_to_rip,
          taken_slot},
-        {"release printed", printable_again, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
-        {"release preview", held_for_preview, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
-        {"release preview, RIP only", held_for_preview, false, false, false, true, 4, free_slot, done, free_slot},
-        {"release printer error", failed, false, false, false, false, 4, free_slot, waiting_to_rip, free_slot},
-        {"release flagged", failed_printable_again, false, false, false, false, 4, free_slot, waiting_to_print,
+        {"release, grey data", held, false, true, false, false, 1, free_slot, waiting_to_rip,
          free_slot},
-        {"release to print", waiting_to_print, false, false, false, false, 4, free_slot, waiting_to_print, free_slot},
+        {"release, link needed, slot free", held, false, true, false, false, 4, free_slot,
+         computing_link, taken_slot},
+        {"release, link needed, slot taken", held, false, true, false, false, 4, taken_slot,
+         waiting_for_link, taken_slot},
+        {"release printed", printable_again, false, false, false, false, 4, free_slot,
+         waiting_to_print, free_slot},
+        {"release preview", held_for_preview, false, false, false, false, 4, free_slot,
+         waiting_to_print, free_slot},
+        {"release preview, RIP only", held_for_preview, false, false, false, true, 4, free_slot,
+         done, free_slot},
+        {"release printer error", failed, false, false, false, false, 4, free_slot, waiting_to_rip,
+         free_slot},
+        {"release flagged", failed_printable_again, false, false, false, false, 4, free_slot,
+         waiting_to_print, free_slot},
+        {"release to print", waiting_to_print, false, false, false, false, 4, free_slot,
+         waiting_to_print, free_slot},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,7 +285,8 @@ TEST_F(JobStatesTest, AnActiveJobIsHeldByTheScheduler) {
     {
         SCOPED_TRACE("no Scheduler");
         EXPECT_EQ(job.hold(), spooling_ripping_wants_printer);
-        EXPECT_EQ(log.lines(), std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"});
+        EXPECT_EQ(log.lines(), std::vector<std::wstring>{
+                                   L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"});
     }
     auto* queue = new HvObject<MessageQueue>(4);
     set_scheduler_queue(InterfacePtr<IMessageDest>(queue));
@@ -262,7 +317,8 @@ TEST_F(JobStatesTest, OnlyOneOfTwoReleasesTakesTheDeviceLinkSlot) {
         b.join();
         std::vector<JobState> states{first.get_state(), second.get_state()};
         std::sort(states.begin(), states.end());
-        ASSERT_EQ(states, (std::vector<JobState>{waiting_for_link, computing_link})) << "round " << round;
+        ASSERT_EQ(states, (std::vector<JobState>{waiting_for_link, computing_link}))
+            << "round " << round;
         ASSERT_TRUE(device_link_slot_taken());
     }
 }
@@ -297,7 +353,8 @@ TEST_F(JobStatesTest, PrintableAgainNeedsEveryProducedFile) {
     TestInputType raster(L"HVF", "mm", 4, true);
     Job fixed = new_job();
     fixed.set_rip_data(raster.create_rip_data());
-    EXPECT_EQ(fixed.printable_state(), job_state::new_job) << "a raster file is printable in any state";
+    EXPECT_EQ(fixed.printable_state(), job_state::new_job)
+        << "a raster file is printable in any state";
 }
 
 } // namespace

@@ -107,10 +107,12 @@ TEST_F(JobTextsTest, PageSizesInEachDisplayUnit) {
         int32_t units;
         std::wstring page_size, width, height;
     } cases[] = {
-        {1, format_text3(261, L"8.50", L"11.00", get_text(633)), L"8.5 " + get_text(633), L"11.0 " + get_text(633)},
+        {1, format_text3(261, L"8.50", L"11.00", get_text(633)), L"8.5 " + get_text(633),
+         L"11.0 " + get_text(633)},
         {2, format_text3(261, L"21.60", L"27.95", get_text(634)), L"21.6 " + get_text(634),
          L"28.0 " + get_text(634)},
-        {3, format_text3(263, L"5100", L"6600", get_text(635)), L"5100 " + get_text(635), L"6600 " + get_text(635)},
+        {3, format_text3(263, L"5100", L"6600", get_text(635)), L"5100 " + get_text(635),
+         L"6600 " + get_text(635)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.units);
@@ -136,9 +138,9 @@ TEST_F(JobTextsTest, ResolutionsNeedBothSizesInInches) {
     prefs.set_display_units(1);
     EXPECT_EQ(job.get_pixel_resolution_text(), format_text2(637, L"600.0", L"1200.0"));
     EXPECT_EQ(job.get_resolution_text(), format_text2(637, L"600", L"1200"));
-    EXPECT_EQ(job.get_size_description(),
-              L"8.5 " + get_text(633) + L" x 11.0 " + get_text(633) + L" (" + format_text2(637, L"600.0", L"1200.0") +
-                  L")");
+    EXPECT_EQ(job.get_size_description(), L"8.5 " + get_text(633) + L" x 11.0 " + get_text(633) +
+                                              L" (" + format_text2(637, L"600.0", L"1200.0") +
+                                              L")");
     job.resolution_known = false;
     EXPECT_EQ(job.get_pixel_resolution_text(), L"");
     EXPECT_EQ(job.get_resolution_text(), L"");
@@ -170,7 +172,8 @@ TEST_F(JobTextsTest, PaperIsTheFirstChoiceThatBeginsWithThePageSize) {
     ScopedPrinterType printer;
     job.settings.printer_type_name = L"Test Press";
     printer.type.page_size_texts = {{L"A4", L"A4"}, {L"Custom.200x300", L"Custom 200 x 300"}};
-    printer.type.page_size_choices = {L"A3 (297 x 420 mm)", L"A4 (210 x 297 mm)", L"A4 Long (210 x 330 mm)"};
+    printer.type.page_size_choices = {L"A3 (297 x 420 mm)", L"A4 (210 x 297 mm)",
+                                      L"A4 Long (210 x 330 mm)"};
     printer.type.leading_edges[L"A4"] = 2;
     EXPECT_EQ(job.get_paper_text(), L"A4 (210 x 297 mm)");
     EXPECT_EQ(job.get_leading_edge(), 2);
@@ -193,7 +196,8 @@ TEST_F(JobTextsTest, ElapsedTimes) {
         int32_t rip_started, rip_ended, print_started, print_ended;
         double total;
     } cases[] = {
-        {"printing overlaps the RIP", t10_00_00, t10_00_00 + 30, t10_00_00 + 20, t10_00_00 + 60, 60},
+        {"printing overlaps the RIP", t10_00_00, t10_00_00 + 30, t10_00_00 + 20, t10_00_00 + 60,
+         60},
         {"printing after the RIP", t10_00_00, t10_00_00 + 30, t10_00_00 + 40, t10_00_00 + 60, 50},
         {"RIP only", t10_00_00, t10_00_00 + 30, t10_00_00 + 40, 0, 30},
         {"print only", 0, t10_00_00 + 30, t10_00_00 + 40, t10_00_00 + 60, 20},

@@ -36,10 +36,12 @@ std::set<int32_t> every_kind_but(int32_t kind) {
 
 // Whatever the locks, the merge empties the link profiles, clears
 // clear_cmyk_source and takes these from the source.
-const std::vector<std::string> always_merged = {
-    "link_profile", "link_profile_description", "source_link_profile", "source_link_description",
-    "clear_cmyk_source", "extra_flag_2", "extra_flag_3", "extra_flag_4", "tracking_code", "tracking_description",
-    "no_input_slot"};
+const std::vector<std::string> always_merged = {"link_profile",        "link_profile_description",
+                                                "source_link_profile", "source_link_description",
+                                                "clear_cmyk_source",   "extra_flag_2",
+                                                "extra_flag_3",        "extra_flag_4",
+                                                "tracking_code",       "tracking_description",
+                                                "no_input_slot"};
 
 TEST(CopyUnlockedTest, EachKindCopiesItsFields) {
     const std::map<int32_t, std::vector<std::string>> fields_of_kind = {
@@ -106,7 +108,8 @@ TEST(CopyUnlockedTest, EachKindCopiesItsFields) {
         EXPECT_EQ(changed, expected);
         const std::vector<std::string> unlike_source = differing_fields(merged, source);
         for (const std::string& f : expected)
-            EXPECT_EQ(std::count(unlike_source.begin(), unlike_source.end(), f), 0) << f << " not taken from the source";
+            EXPECT_EQ(std::count(unlike_source.begin(), unlike_source.end(), f), 0)
+                << f << " not taken from the source";
     }
 }
 
@@ -137,11 +140,13 @@ TEST(CopyUnlockedTest, NothingWithoutLocks) {
     JobSettings target;
     target.link_profile = L"stays";
     target.copy_unlocked(distinct_settings(), nullptr);
-    EXPECT_TRUE(differing_fields(target, [] {
-                    JobSettings s;
-                    s.link_profile = L"stays";
-                    return s;
-                }()).empty());
+    EXPECT_TRUE(differing_fields(target,
+                                 [] {
+                                     JobSettings s;
+                                     s.link_profile = L"stays";
+                                     return s;
+                                 }())
+                    .empty());
 }
 
 TEST(PressModelTest, BothBuildsGiveTheirPlainPaper) {
@@ -152,7 +157,8 @@ TEST(PressModelTest, BothBuildsGiveTheirPlainPaper) {
         const wchar_t* destination;
     } models[] = {
         {didav_dud_11x0_model(), L"Didav DUD 11x0", "DUD11x0", L"Didav 11x0 NormalBond Paper"},
-        {reved_redorudar_12_model(), L"Reved RedoRudar 12", "RedoRudar", L"Reved DA12 NormalBond Paper"},
+        {reved_redorudar_12_model(), L"Reved RedoRudar 12", "RedoRudar",
+         L"Reved DA12 NormalBond Paper"},
     };
     for (const auto& m : models) {
         SCOPED_TRACE(platform::to_utf8(m.name));

@@ -94,7 +94,8 @@ TEST_F(NamedJobSetTest, SavingReplacesOnlyWhenTheNewSetIsWritten) {
 TEST_F(NamedJobSetTest, NamesThatLeadElsewhereAreRefused) {
     test_support::write_file(folders_.program() / "outside.ujp");
     EXPECT_TRUE(listed().empty());
-    for (const std::wstring name : {L"../outside.ujp", L"..\\outside.ujp", L"a/b.ujp", L"", L".", L".."}) {
+    for (const std::wstring name :
+         {L"../outside.ujp", L"..\\outside.ujp", L"a/b.ujp", L"", L".", L".."}) {
         SCOPED_TRACE(platform::to_utf8(name));
         EXPECT_EQ(test_support::expect_error<osl_runtime_error>(
                       [&] { NamedJobSet::save(name, JobSettings()); }),

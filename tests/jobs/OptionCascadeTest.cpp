@@ -27,8 +27,8 @@ struct StateBits {
 std::wstring describe(const SettingsChangeList& changes) {
     std::wstring text;
     for (const SettingsChange& c : changes.entries())
-        text += L"{" + std::to_wstring(c.kind) + L", \"" + c.old_text + L"\", \"" + c.new_text + L"\", " +
-                (c.flag ? L"flagged" : L"clear") + L"} ";
+        text += L"{" + std::to_wstring(c.kind) + L", \"" + c.old_text + L"\", \"" + c.new_text +
+                L"\", " + (c.flag ? L"flagged" : L"clear") + L"} ";
     return text;
 }
 
@@ -86,13 +86,19 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
         s.set_cmyk_link(t.link(L"(Transparency) Business Graphics CMYK"));
         s.set_destination_profile(t.paper(L"Transparency"));
     };
-    const auto simple_press = [](OptionCascadeTest&, JobSettings& s) { s.printer_type_name = L"Simple Press"; };
+    const auto simple_press = [](OptionCascadeTest&, JobSettings& s) {
+        s.printer_type_name = L"Simple Press";
+    };
     const auto nothing = [](OptionCascadeTest&, JobSettings&) {};
     const auto no_report = [](OptionCascadeTest&) { return std::vector<SettingsChange>{}; };
 
     const Case cases[] = {
-        {"another printer type replaces the media it lacks and brings the media's profiles", both, nullptr,
-         cover_stock, [](JobSettings& s) { s.printer_type_name = L"Simple Press"; }, true,
+        {"another printer type replaces the media it lacks and brings the media's profiles",
+         both,
+         nullptr,
+         cover_stock,
+         [](JobSettings& s) { s.printer_type_name = L"Simple Press"; },
+         true,
          [](OptionCascadeTest& t, JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.media_type = L"NormalBond";
@@ -106,20 +112,30 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
                  {8, t.paper_text(L"Cover Paper"), t.paper_text(L"NormalBond Paper"), false},
              };
          },
-         {{1, S::few_choices, S::few_choices}, {20, S::master_off, S::master_off}, {16, S::forced, S::forced},
+         {{1, S::few_choices, S::few_choices},
+          {20, S::master_off, S::master_off},
+          {16, S::forced, S::forced},
           {18, S::forced, S::forced}}},
-        {"a resolution the only one of the PPD replaces", both, nullptr,
+        {"a resolution the only one of the PPD replaces",
+         both,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.resolution_x = s.resolution_y = 1200;
          },
-         nullptr, true, [](OptionCascadeTest&, JobSettings& s) { s.resolution_x = s.resolution_y = 600; },
+         nullptr,
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.resolution_x = s.resolution_y = 600; },
          [](OptionCascadeTest&) {
              return std::vector<SettingsChange>{{1, L"<1200 x 1200 dpi>", L"600 x 600 dpi", false}};
          },
          {{1, S::few_choices, S::few_choices}, {0, S::few_choices, 0}}},
-        {"a media the tray lacks is replaced by the tray's first, with its profiles", both, nullptr,
-         [](OptionCascadeTest&, JobSettings& s) { s.media_type = L"Superwhite"; }, nullptr, false,
+        {"a media the tray lacks is replaced by the tray's first, with its profiles",
+         both,
+         nullptr,
+         [](OptionCascadeTest&, JobSettings& s) { s.media_type = L"Superwhite"; },
+         nullptr,
+         false,
          [](OptionCascadeTest& t, JobSettings& s) {
              s.media_type = L"NormalBond";
              s.set_cmyk_link(t.link(L"(Bond) Business Graphics CMYK"));
@@ -129,47 +145,72 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
              return std::vector<SettingsChange>{{3, L"<Superwhite>", L"Normal Bond", false}};
          },
          {{3, S::placeholder, 0}}},
-        {"a custom size stays with its tray only", both, nullptr,
+        {"a custom size stays with its tray only",
+         both,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.set_input_slot(L"Tray2");
              s.page_size = L"Custom8.50x5.50";
          },
-         [](JobSettings& s) { s.set_input_slot(L"Tray1"); }, true,
+         [](JobSettings& s) { s.set_input_slot(L"Tray1"); },
+         true,
          [](OptionCascadeTest&, JobSettings& s) {
              s.set_input_slot(L"Tray1");
              s.page_size = L"Letter";
          },
          [](OptionCascadeTest&) {
-             return std::vector<SettingsChange>{{4, L"8.50 x 5.50 SEF", L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)", false}};
+             return std::vector<SettingsChange>{
+                 {4, L"8.50 x 5.50 SEF", L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)", false}};
          },
          {}},
-        {"calibration required of a printer without it is turned off", both, nullptr,
+        {"calibration required of a printer without it is turned off",
+         both,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.require_calibration = true;
          },
-         nullptr, true, [](OptionCascadeTest&, JobSettings& s) { s.require_calibration = false; },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{20, L"On", L"Off", false}}; },
+         nullptr,
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.require_calibration = false; },
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{20, L"On", L"Off", false}};
+         },
          {{20, S::master_off, S::master_off}}},
-        {"duplexing the PPD forbids on film goes off", both, nullptr,
+        {"duplexing the PPD forbids on film goes off",
+         both,
+         nullptr,
          [&](OptionCascadeTest& t, JobSettings& s) {
              film(t, s);
              s.duplexing = 1;
          },
-         nullptr, false, [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{16, L"Long Edge", L"Off", false}}; },
+         nullptr,
+         false,
+         [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; },
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{16, L"Long Edge", L"Off", false}};
+         },
          {{16, S::forced, S::forced}}},
-        {"stapling on a printer without a stapler goes off", both, nullptr,
+        {"stapling on a printer without a stapler goes off",
+         both,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.stapling = 1;
          },
-         nullptr, true, [](OptionCascadeTest&, JobSettings& s) { s.stapling = 0; },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{18, L"<Top Left>", L"None", false}}; },
+         nullptr,
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.stapling = 0; },
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{18, L"<Top Left>", L"None", false}};
+         },
          {{18, S::forced, S::forced}}},
-        {"a staple position brings collated, reversed output into the sorter stapler", didav_only, nullptr,
+        {"a staple position brings collated, reversed output into the sorter stapler",
+         didav_only,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) { s.reverse_order = false; },
-         [](JobSettings& s) { s.stapling = 1; }, true,
+         [](JobSettings& s) { s.stapling = 1; },
+         true,
          [](OptionCascadeTest&, JobSettings& s) {
              s.stapling = 1;
              s.reverse_order = true;
@@ -177,53 +218,103 @@ TEST_F(OptionCascadeTest, ChangesCascadeThroughTheLists) {
              s.output_bin = L"SRT";
          },
          [](OptionCascadeTest&) {
-             return std::vector<SettingsChange>{
-                 {32, L"Off", L"On", false}, {31, L"Off", L"On", false}, {17, L"Standard Tray", L"Sorter Stapler", false}};
+             return std::vector<SettingsChange>{{32, L"Off", L"On", false},
+                                                {31, L"Off", L"On", false},
+                                                {17, L"Standard Tray", L"Sorter Stapler", false}};
          },
          {}},
-        {"a staple position alone", reved_only, nullptr,
+        {"a staple position alone",
+         reved_only,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) { s.reverse_order = false; },
-         [](JobSettings& s) { s.stapling = 1; }, true, [](OptionCascadeTest&, JobSettings& s) { s.stapling = 1; },
-         no_report, {}},
-        {"uncollated output cannot be stapled in the sorter stapler", didav_only, nullptr,
+         [](JobSettings& s) { s.stapling = 1; },
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.stapling = 1; },
+         no_report,
+         {}},
+        {"uncollated output cannot be stapled in the sorter stapler",
+         didav_only,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.stapling = 1;
              s.collate = true;
              s.output_bin = L"SRT";
          },
-         [](JobSettings& s) { s.collate = false; }, true,
+         [](JobSettings& s) { s.collate = false; },
+         true,
          [](OptionCascadeTest&, JobSettings& s) {
              s.collate = false;
              s.stapling = 0;
          },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{18, L"Top Left", L"None", false}}; }, {}},
-        {"uncollated stapled output", reved_only, nullptr,
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{18, L"Top Left", L"None", false}};
+         },
+         {}},
+        {"uncollated stapled output",
+         reved_only,
+         nullptr,
          [](OptionCascadeTest&, JobSettings& s) {
              s.stapling = 1;
              s.collate = true;
              s.output_bin = L"SRT";
          },
-         [](JobSettings& s) { s.collate = false; }, false, [](OptionCascadeTest&, JobSettings& s) { s.collate = false; },
-         no_report, {}},
-        {"converted input cannot be duplexed", both, [](TestJob& j) { j.converter_flag = true; }, nothing,
-         [](JobSettings& s) { s.duplexing = 1; }, true, [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{16, L"Long Edge", L"Off", false}}; },
+         [](JobSettings& s) { s.collate = false; },
+         false,
+         [](OptionCascadeTest&, JobSettings& s) { s.collate = false; },
+         no_report,
+         {}},
+        {"converted input cannot be duplexed",
+         both,
+         [](TestJob& j) { j.converter_flag = true; },
+         nothing,
+         [](JobSettings& s) { s.duplexing = 1; },
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; },
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{16, L"Long Edge", L"Off", false}};
+         },
          {{14, ~0, 0}, {16, S::unavailable, S::unavailable}}},
-        {"duplexing turned off frees anti-aliasing", both, [](TestJob&) {},
-         [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 1; }, [](JobSettings& s) { s.duplexing = 0; },
-         true, [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; }, no_report, {{14, ~0, 0}}},
-        {"duplexing turns anti-aliasing off", both, [](TestJob&) {},
-         [](OptionCascadeTest&, JobSettings& s) { s.anti_aliasing = 2; }, [](JobSettings& s) { s.duplexing = 1; },
+        {"duplexing turned off frees anti-aliasing",
+         both,
+         [](TestJob&) {},
+         [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 1; },
+         [](JobSettings& s) { s.duplexing = 0; },
+         true,
+         [](OptionCascadeTest&, JobSettings& s) { s.duplexing = 0; },
+         no_report,
+         {{14, ~0, 0}}},
+        {"duplexing turns anti-aliasing off",
+         both,
+         [](TestJob&) {},
+         [](OptionCascadeTest&, JobSettings& s) { s.anti_aliasing = 2; },
+         [](JobSettings& s) { s.duplexing = 1; },
          true,
          [](OptionCascadeTest&, JobSettings& s) {
              s.duplexing = 1;
              s.anti_aliasing = 1;
          },
-         [](OptionCascadeTest&) { return std::vector<SettingsChange>{{14, L"Medium", L"Off", false}}; },
+         [](OptionCascadeTest&) {
+             return std::vector<SettingsChange>{{14, L"Medium", L"Off", false}};
+         },
          {{14, S::forced, S::forced}}},
-        {"settings without a job keep their uncorrected CMYK link", both, nullptr,
-         [](OptionCascadeTest&, JobSettings& s) { s.set_cmyk_link(L""); }, nullptr, false, nothing, no_report, {}},
-        {"nothing changed", both, nullptr, simple_press, [](JobSettings&) {}, false, nothing, no_report, {}},
+        {"settings without a job keep their uncorrected CMYK link",
+         both,
+         nullptr,
+         [](OptionCascadeTest&, JobSettings& s) { s.set_cmyk_link(L""); },
+         nullptr,
+         false,
+         nothing,
+         no_report,
+         {}},
+        {"nothing changed",
+         both,
+         nullptr,
+         simple_press,
+         [](JobSettings&) {},
+         false,
+         nothing,
+         no_report,
+         {}},
     };
 
     for (const PressModel* model : {&didav_dud_11x0_model(), &reved_redorudar_12_model()}) {
@@ -278,12 +369,27 @@ TEST_F(OptionCascadeTest, HeldSettingsNarrowTheTraysAndStayAsStored) {
         const wchar_t* slot_after;
         std::vector<std::wstring> media_choices;
     } cases[] = {
-        {"film: tray 2 does not feed it", L"Transparency", L"Letter", L"Tray1", {L"", L"Tray1", L"ManualFeed"},
-         L"Tray1", {L"NormalBond", L"HWBond", L"Transparency", L"DUDCover"}},
-        {"a media the printer lacks", L"Superwhite", L"Letter", L"Tray1", {L"", L"ManualFeed"}, L"",
+        {"film: tray 2 does not feed it",
+         L"Transparency",
+         L"Letter",
+         L"Tray1",
+         {L"", L"Tray1", L"ManualFeed"},
+         L"Tray1",
+         {L"NormalBond", L"HWBond", L"Transparency", L"DUDCover"}},
+        {"a media the printer lacks",
+         L"Superwhite",
+         L"Letter",
+         L"Tray1",
+         {L"", L"ManualFeed"},
+         L"",
          {L"Superwhite"}},
-        {"a custom size: only the manual slot, and no automatic tray", L"NormalBond", L"Custom8.50x5.50",
-         L"ManualFeed", {L"ManualFeed"}, L"ManualFeed", {L"NormalBond", L"HWBond", L"Transparency", L"DUDCover"}},
+        {"a custom size: only the manual slot, and no automatic tray",
+         L"NormalBond",
+         L"Custom8.50x5.50",
+         L"ManualFeed",
+         {L"ManualFeed"},
+         L"ManualFeed",
+         {L"NormalBond", L"HWBond", L"Transparency", L"DUDCover"}},
     };
     CapableType type;
     for (const auto& c : cases) {
@@ -344,10 +450,12 @@ TEST_F(OptionCascadeTest, NewResolutionRedrawsThePageSizes) {
     JobSettings s = proof_press_settings();
     OptionModel model;
     open(model, s);
-    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1), L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)");
+    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1),
+              L"Letter (8.50 x 11.00 in, 5100 x 6600 dots)");
     s.resolution_x = s.resolution_y = 1200;
     EXPECT_TRUE(model.on_setting_changed(false));
-    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1), L"Letter (8.50 x 11.00 in, 10200 x 13200 dots)");
+    EXPECT_EQ(model.get_choice_text(setting_kind::page_size, -1),
+              L"Letter (8.50 x 11.00 in, 10200 x 13200 dots)");
     EXPECT_TRUE(model.changes().empty());
 }
 

@@ -49,9 +49,21 @@ TEST_F(OptionChoicesTest, SetCurrentValueSelectsOrReplaces) {
         std::vector<SettingsChange> recorded;
     } cases[] = {
         {"offered", L"HWBond", L"<old>", false, 1, 1, L"HWBond", {}},
-        {"not offered: the first, recorded", L"Superwhite", L"<Superwhite>", false, -1, 0, L"NormalBond",
+        {"not offered: the first, recorded",
+         L"Superwhite",
+         L"<Superwhite>",
+         false,
+         -1,
+         0,
+         L"NormalBond",
          {{3, L"<Superwhite>", L"Normal Bond", false}}},
-        {"not offered on a locked list: flagged", L"Superwhite", L"<Superwhite>", true, -1, 0, L"NormalBond",
+        {"not offered on a locked list: flagged",
+         L"Superwhite",
+         L"<Superwhite>",
+         true,
+         -1,
+         0,
+         L"NormalBond",
          {{3, L"<Superwhite>", L"Normal Bond", true}}},
         // The text still shown is a choice: it stays, nothing to report.
         {"not offered, its text is", L"Film", L"Transparency", false, -1, 2, L"Transparency", {}},
@@ -121,7 +133,8 @@ TEST_F(OptionChoicesTest, ChangesMergePerKind) {
     EXPECT_TRUE(changes.add(4, L"X", nullptr, false));
     SettingsChangeList::add_change(&changes, 40, L"old", L"new", false);
     SettingsChangeList::add_change(nullptr, 40, L"ignored", L"", false);
-    expect_entries(changes, {{3, L"A", L"C", false}, {4, L"X", L"", true}, {40, L"old", L"new", false}});
+    expect_entries(changes,
+                   {{3, L"A", L"C", false}, {4, L"X", L"", true}, {40, L"old", L"new", false}});
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(changes.count_unflagged(), 2);
     EXPECT_EQ(changes.find(4), 1);
@@ -153,7 +166,8 @@ TEST_F(OptionChoicesTest, ReportTexts) {
     EXPECT_EQ(text, media + L" => Normal Bond" + size + L" => Letter");
     changes.format(text, 335, false);
     EXPECT_EQ(text, get_text(335) + L"\r\n" + media + printer + size);
-    const std::wstring one_line = L"Media Type Heavyweight Bond, Printer Type <Gone Press>, Page Size Tabloid";
+    const std::wstring one_line =
+        L"Media Type Heavyweight Bond, Printer Type <Gone Press>, Page Size Tabloid";
     changes.format_for_rip(text, -1);
     EXPECT_EQ(text, one_line);
     changes.format_for_rip(text, 335);
@@ -177,14 +191,20 @@ TEST_F(OptionChoicesTest, KindNamesAndPlaceholders) {
         const wchar_t* text;
         std::wstring shown;
     } cases[] = {
-        {16, L"", nullptr, unknown},       {18, nullptr, L"Top Left", unknown}, {3, L"", L"x", none},
-        {3, L" ", nullptr, none},          {3, L"Film", nullptr, L"<Film>"},    {3, L"Film", L" ", L"<Film>"},
-        {3, L"Film", L"Clear Film", L"<Clear Film>"}, {3, L"Film", L"<Clear Film>", L"<Clear Film>"},
+        {16, L"", nullptr, unknown},
+        {18, nullptr, L"Top Left", unknown},
+        {3, L"", L"x", none},
+        {3, L" ", nullptr, none},
+        {3, L"Film", nullptr, L"<Film>"},
+        {3, L"Film", L" ", L"<Film>"},
+        {3, L"Film", L"Clear Film", L"<Clear Film>"},
+        {3, L"Film", L"<Clear Film>", L"<Clear Film>"},
     };
     for (const auto& c : cases) {
         std::wstring shown;
         missing_value_text(c.kind, c.value, c.text, shown);
-        EXPECT_EQ(shown, c.shown) << c.kind << " " << platform::to_utf8(c.value ? c.value : L"(null)");
+        EXPECT_EQ(shown, c.shown) << c.kind << " "
+                                  << platform::to_utf8(c.value ? c.value : L"(null)");
     }
 }
 

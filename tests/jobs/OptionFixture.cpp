@@ -17,8 +17,8 @@ namespace option_test {
 
 namespace {
 
-void list_profiles(const TableSources::ByMedia& table, const std::wstring& media, std::vector<std::wstring>& values,
-                   std::vector<std::wstring>& texts) {
+void list_profiles(const TableSources::ByMedia& table, const std::wstring& media,
+                   std::vector<std::wstring>& values, std::vector<std::wstring>& texts) {
     values.clear();
     texts.clear();
     for (const std::wstring& key : {media, std::wstring(L"*")}) {
@@ -33,7 +33,8 @@ void list_profiles(const TableSources::ByMedia& table, const std::wstring& media
 }
 
 const wchar_t* const model_names[] = {L"Didav 11x0", L"Reved DA12"};
-const wchar_t* const papers[] = {L"NormalBond Paper", L"HWBond Paper", L"Transparency", L"Cover Paper"};
+const wchar_t* const papers[] = {L"NormalBond Paper", L"HWBond Paper", L"Transparency",
+                                 L"Cover Paper"};
 
 // Per-job data whose settings are fixed.
 class FixedSettingsData : public StdRIPData {
@@ -48,22 +49,26 @@ int32_t capable_types_made = 0;
 } // namespace
 
 CapableType::CapableType(Capabilities allows)
-    : RIPType(L"Capable " + std::to_wstring(++capable_types_made), L"an input type of the tests"), allows(allows) {
+    : RIPType(L"Capable " + std::to_wstring(++capable_types_made), L"an input type of the tests"),
+      allows(allows) {
     register_rip_type(get_name(), this);
 }
 
-CapableType::~CapableType() { unregister_rip_type(get_name(), this); }
+CapableType::~CapableType() {
+    unregister_rip_type(get_name(), this);
+}
 
 Job* OptionFixture::as_job(const TestJob& facts) {
     auto job = std::make_unique<Job>(JobSettings(), 0, facts.source_kind, std::wstring());
     if (facts.fixed_settings)
-        job->set_rip_data(
-            InterfacePtr<IHvRIPData>(new HvObject<FixedSettingsData>(facts.type, facts.rip_kind), false));
+        job->set_rip_data(InterfacePtr<IHvRIPData>(
+            new HvObject<FixedSettingsData>(facts.type, facts.rip_kind), false));
     job->rip_type_name = facts.type != nullptr ? facts.type->get_name() : std::wstring();
     job->rip_kind = facts.rip_kind;
     job->set_state(facts.printable_again ? job_state::printing : job_state::new_job);
     if (facts.spool_exists) {
-        const std::filesystem::path spool = folders_.program() / ("spool" + std::to_string(jobs_.size()) + ".ps");
+        const std::filesystem::path spool =
+            folders_.program() / ("spool" + std::to_string(jobs_.size()) + ".ps");
         test_support::write_file(spool.parent_path(), spool.filename().string(), "%!PS\n");
         job->spool_path = test_support::wide(spool);
     }
@@ -80,12 +85,14 @@ void TableSources::list_device_links(const std::wstring& media, std::vector<std:
     list_profiles(device_links, media, values, texts);
 }
 
-void TableSources::list_source_profiles(const std::wstring& media, std::vector<std::wstring>& values,
+void TableSources::list_source_profiles(const std::wstring& media,
+                                        std::vector<std::wstring>& values,
                                         std::vector<std::wstring>& texts) {
     list_profiles(source_profiles, media, values, texts);
 }
 
-void TableSources::list_destination_profiles(const std::wstring& media, std::vector<std::wstring>& values,
+void TableSources::list_destination_profiles(const std::wstring& media,
+                                             std::vector<std::wstring>& values,
                                              std::vector<std::wstring>& texts) {
     list_profiles(destination_profiles, media, values, texts);
 }
@@ -102,7 +109,8 @@ void TableSources::list_destination_tweaks(const std::wstring&, std::vector<std:
     texts.clear();
 }
 
-void TableSources::list_gray_adjustments(std::vector<std::wstring>& values, std::vector<std::wstring>& texts) {
+void TableSources::list_gray_adjustments(std::vector<std::wstring>& values,
+                                         std::vector<std::wstring>& texts) {
     values = {L"Warmer"};
     texts = {L"Warmer"};
 }
@@ -115,7 +123,9 @@ void TableSources::list_control_scales(int32_t colour_type, std::vector<std::wst
         names.push_back(L"Gray Scale");
 }
 
-void TableSources::list_rgb_spaces(std::vector<std::wstring>& names) { names = {L"sRGB", L"Adobe RGB (1998)"}; }
+void TableSources::list_rgb_spaces(std::vector<std::wstring>& names) {
+    names = {L"sRGB", L"Adobe RGB (1998)"};
+}
 
 OptionFixture::OptionFixture() {
     EXPECT_TRUE(test_support::open_english_catalogue());
@@ -131,25 +141,29 @@ OptionFixture::OptionFixture() {
         {"Profiles/Source", L"Short Run Color", L"Short run"},
     };
     for (const auto& p : installed)
-        test_support::write_file(folders_.colour(p.folder), platform::to_utf8(p.name),
-                                 test_support::make_profile(platform::to_utf8(p.description).c_str()));
+        test_support::write_file(
+            folders_.colour(p.folder), platform::to_utf8(p.name),
+            test_support::make_profile(platform::to_utf8(p.description).c_str()));
     for (const wchar_t* model : model_names)
         for (const wchar_t* paper : papers) {
             const std::wstring name = std::wstring(model) + L" " + paper;
-            test_support::write_file(folders_.colour("Profiles/Destination"), platform::to_utf8(name),
-                                     test_support::make_profile(platform::to_utf8(paper_description(name)).c_str()));
+            test_support::write_file(
+                folders_.colour("Profiles/Destination"), platform::to_utf8(name),
+                test_support::make_profile(platform::to_utf8(paper_description(name)).c_str()));
         }
 
     const std::wstring bond = profile("ICCDeviceLinks", L"(Bond) Business Graphics CMYK");
-    sources_.device_links = {{L"NormalBond", {bond}},
-                             {L"HWBond", {bond}},
-                             {L"Transparency", {profile("ICCDeviceLinks", L"(Transparency) Business Graphics CMYK")}},
-                             {L"DUDCover", {profile("ICCDeviceLinks", L"(Cover) Business Graphics CMYK")}}};
+    sources_.device_links = {
+        {L"NormalBond", {bond}},
+        {L"HWBond", {bond}},
+        {L"Transparency", {profile("ICCDeviceLinks", L"(Transparency) Business Graphics CMYK")}},
+        {L"DUDCover", {profile("ICCDeviceLinks", L"(Cover) Business Graphics CMYK")}}};
     sources_.source_profiles = {{L"*", {profile("Profiles/Source", L"Short Run Color")}}};
-    const std::pair<const wchar_t*, const wchar_t*> media_papers[] = {{L"NormalBond", L"NormalBond Paper"},
-                                                                      {L"HWBond", L"HWBond Paper"},
-                                                                      {L"Transparency", L"Transparency"},
-                                                                      {L"DUDCover", L"Cover Paper"}};
+    const std::pair<const wchar_t*, const wchar_t*> media_papers[] = {
+        {L"NormalBond", L"NormalBond Paper"},
+        {L"HWBond", L"HWBond Paper"},
+        {L"Transparency", L"Transparency"},
+        {L"DUDCover", L"Cover Paper"}};
     for (const auto& [media, paper] : media_papers)
         for (const wchar_t* model : model_names)
             sources_.destination_profiles[media].push_back(
@@ -160,7 +174,9 @@ OptionFixture::OptionFixture() {
     types_.add(test_support::make_simple_press());
 }
 
-OptionFixture::~OptionFixture() { set_option_sources(nullptr); }
+OptionFixture::~OptionFixture() {
+    set_option_sources(nullptr);
+}
 
 std::wstring OptionFixture::profile(const char* folder, const std::wstring& name) const {
     // The path as the profile catalogue spells it, so that lists and media
@@ -175,10 +191,13 @@ std::wstring OptionFixture::profile(const char* folder, const std::wstring& name
 }
 
 std::wstring OptionFixture::paper(const std::wstring& paper) const {
-    return profile("Profiles/Destination", std::wstring(press_model().media_model_name) + L" " + paper);
+    return profile("Profiles/Destination",
+                   std::wstring(press_model().media_model_name) + L" " + paper);
 }
 
-std::wstring OptionFixture::paper_description(const std::wstring& paper) { return L"paper " + paper; }
+std::wstring OptionFixture::paper_description(const std::wstring& paper) {
+    return L"paper " + paper;
+}
 
 JobSettings OptionFixture::proof_press_settings() const {
     JobSettings s;

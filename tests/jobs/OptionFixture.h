@@ -9,8 +9,8 @@
 
 #include "core/PressModel.h"
 #include "core/RIPType.h"
-#include "jobs/JobSettings.h"
 #include "jobs/Job.h"
+#include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "jobs/OptionSources.h"
 #include "support/FakePrinterType.h"
@@ -47,7 +47,10 @@ public:
     void get_extensions(std::vector<std::wstring>& extensions) override { extensions.clear(); }
     RIPTypeMatch identify(const uint8_t*, int32_t, const std::wstring&) override { return {}; }
     InterfacePtr<IHvRIPData> create_rip_data() override { return {}; }
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>) override { return {}; }
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>,
+                                       InterfacePtr<IHvRIPData>) override {
+        return {};
+    }
     bool allows_anti_aliasing() override { return allows.anti_aliasing; }
     bool allows_rotation() override { return allows.rotation; }
     bool allows_scaling() override { return allows.scaling; }
@@ -90,7 +93,8 @@ public:
                           std::vector<std::wstring>& texts) override;
     void list_destination_tweaks(const std::wstring& media, std::vector<std::wstring>& values,
                                  std::vector<std::wstring>& texts) override;
-    void list_gray_adjustments(std::vector<std::wstring>& values, std::vector<std::wstring>& texts) override;
+    void list_gray_adjustments(std::vector<std::wstring>& values,
+                               std::vector<std::wstring>& texts) override;
     void list_control_scales(int32_t colour_type, std::vector<std::wstring>& names) override;
     void list_rgb_spaces(std::vector<std::wstring>& names) override;
 
@@ -120,7 +124,8 @@ protected:
     JobSettings proof_press_settings() const;
     // Binds model to settings (and job), computes its states and builds every
     // list, as a property dialog opens it; the report is then emptied.
-    static void open(OptionModel& model, JobSettings& settings, Job* job = nullptr, bool reprint = false);
+    static void open(OptionModel& model, JobSettings& settings, Job* job = nullptr,
+                     bool reprint = false);
     // A job record with those facts, kept until the test ends.
     Job* as_job(const TestJob& facts);
 

@@ -122,8 +122,12 @@ TEST_F(OptionStatesTest, InputTypeForcesWhatItCannotUse) {
         void (*expected)(JobSettings&);
     } cases[] = {
         {"everything allowed", {}, nullptr, nullptr, {}, {30}, nullptr},
-        {"no multi-page options, CMYK data", {.multi_page = false}, nullptr, [](JobSettings& s) { s.duplexing = 1; },
-         {10, 13, 16, 18, 26, 31, 32}, {30},
+        {"no multi-page options, CMYK data",
+         {.multi_page = false},
+         nullptr,
+         [](JobSettings& s) { s.duplexing = 1; },
+         {10, 13, 16, 18, 26, 31, 32},
+         {30},
          [](JobSettings& s) {
              s.duplexing = 0;
              s.stapling = 0;
@@ -131,41 +135,97 @@ TEST_F(OptionStatesTest, InputTypeForcesWhatItCannotUse) {
              s.collate = false;
              s.reverse_order = false;
          }},
-        {"no separations choice", {.separations = false}, nullptr, nullptr, {37}, {30},
+        {"no separations choice",
+         {.separations = false},
+         nullptr,
+         nullptr,
+         {37},
+         {30},
          [](JobSettings& s) { s.recombine_separations = true; }},
-        {"no scaling", {.scaling = false}, nullptr, nullptr, {23, 24}, {30},
+        {"no scaling",
+         {.scaling = false},
+         nullptr,
+         nullptr,
+         {23, 24},
+         {30},
          [](JobSettings& s) {
              s.scale = 1.0;
              s.scale_to_fit = false;
          }},
-        {"page size unknown", {}, [](TestJob& j) { j.page_size_known = false; }, nullptr, {23, 24}, {30},
+        {"page size unknown",
+         {},
+         [](TestJob& j) { j.page_size_known = false; },
+         nullptr,
+         {23, 24},
+         {30},
          [](JobSettings& s) {
              s.scale = 1.0;
              s.scale_to_fit = false;
          }},
-        {"no rotation", {.rotation = false}, nullptr, nullptr, {11}, {30}, [](JobSettings& s) { s.rotation = 2; }},
-        {"no anti-aliasing", {.anti_aliasing = false}, nullptr, nullptr, {14}, {30},
+        {"no rotation",
+         {.rotation = false},
+         nullptr,
+         nullptr,
+         {11},
+         {30},
+         [](JobSettings& s) { s.rotation = 2; }},
+        {"no anti-aliasing",
+         {.anti_aliasing = false},
+         nullptr,
+         nullptr,
+         {14},
+         {30},
          [](JobSettings& s) { s.anti_aliasing = 1; }},
-        {"no PDF password", {.pdf_password = false}, nullptr, nullptr, {39}, {30},
+        {"no PDF password",
+         {.pdf_password = false},
+         nullptr,
+         nullptr,
+         {39},
+         {30},
          [](JobSettings& s) { s.pdf_password.clear(); }},
         {"no page range", {.page_range = false}, nullptr, nullptr, {26}, {30}, nullptr},
         {"no grey options", {.gray_options = false}, nullptr, nullptr, {10, 13}, {30}, nullptr},
-        {"RGB data, grey options only for single pages", {.multi_page = false},
-         [](TestJob& j) { j.rip_kind = 2; }, nullptr, {10, 13, 16, 18, 26, 31, 32}, {30},
+        {"RGB data, grey options only for single pages",
+         {.multi_page = false},
+         [](TestJob& j) { j.rip_kind = 2; },
+         nullptr,
+         {10, 13, 16, 18, 26, 31, 32},
+         {30},
          [](JobSettings& s) {
              s.stapling = 0;
              s.page_range = false;
              s.collate = false;
          }},
-        {"grey data", {}, [](TestJob& j) { j.rip_kind = 1; }, nullptr, {5, 6, 7, 8, 9, 12, 21, 22}, {30}, nullptr},
-        {"intermediate file", {}, [](TestJob& j) { j.fixed_settings = true; }, nullptr, {29, 35}, {30},
+        {"grey data",
+         {},
+         [](TestJob& j) { j.rip_kind = 1; },
+         nullptr,
+         {5, 6, 7, 8, 9, 12, 21, 22},
+         {30},
+         nullptr},
+        {"intermediate file",
+         {},
+         [](TestJob& j) { j.fixed_settings = true; },
+         nullptr,
+         {29, 35},
+         {30},
          [](JobSettings& s) {
              s.keep_ripped = false;
              s.archive_ripped = false;
          }},
-        {"converted input", {}, [](TestJob& j) { j.converter_flag = true; },
-         [](JobSettings& s) { s.duplexing = 2; }, {16}, {30}, [](JobSettings& s) { s.duplexing = 0; }},
-        {"duplexing", {}, nullptr, [](JobSettings& s) { s.duplexing = 2; }, {}, {14, 30},
+        {"converted input",
+         {},
+         [](TestJob& j) { j.converter_flag = true; },
+         [](JobSettings& s) { s.duplexing = 2; },
+         {16},
+         {30},
+         [](JobSettings& s) { s.duplexing = 0; }},
+        {"duplexing",
+         {},
+         nullptr,
+         [](JobSettings& s) { s.duplexing = 2; },
+         {},
+         {14, 30},
          [](JobSettings& s) { s.anti_aliasing = 1; }},
     };
     for (const auto& c : cases) {
@@ -216,7 +276,8 @@ TEST_F(OptionStatesTest, TheGreyAdjustmentIsOffWithItsReasonWhereItCannotAct) {
         OptionModel model;
         model.bind(c.with_job ? as_job(job) : nullptr, &s);
         model.compute_states(false, false);
-        EXPECT_EQ((model.get_state(setting_kind::gray_adjustment) & S::unavailable) != 0, !c.reason.empty());
+        EXPECT_EQ((model.get_state(setting_kind::gray_adjustment) & S::unavailable) != 0,
+                  !c.reason.empty());
         EXPECT_EQ(model.get_reason(setting_kind::gray_adjustment), c.reason);
         EXPECT_EQ(model.get_reason(setting_kind::duplexing), L"") << "no reason where none is told";
     }
@@ -246,11 +307,24 @@ TEST_F(OptionStatesTest, JobOriginAndFilesHoldTheirSettings) {
         std::map<int32_t, int32_t> states;
         void (*expected)(JobSettings&);
     } cases[] = {
-        {"spooled by an input method", nullptr, false, {{40, 0}, {34, S::master_off}, {33, 0}}, nullptr},
-        {"submitted otherwise", [](TestJob& j) { j.source_kind = 1; }, false, {{40, S::held_by_source}},
+        {"spooled by an input method",
+         nullptr,
+         false,
+         {{40, 0}, {34, S::master_off}, {33, 0}},
+         nullptr},
+        {"submitted otherwise",
+         [](TestJob& j) { j.source_kind = 1; },
+         false,
+         {{40, S::held_by_source}},
          [](JobSettings& s) { s.delete_input = false; }},
-        {"reprint", nullptr, true, {{29, S::held_by_source}}, [](JobSettings& s) { s.keep_ripped = true; }},
-        {"spool file gone", [](TestJob& j) { j.spool_exists = false; }, false,
+        {"reprint",
+         nullptr,
+         true,
+         {{29, S::held_by_source}},
+         [](JobSettings& s) { s.keep_ripped = true; }},
+        {"spool file gone",
+         [](TestJob& j) { j.spool_exists = false; },
+         false,
          {{34, S::unavailable | S::master_off}, {33, 0}, {35, S::master_off}},
          [](JobSettings& s) { s.archive_input = false; }},
         {"spool file and RIP'ed files gone",
@@ -258,7 +332,10 @@ TEST_F(OptionStatesTest, JobOriginAndFilesHoldTheirSettings) {
              j.spool_exists = false;
              j.produced_files = false;
          },
-         false, {{33, S::unavailable}, {34, S::unavailable | S::master_off}, {35, S::unavailable | S::master_off}},
+         false,
+         {{33, S::unavailable},
+          {34, S::unavailable | S::master_off},
+          {35, S::unavailable | S::master_off}},
          [](JobSettings& s) {
              s.archive_input = false;
              s.archive_ripped = false;
@@ -325,7 +402,8 @@ TEST_F(OptionStatesTest, ArchiveOptionsFollowWhatIsAvailable) {
         EXPECT_EQ(s.archive_ripped, c.archive_ripped);
         const bool any = c.archive_input || c.archive_ripped;
         for (int32_t kind : {34, 35, 36})
-            EXPECT_EQ(model.get_state(kind) & S::master_off, any ? 0 : S::master_off) << "kind " << kind;
+            EXPECT_EQ(model.get_state(kind) & S::master_off, any ? 0 : S::master_off)
+                << "kind " << kind;
     }
 }
 
@@ -376,17 +454,20 @@ TEST_F(OptionStatesTest, ADisabledSettingSaysWhy) {
         {k::anti_aliasing, 0, L""},
         {k::pdf_password, S::unavailable, L"Only a PDF file takes a password."},
         {k::rotation, S::unavailable, L"The job's input type cannot use this setting."},
-        {k::proof_mark, S::unavailable, L"A grayscale job has no color path: this color setting does not apply to it."},
+        {k::proof_mark, S::unavailable,
+         L"A grayscale job has no color path: this color setting does not apply to it."},
         {k::anti_aliasing, S::forced,
          L"Two-sided pages are not anti-aliased: switch Duplexing off to choose anti-aliasing."},
-        {k::duplexing, S::forced, L"The press cannot print both sides with this tray, media type or page size."},
+        {k::duplexing, S::forced,
+         L"The press cannot print both sides with this tray, media type or page size."},
         {k::stapling, S::forced, L"The press has no stapler."},
         {k::copies, S::held_by_source, L"The input method the job came from sets this value."},
         {k::archive_input, S::master_off, L"Switch Create Job Archive on to choose this."},
         {k::media_type, S::few_choices, L"There is nothing else to choose."},
         {k::cmyk_link, S::placeholder, L"The stored value is not available on this press."},
         {k::duplexing, S::locked | S::forced,
-         L"This setting cannot change now: the job's pages are RIP'ed already, or the settings are only shown."},
+         L"This setting cannot change now: the job's pages are RIP'ed already, or the settings are "
+         L"only shown."},
         {k::duplexing, S::no_right | S::locked, L"Your role may not change job settings."},
     };
     for (const Case& c : cases) {

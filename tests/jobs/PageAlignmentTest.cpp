@@ -1,10 +1,10 @@
 // Page alignment records: the defaults of both press models, comparison,
 // resetting, the stored form; and the page-size alternatives.
+#include "jobs/PageAlignment.h"
 #include "core/PressModel.h"
 #include "core/StdPPDInfo.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
-#include "jobs/PageAlignment.h"
 #include "jobs/PageSizeAlternatives.h"
 #include "platform/Unicode.h"
 #include "support/ByteDiff.h"
@@ -46,7 +46,11 @@ TEST(PageAlignmentTest, DefaultsOfBothPressModels) {
         ArchivePair offsets; // front and back alike
     } cases[] = {
         {"DUD extra E", didav_dud_11x0_model(), L"TabloidExtraE", false, {4, 24}},
-        {"DUD extra E transverse", didav_dud_11x0_model(), L"TabloidExtraE.Transverse", true, {4, 24}},
+        {"DUD extra E transverse",
+         didav_dud_11x0_model(),
+         L"TabloidExtraE.Transverse",
+         true,
+         {4, 24}},
         {"DUD extra", didav_dud_11x0_model(), L"TabloidExtra", false, {8, 24}},
         {"DUD extra, flag ignored", didav_dud_11x0_model(), L"TabloidExtra", true, {8, 24}},
         {"DUD letter", didav_dud_11x0_model(), L"Letter", false, {6, 24}},
@@ -140,20 +144,38 @@ TEST(PageAlignmentTest, StoredFormGoldenAndRoundTrip) {
     const PageAlignment record(L"T1", L"M", L"A4", 1, -2, 3, 4, 0x01020304);
     // Little-endian writer: the byte-order word, then per the archive form
     // three strings (32-bit count, UTF-16 units), the stamp, two pairs.
-    const std::string expected = "\x01\x02\x03\x04"s                       // byte-order word
-                                 "\x02\0\0\0" "T\0" "1\0"s                  // tray
-                                 "\x01\0\0\0" "M\0"s                        // media type
-                                 "\x02\0\0\0" "A\0" "4\0"s                  // page size
-                                 "\x04\x03\x02\x01"s                        // time stamp
-                                 "\x01\0\0\0" "\xFE\xFF\xFF\xFF"s           // front
-                                 "\x03\0\0\0" "\x04\0\0\0"s;                // back
+    const std::string expected = "\x01\x02\x03\x04"s // byte-order word
+                                 "\x02\0\0\0"
+                                 "T\0"
+                                 "1\0"s // tray
+                                 "\x01\0\0\0"
+                                 "M\0"s // media type
+                                 "\x02\0\0\0"
+                                 "A\0"
+                                 "4\0"s              // page size
+                                 "\x04\x03\x02\x01"s // time stamp
+                                 "\x01\0\0\0"
+                                 "\xFE\xFF\xFF\xFF"s // front
+                                 "\x03\0\0\0"
+                                 "\x04\0\0\0"s; // back
     const std::string bytes = written(record);
     EXPECT_EQ(test_support::first_difference(expected, bytes), "");
     EXPECT_TRUE(read_back(bytes).equals(record));
 
-    std::string other_order = "\x04\x03\x02\x01"s "\0\0\0\x02" "\0T\0" "1"s "\0\0\0\x01" "\0M"s
-                              "\0\0\0\x02" "\0A\0" "4"s "\x01\x02\x03\x04"s "\0\0\0\x01" "\xFF\xFF\xFF\xFE"s
-                              "\0\0\0\x03" "\0\0\0\x04"s;
+    std::string other_order = "\x04\x03\x02\x01"s
+                              "\0\0\0\x02"
+                              "\0T\0"
+                              "1"s
+                              "\0\0\0\x01"
+                              "\0M"s
+                              "\0\0\0\x02"
+                              "\0A\0"
+                              "4"s
+                              "\x01\x02\x03\x04"s
+                              "\0\0\0\x01"
+                              "\xFF\xFF\xFF\xFE"s
+                              "\0\0\0\x03"
+                              "\0\0\0\x04"s;
     EXPECT_TRUE(read_back(other_order).equals(record));
 }
 
@@ -180,7 +202,11 @@ TEST(PageSizeAlternativesTest, SubstituteWhatThePPDKnows) {
         {"neither known", {"A3"}, "A4", 1, "A4"},
         {"mode 0", {"Letter"}, "A4", 0, "A4"},
         {"mode 3", {"Letter"}, "A4", 3, "A4"},
-        {"other direction", {"SRA3", "SRA3.Transverse"}, "TabloidExtra.Transverse", 2, "SRA3.Transverse"},
+        {"other direction",
+         {"SRA3", "SRA3.Transverse"},
+         "TabloidExtra.Transverse",
+         2,
+         "SRA3.Transverse"},
         {"wrong table for the size", {"A4"}, "Letter", 1, "Letter"},
         {"in no row", {"Letter", "A4"}, "B5", 1, "B5"},
         {"in no row, mode 2", {"Letter", "A4"}, "B5", 2, "B5"},

@@ -35,7 +35,9 @@ bool holds(const std::string& bytes, const std::string& needle) {
     return std::search(bytes.begin(), bytes.end(), needle.begin(), needle.end()) != bytes.end();
 }
 
-fs::perms permissions(const fs::path& path) { return fs::status(path).permissions(); }
+fs::perms permissions(const fs::path& path) {
+    return fs::status(path).permissions();
+}
 
 class PasswordAtRestTest : public ::testing::Test {
 protected:
@@ -75,7 +77,9 @@ TEST_F(PasswordAtRestTest, KeyFileIsMadeOnceWithOwnerOnlyAccess) {
     written_settings(with_password(), SettingsForm::local);
     EXPECT_EQ(test_support::read_file(key_file()), key);
     // Only the key file is left in the folder: no temporary survives.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folders_.configuration()), fs::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(folders_.configuration()), fs::directory_iterator()),
+        1);
 }
 
 // A record from another installation (a page file inside an archive, a list
@@ -103,8 +107,9 @@ TEST_F(PasswordAtRestTest, DamagedSealedTextOpensToNothing) {
 
     std::wstring flipped = sealed;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == L'A' ? L'B' : L'A';
-    const std::wstring cases[] = {flipped, sealed.substr(0, sealed.size() - 4), L"not base64 at all!",
-                                  L"AAAA", sealed + L"====", L"\u00e9\u00e9\u00e9\u00e9"};
+    const std::wstring cases[] = {
+        flipped,          sealed.substr(0, sealed.size() - 4), L"not base64 at all!", L"AAAA",
+        sealed + L"====", L"\u00e9\u00e9\u00e9\u00e9"};
     for (const std::wstring& text : cases) {
         SCOPED_TRACE(platform::to_utf8(text));
         EXPECT_EQ(protection.unprotect(text), std::nullopt);
@@ -120,8 +125,10 @@ TEST_F(PasswordAtRestTest, UnfitKeyFileIsRefusedAndKept) {
         fs::perms perms;
     };
     const Case cases[] = {
-        {"readable by the group", std::string(32, 'k'), fs::perms::owner_read | fs::perms::group_read},
-        {"readable by anyone", std::string(32, 'k'), fs::perms::owner_read | fs::perms::others_read},
+        {"readable by the group", std::string(32, 'k'),
+         fs::perms::owner_read | fs::perms::group_read},
+        {"readable by anyone", std::string(32, 'k'),
+         fs::perms::owner_read | fs::perms::others_read},
         {"too short", std::string(31, 'k'), fs::perms::owner_read},
         {"too long", std::string(33, 'k'), fs::perms::owner_read},
         {"empty", std::string(), fs::perms::owner_read},
@@ -187,7 +194,8 @@ TEST_F(PasswordAtRestTest, RacingFirstUsesAgreeOnOneKey) {
         t.join();
     for (int i = 0; i < racers; ++i) {
         for (int j = 0; j < racers; ++j)
-            EXPECT_EQ(protections[j]->unprotect(sealed[i]), password) << i << " sealed, " << j << " opened";
+            EXPECT_EQ(protections[j]->unprotect(sealed[i]), password)
+                << i << " sealed, " << j << " opened";
     }
 }
 

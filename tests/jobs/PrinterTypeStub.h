@@ -24,12 +24,17 @@ public:
     InterfacePtr<IHvPPDInfo> get_ppd_info() override { return {}; }
     std::wstring get_media_class(const std::wstring&) override { return {}; }
     double get_media_weight(const std::wstring&) override { return 0.0; }
-    std::wstring get_page_size_info(const std::wstring&, const std::wstring&) override { return {}; }
-    std::wstring get_media_type_info(const std::wstring&, const std::wstring&) override { return {}; }
+    std::wstring get_page_size_info(const std::wstring&, const std::wstring&) override {
+        return {};
+    }
+    std::wstring get_media_type_info(const std::wstring&, const std::wstring&) override {
+        return {};
+    }
     int32_t get_leading_edge(const std::wstring&) override { return 0; }
     void get_staple_locations(const std::wstring&, const std::wstring&, std::vector<std::wstring>&,
                               std::vector<std::wstring>&) override {}
-    void get_page_size_choices(double, double, std::vector<std::wstring>&, const std::wstring&) override {}
+    void get_page_size_choices(double, double, std::vector<std::wstring>&,
+                               const std::wstring&) override {}
     int32_t get_feature(int32_t) override { return 0; }
     std::wstring get_type_text(int32_t) override { return {}; }
     void get_default_resolution(double& x, double& y) override { x = y = 0; }
@@ -39,17 +44,27 @@ public:
     int32_t find_input_slot(const std::wstring&) override { return -1; }
     int32_t find_page_size(const std::wstring&) override { return -1; }
     int32_t find_media_type(const std::wstring&) override { return -1; }
-    bool find_input_slot_for(std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool find_input_slot_for(std::wstring&, const std::wstring&, const std::wstring&) override {
+        return false;
+    }
     std::wstring find_page_size_by_dimensions(double, double, bool) override { return {}; }
     void get_media_types(std::vector<std::wstring>& media) override { media.clear(); }
-    void get_media_types_for_slot(const std::wstring&, std::vector<std::wstring>& media) override { media.clear(); }
+    void get_media_types_for_slot(const std::wstring&, std::vector<std::wstring>& media) override {
+        media.clear();
+    }
     std::wstring get_default_media_type() override { return {}; }
     void get_page_sizes(std::vector<std::wstring>& sizes) override { sizes.clear(); }
-    void get_page_sizes_for_slot(const std::wstring&, std::vector<std::wstring>& sizes) override { sizes.clear(); }
+    void get_page_sizes_for_slot(const std::wstring&, std::vector<std::wstring>& sizes) override {
+        sizes.clear();
+    }
     std::wstring get_default_page_size() override { return {}; }
-    void get_output_bins(std::vector<std::wstring>& bins, const std::wstring&) override { bins.clear(); }
+    void get_output_bins(std::vector<std::wstring>& bins, const std::wstring&) override {
+        bins.clear();
+    }
     std::wstring get_default_output_bin() override { return {}; }
-    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override { return false; }
+    bool is_duplex_allowed(const std::wstring&, const std::wstring&, const std::wstring&) override {
+        return false;
+    }
 };
 
 // A PPD whose page sizes have a paper dimension and an imageable area.
@@ -57,8 +72,8 @@ class PageSizePPD : public StdPPDInfo {
 public:
     struct Size {
         std::string name;
-        double width, height;         // points
-        double llx, lly, urx, ury;    // points
+        double width, height;      // points
+        double llx, lly, urx, ury; // points
     };
     std::vector<Size> sizes;
     int32_t default_size = 0;
@@ -103,8 +118,12 @@ public:
     std::map<std::wstring, int32_t> leading_edges;
     std::vector<std::wstring> staple_keywords, staple_texts, page_size_choices;
 
-    std::wstring get_media_type_text(const std::wstring& m) override { return find(media_texts, m); }
-    std::wstring get_page_size_text(const std::wstring& p) override { return find(page_size_texts, p); }
+    std::wstring get_media_type_text(const std::wstring& m) override {
+        return find(media_texts, m);
+    }
+    std::wstring get_page_size_text(const std::wstring& p) override {
+        return find(page_size_texts, p);
+    }
     InterfacePtr<IHvPPDInfo> get_ppd_info() override { return InterfacePtr<IHvPPDInfo>(ppd_); }
     std::wstring get_media_class(const std::wstring& m) override { return find(media_classes, m); }
     double get_media_weight(const std::wstring& m) override { return find(media_weights, m); }
@@ -115,12 +134,14 @@ public:
         return find(media_info, {m, key});
     }
     int32_t get_leading_edge(const std::wstring& p) override { return find(leading_edges, p); }
-    void get_staple_locations(const std::wstring&, const std::wstring&, std::vector<std::wstring>& keywords,
+    void get_staple_locations(const std::wstring&, const std::wstring&,
+                              std::vector<std::wstring>& keywords,
                               std::vector<std::wstring>& texts) override {
         keywords = staple_keywords;
         texts = staple_texts;
     }
-    void get_page_size_choices(double, double, std::vector<std::wstring>& texts, const std::wstring&) override {
+    void get_page_size_choices(double, double, std::vector<std::wstring>& texts,
+                               const std::wstring&) override {
         texts = page_size_choices;
     }
 
@@ -142,7 +163,9 @@ public:
     IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
         return name == type.get_device_name() ? &type : nullptr;
     }
-    void list_printer_type_names(std::vector<std::wstring>& names) override { names.push_back(type.get_device_name()); }
+    void list_printer_type_names(std::vector<std::wstring>& names) override {
+        names.push_back(type.get_device_name());
+    }
     FakePrinterType type;
 };
 

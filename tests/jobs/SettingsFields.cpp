@@ -15,7 +15,10 @@ namespace settings_test {
 
 namespace {
 
-#define FIELD(name) SettingsField{#name, &JobSettings::name}
+#define FIELD(name)                                                                                \
+    SettingsField {                                                                                \
+#name, &JobSettings::name                                                                  \
+    }
 
 const std::vector<SettingsField> fields = {
     FIELD(resolution_x),
@@ -96,33 +99,85 @@ struct Place {
     int32_t until = 1000;
 };
 
-Place at(FieldRef f, int32_t from, int32_t older_from = 0) { return Place{f, from, older_from}; }
-Place dropped(int32_t from, int32_t until = 1000) { return Place{std::nullopt, from, 0, until}; }
+Place at(FieldRef f, int32_t from, int32_t older_from = 0) {
+    return Place{f, from, older_from};
+}
+Place dropped(int32_t from, int32_t until = 1000) {
+    return Place{std::nullopt, from, 0, until};
+}
 
 // Positions 2 to 67 of the stored form, in stream order.
 const std::vector<Place>& layout() {
     using S = JobSettings;
     static const std::vector<Place> places = {
-        at(&S::resolution_x, 1), at(&S::resolution_y, 1), at(&S::input_slot, 4, 1), at(&S::copies, 1),
-        at(&S::page_size, 1), at(&S::first_page, 1), at(&S::last_page, 1), at(&S::page_range, 1),
-        at(&S::pdf_password, 2), at(&S::scale, 1), at(&S::scale_to_fit, 1), at(&S::rotation, 1),
-        at(&S::delete_input, 1), at(&S::printer_type_name, 1), at(&S::extra_text, 1), at(&S::media_type, 1),
-        at(&S::anti_aliasing, 1), at(&S::sharpness, 1), at(&S::keep_ripped, 1), at(&S::rip_only, 1),
-        at(&S::control_scale, 1), at(&S::extra_flag_1, 1), at(&S::hold_for_preview, 1), at(&S::varl_proof, 1),
-        at(&S::create_preview, 1), dropped(1, 2), dropped(1, 2), at(&S::colour_mode, 3),
-        at(&S::clear_cmyk_source, 3), at(&S::source_link_profile, 3), at(&S::cmyk_source, 3),
-        at(&S::destination_profile, 3), at(&S::rendering_intent, 3), at(&S::link_profile, 3),
-        at(&S::cmyk_link, 3), at(&S::rgb_source, 3), at(&S::job_slug, 3), at(&S::job_slug_value_1, 5),
-        at(&S::job_slug_value_2, 5), at(&S::proof_mark, 5), at(&S::proof_mark_value_1, 5),
-        at(&S::proof_mark_value_2, 5), at(&S::duplexing, 3), at(&S::extra_flag_2, 3), at(&S::collate, 3),
-        at(&S::stapling, 9, 3), at(&S::extra_flag_3, 3), at(&S::reverse_order, 3), at(&S::extra_flag_4, 3),
-        at(&S::require_calibration, 3), dropped(5), dropped(3), at(&S::output_bin, 3),
-        at(&S::source_link_description, 3), at(&S::cmyk_source_description, 3),
-        at(&S::destination_description, 3), at(&S::link_profile_description, 3),
-        at(&S::cmyk_link_description, 3), at(&S::recombine_separations, 6), at(&S::gray_adjustment, 3),
-        at(&S::k_control_scale, 3), at(&S::tracking_code, 6), at(&S::tracking_description, 6),
-        at(&S::create_archive, 7), at(&S::archive_input, 10), at(&S::archive_ripped, 10),
-        at(&S::archive_path, 10), at(&S::no_input_slot, 8),
+        at(&S::resolution_x, 1),
+        at(&S::resolution_y, 1),
+        at(&S::input_slot, 4, 1),
+        at(&S::copies, 1),
+        at(&S::page_size, 1),
+        at(&S::first_page, 1),
+        at(&S::last_page, 1),
+        at(&S::page_range, 1),
+        at(&S::pdf_password, 2),
+        at(&S::scale, 1),
+        at(&S::scale_to_fit, 1),
+        at(&S::rotation, 1),
+        at(&S::delete_input, 1),
+        at(&S::printer_type_name, 1),
+        at(&S::extra_text, 1),
+        at(&S::media_type, 1),
+        at(&S::anti_aliasing, 1),
+        at(&S::sharpness, 1),
+        at(&S::keep_ripped, 1),
+        at(&S::rip_only, 1),
+        at(&S::control_scale, 1),
+        at(&S::extra_flag_1, 1),
+        at(&S::hold_for_preview, 1),
+        at(&S::varl_proof, 1),
+        at(&S::create_preview, 1),
+        dropped(1, 2),
+        dropped(1, 2),
+        at(&S::colour_mode, 3),
+        at(&S::clear_cmyk_source, 3),
+        at(&S::source_link_profile, 3),
+        at(&S::cmyk_source, 3),
+        at(&S::destination_profile, 3),
+        at(&S::rendering_intent, 3),
+        at(&S::link_profile, 3),
+        at(&S::cmyk_link, 3),
+        at(&S::rgb_source, 3),
+        at(&S::job_slug, 3),
+        at(&S::job_slug_value_1, 5),
+        at(&S::job_slug_value_2, 5),
+        at(&S::proof_mark, 5),
+        at(&S::proof_mark_value_1, 5),
+        at(&S::proof_mark_value_2, 5),
+        at(&S::duplexing, 3),
+        at(&S::extra_flag_2, 3),
+        at(&S::collate, 3),
+        at(&S::stapling, 9, 3),
+        at(&S::extra_flag_3, 3),
+        at(&S::reverse_order, 3),
+        at(&S::extra_flag_4, 3),
+        at(&S::require_calibration, 3),
+        dropped(5),
+        dropped(3),
+        at(&S::output_bin, 3),
+        at(&S::source_link_description, 3),
+        at(&S::cmyk_source_description, 3),
+        at(&S::destination_description, 3),
+        at(&S::link_profile_description, 3),
+        at(&S::cmyk_link_description, 3),
+        at(&S::recombine_separations, 6),
+        at(&S::gray_adjustment, 3),
+        at(&S::k_control_scale, 3),
+        at(&S::tracking_code, 6),
+        at(&S::tracking_description, 6),
+        at(&S::create_archive, 7),
+        at(&S::archive_input, 10),
+        at(&S::archive_ripped, 10),
+        at(&S::archive_path, 10),
+        at(&S::no_input_slot, 8),
     };
     return places;
 }
@@ -143,7 +198,9 @@ std::string text_of(const T& value) {
 
 } // namespace
 
-const std::vector<SettingsField>& settings_fields() { return fields; }
+const std::vector<SettingsField>& settings_fields() {
+    return fields;
+}
 
 JobSettings distinct_settings() {
     JobSettings s;
@@ -185,13 +242,15 @@ void expect_same_settings(const JobSettings& expected, const JobSettings& actual
         std::visit(
             [&](auto member) {
                 EXPECT_TRUE(expected.*member == actual.*member)
-                    << f.name << ": got " << text_of(actual.*member) << ", expected " << text_of(expected.*member);
+                    << f.name << ": got " << text_of(actual.*member) << ", expected "
+                    << text_of(expected.*member);
             },
             f.member);
     }
 }
 
-std::string stored_form(const JobSettings& source, int32_t version, const std::wstring& stored_password) {
+std::string stored_form(const JobSettings& source, int32_t version,
+                        const std::wstring& stored_password) {
     Bytes b;
     b.raw(uint32_t(0x04030201));
     b.put(version);

@@ -36,7 +36,8 @@ std::vector<std::string> differing_fields(const JobSettings& a, const JobSetting
 // source, the byte-order word first, built from the layout table of the
 // stored form (not from the record's writer). Dropped places hold false. The
 // password goes in as stored_password.
-std::string stored_form(const JobSettings& source, int32_t version, const std::wstring& stored_password);
+std::string stored_form(const JobSettings& source, int32_t version,
+                        const std::wstring& stored_password);
 
 // A record read from bytes (byte-order word first) into a default record.
 JobSettings read_settings(const std::string& bytes);

@@ -14,7 +14,9 @@ public:
     const std::filesystem::path& program() const { return path(); }
     std::filesystem::path configuration() const { return path() / "Configuration"; }
     // The preferences' job-archive folder that older records take.
-    std::wstring archive_folder() const { return test_support::wide(path() / "Archived Jobs") + L"/"; }
+    std::wstring archive_folder() const {
+        return test_support::wide(path() / "Archived Jobs") + L"/";
+    }
 };
 
 } // namespace settings_test

@@ -25,51 +25,68 @@ TEST_F(SettingsValidateTest, ListsWhatTheRecordLacks) {
         std::vector<Missing> missing;
     } cases[] = {
         {"a record the printer takes", both, [](JobSettings&) {}, true, {}},
-        {"a printer type that is not loaded ends the check", both,
+        {"a printer type that is not loaded ends the check",
+         both,
          [](JobSettings& s) {
              s.printer_type_name = L"Gone Press";
              s.media_type = L"Vellum";
          },
-         true, {{0, L"<Gone Press>"}}},
-        {"resolution, media and page size", both,
+         true,
+         {{0, L"<Gone Press>"}}},
+        {"resolution, media and page size",
+         both,
          [](JobSettings& s) {
              s.resolution_x = s.resolution_y = 300;
              s.media_type = L"Vellum";
              s.page_size = L"B5";
          },
-         false, {{1, L"<300 x 300 dpi>"}, {3, L"<Vellum>"}, {4, L"<B5>"}}},
-        {"a custom size need not be in the PPD", both, [](JobSettings& s) { s.page_size = L"Custom8.50x5.50"; },
-         true, {}},
-        {"duplexing on film, checked only in full", both,
+         false,
+         {{1, L"<300 x 300 dpi>"}, {3, L"<Vellum>"}, {4, L"<B5>"}}},
+        {"a custom size need not be in the PPD",
+         both,
+         [](JobSettings& s) { s.page_size = L"Custom8.50x5.50"; },
+         true,
+         {}},
+        {"duplexing on film, checked only in full",
+         both,
          [](JobSettings& s) {
              s.media_type = L"Transparency";
              s.duplexing = 1;
          },
-         false, {}},
-        {"duplexing on film", both,
+         false,
+         {}},
+        {"duplexing on film",
+         both,
          [](JobSettings& s) {
              s.media_type = L"Transparency";
              s.duplexing = 1;
          },
-         true, {{16, L"<Long Edge>"}}},
-        {"stapling without a stapler", both,
+         true,
+         {{16, L"<Long Edge>"}}},
+        {"stapling without a stapler",
+         both,
          [](JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.stapling = 1;
          },
-         true, {{18, L"<Top Left>"}}},
-        {"the sorter-stapler bin without a sorter stapler", didav_only,
+         true,
+         {{18, L"<Top Left>"}}},
+        {"the sorter-stapler bin without a sorter stapler",
+         didav_only,
          [](JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.output_bin = L"SRT";
          },
-         true, {{17, L"<SRT>"}}},
-        {"a bin of that name", reved_only,
+         true,
+         {{17, L"<SRT>"}}},
+        {"a bin of that name",
+         reved_only,
          [](JobSettings& s) {
              s.printer_type_name = L"Simple Press";
              s.output_bin = L"SRT";
          },
-         true, {}},
+         true,
+         {}},
     };
     for (const PressModel* press : {&didav_dud_11x0_model(), &reved_redorudar_12_model()}) {
         ScopedPressModel active(*press);

@@ -19,7 +19,9 @@ public:
     TestRIPData(RIPType* type, int32_t kind, bool fixed) : StdRIPData(type, kind), fixed_(fixed) {}
     bool HasFixedSettings() override { return fixed_; }
     // Leaves a mark the tests can see.
-    void ApplyToJob(Job& job) override { job.add_note(L"applied by " + std::wstring(GetTypeName())); }
+    void ApplyToJob(Job& job) override {
+        job.add_note(L"applied by " + std::wstring(GetTypeName()));
+    }
 
 private:
     bool fixed_;
@@ -27,15 +29,17 @@ private:
 
 class TestInputType : public StdRIPType {
 public:
-    explicit TestInputType(std::wstring name = L"PostScript", std::string magic = "%!", int32_t kind = 4,
-                           bool fixed = false)
-        : StdRIPType(name, name + L" test type"), magic_(std::move(magic)), kind_(kind), fixed_(fixed) {}
+    explicit TestInputType(std::wstring name = L"PostScript", std::string magic = "%!",
+                           int32_t kind = 4, bool fixed = false)
+        : StdRIPType(name, name + L" test type"), magic_(std::move(magic)), kind_(kind),
+          fixed_(fixed) {}
 
     void get_file_types(std::vector<int32_t>& types) override { types.clear(); }
     void get_extensions(std::vector<std::wstring>& extensions) override { extensions.clear(); }
     RIPTypeMatch identify(const uint8_t* header, int32_t length, const std::wstring&) override {
         RIPTypeMatch match;
-        if (length >= int32_t(magic_.size()) && std::memcmp(header, magic_.data(), magic_.size()) == 0) {
+        if (length >= int32_t(magic_.size()) &&
+            std::memcmp(header, magic_.data(), magic_.size()) == 0) {
             match.certainty = RIPTypeMatch::certain;
             match.data = create_rip_data();
         }
@@ -44,7 +48,8 @@ public:
     InterfacePtr<IHvRIPData> create_rip_data() override {
         return InterfacePtr<IHvRIPData>(new HvObject<TestRIPData>(this, kind_, fixed_), false);
     }
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>) override {
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>,
+                                       InterfacePtr<IHvRIPData>) override {
         throw osl_logic_error(L"TestInputType makes no pipeline.");
     }
 

@@ -27,7 +27,9 @@ protected:
     void SetUp() override { write_file(target_, "old"); }
 
     std::string target() const { return target_.string(); }
-    bool temporary_left() const { return fs::exists(fs::symlink_status(target_.string() + ".tmp")); }
+    bool temporary_left() const {
+        return fs::exists(fs::symlink_status(target_.string() + ".tmp"));
+    }
 
     test_support::TempFolder folder_;
     const fs::path target_ = folder_ / "list.dat";

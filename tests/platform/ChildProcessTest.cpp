@@ -31,7 +31,8 @@ bool wait_for_program(pid_t pid, const std::string& program) {
     return test_support::eventually(
         [&] {
             std::error_code error;
-            return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) == fs::canonical(program);
+            return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error) ==
+                   fs::canonical(program);
         },
         60s);
 }
@@ -58,7 +59,7 @@ bool gone(pid_t pid) {
 }
 
 platform::ChildSpec spec(std::vector<std::string> arguments, std::string folder = {},
-                        std::vector<std::pair<int, int>> descriptors = {}) {
+                         std::vector<std::pair<int, int>> descriptors = {}) {
     platform::ChildSpec child;
     child.arguments = std::move(arguments);
     child.working_folder = std::move(folder);
@@ -107,12 +108,14 @@ TEST(ChildProcessTest, ChildGetsOnlyTheNamedDescriptorsAndDefaultSignals) {
 }
 
 TEST(ChildProcessTest, ArgumentsReachTheProgramAsGivenWithoutAShell) {
-    const fs::path folder = fs::temp_directory_path() / ("child-args-" + std::to_string(::getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("child-args-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     const std::string hostile = "it's \"$(touch pwned)\"; `touch pwned` & name";
     int out[2];
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    const pid_t pid = platform::start_child(spec({"printf", "%s|", hostile, "two words"}, folder.string(), {{1, out[1]}}));
+    const pid_t pid = platform::start_child(
+        spec({"printf", "%s|", hostile, "two words"}, folder.string(), {{1, out[1]}}));
     ::close(out[1]);
     ASSERT_GT(pid, 0);
     const std::string said = read_to_end(out[0]);
@@ -164,7 +167,8 @@ TEST(ChildProcessTest, ChildEndsWithTheServerHoweverItEnds) {
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
     ::setenv("CHILD_PROCESS_TEST_SERVER", "5", 1);
     const pid_t server = platform::start_child(
-        spec({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=ChildProcessTest.ChildEndsWithTheServerHoweverItEnds"},
+        spec({fs::read_symlink("/proc/self/exe").string(),
+              "--gtest_filter=ChildProcessTest.ChildEndsWithTheServerHoweverItEnds"},
              {}, {{5, out[1]}}));
     ::unsetenv("CHILD_PROCESS_TEST_SERVER");
     ::close(out[1]);

@@ -13,7 +13,9 @@ using namespace platform;
 
 namespace {
 
-std::vector<uint8_t> bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 class RegistryStoreTest : public ::testing::Test {
 protected:
@@ -104,8 +106,8 @@ TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
             try {
                 RegistryStore store(file);
                 for (int i = 0; i < values_each; ++i) {
-                    const auto key = store.create_key(HKEY_LOCAL_MACHINE,
-                                                      L"Shared\\W" + std::to_wstring(i % 7));
+                    const auto key =
+                        store.create_key(HKEY_LOCAL_MACHINE, L"Shared\\W" + std::to_wstring(i % 7));
                     const std::string data = "writer " + std::to_string(w) + " value " +
                                              std::to_string(i) + std::string(200, 'x');
                     const std::wstring name = L"w" + std::to_wstring(w) + L"_" + std::to_wstring(i);
@@ -128,7 +130,8 @@ TEST_F(RegistryStoreTest, TwoProcessesWritingAtOnceLoseNothing) {
     RegistryStore store(file);
     for (int w = 0; w < writers; ++w) {
         for (int i = 0; i < values_each; ++i) {
-            const auto key = store.find_key(HKEY_LOCAL_MACHINE, L"Shared\\W" + std::to_wstring(i % 7));
+            const auto key =
+                store.find_key(HKEY_LOCAL_MACHINE, L"Shared\\W" + std::to_wstring(i % 7));
             const auto value =
                 store.get_value(key, L"w" + std::to_wstring(w) + L"_" + std::to_wstring(i));
             ASSERT_TRUE(value) << "writer " << w << " value " << i;

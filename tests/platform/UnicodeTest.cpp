@@ -31,7 +31,10 @@ TEST(Unicode, MalformedUtf8BecomesReplacement) {
     const Utf8Case cases[] = {
         {"lone_continuation", "a\x80z", L"a\uFFFDz"},
         {"truncated_sequence", "a\xE2\x82", L"a\uFFFD"},
-        {"bad_continuation_restarts", "\xC3" "A", L"\uFFFDA"},
+        {"bad_continuation_restarts",
+         "\xC3"
+         "A",
+         L"\uFFFDA"},
         {"overlong_slash", "\xC0\xAF", L"\uFFFD"},
         {"encoded_surrogate", "\xED\xA0\x80", L"\uFFFD"},
         {"invalid_lead", "\xFF", L"\uFFFD"},

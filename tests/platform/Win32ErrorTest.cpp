@@ -13,10 +13,14 @@ TEST(Win32Error, ErrnoMapsToTheCodesTheServerReports) {
         int err;
         uint32_t code;
     } cases[] = {
-        {0, ERROR_SUCCESS},          {ENOENT, ERROR_FILE_NOT_FOUND},
-        {EACCES, ERROR_ACCESS_DENIED}, {EEXIST, ERROR_ALREADY_EXISTS},
-        {ENOSPC, ERROR_DISK_FULL},   {ENOTDIR, ERROR_DIRECTORY},
-        {ETXTBSY, ERROR_SHARING_VIOLATION}, {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
+        {0, ERROR_SUCCESS},
+        {ENOENT, ERROR_FILE_NOT_FOUND},
+        {EACCES, ERROR_ACCESS_DENIED},
+        {EEXIST, ERROR_ALREADY_EXISTS},
+        {ENOSPC, ERROR_DISK_FULL},
+        {ENOTDIR, ERROR_DIRECTORY},
+        {ETXTBSY, ERROR_SHARING_VIOLATION},
+        {ENOTEMPTY, ERROR_DIR_NOT_EMPTY},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.err);

@@ -74,8 +74,9 @@ Example manual_figures(const fs::path& folder) {
     const fs::path manual = "/usr/share/doc/ghostscript/GS9_Color_Management.pdf";
     const fs::path made = folder / "figures.ps";
     if (!fs::exists(manual) ||
-        test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write", "-dFirstPage=19",
-                                   "-dLastPage=19", "-sOutputFile=" + made.string(), manual.string()}) != 0)
+        test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                   "-sDEVICE=ps2write", "-dFirstPage=19", "-dLastPage=19",
+                                   "-sOutputFile=" + made.string(), manual.string()}) != 0)
         return {};
     return {"figures.ps", read_example(made)};
 }
@@ -88,11 +89,13 @@ std::vector<uint8_t> ghostscript_alone(const fs::path& folder, const std::string
     const fs::path input = folder / "example.ps";
     std::ofstream(input, std::ios::binary) << postscript;
     const marks_test::GhostscriptRun run = marks_test::run_ghostscript(
-        folder, {"-sDEVICE=bitcmyk", "-dGrayValues=256", "-r100", "-sPAPERSIZE=letter", "-dFIXEDMEDIA",
-                 "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=alone.cmyk", input.string()});
+        folder,
+        {"-sDEVICE=bitcmyk", "-dGrayValues=256", "-r100", "-sPAPERSIZE=letter", "-dFIXEDMEDIA",
+         "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=alone.cmyk", input.string()});
     EXPECT_EQ(run.exit_code, 0) << run.output;
     std::ifstream in(folder / "alone.cmyk", std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolution) {
@@ -101,7 +104,8 @@ TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolu
     if (example.text.empty())
         example = manual_figures(made.path());
     if (example.text.empty())
-        GTEST_SKIP() << "neither a Ghostscript example file nor its manual is installed (ghostscript-doc)";
+        GTEST_SKIP()
+            << "neither a Ghostscript example file nor its manual is installed (ghostscript-doc)";
     SCOPED_TRACE(example.name);
 
     InstalledInterpreter installed;
@@ -120,7 +124,8 @@ TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolu
     const std::string job = example.text + "\nshowpage\n";
     ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), nullptr, nullptr, nullptr));
     for (size_t at = 0; at < job.size(); at += 4096)
-        ASSERT_TRUE(rip->Execute(job.data() + at, int32_t(std::min<size_t>(4096, job.size() - at))));
+        ASSERT_TRUE(
+            rip->Execute(job.data() + at, int32_t(std::min<size_t>(4096, job.size() - at))));
     EXPECT_TRUE(rip->EndJob());
     EXPECT_EQ(text->text().find("%%[ Error"), std::string::npos) << text->text();
 
@@ -150,10 +155,10 @@ TEST(GhostscriptExampleFileTest, FirstPageMatchesGhostscriptAloneAtTheSameResolu
         ++far_off;
     }
     const size_t allowed_far = alone.size() / 2000; // 0.05 % of the samples
-    EXPECT_LE(far_off, allowed_far) << "first at pixel (" << (first_far / 4) % letter_width << ", "
-                                    << (first_far / 4) / letter_width << ") channel " << first_far % 4
-                                    << ": Ghostscript " << int(alone[first_far]) << ", plug-in "
-                                    << int(page.pixels[first_far]);
+    EXPECT_LE(far_off, allowed_far)
+        << "first at pixel (" << (first_far / 4) % letter_width << ", "
+        << (first_far / 4) / letter_width << ") channel " << first_far % 4 << ": Ghostscript "
+        << int(alone[first_far]) << ", plug-in " << int(page.pixels[first_far]);
     EXPECT_LE(most_near, 1);
 }
 

@@ -14,16 +14,16 @@
 #include "support/ChildProcesses.h"
 #include "support/FileContents.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <future>
-#include <thread>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <algorithm>
 #include <stdlib.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +36,8 @@ protected:
         return rip && rip->Initialize(1, memory.get(), nullptr, text.get(), command.get());
     }
     bool start_job() {
-        return rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr);
+        return rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(),
+                             nullptr);
     }
     // One whole job: started, fed, ended.
     void run_job(const std::string& postscript) {
@@ -71,7 +72,8 @@ struct LayoutCase {
     int32_t expected_arrangement;
 };
 
-class GhostscriptLayoutTest : public GhostscriptRIPTest, public ::testing::WithParamInterface<LayoutCase> {};
+class GhostscriptLayoutTest : public GhostscriptRIPTest,
+                              public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(GhostscriptLayoutTest, PageArrivesInTheLayoutTheHostChoseWithItsColours) {
     const LayoutCase& c = GetParam();
@@ -91,7 +93,8 @@ TEST_P(GhostscriptLayoutTest, PageArrivesInTheLayoutTheHostChoseWithItsColours) 
     EXPECT_EQ(page.arrangement, c.expected_arrangement);
     ASSERT_EQ(page.width, 200);
     ASSERT_EQ(page.height, 100);
-    EXPECT_GE(page.stride, page.width * (page.frame_mode ? 1 : page.channels())) << "a frame's stride is a plane's";
+    EXPECT_GE(page.stride, page.width * (page.frame_mode ? 1 : page.channels()))
+        << "a frame's stride is a plane's";
     EXPECT_EQ(output->ended, 1);
     const uint8_t* left = page.at(20, 50);
     const uint8_t* right = page.at(180, 50);
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, GhostscriptLayoutTest,
     ::testing::Values(LayoutCase{"cmyk_bands", "DeviceCMYK", false, 0, 0, false, 1},
                       LayoutCase{"cmyk_frame", "DeviceCMYK", true, 0, 0, true, 0},
-                      LayoutCase{"cmyk_anti_aliased_gets_bands", "DeviceCMYK", true, 2, 0, false, 1},
+                      LayoutCase{"cmyk_anti_aliased_gets_bands", "DeviceCMYK", true, 2, 0, false,
+                                 1},
                       LayoutCase{"grey_bands", "DeviceGray", false, 0, 1, false, 1},
                       LayoutCase{"grey_frame", "DeviceGray", true, 0, 1, true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -155,7 +159,8 @@ TEST_F(GhostscriptRIPTest, MarksStayOnTheSheetWhateverThePagesPlacement) {
     page_device->placement.scale = 0.5;
     page_setup->marks = "0 0 0 1 setcmykcolor 0 0 10 10 rectfill\n";
     run_job("1 0 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n"
-            "<< /PageSize [200 100] >> setpagedevice 1 0 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n");
+            "<< /PageSize [200 100] >> setpagedevice 1 0 0 0 setcmykcolor 0 0 10 10 rectfill "
+            "showpage\n");
 
     ASSERT_EQ(output->pages.size(), 2u);
     for (const ReceivedPage& page : output->pages) {
@@ -163,8 +168,10 @@ TEST_F(GhostscriptRIPTest, MarksStayOnTheSheetWhateverThePagesPlacement) {
         EXPECT_EQ(page.at(8, 92)[3], 255) << "the mark at its own size";
         EXPECT_EQ(page.at(2, 97)[0], 0) << "the document's corner is not at the sheet's";
     }
-    EXPECT_EQ(output->pages[0].at(27, 72)[0], 255) << "the document's page at half size in the middle";
-    EXPECT_EQ(output->pages[1].at(2, 72)[0], 255) << "a page the document sized itself, placed at half";
+    EXPECT_EQ(output->pages[0].at(27, 72)[0], 255)
+        << "the document's page at half size in the middle";
+    EXPECT_EQ(output->pages[1].at(2, 72)[0], 255)
+        << "a page the document sized itself, placed at half";
 }
 
 // The tray a page's PostScript chose (a PPD's InputSlot code sets
@@ -266,7 +273,8 @@ TEST_F(GhostscriptRIPTest, JobThatNeverEndsIsHaltedAndTheNextJobRuns) {
 // The interpreter's worker, the one child of this process running it; a
 // pid of 0 when there is none.
 test_support::ChildProcess worker_of_this_process() {
-    const std::vector<test_support::ChildProcess> workers = test_support::children_running("PostScriptWorker");
+    const std::vector<test_support::ChildProcess> workers =
+        test_support::children_running("PostScriptWorker");
     return workers.size() == 1 ? workers.front() : test_support::ChildProcess{};
 }
 
@@ -284,7 +292,8 @@ TEST_F(GhostscriptRIPTest, KilledWorkerFailsItsJobAndTheNextJobRunsOnANewOne) {
         return rip->Execute(job.data(), int32_t(job.size()));
     });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (text->text().find("drawing") == std::string::npos && std::chrono::steady_clock::now() < until)
+    while (text->text().find("drawing") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const pid_t killed = worker_of_this_process().pid;
     ASSERT_GT(killed, 0);
@@ -292,8 +301,10 @@ TEST_F(GhostscriptRIPTest, KilledWorkerFailsItsJobAndTheNextJobRunsOnANewOne) {
     ASSERT_EQ(running.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_TRUE(running.get());
     EXPECT_TRUE(rip->EndJob());
-    EXPECT_EQ(text->text(), "drawing%%[ Error: The PostScript interpreter stopped unexpectedly ]%%\n");
-    log.expect_error_line(L"The PostScript interpreter stopped unexpectedly: its worker was ended by signal 9 (Killed). "
+    EXPECT_EQ(text->text(),
+              "drawing%%[ Error: The PostScript interpreter stopped unexpectedly ]%%\n");
+    log.expect_error_line(L"The PostScript interpreter stopped unexpectedly: its worker was ended "
+                          L"by signal 9 (Killed). "
                           L"The job fails; a new worker takes the next job.");
 
     output->pages.clear();
@@ -315,8 +326,9 @@ TEST_F(GhostscriptRIPTest, KilledWorkerFailsItsJobAndTheNextJobRunsOnANewOne) {
     run_job("(after an idle death) print flush showpage\n");
     EXPECT_EQ(text->text(), "after an idle death");
     EXPECT_EQ(output->pages.size(), 1u);
-    log.expect_error_line(L"The PostScript interpreter stopped unexpectedly between jobs: its worker was ended by "
-                          L"signal 9 (Killed). A new worker is started.");
+    log.expect_error_line(
+        L"The PostScript interpreter stopped unexpectedly between jobs: its worker was ended by "
+        L"signal 9 (Killed). A new worker is started.");
 }
 
 cpu_set_t processors_of_this_thread() {
@@ -367,11 +379,14 @@ TEST_F(GhostscriptRIPTest, FramePagesComeAsDrawnAndInOrderWhileTheWorkerDrawsOn)
     page_device->resolution = 72;
     // Page n has a cyan bar of its own, 10 points wide at x = 20 n.
     const auto page = [](int n) {
-        return "0 0 0 0 setcmykcolor 1 0 0 0 setcmykcolor " + std::to_string(20 * n) + " 0 10 50 rectfill showpage\n";
+        return "0 0 0 0 setcmykcolor 1 0 0 0 setcmykcolor " + std::to_string(20 * n) +
+               " 0 10 50 rectfill showpage\n";
     };
     const std::string padding = "%" + std::string(8000, '-') + "\n";
-    const std::vector<std::string> pieces = {page(0), page(1) + page(2) + padding, "%%Page: 4 4\n", page(3), page(4)};
-    for (const auto& [width, height] : {std::pair{100, 50}, std::pair{300, 200}, std::pair{100, 60}}) {
+    const std::vector<std::string> pieces = {page(0), page(1) + page(2) + padding, "%%Page: 4 4\n",
+                                             page(3), page(4)};
+    for (const auto& [width, height] :
+         {std::pair{100, 50}, std::pair{300, 200}, std::pair{100, 60}}) {
         SCOPED_TRACE("a page of " + std::to_string(width) + " by " + std::to_string(height));
         page_device->width = width;
         page_device->height = height;
@@ -387,9 +402,11 @@ TEST_F(GhostscriptRIPTest, FramePagesComeAsDrawnAndInOrderWhileTheWorkerDrawsOn)
         for (int n = 0; n < 5; ++n) {
             ASSERT_EQ(output->pages[size_t(n)].width, width);
             for (int bar = 0; bar < 5; ++bar)
-                EXPECT_EQ(output->pages[size_t(n)].at(20 * bar + 5, height - 25)[0], bar == n ? 255 : 0)
+                EXPECT_EQ(output->pages[size_t(n)].at(20 * bar + 5, height - 25)[0],
+                          bar == n ? 255 : 0)
                     << "page " << n << ", the bar of page " << bar;
-            EXPECT_EQ(output->pages[size_t(n)].at(width - 1, height - 1)[0], 0) << "page " << n << " is blank there";
+            EXPECT_EQ(output->pages[size_t(n)].at(width - 1, height - 1)[0], 0)
+                << "page " << n << " is blank there";
         }
     }
     EXPECT_EQ(text->text(), "");
@@ -418,17 +435,21 @@ TEST_F(GhostscriptRIPTest, JobCannotTouchFilesOutsideTheFontFolders) {
         std::string postscript;
         bool allowed;
     } cases[] = {
-        {"read the server's file", "(" + own.string() + ") (r) file 100 string readstring pop print", false},
+        {"read the server's file",
+         "(" + own.string() + ") (r) file 100 string readstring pop print", false},
         {"write outside", "(" + outside.string() + ") (w) file (x) writestring", false},
         {"delete the server's file", "(" + own.string() + ") deletefile", false},
-        {"rename the server's file", "(" + own.string() + ") (" + outside.string() + ") renamefile", false},
-        {"write into the font folder", "(" + (fonts / "f.pfa").string() + ") (w) file dup (x) writestring closefile",
-         true},
+        {"rename the server's file", "(" + own.string() + ") (" + outside.string() + ") renamefile",
+         false},
+        {"write into the font folder",
+         "(" + (fonts / "f.pfa").string() + ") (w) file dup (x) writestring closefile", true},
         {"write a CID font where the download dialog lists them",
-         "(" + (cid_fonts / "Ryumin-Light").string() + ") (w) file dup (x) writestring closefile", true},
+         "(" + (cid_fonts / "Ryumin-Light").string() + ") (w) file dup (x) writestring closefile",
+         true},
         {"write a CID font by the interpreter's own path",
          "(resource/CIDFont/GothicBBB-Medium) (w) file dup (x) writestring closefile", true},
-        {"write elsewhere among the resources", "(resource/Font/Other) (w) file (x) writestring", false},
+        {"write elsewhere among the resources", "(resource/Font/Other) (w) file (x) writestring",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,10 +502,12 @@ TEST_F(GhostscriptRIPTest, JobsOwnTextOutputTakesItsTextInPlaceOfTheSharedOne) {
     {
         DownloadJob download(*rip.get());
         ASSERT_TRUE(download.started);
-        download.piece("(reply) print flush\n(%stderr) (w) file dup (to the log) writestring flushfile\n");
+        download.piece(
+            "(reply) print flush\n(%stderr) (w) file dup (to the log) writestring flushfile\n");
         download.piece("nosuchoperator\n");
         EXPECT_TRUE(rip->EndJob());
-        EXPECT_EQ(download.replies->text(), "reply%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n");
+        EXPECT_EQ(download.replies->text(),
+                  "reply%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n");
         EXPECT_EQ(download.replies->log(), "to the log");
     }
     EXPECT_EQ(text->text(), "");
@@ -502,7 +525,8 @@ TEST_F(GhostscriptRIPTest, EndOfInputEndsOnePieceAsAtEndOfFileAndTheJobGoesOn) {
     ASSERT_TRUE(rip->Execute(unended.data(), int32_t(unended.size())));
     EXPECT_EQ(download.replies->text(), "") << "the last token may go on in the next data";
     rip->EndInput();
-    EXPECT_EQ(download.replies->text(), "last token") << "the end of the piece runs it and sends its output";
+    EXPECT_EQ(download.replies->text(), "last token")
+        << "the end of the piece runs it and sends its output";
 
     download.replies->clear();
     download.piece("/kept 42 def nosuchoperator (rest of the piece) print\n");
@@ -510,7 +534,8 @@ TEST_F(GhostscriptRIPTest, EndOfInputEndsOnePieceAsAtEndOfFileAndTheJobGoesOn) {
     download.piece("{ (unclosed) print");
     download.piece("(after) print");
     const std::string said = download.replies->text();
-    const std::string first_two = "%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n42; next piece";
+    const std::string first_two =
+        "%%[ Error: undefined; OffendingCommand: nosuchoperator ]%%\n42; next piece";
     EXPECT_EQ(said.substr(0, first_two.size()), first_two);
     EXPECT_EQ(said.find("%%[ Error: syntaxerror; ", first_two.size()), first_two.size()) << said;
     EXPECT_TRUE(said.ends_with(" ]%%\nafter")) << said;
@@ -527,8 +552,10 @@ TEST_F(GhostscriptRIPTest, UnusablePageDeviceRefusesTheJob) {
     struct Case {
         const char* name;
         double width, height, resolution;
-    } cases[] = {{"no width", 0, 792, 300}, {"negative height", 612, -1, 300},
-                 {"no resolution", 612, 792, 0}, {"a page of terabytes", 14000, 14000, 9000}};
+    } cases[] = {{"no width", 0, 792, 300},
+                 {"negative height", 612, -1, 300},
+                 {"no resolution", 612, 792, 0},
+                 {"a page of terabytes", 14000, 14000, 9000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         page_device->width = c.width;
@@ -563,7 +590,8 @@ TEST_F(GhostscriptRIPTest, JobsOwnPageDeviceIsBoundLikeTheHosts) {
          "<< /PageSize [14000 14000] /HWResolution [9000 9000] >> setpagedevice showpage",
          "the job set a resolution of 9000 x 9000 dpi"},
         {"its own resolution", "<< /HWResolution [144 144] >> setpagedevice showpage",
-         "the page is refused: the job set a resolution of 144 x 144 dpi; this printer's pages are RIP'ed at "
+         "the page is refused: the job set a resolution of 144 x 144 dpi; this printer's pages are "
+         "RIP'ed at "
          "72 x 72 dpi"},
     };
     for (const Case& c : cases) {
@@ -595,12 +623,14 @@ TEST_F(GhostscriptRIPTest, JobsOwnPageDeviceIsBoundLikeTheHosts) {
 // allocates, the worker cannot take more, and the job fails with a text.
 TEST_F(GhostscriptRIPTest, WorkerCannotTakeMoreThanItsMemoryCeiling) {
     rip = InterfacePtr<IHvPostScriptRIP>(
-        new gs_rip::GhostscriptRIP(program.path().string(), (program / "Plugins" / "PostScriptWorker").string(), 512u << 20),
+        new gs_rip::GhostscriptRIP(program.path().string(),
+                                   (program / "Plugins" / "PostScriptWorker").string(), 512u << 20),
         false);
     ASSERT_TRUE(initialize());
     page_device->width = 20;
     page_device->height = 20;
-    run_job("/kept 100 array def 0 1 99 { kept exch 10000000 string put } for (kept) print flush\n");
+    run_job(
+        "/kept 100 array def 0 1 99 { kept exch 10000000 string put } for (kept) print flush\n");
     EXPECT_EQ(text->text().rfind("%%[ Error: VMerror", 0), 0u) << text->text();
 
     // A page device within the page limits whose raster is past the ceiling:
@@ -610,7 +640,8 @@ TEST_F(GhostscriptRIPTest, WorkerCannotTakeMoreThanItsMemoryCeiling) {
     page_device->height = 3600;
     page_device->resolution = 300;
     run_job("showpage\n");
-    EXPECT_NE(text->text().find("does not fit in the interpreter's memory"), std::string::npos) << text->text();
+    EXPECT_NE(text->text().find("does not fit in the interpreter's memory"), std::string::npos)
+        << text->text();
     EXPECT_TRUE(output->pages.empty());
 
     text->clear();
@@ -638,15 +669,18 @@ TEST_F(GhostscriptRIPTest, AJobThatAsksForMemoryWithoutEndFailsAtItsBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         rip = InterfacePtr<IHvPostScriptRIP>(
-            new gs_rip::GhostscriptRIP(program.path().string(), (program / "Plugins" / "PostScriptWorker").string()),
+            new gs_rip::GhostscriptRIP(program.path().string(),
+                                       (program / "Plugins" / "PostScriptWorker").string()),
             false);
         command->job_memory = c.setting;
         ASSERT_TRUE(initialize());
         page_device->width = 20;
         page_device->height = 20;
         text->clear();
-        run_job("/n 0 def /a [] def { { /a [ a " + std::to_string(piece) + " string ] def /n n 1 add def } loop }"
-                " stopped pop /a [] def $error /errorname get =only ( after ) print n =only flush\n");
+        run_job(
+            "/n 0 def /a [] def { { /a [ a " + std::to_string(piece) +
+            " string ] def /n n 1 add def } loop }"
+            " stopped pop /a [] def $error /errorname get =only ( after ) print n =only flush\n");
         const std::string said = text->text();
         ASSERT_EQ(said.rfind("VMerror after ", 0), 0u) << said;
         const uint64_t held = std::strtoull(said.c_str() + 14, nullptr, 10) * piece;
@@ -668,7 +702,8 @@ TEST_F(GhostscriptRIPTest, JobCannotAskForTheHostsPageMarksItself) {
     page_device->height = 20;
     page_setup->marks = "0 0 0 1 setcmykcolor 0 0 5 5 rectfill\n";
     run_job("(%%[Tz_PageMarks]%%) print flush Tz_PageMarks Tz_PageMarks showpage\n"
-            "{ /Tz_PageMarks load 0 get } stopped { (hidden) } { (seen) } ifelse print flush showpage\n");
+            "{ /Tz_PageMarks load 0 get } stopped { (hidden) } { (seen) } ifelse print flush "
+            "showpage\n");
     EXPECT_EQ(text->text(), "%%[Tz_PageMarks]%%hidden");
     EXPECT_EQ(page_setup->pages, 2) << "one request of the host per page";
     ASSERT_EQ(output->pages.size(), 2u);
@@ -694,7 +729,8 @@ TEST_F(GhostscriptRIPTest, PageWhoseMarksCannotBeWrittenFailsTheJob) {
     page_device->height = 20;
     page_setup->marks = "0 0 0 1 setcmykcolor 0 0 5 5 rectfill\n";
     run_job("showpage\n");
-    EXPECT_NE(text->text().find("%%[ Error: ioerror: the page's proof marks could not be written"), std::string::npos)
+    EXPECT_NE(text->text().find("%%[ Error: ioerror: the page's proof marks could not be written"),
+              std::string::npos)
         << text->text();
     EXPECT_TRUE(output->pages.empty());
 
@@ -711,13 +747,15 @@ TEST_F(GhostscriptRIPTest, MissingInterpreterFolderGrantsNoRelativePath) {
     fs::remove_all(program / "psfs");
     fs::create_directories(program / "CMYKControlScales");
     fs::create_directories(program / "fonts");
-    test_support::write_file(program / "CMYKControlScales" / "probe.ps", "(probe ran) print flush\n");
+    test_support::write_file(program / "CMYKControlScales" / "probe.ps",
+                             "(probe ran) print flush\n");
     const fs::path before = fs::current_path();
     fs::current_path(program.path());
     const bool started = initialize();
     fs::current_path(before);
     ASSERT_TRUE(started);
-    for (const char* job : {"(CMYKControlScales/probe.ps) run\n", "(fonts/new.pfa) (w) file (x) writestring\n"}) {
+    for (const char* job :
+         {"(CMYKControlScales/probe.ps) run\n", "(fonts/new.pfa) (w) file (x) writestring\n"}) {
         SCOPED_TRACE(job);
         text->clear();
         run_job(job);

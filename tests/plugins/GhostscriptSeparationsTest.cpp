@@ -7,9 +7,9 @@
 #include "InstalledInterpreter.h"
 #include "InterpreterFakes.h"
 
+#include "support/FileContents.h"
 #include "support/RunProgram.h"
 #include "support/TiffImage.h"
-#include "support/FileContents.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -29,15 +29,16 @@ constexpr int page_pixels = 200;
 // and a DeviceN patch of both.
 constexpr char two_spots[] =
     "0.4 0 0 0 setcmykcolor 0 0 100 100 rectfill\n"
-    "[/Separation (Reflex Blue) /DeviceCMYK { dup 0.9 mul exch 0.4 mul 0 0 4 -1 roll pop 0.1 }] setcolorspace\n"
+    "[/Separation (Reflex Blue) /DeviceCMYK { dup 0.9 mul exch 0.4 mul 0 0 4 -1 roll pop 0.1 }] "
+    "setcolorspace\n"
     "1 setcolor 10 10 30 30 rectfill\n"
     "[/Separation (Warm Red) /DeviceCMYK { 0 exch dup 0.75 mul exch 0.9 mul 0 }] setcolorspace\n"
     "true setoverprint 0.5 setcolor 50 50 40 40 rectfill false setoverprint\n"
     "[/DeviceN [(Reflex Blue) (Warm Red)] /DeviceCMYK { pop pop 0 0 0 0.5 }] setcolorspace\n"
     "0.2 0.8 setcolor 60 5 30 20 rectfill\n";
 
-const std::vector<std::string> two_spot_colourants = {"Cyan", "Magenta", "Yellow", "Black", "Reflex Blue",
-                                                      "Warm Red"};
+const std::vector<std::string> two_spot_colourants = {"Cyan",  "Magenta",     "Yellow",
+                                                      "Black", "Reflex Blue", "Warm Red"};
 
 class GhostscriptSeparationsTest : public ::testing::Test {
 protected:
@@ -46,9 +47,12 @@ protected:
         page_device->height = page_points;
         page_device->resolution = resolution;
     }
-    bool initialize() { return rip && rip->Initialize(1, memory.get(), nullptr, text.get(), command.get()); }
+    bool initialize() {
+        return rip && rip->Initialize(1, memory.get(), nullptr, text.get(), command.get());
+    }
     void run_job(const std::string& postscript) {
-        ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr));
+        ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(),
+                                  colour.get(), nullptr));
         EXPECT_TRUE(rip->Execute(postscript.data(), int32_t(postscript.size())));
         EXPECT_TRUE(rip->EndJob());
     }
@@ -57,14 +61,16 @@ protected:
                                                           const std::vector<std::string>& names) {
         const fs::path file = program / "spots.ps", plates = program / "gs.tif";
         test_support::write_file(file, postscript);
-        EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep",
-                                             "-sCompression=none", "-r144", "-dDEVICEWIDTHPOINTS=100",
-                                             "-dDEVICEHEIGHTPOINTS=100", "-dFIXEDMEDIA",
-                                             "-sOutputFile=" + plates.string(), file.string()}),
+        EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                             "-sDEVICE=tiffsep", "-sCompression=none", "-r144",
+                                             "-dDEVICEWIDTHPOINTS=100", "-dDEVICEHEIGHTPOINTS=100",
+                                             "-dFIXEDMEDIA", "-sOutputFile=" + plates.string(),
+                                             file.string()}),
                   0);
         std::vector<std::vector<uint8_t>> inks;
         for (const std::string& name : names) {
-            const test_support::TiffImage plate = test_support::read_tiff(program / ("gs(" + name + ").tif"));
+            const test_support::TiffImage plate =
+                test_support::read_tiff(program / ("gs(" + name + ").tif"));
             EXPECT_EQ(plate.width, uint32_t(page_pixels)) << name;
             std::vector<uint8_t> ink = plate.pixels;
             // tiffsep stores a plate as a grey picture of it: full ink is black.
@@ -88,7 +94,8 @@ protected:
     InterfacePtr<HvObject<InvertingColour>> colour = make<InvertingColour>();
 };
 
-class SpotPlatesTest : public GhostscriptSeparationsTest, public ::testing::WithParamInterface<bool> {};
+class SpotPlatesTest : public GhostscriptSeparationsTest,
+                       public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SpotPlatesTest, EachPlateIsGhostscriptsOwnSeparation) {
     memory->frame_answer = GetParam();
@@ -108,15 +115,18 @@ TEST_P(SpotPlatesTest, EachPlateIsGhostscriptsOwnSeparation) {
     EXPECT_EQ(colour->pixels, 0) << "plates are not colour converted";
     EXPECT_EQ(text->text(), "");
 
-    const std::vector<std::vector<uint8_t>> expected = ghostscripts_plates(job, two_spot_colourants);
+    const std::vector<std::vector<uint8_t>> expected =
+        ghostscripts_plates(job, two_spot_colourants);
     for (size_t plate = 0; plate < expected.size(); ++plate) {
         SCOPED_TRACE(two_spot_colourants[plate]);
         size_t differing = 0, first = 0;
         for (size_t i = 0; i < expected[plate].size(); ++i)
             if (page.plates[plate][i] != expected[plate][i] && differing++ == 0)
                 first = i;
-        EXPECT_EQ(differing, 0u) << "first at " << first % page_pixels << ", " << first / page_pixels << ": got "
-                                 << int(page.plates[plate][first]) << ", expected " << int(expected[plate][first]);
+        EXPECT_EQ(differing, 0u) << "first at " << first % page_pixels << ", "
+                                 << first / page_pixels << ": got "
+                                 << int(page.plates[plate][first]) << ", expected "
+                                 << int(expected[plate][first]);
     }
     // The overprinted spot left the process cyan under it.
     const int x = 140, y = 200 - 140;
@@ -124,8 +134,9 @@ TEST_P(SpotPlatesTest, EachPlateIsGhostscriptsOwnSeparation) {
     EXPECT_EQ(page.plate_at(5, x, y), 127);
 }
 
-INSTANTIATE_TEST_SUITE_P(BandsAndFrames, SpotPlatesTest, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "frames" : "bands"); });
+INSTANTIATE_TEST_SUITE_P(BandsAndFrames, SpotPlatesTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "frames" : "bands");
+});
 
 // The first run's text, log and first page marks reached the host before
 // the job was drawn again: the host has each once, and every later page of
@@ -133,8 +144,10 @@ INSTANTIATE_TEST_SUITE_P(BandsAndFrames, SpotPlatesTest, ::testing::Bool(),
 TEST_F(GhostscriptSeparationsTest, DrawnAgainTheHostGetsEachTextAndMarkOnce) {
     ASSERT_TRUE(initialize());
     page_setup->marks = "0 0 0 1 setcmykcolor 0 0 5 5 rectfill\n";
-    run_job("(before) print flush (%stderr) (w) file dup (logged) writestring flushfile\n" + std::string(two_spots) +
-            "showpage (between) print flush 0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage (after) print flush\n");
+    run_job("(before) print flush (%stderr) (w) file dup (logged) writestring flushfile\n" +
+            std::string(two_spots) +
+            "showpage (between) print flush 0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage "
+            "(after) print flush\n");
 
     EXPECT_EQ(text->text(), "beforebetweenafter");
     EXPECT_EQ(text->log(), "logged");
@@ -156,7 +169,8 @@ TEST_F(GhostscriptSeparationsTest, DrawnAgainTheHostGetsEachTextAndMarkOnce) {
 
 // Which jobs are drawn as separations: the first page decides, or the
 // job's comments declaring its spot colours ahead of its pages.
-TEST_F(GhostscriptSeparationsTest, AFirstPageWithSpotsOrAskingForSeparationsOrDeclaredSpotsMakePlates) {
+TEST_F(GhostscriptSeparationsTest,
+       AFirstPageWithSpotsOrAskingForSeparationsOrDeclaredSpotsMakePlates) {
     ASSERT_TRUE(initialize());
     struct Case {
         const char* name;
@@ -165,13 +179,17 @@ TEST_F(GhostscriptSeparationsTest, AFirstPageWithSpotsOrAskingForSeparationsOrDe
     } cases[] = {
         {"process colours only", "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n", 0},
         {"a Separation of a process colour",
-         "[/Separation /Magenta /DeviceCMYK { 0 exch 0 0 }] setcolorspace 1 setcolor 0 0 10 10 rectfill showpage\n",
+         "[/Separation /Magenta /DeviceCMYK { 0 exch 0 0 }] setcolorspace 1 setcolor 0 0 10 10 "
+         "rectfill showpage\n",
          0},
         {"the All colourant",
-         "[/Separation /All /DeviceCMYK { dup dup dup }] setcolorspace 1 setcolor 0 0 10 10 rectfill showpage\n", 0},
+         "[/Separation /All /DeviceCMYK { dup dup dup }] setcolorspace 1 setcolor 0 0 10 10 "
+         "rectfill showpage\n",
+         0},
         {"a spot on the second page only", "showpage\n" + std::string(two_spots) + "showpage\n", 0},
         {"a spot on the second page only, declared",
-         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm Red)\n%%EndComments\nshowpage\n" +
+         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm "
+         "Red)\n%%EndComments\nshowpage\n" +
              std::string(two_spots) + "showpage\n",
          2},
         {"declared on the comment's continuation",
@@ -179,15 +197,17 @@ TEST_F(GhostscriptSeparationsTest, AFirstPageWithSpotsOrAskingForSeparationsOrDe
          "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n",
          2},
         {"left to the trailer, which has not come",
-         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (atend)\n%%EndComments\nshowpage\n" + std::string(two_spots) +
-             "showpage\n",
+         "%!PS-Adobe-3.0\n%%DocumentCustomColors: (atend)\n%%EndComments\nshowpage\n" +
+             std::string(two_spots) + "showpage\n",
          0},
         {"a spot in an Indexed space",
-         "[/Indexed [/Separation (Gold) /DeviceCMYK { 0 exch dup 0 }] 1 <00ff>] setcolorspace 1 setcolor"
+         "[/Indexed [/Separation (Gold) /DeviceCMYK { 0 exch dup 0 }] 1 <00ff>] setcolorspace 1 "
+         "setcolor"
          " 0 0 10 10 rectfill showpage\n",
          2},
         {"the page device asks for separations",
-         "<< /Separations true >> setpagedevice 0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n", 2},
+         "<< /Separations true >> setpagedevice 0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,11 +224,13 @@ TEST_F(GhostscriptSeparationsTest, AFirstPageWithSpotsOrAskingForSeparationsOrDe
 // a declared job first uses on its second page is a plate of that page.
 TEST_F(GhostscriptSeparationsTest, ADeclaredSpotFirstUsedOnALaterPageIsAPlateOfThatPage) {
     ASSERT_TRUE(initialize());
-    const std::string job = "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm Red)\n%%EndComments\n"
-                            "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n" +
-                            std::string(two_spots) + "showpage\n";
+    const std::string job =
+        "%!PS-Adobe-3.0\n%%DocumentCustomColors: (Reflex Blue) (Warm Red)\n%%EndComments\n"
+        "0 1 0 0 setcmykcolor 0 0 10 10 rectfill showpage\n" +
+        std::string(two_spots) + "showpage\n";
     const size_t cut = job.find("Colors:") + 3;
-    ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr));
+    ASSERT_TRUE(
+        rip->StartJob(page_device.get(), 2, output.get(), page_setup.get(), colour.get(), nullptr));
     EXPECT_TRUE(rip->Execute(job.data(), int32_t(cut)));
     EXPECT_TRUE(rip->Execute(job.data() + cut, int32_t(job.size() - cut)));
     EXPECT_TRUE(rip->EndJob());

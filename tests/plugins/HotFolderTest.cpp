@@ -5,6 +5,7 @@
 #include "HotFolderSettings.h"
 #include "HotFolderWatcher.h"
 
+#include "Win/platform/WinMessageQueueDest.h"
 #include "core/AppObjConstructor.h"
 #include "core/CoreLog.h"
 #include "core/PluginRegistry.h"
@@ -14,7 +15,6 @@
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
 #include "foundation/SystemLog.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "jobinput/InputMethodType.h"
 #include "support/CollectingUiReceiver.h"
 #include "support/FileContents.h"
@@ -23,11 +23,11 @@
 #include "support/plugins/TestPlugins.h"
 
 #include <algorithm>
-#include <functional>
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <latch>
 #include <mutex>
@@ -54,7 +54,9 @@ struct Submitted {
     HvFileIdentity source, dropped;
 };
 
-int64_t nanoseconds(const timespec& time) { return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec; }
+int64_t nanoseconds(const timespec& time) {
+    return int64_t(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
 
 class RecordingSubmission : public IHvJobSubmission, public IHvJobSourceSubmission {
 public:
@@ -72,12 +74,12 @@ public:
     void Reserved1(int32_t, int32_t) override {}
     // Refuses documents whose names begin with "refused", answering 0 as
     // the server does; holds the first submission while hold_first is set.
-    void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
-                    bool keep_job_name) override {
+    void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                    const wchar_t* document, bool keep_job_name) override {
         SubmitSourceFile(job_id, path, delete_after_use, document, keep_job_name, nullptr);
     }
-    void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document,
-                          bool, const HvFileIdentity* source) override {
+    void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                          const wchar_t* document, bool, const HvFileIdentity* source) override {
         if (hold_first.exchange(false)) {
             held.count_down();
             release.wait();
@@ -88,8 +90,10 @@ public:
         struct stat st {};
         HvFileIdentity dropped;
         if (lstat((hot_folder_ / fs::path(document)).c_str(), &st) == 0)
-            dropped = {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
-        submitted_.push_back({path, delete_after_use, document, fs::exists(hot_folder_ / fs::path(document)),
+            dropped = {st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim),
+                       nanoseconds(st.st_ctim)};
+        submitted_.push_back({path, delete_after_use, document,
+                              fs::exists(hot_folder_ / fs::path(document)),
                               source != nullptr ? *source : HvFileIdentity{}, dropped});
         changed_.notify_all();
     }
@@ -101,7 +105,8 @@ public:
     // The first count submissions, once there are that many.
     std::vector<Submitted> wait_for(size_t count) {
         std::unique_lock lock(mutex_);
-        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30), [&] { return submitted_.size() >= count; }));
+        EXPECT_TRUE(changed_.wait_for(lock, std::chrono::seconds(30),
+                                      [&] { return submitted_.size() >= count; }));
         return submitted_;
     }
 
@@ -159,9 +164,11 @@ protected:
     HotFolderTest() {
         EXPECT_TRUE(test_support::open_english_catalogue());
         fs::create_directories(program / "Plugins");
-        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp",
+                      program / "Plugins" / "HotFolder.hvp");
         std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(),
+                                                           L"ENGLISH", errors));
         load_input_method_types();
         fs::create_directories(spool);
     }
@@ -188,7 +195,8 @@ protected:
         uint32_t length = 0;
         written.detach(block, length);
         MemArchive archive(std::move(block), length);
-        input = InterfacePtr<IHvInputMethod>(type->create_instance(submission.get(), nullptr, nullptr, archive), false);
+        input = InterfacePtr<IHvInputMethod>(
+            type->create_instance(submission.get(), nullptr, nullptr, archive), false);
         ASSERT_TRUE(input);
         EXPECT_EQ(input->GetDescription(), wide(folder));
     }
@@ -201,8 +209,8 @@ protected:
     test_support::ScopedProgramFolder program;
     fs::path folder = program / "In Box";
     fs::path spool = program / "Spool";
-    InterfacePtr<HvObject<RecordingSubmission>> submission{new HvObject<RecordingSubmission>(wide(spool), folder),
-                                                           false};
+    InterfacePtr<HvObject<RecordingSubmission>> submission{
+        new HvObject<RecordingSubmission>(wide(spool), folder), false};
     InterfacePtr<IHvInputMethod> input;
 };
 
@@ -271,7 +279,8 @@ TEST_F(HotFolderTest, KeptInputIsCopiedAndTheOriginalSetAside) {
     EXPECT_EQ(submitted[0].path, wide(spool / "waiting (2).ps"));
     EXPECT_TRUE(submitted[0].still_dropped) << "the original is set aside once the job is queued";
     EXPECT_EQ(submitted[0].source, submitted[0].dropped)
-        << "a copy leaves the original's inode change time, which a move back into the folder changes";
+        << "a copy leaves the original's inode change time, which a move back into the folder "
+           "changes";
     EXPECT_EQ(read_file(spool / "waiting (2).ps"), "%!PS waiting\n");
     EXPECT_EQ(read_file(folder / "Processed" / "waiting.ps"), "%!PS waiting\n");
     EXPECT_FALSE(fs::exists(folder / "waiting.ps"));
@@ -306,7 +315,8 @@ TEST_F(HotFolderTest, SettingsSurviveSaveAndAFolderlessInputDoesNotStart) {
     hot_folder::write_settings(empty_written, hot_folder::Settings{});
     empty_written.detach(block, length);
     MemArchive empty(std::move(block), length);
-    InterfacePtr<IHvInputMethod> folderless(type->create_instance(submission.get(), nullptr, nullptr, empty), false);
+    InterfacePtr<IHvInputMethod> folderless(
+        type->create_instance(submission.get(), nullptr, nullptr, empty), false);
     EXPECT_NE(folderless->Start(), 0);
     folderless->Close();
 }
@@ -318,7 +328,8 @@ TEST_F(HotFolderTest, ABurstBeyondTheEventQueueIsTakenWhole) {
     std::ifstream limit_file("/proc/sys/fs/inotify/max_queued_events");
     size_t limit = 0;
     if (!(limit_file >> limit) || limit == 0 || limit > 100000)
-        GTEST_SKIP() << "the kernel's event queue limit is not known or too large to overflow quickly";
+        GTEST_SKIP()
+            << "the kernel's event queue limit is not known or too large to overflow quickly";
     open_input(true);
     submission->hold_first = true;
     ASSERT_EQ(input->Start(), 0);
@@ -346,7 +357,8 @@ TEST_F(HotFolderTest, ARemovedFolderIsReportedAndTheNextStartWatchesAgain) {
     fs::remove_all(folder);
     const auto lines = log.wait_for(1);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder) + L" was removed or unmounted; the hot folder has stopped.");
+    EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder) +
+                            L" was removed or unmounted; the hot folder has stopped.");
 
     ASSERT_EQ(input->Start(), 0) << "the folder is made again";
     drop("after.ps", "%!PS after\n");
@@ -374,7 +386,8 @@ TEST_F(HotFolderTest, ARefusedFileIsSetAsideInTheRefusedFolder) {
         ASSERT_EQ(submission->wait_for(submitted).size(), submitted);
         const auto lines = log.wait_for(1);
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder / "refused.bin") + L" was refused; it is kept as " +
+        EXPECT_EQ(lines[0], L"Hot folder Hot Folder: " + wide(folder / "refused.bin") +
+                                L" was refused; it is kept as " +
                                 wide(folder / "Refused" / "refused.bin") + L".");
         EXPECT_EQ(read_file(folder / "Refused" / "refused.bin"), "no type takes this");
         EXPECT_FALSE(fs::exists(spool / "refused.bin")) << "nothing of it is left to the clean-up";
@@ -406,7 +419,8 @@ TEST_F(HotFolderTest, OnlyRegularFilesAreTakenTheRestIsLeftWithALogLine) {
     std::vector<std::wstring> expected;
     for (const fs::path& path : refused)
         expected.push_back(L"Hot folder Hot Folder: " + wide(path) +
-                           L" is not a regular file (a link, a pipe or a device) and is not taken; it is left where "
+                           L" is not a regular file (a link, a pipe or a device) and is not taken; "
+                           L"it is left where "
                            L"it is.");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(lines, expected);
@@ -439,7 +453,9 @@ TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
         ended = why;
         changed.notify_all();
     };
-    ASSERT_EQ(watcher.start(folder.string(), 0, deliver, on_ended, {.events = false, .list_interval_ms = 10}), 0);
+    ASSERT_EQ(watcher.start(folder.string(), 0, deliver, on_ended,
+                            {.events = false, .list_interval_ms = 10}),
+              0);
     // Written whole beside the folder and moved in, so that no listing sees it half-written.
     const auto put = [&](const std::string& name, const std::string& text) {
         write_file(temp.path() / name, text);

@@ -25,7 +25,8 @@ public:
             fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / file, program / "Plugins" / file);
         fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "stdcmd.ps", program / "stdcmd.ps");
         std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(),
+                                                           L"ENGLISH", errors));
         std::vector<HvRegistration> found;
         PluginRegistry::instance().find_type(HvPostScriptRIPTypeName, found);
         EXPECT_EQ(found.size(), 1u);

@@ -44,7 +44,8 @@ public:
     int requests = 0;
 
     void* find_interface(const char* const& name) {
-        return answers(name, IHvPSMemory::interface_name) ? static_cast<IHvPSMemory*>(this) : nullptr;
+        return answers(name, IHvPSMemory::interface_name) ? static_cast<IHvPSMemory*>(this)
+                                                          : nullptr;
     }
     void* Allocate(int32_t size) override { return std::malloc(size_t(size)); }
     void Free(void* block) override { std::free(block); }
@@ -62,7 +63,8 @@ public:
 class CollectingTextOut : public IHvPSTextOut {
 public:
     void* find_interface(const char* const& name) {
-        return answers(name, IHvPSTextOut::interface_name) ? static_cast<IHvPSTextOut*>(this) : nullptr;
+        return answers(name, IHvPSTextOut::interface_name) ? static_cast<IHvPSTextOut*>(this)
+                                                           : nullptr;
     }
     void WriteText(const char* text, int32_t length) override {
         std::lock_guard lock(mutex_);
@@ -98,7 +100,8 @@ public:
     std::string job_memory;
 
     void* find_interface(const char* const& name) {
-        return answers(name, IHvPSCommand::interface_name) ? static_cast<IHvPSCommand*>(this) : nullptr;
+        return answers(name, IHvPSCommand::interface_name) ? static_cast<IHvPSCommand*>(this)
+                                                           : nullptr;
     }
     // Every command the interpreter gave, in order.
     std::vector<std::string> given;
@@ -149,7 +152,9 @@ struct ReceivedPage {
     int32_t plates_begun = 0;
 
     int channels() const { return colour_model == 0 ? 4 : 1; }
-    uint8_t plate_at(size_t plate, int x, int y) const { return plates.at(plate)[size_t(y) * width + x]; }
+    uint8_t plate_at(size_t plate, int x, int y) const {
+        return plates.at(plate)[size_t(y) * width + x];
+    }
     const uint8_t* at(int x, int y) const { return &pixels[(size_t(y) * width + x) * channels()]; }
     bool blank() const {
         for (uint8_t value : pixels)
@@ -165,8 +170,9 @@ public:
     int ended = 0;
 
     void* find_interface(const char* const& name) {
-        return answers(name, IHvPSImageOutput::interface_name) ? static_cast<IHvPSImageOutput*>(this)
-                                                                      : nullptr;
+        return answers(name, IHvPSImageOutput::interface_name)
+                   ? static_cast<IHvPSImageOutput*>(this)
+                   : nullptr;
     }
     bool BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
                    int32_t arrangement, int32_t width, int32_t stride, int32_t height) override {
@@ -185,11 +191,13 @@ public:
                 page.colourants.emplace_back(page_device->GetSeparationName(i));
         }
         if (colour_model == 2)
-            page.plates.assign(page.colourants.size(), std::vector<uint8_t>(size_t(width) * height, 0));
+            page.plates.assign(page.colourants.size(),
+                               std::vector<uint8_t>(size_t(width) * height, 0));
         pages.push_back(std::move(page));
         return true;
     }
-    void OutputData(int32_t, int32_t plane, int32_t first_line, int32_t line_count, const uint8_t* data) override {
+    void OutputData(int32_t, int32_t plane, int32_t first_line, int32_t line_count,
+                    const uint8_t* data) override {
         ReceivedPage& page = pages.back();
         ++page.calls;
         const int channels = page.channels();
@@ -199,7 +207,8 @@ public:
                 // Plates come one after the other, each from its first line.
                 if (line == 0 && first_line == 0)
                     ++page.plates_begun;
-                std::memcpy(&page.plates.at(size_t(page.plates_begun - 1))[size_t(first_line + line) * page.width],
+                std::memcpy(&page.plates.at(size_t(page.plates_begun -
+                                                   1))[size_t(first_line + line) * page.width],
                             row, size_t(page.width));
                 continue;
             }
@@ -222,7 +231,8 @@ public:
     std::string marks; // PostScript run on every page through the sink
 
     void* find_interface(const char* const& name) {
-        return answers(name, IHvPSPageSetup::interface_name) ? static_cast<IHvPSPageSetup*>(this) : nullptr;
+        return answers(name, IHvPSPageSetup::interface_name) ? static_cast<IHvPSPageSetup*>(this)
+                                                             : nullptr;
     }
     void PreparePage(int32_t, int32_t, int32_t, int32_t) override {}
     bool AddPageMarks(IHvPSPageDevice*, IHvPSPrinterTypeInfo*, int32_t, bool reset, bool result,
@@ -233,7 +243,8 @@ public:
         }
         ++pages;
         InterfacePtr<IHvPostScriptRIP> interpreter(
-            static_cast<IHvPostScriptRIP*>(sink->QueryInterface(IHvPostScriptRIP::interface_name)), false);
+            static_cast<IHvPostScriptRIP*>(sink->QueryInterface(IHvPostScriptRIP::interface_name)),
+            false);
         if (interpreter && !marks.empty())
             interpreter->Execute(marks.c_str(), int32_t(marks.size()));
         return result;
@@ -260,8 +271,10 @@ public:
         for (int32_t i = 0; i < count; ++i)
             cmyk[4 * i + 3] = uint8_t(255 - cmyk[4 * i + 3]);
     }
-    void ConvertPlanar16(int32_t, int32_t, int32_t, uint16_t*, uint16_t*, uint16_t*, uint16_t*) override {}
-    void ConvertPlanar8(int32_t count, int32_t, uint8_t*, uint8_t*, uint8_t*, uint8_t* black) override {
+    void ConvertPlanar16(int32_t, int32_t, int32_t, uint16_t*, uint16_t*, uint16_t*,
+                         uint16_t*) override {}
+    void ConvertPlanar8(int32_t count, int32_t, uint8_t*, uint8_t*, uint8_t*,
+                        uint8_t* black) override {
         pixels += count;
         for (int32_t i = 0; i < count; ++i)
             black[i] = uint8_t(255 - black[i]);

@@ -9,8 +9,8 @@
 #include "core/PluginRegistry.h"
 #include "core/SchedulerLink.h"
 #include "core/contract/HvPluginContract.h"
-#include "foundation/SchedulerMessages.h"
 #include "foundation/MemArchive.h"
+#include "foundation/SchedulerMessages.h"
 #include "support/CollectingSendData.h"
 #include "support/CollectingSink.h"
 #include "support/FakeJobInfo.h"
@@ -59,8 +59,8 @@ std::string magenta_pdf(const std::string& trailer = "") {
         std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
         pdf += line;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer + ">>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer +
+           ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     return pdf;
 }
 
@@ -73,7 +73,8 @@ protected:
         for (const char* file : {"PdfConverter.hvp", "PostScript.hvp", "PostScriptWorker"})
             fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / file, program / "Plugins" / file);
         std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(),
+                                                           L"ENGLISH", errors));
         std::vector<HvRegistration> found;
         PluginRegistry::instance().find_type(HvFileToPSTypeName, found);
         EXPECT_EQ(found.size(), 1u);
@@ -87,15 +88,18 @@ protected:
 
     // Converts the file as a job of the server would, with the password of
     // the job's settings; the job's warnings go to the scheduler.
-    InterfacePtr<HvObject<CollectingSendData>> convert(const fs::path& file, const std::wstring& password = L"") {
+    InterfacePtr<HvObject<CollectingSendData>> convert(const fs::path& file,
+                                                       const std::wstring& password = L"") {
         MemArchive settings;
-        auto data = InterfacePtr<HvObject<CollectingSendData>>(new HvObject<CollectingSendData>(), false);
+        auto data =
+            InterfacePtr<HvObject<CollectingSendData>>(new HvObject<CollectingSendData>(), false);
         InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
         InterfacePtr<IHvFileToPS> converter = made.query<IHvFileToPS>();
         EXPECT_TRUE(converter);
         if (!converter)
             return data;
-        auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(new HvObject<test_support::FakeJobInfo>(), false);
+        auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(
+            new HvObject<test_support::FakeJobInfo>(), false);
         job->spool_path = test_support::wide(file);
         job->job_id = 7;
         job->pdf_password = password;
@@ -108,14 +112,16 @@ protected:
     std::vector<std::wstring> warnings() {
         std::vector<std::wstring> texts;
         for (const auto& message : scheduler->take_all())
-            if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get()); warning && warning->get_job_id() == 7)
+            if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(message.get());
+                warning && warning->get_job_id() == 7)
                 texts.push_back(warning->get_text());
         return texts;
     }
 
     test_support::ScopedProgramFolder program;
     InterfacePtr<IHvFileToPSType> type;
-    InterfacePtr<HvObject<test_support::CollectingSink>> scheduler{new HvObject<test_support::CollectingSink>(), false};
+    InterfacePtr<HvObject<test_support::CollectingSink>> scheduler{
+        new HvObject<test_support::CollectingSink>(), false};
 };
 
 TEST_F(PdfConverterTest, KnowsPdfFilesByTheirHeader) {
@@ -135,8 +141,8 @@ TEST_F(PdfConverterTest, KnowsPdfFilesByTheirHeader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemArchive settings;
-        EXPECT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(c.header.data()), int32_t(c.header.size()),
-                                 L"/job", settings),
+        EXPECT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(c.header.data()),
+                                 int32_t(c.header.size()), L"/job", settings),
                   c.certainty);
     }
     EXPECT_TRUE(type->Supports(5)) << "a password for a protected file";
@@ -151,10 +157,10 @@ TEST_F(PdfConverterTest, AProtectedPdfOpensWithItsPasswordAndAWrongOneSaysSo) {
     const std::string password = "se cret\"(\\"; // quotes, blanks and escapes reach it as they are
     const fs::path plain = program / "magenta.pdf", locked = program / "locked.pdf";
     test_support::write_file(plain, magenta_pdf());
-    ASSERT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                         "-sOwnerPassword=owner", "-sUserPassword=" + password,
-                                         "-dEncryptionR=3", "-dKeyLength=128", "-sOutputFile=" + locked.string(),
-                                         plain.string()}),
+    ASSERT_EQ(test_support::run_program(
+                  {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                   "-sOwnerPassword=owner", "-sUserPassword=" + password, "-dEncryptionR=3",
+                   "-dKeyLength=128", "-sOutputFile=" + locked.string(), plain.string()}),
               0);
     struct Case {
         const char* name;
@@ -163,7 +169,8 @@ TEST_F(PdfConverterTest, AProtectedPdfOpensWithItsPasswordAndAWrongOneSaysSo) {
     } cases[] = {
         {"right password", L"se cret\"(\\", L""},
         {"wrong password", L"secret", L"The PDF file is protected and its password is wrong."},
-        {"no password", L"", L"The PDF file is protected: its password is needed (PDF page of the job's settings)."},
+        {"no password", L"",
+         L"The PDF file is protected: its password is needed (PDF page of the job's settings)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +187,9 @@ TEST_F(PdfConverterTest, AProtectedPdfOpensWithItsPasswordAndAWrongOneSaysSo) {
 // never in its arguments, which any user of the machine can list.
 TEST_F(PdfConverterTest, ThePasswordStaysOutOfTheArgumentVector) {
     const fs::path fake = program / "listing-gs";
-    test_support::write_file(fake, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nprintf '%s\\n' \"$@\" > gs.args\n"
-                                   "cat > gs.input\necho '%!PS'\n");
+    test_support::write_file(
+        fake, "#!/bin/sh\ncd \"$(dirname \"$0\")\"\nprintf '%s\\n' \"$@\" > gs.args\n"
+              "cat > gs.input\necho '%!PS'\n");
     fs::permissions(fake, fs::perms::owner_all);
     const fs::path pdf = program / "any.pdf";
     test_support::write_file(pdf, magenta_pdf());
@@ -189,7 +197,8 @@ TEST_F(PdfConverterTest, ThePasswordStaysOutOfTheArgumentVector) {
                                                    [](std::string_view) { return true; });
     EXPECT_TRUE(result.converted) << result.error;
     EXPECT_EQ(test_support::read_file(program / "gs.args").find("sesame"), std::string::npos);
-    EXPECT_EQ(test_support::read_file(program / "gs.input"), "/PDFPassword <6f70656e20736573616d65> def\n");
+    EXPECT_EQ(test_support::read_file(program / "gs.input"),
+              "/PDFPassword <6f70656e20736573616d65> def\n");
 }
 
 // A PDF job's size is its file's from its identification on, before the
@@ -201,8 +210,8 @@ TEST_F(PdfConverterTest, APdfJobHasItsFilesSizeFromItsIdentificationOn) {
     const std::string contents = magenta_pdf();
     test_support::write_file(pdf, contents);
     MemArchive written;
-    ASSERT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(contents.data()), int32_t(contents.size()),
-                             test_support::wide(pdf).c_str(), written),
+    ASSERT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(contents.data()),
+                             int32_t(contents.size()), test_support::wide(pdf).c_str(), written),
               3);
     MemArchive identified = test_support::reading_copy(written);
     InterfacePtr<IHvUnknown> made(type->CreateConverter(identified), false);
@@ -252,8 +261,10 @@ TEST_F(PdfConverterTest, PdfBecomesPostScriptThatRendersAsThePdfShows) {
     const ReceivedPage& page = output->pages[0];
     ASSERT_EQ(page.width, 100);
     ASSERT_EQ(page.height, 50);
-    EXPECT_EQ(std::vector<uint8_t>(page.at(20, 25), page.at(20, 25) + 4), (std::vector<uint8_t>{0, 255, 0, 0}));
-    EXPECT_EQ(std::vector<uint8_t>(page.at(80, 25), page.at(80, 25) + 4), (std::vector<uint8_t>{0, 0, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(page.at(20, 25), page.at(20, 25) + 4),
+              (std::vector<uint8_t>{0, 255, 0, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(page.at(80, 25), page.at(80, 25) + 4),
+              (std::vector<uint8_t>{0, 0, 0, 0}));
 }
 
 // A PDF that cannot be converted is aborted with all Ghostscript said of
@@ -266,8 +277,12 @@ TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithItsWholeReason) {
         std::string contents;
         std::vector<std::wstring> said; // in this order
     } cases[] = {
-        {"not a pdf at all", "%PDF-1.4\nthis is no pdf\n", {L"Couldn't initialise file.", L"No pages will be processed"}},
-        {"cut short", magenta_pdf().substr(0, 60), {L"Couldn't initialise file.", L"no startxref token found"}},
+        {"not a pdf at all",
+         "%PDF-1.4\nthis is no pdf\n",
+         {L"Couldn't initialise file.", L"No pages will be processed"}},
+        {"cut short",
+         magenta_pdf().substr(0, 60),
+         {L"Couldn't initialise file.", L"no startxref token found"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,9 +293,11 @@ TEST_F(PdfConverterTest, DamagedPdfIsAbortedWithItsWholeReason) {
         size_t at = lead.size();
         for (const std::wstring& part : c.said) {
             at = aborted.find(part, at);
-            EXPECT_NE(at, std::wstring::npos) << fs::path(part).string() << " in " << fs::path(aborted).string();
+            EXPECT_NE(at, std::wstring::npos)
+                << fs::path(part).string() << " in " << fs::path(aborted).string();
         }
-        EXPECT_EQ(aborted.find(L"Ghostscript"), std::wstring::npos) << "no banner: " << fs::path(aborted).string();
+        EXPECT_EQ(aborted.find(L"Ghostscript"), std::wstring::npos)
+            << "no banner: " << fs::path(aborted).string();
     }
     const auto missing = convert(program / "missing.pdf");
     EXPECT_EQ(missing->aborted, L"The PDF file cannot be read.");
@@ -297,7 +314,8 @@ TEST_F(PdfConverterTest, RepairedPdfPrintsWithAWarning) {
         std::vector<std::wstring> warnings;
     } cases[] = {
         {"sound", whole, {}},
-        {"cut before its cross-reference table", whole.substr(0, whole.find("xref")),
+        {"cut before its cross-reference table",
+         whole.substr(0, whole.find("xref")),
          {L"The PDF file was damaged and has been repaired; check the proof"}},
     };
     for (const Case& c : cases) {
@@ -321,31 +339,40 @@ TEST(GhostscriptMessagesTest, KeepsWhatItSaysOfTheFileAndLeavesItsChatter) {
         const char* said;
         bool damaged;
     } cases[] = {
-        {"a reason below the name", "GPL Ghostscript 10.00.0: \n   **** This file requires a password for access.\n"
-                                    "   **** Error: Couldn't initialise file.\n               Output may be incorrect.\n",
-         "This file requires a password for access. Error: Couldn't initialise file. Output may be incorrect.", true},
-        {"banner and pages of a sound file", "GPL Ghostscript 10.0.0 (2022-09-21)\nCopyright (C) 2022 Artifex Software, Inc."
-                                             "  All rights reserved.\nThis software is supplied under the GNU AGPLv3 and comes"
-                                             " with NO WARRANTY:\nsee the file COPYING for details.\nProcessing pages 1 "
-                                             "through 2.\nPage 1\nPage 2\n",
+        {"a reason below the name",
+         "GPL Ghostscript 10.00.0: \n   **** This file requires a password for access.\n"
+         "   **** Error: Couldn't initialise file.\n               Output may be incorrect.\n",
+         "This file requires a password for access. Error: Couldn't initialise file. Output may be "
+         "incorrect.",
+         true},
+        {"banner and pages of a sound file",
+         "GPL Ghostscript 10.0.0 (2022-09-21)\nCopyright (C) 2022 Artifex Software, Inc."
+         "  All rights reserved.\nThis software is supplied under the GNU AGPLv3 and comes"
+         " with NO WARRANTY:\nsee the file COPYING for details.\nProcessing pages 1 "
+         "through 2.\nPage 1\nPage 2\n",
          "", false},
-        {"a PostScript error with its stacks", "Error: /undefined in --runpdf--\nAdditional information: [/PageSize [1e+30]]\n"
-                                               "Operand stack:\n   --nostringval--   0\n\nExecution stack:\n   %interp_exit\n"
-                                               "Dictionary stack:\n   --dict:769/1123(ro)(G)--\nCurrent allocation mode is local\n"
-                                               "GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\n",
-         "Error: /undefined in --runpdf-- Additional information: [/PageSize [1e+30]] Unrecoverable error, exit code 1",
+        {"a PostScript error with its stacks",
+         "Error: /undefined in --runpdf--\nAdditional information: [/PageSize [1e+30]]\n"
+         "Operand stack:\n   --nostringval--   0\n\nExecution stack:\n   %interp_exit\n"
+         "Dictionary stack:\n   --dict:769/1123(ro)(G)--\nCurrent allocation mode is local\n"
+         "GPL Ghostscript 10.00.0: Unrecoverable error, exit code 1\n",
+         "Error: /undefined in --runpdf-- Additional information: [/PageSize [1e+30]] "
+         "Unrecoverable error, exit code 1",
          false},
-        {"a repair and its plea", "Page 1\n\nThe following errors were encountered at least once while processing this "
-                                  "file:\n\tno startxref token found\n\tPDF file was repaired\n\n   **** This file had "
-                                  "errors that were repaired or ignored.\n   **** Please notify the author of the software "
-                                  "that produced this\n   **** file that it does not follow the published format.\n\n",
-         "The following errors were encountered at least once while processing this file: no startxref token found; "
+        {"a repair and its plea",
+         "Page 1\n\nThe following errors were encountered at least once while processing this "
+         "file:\n\tno startxref token found\n\tPDF file was repaired\n\n   **** This file had "
+         "errors that were repaired or ignored.\n   **** Please notify the author of the software "
+         "that produced this\n   **** file that it does not follow the published format.\n\n",
+         "The following errors were encountered at least once while processing this file: no "
+         "startxref token found; "
          "PDF file was repaired",
          true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const pdf_converter::GhostscriptMessages read = pdf_converter::read_ghostscript_messages(c.output);
+        const pdf_converter::GhostscriptMessages read =
+            pdf_converter::read_ghostscript_messages(c.output);
         EXPECT_EQ(read.said, c.said);
         EXPECT_EQ(read.damaged, c.damaged);
     }
@@ -355,7 +382,8 @@ TEST(GhostscriptMessagesTest, KeepsWhatItSaysOfTheFileAndLeavesItsChatter) {
 // gone by the time the conversion returns.
 TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscript) {
     const fs::path fake = program / "silent-gs";
-    test_support::write_file(fake, "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/gs.pid\"\nexec sleep 300\n");
+    test_support::write_file(fake,
+                             "#!/bin/sh\necho $$ > \"$(dirname \"$0\")/gs.pid\"\nexec sleep 300\n");
     fs::permissions(fake, fs::perms::owner_all);
     const fs::path pdf = program / "any.pdf";
     test_support::write_file(pdf, magenta_pdf());
@@ -364,8 +392,8 @@ TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscrip
         bool halted;
         std::chrono::milliseconds limit;
         const char* error;
-    } cases[] = {{"halted", true, std::chrono::minutes(15), ""}, {"timed out", false, std::chrono::milliseconds(300),
-                                                                 "it took longer than"}};
+    } cases[] = {{"halted", true, std::chrono::minutes(15), ""},
+                 {"timed out", false, std::chrono::milliseconds(300), "it took longer than"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(program / "gs.pid");
@@ -373,8 +401,8 @@ TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscrip
         // Halted once the program has started.
         limits.stop_wanted = [&] { return c.halted && fs::exists(program / "gs.pid"); };
         limits.time_limit = c.limit;
-        const auto result =
-            pdf_converter::convert_pdf(fake.string(), pdf.string(), "", [](std::string_view) { return true; }, limits);
+        const auto result = pdf_converter::convert_pdf(
+            fake.string(), pdf.string(), "", [](std::string_view) { return true; }, limits);
         EXPECT_FALSE(result.converted);
         EXPECT_EQ(result.stopped, c.halted);
         EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;

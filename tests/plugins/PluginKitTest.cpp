@@ -36,7 +36,8 @@ TEST(PluginKit, AnObjectAnswersEachOfItsFacesAndGoesWithItsLastReference) {
     bool gone = false;
     auto* object = new TwoFaces(gone);
     // Another module's copies of the names, compared by their text.
-    const std::string unknown = "IHvUnknown", ui = "IHvPrinterUI", plates = "IHvPagePlates", other = "IHvPage";
+    const std::string unknown = "IHvUnknown", ui = "IHvPrinterUI", plates = "IHvPagePlates",
+                      other = "IHvPage";
     EXPECT_EQ(object->QueryInterface(unknown.c_str()), static_cast<IHvPrinterUI*>(object));
     EXPECT_EQ(object->QueryInterface(ui.c_str()), static_cast<IHvPrinterUI*>(object));
     auto* second = static_cast<IHvPagePlates*>(object->QueryInterface(plates.c_str()));
@@ -55,7 +56,8 @@ TEST(PluginKit, AnObjectAnswersEachOfItsFacesAndGoesWithItsLastReference) {
 class HostFilesTest : public ::testing::Test {
 protected:
     HostFilesTest()
-        : host(RIPAppObjConstructor::instance().create(table, test_support::wide(data.path())), false) {
+        : host(RIPAppObjConstructor::instance().create(table, test_support::wide(data.path())),
+               false) {
         test_support::write_file(from, "page");
     }
     ~HostFilesTest() override { plugin_kit::detach_host_files(); }
@@ -81,7 +83,8 @@ TEST_F(HostFilesTest, AMoveMeetsTheShareModesOfTheFilesTheServerHoldsOpen) {
     EXPECT_EQ(test_support::read_file(to), "page");
 
     test_support::write_file(from, "again");
-    EXPECT_EQ(plugin_kit::move_file(test_support::wide(from), test_support::wide(to)), 183u) << "never replaces";
+    EXPECT_EQ(plugin_kit::move_file(test_support::wide(from), test_support::wide(to)), 183u)
+        << "never replaces";
     EXPECT_EQ(test_support::read_file(to), "page");
 }
 

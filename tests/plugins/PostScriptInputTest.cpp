@@ -3,6 +3,7 @@
 // it is read from its spool file as it is, and an EPS job's converter places
 // the picture on a page of its own.
 
+#include "EpsJob.h"
 #include "core/AppObjConstructor.h"
 #include "core/PluginRegistry.h"
 #include "core/contract/HvPluginContract.h"
@@ -14,7 +15,6 @@
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
-#include "EpsJob.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -29,9 +29,11 @@ protected:
     PostScriptInputTest() {
         EXPECT_TRUE(test_support::open_english_catalogue());
         fs::create_directories(program / "Plugins");
-        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "PostScriptInput.hvp", program / "Plugins" / "PostScriptInput.hvp");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "PostScriptInput.hvp",
+                      program / "Plugins" / "PostScriptInput.hvp");
         std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(),
+                                                           L"ENGLISH", errors));
         std::vector<HvRegistration> found;
         PluginRegistry::instance().find_type(HvFileToPSTypeName, found);
         EXPECT_EQ(found.size(), 1u);
@@ -44,17 +46,22 @@ protected:
     }
 
     // The converter the type makes for a file of these first bytes.
-    InterfacePtr<IHvFileToPS> converter_for(const std::string& header, const std::wstring& path = L"/job") {
+    InterfacePtr<IHvFileToPS> converter_for(const std::string& header,
+                                            const std::wstring& path = L"/job") {
         MemArchive written;
-        type->Identify(reinterpret_cast<const uint8_t*>(header.data()), int32_t(header.size()), path.c_str(), written);
+        type->Identify(reinterpret_cast<const uint8_t*>(header.data()), int32_t(header.size()),
+                       path.c_str(), written);
         MemArchive settings = test_support::reading_copy(written);
         InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
         return made.query<IHvFileToPS>();
     }
-    InterfacePtr<HvObject<test_support::CollectingSendData>> convert(IHvFileToPS& converter, const std::string& file) {
+    InterfacePtr<HvObject<test_support::CollectingSendData>> convert(IHvFileToPS& converter,
+                                                                     const std::string& file) {
         test_support::write_file(program / "picture.eps", file);
-        auto data = InterfacePtr<HvObject<test_support::CollectingSendData>>(new HvObject<test_support::CollectingSendData>(), false);
-        auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(new HvObject<test_support::FakeJobInfo>(), false);
+        auto data = InterfacePtr<HvObject<test_support::CollectingSendData>>(
+            new HvObject<test_support::CollectingSendData>(), false);
+        auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(
+            new HvObject<test_support::FakeJobInfo>(), false);
         job->spool_path = test_support::wide(program / "picture.eps");
         converter.Convert(data.get(), job.get(), nullptr);
         return data;
@@ -84,15 +91,16 @@ TEST_F(PostScriptInputTest, KnowsPostScriptAndEpsFilesAndReadsThemAsTheyAre) {
     } cases[] = {{"postscript", "%!PS-Adobe-3.0\n", 3},
                  {"eps", "%!PS-Adobe-3.0 EPSF-3.0\n", 3},
                  {"dos eps", std::string("\xC5\xD0\xD3\xC6\x20\x00\x00\x00", 8), 3},
-                 {"after a printer job header", "\x1b%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\n%!PS-Adobe-3.0\n", 2},
+                 {"after a printer job header",
+                  "\x1b%-12345X@PJL ENTER LANGUAGE=POSTSCRIPT\n%!PS-Adobe-3.0\n", 2},
                  {"pdf", "%PDF-1.7\n", 0},
                  {"one byte", "%", 0},
                  {"empty", "", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemArchive settings;
-        EXPECT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(c.header.data()), int32_t(c.header.size()),
-                                 L"/job", settings),
+        EXPECT_EQ(type->Identify(reinterpret_cast<const uint8_t*>(c.header.data()),
+                                 int32_t(c.header.size()), L"/job", settings),
                   c.certainty);
     }
     EXPECT_FALSE(converter_for("%!PS-Adobe-3.0\n")) << "PostScript is read as it is";
@@ -105,14 +113,16 @@ TEST_F(PostScriptInputTest, KnowsPostScriptAndEpsFilesAndReadsThemAsTheyAre) {
 
 TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
     ASSERT_TRUE(type);
-    const std::string picture = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
+    const std::string picture =
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
     // A page of the box's size, its corner at the page's.
     const std::string page = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n";
     const std::string doc = "Tz_BeginEPSF\n%%BeginDocument: picture.eps\n";
     const std::string head = page + "<< /PageSize [10 10] >> setpagedevice 0 0 translate\n" + doc;
     const std::string offset = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 72 36.5 172 236.5\n";
-    const std::string deferred = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\nshowpage\n%%Trailer\n"
-                                 "%%BoundingBox: 0 0 10 10\n";
+    const std::string deferred =
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\nshowpage\n%%Trailer\n"
+        "%%BoundingBox: 0 0 10 10\n";
     const std::string tail = "\n%%EndDocument\nTz_EndEPSF\nshowpage\n%%EOF\n";
     struct Case {
         const char* name;
@@ -122,8 +132,11 @@ TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
     } cases[] = {
         {"eps", picture, head + picture + tail, L""},
         {"eps away from the origin", offset,
-         page + "<< /PageSize [100 200] >> setpagedevice -72 -36.5 translate\n" + doc + offset + tail, L""},
-        {"eps whose box is in its trailer: drawn where it lies", deferred, page + doc + deferred + tail, L""},
+         page + "<< /PageSize [100 200] >> setpagedevice -72 -36.5 translate\n" + doc + offset +
+             tail,
+         L""},
+        {"eps whose box is in its trailer: drawn where it lies", deferred,
+         page + doc + deferred + tail, L""},
         {"dos eps", dos_eps(picture, 30, uint32_t(picture.size())), head + picture + tail, L""},
         {"dos eps pointing past its end", dos_eps(picture, 30, uint32_t(picture.size()) + 1), "",
          L"The EPS file is damaged: its PostScript section lies outside the file."},
@@ -146,7 +159,8 @@ TEST_F(PostScriptInputTest, AnEpsJobIsThePicturePlacedOnAPageOfItsOwn) {
 // the settings the server stores for the job.
 TEST_F(PostScriptInputTest, AnEpsJobHasItsFilesSizeFromItsIdentificationOn) {
     ASSERT_TRUE(type);
-    const std::string picture = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
+    const std::string picture =
+        "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
     const fs::path file = program / "sized.eps";
     test_support::write_file(file, picture);
     InterfacePtr<IHvFileToPS> converter = converter_for(picture, test_support::wide(file));
@@ -172,10 +186,13 @@ TEST(PostScriptInputBoxTest, AnEpsJobsPageIsTheSizeOfItsBoundingBox) {
         std::string header;
         std::optional<postscript_input::BoundingBox> box;
     } cases[] = {
-        {"whole points", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n", postscript_input::BoundingBox{0, 0, 144, 72}},
-        {"after other comments, CR line ends", "%!PS-Adobe-3.0 EPSF-3.0\r%%Title: x\r%%BoundingBox: 10 20 30.5 60\r",
+        {"whole points", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 144 72\n",
+         postscript_input::BoundingBox{0, 0, 144, 72}},
+        {"after other comments, CR line ends",
+         "%!PS-Adobe-3.0 EPSF-3.0\r%%Title: x\r%%BoundingBox: 10 20 30.5 60\r",
          postscript_input::BoundingBox{10, 20, 30.5, 60}},
-        {"deferred to the trailer", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n", std::nullopt},
+        {"deferred to the trailer", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n",
+         std::nullopt},
         {"empty", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 72\n", std::nullopt},
         {"none", "%!PS-Adobe-3.0 EPSF-3.0\n", std::nullopt},
     };
@@ -187,7 +204,8 @@ TEST(PostScriptInputBoxTest, AnEpsJobsPageIsTheSizeOfItsBoundingBox) {
 
 TEST_F(PostScriptInputTest, AnEpsConverterReportsItsBoxAsThePageSize) {
     ASSERT_TRUE(type);
-    InterfacePtr<IHvFileToPS> converter = converter_for("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 36 36 180 108\n");
+    InterfacePtr<IHvFileToPS> converter =
+        converter_for("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 36 36 180 108\n");
     ASSERT_TRUE(converter);
     EXPECT_NE(converter->GetIntValue(2), 0) << "page size known";
     double width = 0, height = 0;

@@ -51,7 +51,8 @@ protected:
         for (const char* file : {"VirtualPress.hvp", "DUD11x0.ppd", "RedoRudar12.ppd"})
             fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / file, program / "Plugins" / file);
         std::vector<std::wstring> errors;
-        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH", errors));
+        EXPECT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(),
+                                                           L"ENGLISH", errors));
         EXPECT_TRUE(errors.empty());
     }
     ~PressFixture() override {
@@ -86,10 +87,12 @@ protected:
     // An idle press's answer: ready, naming where the proofs of the press
     // of that type go.
     std::pair<int32_t, std::wstring> ready_status(const char* type_name) {
-        return {0, L"Ready; its proofs go to " + (program / "Press Output" / type_name).wstring() + L"."};
+        return {0, L"Ready; its proofs go to " + (program / "Press Output" / type_name).wstring() +
+                       L"."};
     }
     int32_t begin_job(int32_t id) {
-        InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
+        InterfacePtr<HvObject<test_support::FakeJobInfo>> job(
+            new HvObject<test_support::FakeJobInfo>(), false);
         job->job_id = id;
         return output->BeginJob(job.get(), L"Tray1");
     }

@@ -5,9 +5,9 @@
 // itself makes, its checksum the one zlib sums, a strip of one value too
 // when its stream is kept.
 
+#include "TiffPage.h"
 #include "Adler32.h"
 #include "StripPool.h"
-#include "TiffPage.h"
 
 #include "support/ProgramFolder.h"
 #include "support/TiffImage.h"
@@ -49,7 +49,8 @@ TEST_P(TiffPageTest, ReadsBackAsWrittenWithTheRestBlank) {
     {
         TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format);
         for (int32_t row = 0; row < c.rows_given; row += c.piece_rows)
-            writer.write_rows(rows.data() + size_t(row) * row_bytes, std::min(c.piece_rows, c.rows_given - row));
+            writer.write_rows(rows.data() + size_t(row) * row_bytes,
+                              std::min(c.piece_rows, c.rows_given - row));
         writer.finish();
     }
     const test_support::TiffImage image = test_support::read_tiff(path);
@@ -86,10 +87,18 @@ std::vector<uint8_t> busy_rows() {
         const size_t x = i / 4 % size_t(busy_format.width), y = i / 4 / size_t(busy_format.width);
         noise = noise * 1103515245u + 12345u;
         switch (i % 4) {
-        case 0: rows[i] = uint8_t(x * 255 / size_t(busy_format.width)); break;
-        case 1: rows[i] = y > 300 && y < 500 ? 200 : 0; break;
-        case 2: rows[i] = x > 600 ? uint8_t(noise >> 24) : 0; break;
-        default: rows[i] = uint8_t(y % 7 == 0 ? 255 : 0); break;
+        case 0:
+            rows[i] = uint8_t(x * 255 / size_t(busy_format.width));
+            break;
+        case 1:
+            rows[i] = y > 300 && y < 500 ? 200 : 0;
+            break;
+        case 2:
+            rows[i] = x > 600 ? uint8_t(noise >> 24) : 0;
+            break;
+        default:
+            rows[i] = uint8_t(y % 7 == 0 ? 255 : 0);
+            break;
         }
     }
     return rows;
@@ -97,11 +106,13 @@ std::vector<uint8_t> busy_rows() {
 
 std::vector<uint8_t> written_by_pool(const std::string& path, virtual_press::StripPool& pool,
                                      const std::vector<uint8_t>& rows) {
-    TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format, pool);
+    TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format,
+                          pool);
     // Pieces that end mid-strip.
     const int32_t piece = 37;
     for (int32_t row = 0; row < busy_format.height; row += piece)
-        writer.write_rows(rows.data() + size_t(row) * writer.row_bytes(), std::min(piece, busy_format.height - row));
+        writer.write_rows(rows.data() + size_t(row) * writer.row_bytes(),
+                          std::min(piece, busy_format.height - row));
     writer.finish();
     return bytes_of(path);
 }
@@ -126,16 +137,18 @@ std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vect
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(256 * 1024 / (busy_format.width * 4)));
     const size_t row_bytes = size_t(busy_format.width) * 4;
     for (int32_t row = 0; row < busy_format.height; ++row)
-        TIFFWriteScanline(tiff, const_cast<uint8_t*>(rows.data() + size_t(row) * row_bytes), uint32_t(row), 0);
+        TIFFWriteScanline(tiff, const_cast<uint8_t*>(rows.data() + size_t(row) * row_bytes),
+                          uint32_t(row), 0);
     TIFFClose(tiff);
     return bytes_of(path);
 }
 
-void expect_same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected, const char* what) {
+void expect_same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
+                       const char* what) {
     const auto [g, e] = std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
     EXPECT_TRUE(g == got.end() && e == expected.end())
-        << what << ": the files differ from byte " << (g - got.begin()) << " (" << got.size() << " against "
-        << expected.size() << " bytes)";
+        << what << ": the files differ from byte " << (g - got.begin()) << " (" << got.size()
+        << " against " << expected.size() << " bytes)";
 }
 
 TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
@@ -156,7 +169,8 @@ TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {
     virtual_press::StripPool pool(2);
     {
         // Strips still in flight when the page is dropped.
-        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format, pool);
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path,
+                              busy_format, pool);
         writer.write_rows(rows.data(), busy_format.height / 2);
     }
     const std::vector<uint8_t> whole = written_by_pool(path, pool, rows);
@@ -178,12 +192,14 @@ std::vector<uint8_t> strip_bytes(char kind, size_t size) {
 
 TEST(StripPackingTest, TheChecksumIsZlibs) {
     for (const char kind : {'w', 'f', 'n'})
-        for (const size_t size : {0, 1, 15, 16, 17, 5551, 5552, 5553, 11104, 11121, 262144, 1000003})
+        for (const size_t size :
+             {0, 1, 15, 16, 17, 5551, 5552, 5553, 11104, 11121, 262144, 1000003})
             for (const size_t offset : {0, 3}) {
                 const std::vector<uint8_t> bytes = strip_bytes(kind, size + offset);
                 const uint8_t* data = bytes.data() + offset;
                 for (const uint32_t from : {1u, (65520u << 16) | 65520u})
-                    ASSERT_EQ(virtual_press::adler32_of(from, data, size), uint32_t(adler32_z(from, data, size)))
+                    ASSERT_EQ(virtual_press::adler32_of(from, data, size),
+                              uint32_t(adler32_z(from, data, size)))
                         << kind << " " << size << " bytes at " << offset << " from " << from;
             }
 }
@@ -196,11 +212,13 @@ TEST(StripPackingTest, AStripIsTheStreamZlibMakes) {
                 const std::vector<uint8_t> rows = strip_bytes(kind, size);
                 std::vector<uint8_t> expected(compressBound(uLong(size)));
                 uLongf length = uLongf(expected.size());
-                ASSERT_EQ(compress2(expected.data(), &length, rows.data(), uLong(size), level), Z_OK);
+                ASSERT_EQ(compress2(expected.data(), &length, rows.data(), uLong(size), level),
+                          Z_OK);
                 expected.resize(length);
                 std::vector<uint8_t> packed;
                 ASSERT_TRUE(packer.pack(rows, level, packed));
-                EXPECT_EQ(packed, expected) << "level " << level << ", " << kind << ", " << size << " bytes";
+                EXPECT_EQ(packed, expected)
+                    << "level " << level << ", " << kind << ", " << size << " bytes";
             }
 }
 
@@ -220,8 +238,9 @@ TEST(StripPackingTest, AStripOfOneValueIsZlibsStreamEveryTime) {
         size_t size;
         int level;
     };
-    const Turn turns[] = {{0, 262144, 1}, {0, 262144, 1}, {0xff, 262144, 1}, {0, 262144, 1}, {0, 5553, 1},
-                          {0, 262144, 6}, {0, 262144, 1}, {7, 1, 1},        {7, 2, 1}};
+    const Turn turns[] = {{0, 262144, 1}, {0, 262144, 1}, {0xff, 262144, 1},
+                          {0, 262144, 1}, {0, 5553, 1},   {0, 262144, 6},
+                          {0, 262144, 1}, {7, 1, 1},      {7, 2, 1}};
     virtual_press::StripPool::Packer packer;
     for (const Turn& turn : turns) {
         const std::vector<uint8_t> rows(turn.size, turn.value);

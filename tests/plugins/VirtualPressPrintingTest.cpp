@@ -8,13 +8,13 @@
 
 #include "foundation/JobReportMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "hvf/HVFWriter.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 #include "printers/HVFReader.h"
 #include "printers/HVFToPrinter.h"
 #include "printers/HvPage.h"
 #include "printers/StreamToPrinter.h"
-#include "hvf/HVFWriter.h"
-#include "hvf/PageMessages.h"
-#include "hvf/StageRun.h"
 #include "support/WidePath.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,9 @@ constexpr int32_t lines = 40;
 constexpr double dpi = 400;
 
 // The sample of channel c at line y, column x of page n.
-uint8_t sample(int32_t n, int32_t c, int32_t y, int32_t x) { return uint8_t(n * 50 + c * 60 + y * 3 + (x / 7) * 5); }
+uint8_t sample(int32_t n, int32_t c, int32_t y, int32_t x) {
+    return uint8_t(n * 50 + c * 60 + y * 3 + (x / 7) * 5);
+}
 
 Bytes rendered_line(int32_t n, int32_t channels, int32_t y) {
     Bytes line(size_t(width * channels));
@@ -58,7 +60,8 @@ protected:
         rip.feed(new JobBeginMessage(1, 12, L"/spool/12.ps"));
         for (int32_t n = 1; n <= 2; ++n) {
             const int32_t channels = n == 1 ? 4 : 1;
-            rip.feed(hvf_test::page_begin(width, lines, dpi, n, n == 1 ? page_colour_cmyk : page_colour_gray));
+            rip.feed(hvf_test::page_begin(width, lines, dpi, n,
+                                          n == 1 ? page_colour_cmyk : page_colour_gray));
             for (int32_t y = 0; y < lines; ++y)
                 rip.feed(n == 1 ? hvf_test::cmyk_line(rendered_line(n, 4, y))
                                 : hvf_test::gray_line(rendered_line(n, channels, y)));
@@ -112,7 +115,8 @@ protected:
     }
 
     fs::path pages_folder = program / "RIPed";
-    InterfacePtr<HvObject<test_support::FakeJobInfo>> job{new HvObject<test_support::FakeJobInfo>(), false};
+    InterfacePtr<HvObject<test_support::FakeJobInfo>> job{new HvObject<test_support::FakeJobInfo>(),
+                                                          false};
     hvf_test::StageRun run;
 };
 
@@ -123,8 +127,10 @@ TEST_F(VirtualPressPrintingTest, WholePagesPrintAsTheirRenderedLines) {
     EXPECT_EQ(run.failure(), L"");
     expect_page_printed("Job 00000012 page 001.tif", 1);
     expect_page_printed("Job 00000012 page 002.tif", 2);
-    EXPECT_EQ(tiff_files(), (std::vector<std::string>{"Job 00000012 page 001.tif", "Job 00000012 page 002.tif"}));
-    EXPECT_EQ(run.reports_of<JobPrintingMessage>().size(), 1u) << "the press goes on printing after the job's end";
+    EXPECT_EQ(tiff_files(),
+              (std::vector<std::string>{"Job 00000012 page 001.tif", "Job 00000012 page 002.tif"}));
+    EXPECT_EQ(run.reports_of<JobPrintingMessage>().size(), 1u)
+        << "the press goes on printing after the job's end";
     const std::vector<std::string> journal = journal_calls(dud_output);
     EXPECT_EQ(journal[journal.size() - 1], "EndJob job 12: 2 pages");
 }
@@ -144,9 +150,10 @@ TEST_F(VirtualPressPrintingTest, PagesReadBackLineByLinePrintTheSame) {
     expect_page_printed("Job 00000012 page 001.tif", 1);
     expect_page_printed("Job 00000012 page 002.tif", 2);
     const std::vector<std::string> journal = journal_calls(dud_output);
-    EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
-                            [](const std::string& line) { return line.rfind("EndPage job 12", 0) == 0; }),
-              2);
+    EXPECT_EQ(
+        std::count_if(journal.begin(), journal.end(),
+                      [](const std::string& line) { return line.rfind("EndPage job 12", 0) == 0; }),
+        2);
 }
 
 TEST_F(VirtualPressPrintingTest, AMissingPageFileFailsThePrintAndThePressDropsTheJob) {
@@ -155,12 +162,14 @@ TEST_F(VirtualPressPrintingTest, AMissingPageFileFailsThePrintAndThePressDropsTh
     InterfacePtr<HVFToPrinter> stage(new HvObject<HVFToPrinter>(), false);
     stage->set_printer(job.get(), nullptr, output.get(), L"Tray1");
     print(std::move(pages), stage);
-    EXPECT_EQ(run.failure(), format_text2(0x80008, test_support::wide(pages_folder / "00000012 002.hvf"), L"2"));
+    EXPECT_EQ(run.failure(),
+              format_text2(0x80008, test_support::wide(pages_folder / "00000012 002.hvf"), L"2"));
     EXPECT_EQ(tiff_files(), (std::vector<std::string>{"Job 00000012 page 001.tif"}));
     int32_t printed = -1;
     EXPECT_EQ(printer->GetJobStatus(12, &printed), 2) << "the job is not on the press as printed";
     const std::vector<std::string> journal = journal_calls(dud_output);
-    EXPECT_NE(std::find(journal.begin(), journal.end(), "Stop: job 12 abandoned after 1 pages"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Stop: job 12 abandoned after 1 pages"),
+              journal.end());
 }
 
 TEST_F(VirtualPressPrintingTest, AStopInsideAPageLeavesNoPageFile) {

@@ -83,9 +83,13 @@ public:
         *rows = p.rows_per_strip;
         return GetStripCount();
     }
-    int32_t GetStripCount() override { return (p.height + p.rows_per_strip - 1) / p.rows_per_strip; }
+    int32_t GetStripCount() override {
+        return (p.height + p.rows_per_strip - 1) / p.rows_per_strip;
+    }
     void GetStripSize(int32_t, int32_t strip, int32_t* lines, int32_t*) override {
-        *lines = p.claimed_rows != 0 ? p.claimed_rows : std::min(p.rows_per_strip, p.height - strip * p.rows_per_strip);
+        *lines = p.claimed_rows != 0
+                     ? p.claimed_rows
+                     : std::min(p.rows_per_strip, p.height - strip * p.rows_per_strip);
     }
     bool ReadStrip(int32_t, int32_t, uint8_t*) override { return false; }
     bool ReadDecodedStrip(int32_t strip, uint8_t* buffer) override {
@@ -119,7 +123,8 @@ using namespace press_test;
 
 class VirtualPressTest : public PressFixture {
 protected:
-    int32_t print(const PageSpec& page, int32_t number, int32_t* printed, Progress* progress = nullptr) {
+    int32_t print(const PageSpec& page, int32_t number, int32_t* printed,
+                  Progress* progress = nullptr) {
         InterfacePtr<HvObject<TestPage>> held(new HvObject<TestPage>(page), false);
         return output->OutputPage(held.get(), number, printed, progress);
     }
@@ -153,7 +158,8 @@ TEST_F(VirtualPressTest, TheDUDTypeAnswersEveryQuery) {
     PrinterType& type = press_of("DUD11x0", L"Didav DUD 11x0");
     std::vector<std::wstring> list;
     type.get_page_sizes(list);
-    EXPECT_EQ(std::count(list.begin(), list.end(), L"TabloidExtraE"), 0) << "the DUD1100 has no feed for it";
+    EXPECT_EQ(std::count(list.begin(), list.end(), L"TabloidExtraE"), 0)
+        << "the DUD1100 has no feed for it";
     EXPECT_EQ(list.size(), 9u);
     type.get_page_sizes_for_slot(L"Tray1", list);
     EXPECT_EQ(list.size(), 7u);
@@ -178,7 +184,8 @@ TEST_F(VirtualPressTest, TheDUDTypeAnswersEveryQuery) {
     type.get_staple_locations(L"NormalBond", L"Letter", list, texts);
     EXPECT_EQ(list.size(), 4u);
     type.get_output_bins(list, L"Letter");
-    EXPECT_EQ(list, (std::vector<std::wstring>{L"None", L"FaceUp", L"SRT"})) << "the press has a sorter stapler";
+    EXPECT_EQ(list, (std::vector<std::wstring>{L"None", L"FaceUp", L"SRT"}))
+        << "the press has a sorter stapler";
     EXPECT_EQ(type.get_color_type(), 4);
     double x = 0, y = 0;
     type.get_default_resolution(x, y);
@@ -202,7 +209,8 @@ TEST_F(VirtualPressTest, ThePressAnswersAsAPressOfItsModel) {
     EXPECT_EQ(printer->GetFeature(HvHasSorterStapler), 0);
     EXPECT_EQ(printer->GetFeature(4711), 0);
     EXPECT_TRUE(printer->IsConfigured());
-    EXPECT_TRUE(fs::is_directory(program / "Press Output" / "RedoRudar12")) << "its output folder, made";
+    EXPECT_TRUE(fs::is_directory(program / "Press Output" / "RedoRudar12"))
+        << "its output folder, made";
     EXPECT_EQ(printer->IsBusy(), 0);
     EXPECT_EQ(status(), ready_status("RedoRudar12"));
     EXPECT_TRUE(printer.query<IHvPrinterConfig>());
@@ -251,7 +259,8 @@ TEST_F(VirtualPressTest, EveryPageBecomesATiffFileAsItCame) {
         for (int32_t row = 0; row < 7; ++row)
             for (int32_t x = 0; x < 5; ++x)
                 for (int32_t ch = 0; ch < c.samples; ++ch)
-                    ASSERT_EQ(image.pixels[size_t((row * 5 + x) * c.samples + ch)], PageSpec::sample(row, x, ch))
+                    ASSERT_EQ(image.pixels[size_t((row * 5 + x) * c.samples + ch)],
+                              PageSpec::sample(row, x, ch))
                         << "row " << row << " column " << x << " channel " << ch;
     }
     int32_t printed = 0;
@@ -274,7 +283,8 @@ TEST_F(VirtualPressTest, TwoPressesSharingAFolderNeverWriteIntoOneFile) {
     InterfacePtr<IHvPrinter> second(type.get_type_object().CreatePrinter(nullptr), false);
     ASSERT_TRUE(second);
     InterfacePtr<IHvPageOutput> second_output = second.query<IHvPageOutput>();
-    InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
+    InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(),
+                                                          false);
     job->job_id = 12;
     IHvPageOutput* presses[2] = {output.get(), second_output.get()};
     const int32_t samples[2] = {4, 1};
@@ -356,27 +366,46 @@ TEST_F(VirtualPressTest, ATwoSidedJobRecordsTheSideOfEachPage) {
         int32_t first_page;
         std::vector<std::string> calls;
     } cases[] = {
-        {"long edge", 21, 1, false, 0,
+        {"long edge",
+         21,
+         1,
+         false,
+         0,
          {"BeginJob job 21, tray Tray1, two-sided (long edge)",
-          "OutputPage job 21 page 1, front: Job 00000021 page 001 front.tif (CMYK 5 x 7, 400 x 800 dpi)",
-          "OutputPage job 21 page 2, back: Job 00000021 page 002 back.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "OutputPage job 21 page 1, front: Job 00000021 page 001 front.tif (CMYK 5 x 7, 400 x 800 "
+          "dpi)",
+          "OutputPage job 21 page 2, back: Job 00000021 page 002 back.tif (CMYK 5 x 7, 400 x 800 "
+          "dpi)",
           "EndPage job 21 page 3, front: Job 00000021 page 003 front.tif (CMYK 3 x 2, 0 x 0 dpi)",
           "EndJob job 21: 3 pages"}},
-        {"short edge from page 2", 22, 2, true, 2,
+        {"short edge from page 2",
+         22,
+         2,
+         true,
+         2,
          {"BeginJob job 22, tray Tray1, two-sided (short edge)",
-          "OutputPage job 22 page 2, front: Job 00000022 page 002 front.tif (CMYK 5 x 7, 400 x 800 dpi)",
-          "OutputPage job 22 page 3, back: Job 00000022 page 003 back.tif (CMYK 5 x 7, 400 x 800 dpi)",
+          "OutputPage job 22 page 2, front: Job 00000022 page 002 front.tif (CMYK 5 x 7, 400 x 800 "
+          "dpi)",
+          "OutputPage job 22 page 3, back: Job 00000022 page 003 back.tif (CMYK 5 x 7, 400 x 800 "
+          "dpi)",
           "EndPage job 22 page 4, front: Job 00000022 page 004 front.tif (CMYK 3 x 2, 0 x 0 dpi)",
           "EndJob job 22: 3 pages"}},
-        {"one-sided", 23, 0, false, 0,
-         {"BeginJob job 23, tray Tray1", "OutputPage job 23 page 1: Job 00000023 page 001.tif (CMYK 5 x 7, 400 x 800 dpi)",
+        {"one-sided",
+         23,
+         0,
+         false,
+         0,
+         {"BeginJob job 23, tray Tray1",
+          "OutputPage job 23 page 1: Job 00000023 page 001.tif (CMYK 5 x 7, 400 x 800 dpi)",
           "OutputPage job 23 page 2: Job 00000023 page 002.tif (CMYK 5 x 7, 400 x 800 dpi)",
-          "EndPage job 23 page 3: Job 00000023 page 003.tif (CMYK 3 x 2, 0 x 0 dpi)", "EndJob job 23: 3 pages"}},
+          "EndPage job 23 page 3: Job 00000023 page 003.tif (CMYK 3 x 2, 0 x 0 dpi)",
+          "EndJob job 23: 3 pages"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(dud_output / "journal.txt");
-        InterfacePtr<HvObject<test_support::FakeJobInfo>> job(new HvObject<test_support::FakeJobInfo>(), false);
+        InterfacePtr<HvObject<test_support::FakeJobInfo>> job(
+            new HvObject<test_support::FakeJobInfo>(), false);
         job->job_id = c.job;
         job->duplexing = c.duplexing;
         job->page_range = c.page_range;
@@ -494,8 +523,8 @@ TEST_F(VirtualPressTest, TheStatusCanBeAskedWhileThePressPrints) {
         const int32_t code = status().first;
         int32_t printed = 0;
         output->GetPrintedPages(&printed);
-        sane = sane && (code == 0 || code == 5) && printed <= 20 && printer->GetFeature(HvCMYKPageCount) <= 20 &&
-               printer->IsBusy() <= 1;
+        sane = sane && (code == 0 || code == 5) && printed <= 20 &&
+               printer->GetFeature(HvCMYKPageCount) <= 20 && printer->IsBusy() <= 1;
     }
     stage.join();
     EXPECT_TRUE(sane) << "a status, count or busy answer that no state of the press gives";

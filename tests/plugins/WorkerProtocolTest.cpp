@@ -2,8 +2,8 @@
 // marks request found in the worker's output however it is cut, and every
 // field of a page notice checked before the plug-in reads a byte of it.
 
-#include "PageNoticeCheck.h"
 #include "WorkerProtocol.h"
+#include "PageNoticeCheck.h"
 
 #include <climits>
 #include <cmath>
@@ -28,12 +28,14 @@ std::string scanned(MarkerScanner& scanner, const std::vector<std::string_view>&
 TEST(MarkerScannerTest, RecordsAreFoundWholeWhereverTheOutputIsCut) {
     const std::string marker = "%%[M 1f2e ";
     const std::string too_long = marker + std::string(MarkerScanner::max_argument + 1, '7') + "]%%";
-    const std::string stream = "before" + marker + "]%%%%[M x" + marker + "2]%%" + marker + "]%%" + too_long + "%%[";
+    const std::string stream =
+        "before" + marker + "]%%%%[M x" + marker + "2]%%" + marker + "]%%" + too_long + "%%[";
     const std::string expected = "before|%%[M x|2|" + too_long + "%%[";
     for (size_t cut = 0; cut <= stream.size(); ++cut) {
         SCOPED_TRACE(cut);
         MarkerScanner scanner(marker, "]%%");
-        EXPECT_EQ(scanned(scanner, {std::string_view(stream).substr(0, cut), std::string_view(stream).substr(cut)}),
+        EXPECT_EQ(scanned(scanner, {std::string_view(stream).substr(0, cut),
+                                    std::string_view(stream).substr(cut)}),
                   expected);
     }
     MarkerScanner bytewise(marker, "]%%");
@@ -77,34 +79,47 @@ TEST(PageNoticeCheckTest, EveryFieldIsCheckedWithoutOverflow) {
         const char* reason; // nullptr: taken
     } cases[] = {
         {"good", [](PageNotice&, PageExpectation&) {}, nullptr},
-        {"planar frame", [](PageNotice& p, PageExpectation& e) {
+        {"planar frame",
+         [](PageNotice& p, PageExpectation& e) {
              e.planar = true;
              p.planar = 1;
              p.stride = 112;
              p.plane_bytes = 112 * 50;
              e.file_size = 4096 + 4 * 112 * 50;
-         }, nullptr},
+         },
+         nullptr},
         {"no width", [](PageNotice& p, PageExpectation&) { p.width = 0; }, "has no raster"},
-        {"negative height", [](PageNotice& p, PageExpectation&) { p.height = -5; }, "has no raster"},
+        {"negative height", [](PageNotice& p, PageExpectation&) { p.height = -5; },
+         "has no raster"},
         {"grey for CMYK", [](PageNotice& p, PageExpectation&) { p.channels = 1; }, "channels"},
-        {"planes for interleaved", [](PageNotice& p, PageExpectation&) { p.planar = 1; }, "channels"},
+        {"planes for interleaved", [](PageNotice& p, PageExpectation&) { p.planar = 1; },
+         "channels"},
         {"the job's own resolution", [](PageNotice& p, PageExpectation&) { p.x_dpi = 600; },
          "set a resolution of 600 x 300 dpi; this printer's pages are RIP'ed at 300 x 300 dpi"},
-        {"resolution not a number", [](PageNotice& p, PageExpectation&) { p.y_dpi = NAN; }, "resolution"},
-        {"rows shorter than the pixels", [](PageNotice& p, PageExpectation&) { p.stride = 399; }, "rows"},
-        {"width whose row overflows 32 bits", [](PageNotice& p, PageExpectation&) { p.width = INT32_MAX; }, "rows"},
-        {"plane size not rows times height", [](PageNotice& p, PageExpectation&) { p.plane_bytes = 1; }, "rows"},
-        {"plane past the largest page", [](PageNotice& p, PageExpectation& e) {
+        {"resolution not a number", [](PageNotice& p, PageExpectation&) { p.y_dpi = NAN; },
+         "resolution"},
+        {"rows shorter than the pixels", [](PageNotice& p, PageExpectation&) { p.stride = 399; },
+         "rows"},
+        {"width whose row overflows 32 bits",
+         [](PageNotice& p, PageExpectation&) { p.width = INT32_MAX; }, "rows"},
+        {"plane size not rows times height",
+         [](PageNotice& p, PageExpectation&) { p.plane_bytes = 1; }, "rows"},
+        {"plane past the largest page",
+         [](PageNotice& p, PageExpectation& e) {
              p.stride = INT32_MAX;
              p.height = INT32_MAX;
              p.plane_bytes = uint64_t(INT32_MAX) * INT32_MAX;
              e.file_size = UINT64_MAX;
-         }, "larger than 8 GiB"},
-        {"raster past the file's end", [](PageNotice&, PageExpectation& e) { e.file_size -= 1; }, "outside"},
-        {"offset near the top of 64 bits", [](PageNotice& p, PageExpectation& e) {
+         },
+         "larger than 8 GiB"},
+        {"raster past the file's end", [](PageNotice&, PageExpectation& e) { e.file_size -= 1; },
+         "outside"},
+        {"offset near the top of 64 bits",
+         [](PageNotice& p, PageExpectation& e) {
              p.offset = UINT64_MAX - 100;
              e.file_size = UINT64_MAX - 50;
-         }, "outside"},
+         },
+         "outside"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +133,8 @@ TEST(PageNoticeCheckTest, EveryFieldIsCheckedWithoutOverflow) {
         } else {
             ASSERT_TRUE(std::holds_alternative<std::string>(result));
             EXPECT_NE(std::get<std::string>(result).find(c.reason), std::string::npos)
-                << "got \"" << std::get<std::string>(result) << "\", expected it to say \"" << c.reason << "\"";
+                << "got \"" << std::get<std::string>(result) << "\", expected it to say \""
+                << c.reason << "\"";
         }
     }
 }

@@ -5,14 +5,14 @@
 
 #include "foundation/JobSlugLocationMessage.h"
 #include "foundation/TextCatalogue.h"
+#include "hvf/HvfFixture.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 #include "printers/BandOutputMessage.h"
 #include "printers/CompressionDataMessage.h"
 #include "printers/PageFiles.h"
 #include "printers/PrintJobInfo.h"
 #include "printers/ScriptedPageOrder.h"
-#include "hvf/HvfFixture.h"
-#include "hvf/PageMessages.h"
-#include "hvf/StageRun.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ protected:
         const std::wstring file = path("page " + std::to_string(n) + ".hvf");
         std::filesystem::remove(folder / ("page " + std::to_string(n) + ".hvf"));
         print_test::write_page_file(file, spec, n);
-        PageBeginMessage* begin = hvf_test::page_begin(spec.width, spec.height, spec.dpi, n, spec.mode);
+        PageBeginMessage* begin =
+            hvf_test::page_begin(spec.width, spec.height, spec.dpi, n, spec.mode);
         begin->set_file_name(file);
         run.feed(begin);
         run.feed(new PageEndMessage(1));
@@ -82,10 +83,12 @@ TEST_F(HVFReaderTest, SendsEachPageAsItsLinesOnceItsFileHasCome) {
     ASSERT_EQ(lines.size(), 10u);
     for (int32_t y = 0; y < 5; ++y) {
         ImageData::Buffer cmyk = lines[size_t(y)]->take_cmyk();
-        EXPECT_EQ(std::vector<uint8_t>(cmyk.get(), cmyk.get() + 32), print_test::expected_line(PageSpec{}, 1, y))
+        EXPECT_EQ(std::vector<uint8_t>(cmyk.get(), cmyk.get() + 32),
+                  print_test::expected_line(PageSpec{}, 1, y))
             << "page 1 line " << y;
         ImageData::Buffer gray = lines[size_t(5 + y)]->take_gray();
-        EXPECT_EQ(std::vector<uint8_t>(gray.get(), gray.get() + 8), print_test::expected_line(grey, 2, y))
+        EXPECT_EQ(std::vector<uint8_t>(gray.get(), gray.get() + 8),
+                  print_test::expected_line(grey, 2, y))
             << "page 2 line " << y;
     }
     // The job's brackets pass on, the end last.
@@ -128,7 +131,8 @@ TEST_F(HVFReaderTest, OrdersPagesAsThePageOrderAsks) {
 
 TEST_F(HVFReaderTest, AJobEndingShortAsksTheOrderOnceMoreAndPassesTheEndOn) {
     // The order wants page 3, which never comes; its next answer is page 1.
-    InterfacePtr<ScriptedPageOrder> order(new HvObject<ScriptedPageOrder>(std::vector<int32_t>{2, 3, 1}), false);
+    InterfacePtr<ScriptedPageOrder> order(
+        new HvObject<ScriptedPageOrder>(std::vector<int32_t>{2, 3, 1}), false);
     run.feed(new JobBeginMessage(1, 17, L""));
     announce(1);
     announce(2);
@@ -142,7 +146,8 @@ TEST_F(HVFReaderTest, AJobEndingShortAsksTheOrderOnceMoreAndPassesTheEndOn) {
 
 TEST_F(HVFReaderTest, AnOrderThatEndsEarlyStillClosesTheJob) {
     // Only page 1 is wanted; page 2's brackets are dropped, the job's end passes.
-    InterfacePtr<ScriptedPageOrder> order(new HvObject<ScriptedPageOrder>(std::vector<int32_t>{1}), false);
+    InterfacePtr<ScriptedPageOrder> order(new HvObject<ScriptedPageOrder>(std::vector<int32_t>{1}),
+                                          false);
     run.feed(new JobBeginMessage(1, 17, L""));
     announce(1);
     announce(2);
@@ -173,7 +178,8 @@ TEST_F(HVFReaderTest, PassesPrinterCodedStripsOnAsBands) {
         EXPECT_EQ(bands[i]->get_size(), lines[i] * 8);
     }
     const std::vector<uint8_t>& last = bands[3]->get_data();
-    EXPECT_EQ(std::vector<uint8_t>(last.begin(), last.begin() + 8), print_test::expected_line(spec, 1, 786))
+    EXPECT_EQ(std::vector<uint8_t>(last.begin(), last.begin() + 8),
+              print_test::expected_line(spec, 1, 786))
         << "the band's bytes as stored";
     EXPECT_TRUE(run.passed_of<ImageLineMessage>().empty());
     const auto block = run.passed_of<CompressionDataMessage>();

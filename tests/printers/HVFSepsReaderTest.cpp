@@ -1,9 +1,9 @@
 #include "printers/HVFSepsReader.h"
 
 #include "foundation/HvObject.h"
-#include "foundation/LineBands.h"
 #include "foundation/ImageMessages.h"
 #include "foundation/JobMessages.h"
+#include "foundation/LineBands.h"
 #include "foundation/MessageQueue.h"
 #include "foundation/PageMessages.h"
 #include "foundation/StageMessages.h"
@@ -44,8 +44,12 @@ void write_sep(const std::wstring& path, int32_t width, int32_t lines, uint32_t 
     const uint32_t strips = (uint32_t(lines) + rows_per_strip - 1) / rows_per_strip;
     for (uint32_t i = 0; i < ifds.size(); ++i) {
         const SepIfd& ifd = ifds[i];
-        const auto add_long = [&](uint16_t tag, uint32_t v) { file.add_tag(i, tag, tiff_long, 1, &v); };
-        const auto add_short = [&](uint16_t tag, uint16_t v) { file.add_tag(i, tag, tiff_short, 1, &v); };
+        const auto add_long = [&](uint16_t tag, uint32_t v) {
+            file.add_tag(i, tag, tiff_long, 1, &v);
+        };
+        const auto add_short = [&](uint16_t tag, uint16_t v) {
+            file.add_tag(i, tag, tiff_short, 1, &v);
+        };
         const uint32_t resolution[2] = {6000000, 10000};
         add_long(hvf_tag::image_width, uint32_t(width));
         add_long(hvf_tag::image_length, uint32_t(lines));
@@ -61,8 +65,10 @@ void write_sep(const std::wstring& path, int32_t width, int32_t lines, uint32_t 
         for (uint32_t s = 0; s < strips; ++s) {
             std::vector<uint8_t> coded(size_t(packbits_max_row_size(width)) * rows_per_strip + 1);
             uint8_t* dst = coded.data();
-            for (uint32_t r = s * rows_per_strip; r < std::min(uint32_t(lines), (s + 1) * rows_per_strip); ++r) {
-                const std::vector<uint8_t> row = ifd.rows.empty() ? std::vector<uint8_t>(size_t(width)) : ifd.rows[r];
+            for (uint32_t r = s * rows_per_strip;
+                 r < std::min(uint32_t(lines), (s + 1) * rows_per_strip); ++r) {
+                const std::vector<uint8_t> row =
+                    ifd.rows.empty() ? std::vector<uint8_t>(size_t(width)) : ifd.rows[r];
                 const uint8_t* src = row.data();
                 packbits_encode(src, dst, width);
             }
@@ -100,8 +106,8 @@ protected:
         for (const std::wstring& page : pages) {
             PageGeometry geometry{1, 1, 600, 600, {1, 0}};
             ++number;
-            auto* begin = new PageBeginMessage(geometry, number, L"page " + std::to_wstring(number), 1,
-                                               page_colour_plates);
+            auto* begin = new PageBeginMessage(geometry, number, L"page " + std::to_wstring(number),
+                                               1, page_colour_plates);
             begin->set_file_name(page);
             in->put(begin);
             in->put(new PageEndMessage(1));
@@ -147,9 +153,10 @@ protected:
 
 TEST_F(HVFSepsReaderTest, TwoSpotsFollowTheProcessSeparationsAsPlanesFourAndFive) {
     const int32_t width = 300, lines = 5;
-    std::vector<SepIfd> ifds = {{u"Cyan", 2, rows_for(0, width, lines)},    {u"Magenta", 2, rows_for(1, width, lines)},
-                                {u"Yellow", 2, rows_for(2, width, lines)},  {u"Black", 2, rows_for(3, width, lines)},
-                                {u"Spot A", 2, rows_for(4, width, lines)}, {u"Spot B", 2, rows_for(5, width, lines)}};
+    std::vector<SepIfd> ifds = {
+        {u"Cyan", 2, rows_for(0, width, lines)},   {u"Magenta", 2, rows_for(1, width, lines)},
+        {u"Yellow", 2, rows_for(2, width, lines)}, {u"Black", 2, rows_for(3, width, lines)},
+        {u"Spot A", 2, rows_for(4, width, lines)}, {u"Spot B", 2, rows_for(5, width, lines)}};
     const std::wstring file = path("00000001 001.sep");
     write_sep(file, width, lines, 2, ifds);
     run({file});
@@ -164,8 +171,10 @@ TEST_F(HVFSepsReaderTest, TwoSpotsFollowTheProcessSeparationsAsPlanesFourAndFive
     EXPECT_EQ(page->get_geometry().lines, lines);
     EXPECT_DOUBLE_EQ(page->get_geometry().x_resolution, 600.0);
     EXPECT_EQ(page->spot_names(), (std::vector<std::wstring>{L"Spot A", L"Spot B"}));
-    EXPECT_EQ(page->process_names(), (std::vector<std::wstring>{L"Cyan", L"Magenta", L"Yellow", L"Black"}));
-    EXPECT_EQ(sent_of<ImageLineMessage>().size(), size_t(lines)) << "three strips, the last of one line";
+    EXPECT_EQ(page->process_names(),
+              (std::vector<std::wstring>{L"Cyan", L"Magenta", L"Yellow", L"Black"}));
+    EXPECT_EQ(sent_of<ImageLineMessage>().size(), size_t(lines))
+        << "three strips, the last of one line";
     EXPECT_EQ(sent_of<PageEndMessage>().size(), 1u);
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_EQ(plane_rows(i), ifds[size_t(i)].rows) << "plane " << i;
@@ -175,8 +184,8 @@ TEST_F(HVFSepsReaderTest, TwoSpotsFollowTheProcessSeparationsAsPlanesFourAndFive
 TEST_F(HVFSepsReaderTest, BlankSeparationsGiveNoPlane) {
     const int32_t width = 4, lines = 3;
     const Image black = rows_for(3, width, lines);
-    write_sep(path("black.sep"), width, lines, 262, {{std::nullopt, 2, {}}, {u"", 2, {}}, {std::nullopt, 2, {}},
-                                                     {u"Black", 2, black}});
+    write_sep(path("black.sep"), width, lines, 262,
+              {{std::nullopt, 2, {}}, {u"", 2, {}}, {std::nullopt, 2, {}}, {u"Black", 2, black}});
     run({path("black.sep")});
     ASSERT_EQ(failure(), L"");
     PageBeginMessage* page = sent_of<PageBeginMessage>().at(0);
@@ -197,8 +206,12 @@ TEST_F(HVFSepsReaderTest, AFileThatCannotBeReadFailsAndStays) {
         bool page_sent;
     } cases[] = {
         {"ink set 1", {{u"Cyan", 1, {}}}, L"", false},
-        {"17 separations", std::vector<SepIfd>(17, SepIfd{u"Spot", 2, {}}), format_text2(0x80003, L"17", L"16"), false},
-        {"an ink name of 64 characters", {{longest + u"x", 2, {}}}, L"TIFF value buffer too small", false},
+        {"17 separations", std::vector<SepIfd>(17, SepIfd{u"Spot", 2, {}}),
+         format_text2(0x80003, L"17", L"16"), false},
+        {"an ink name of 64 characters",
+         {{longest + u"x", 2, {}}},
+         L"TIFF value buffer too small",
+         false},
         {"an ink name of 63 characters", {{longest, 2, {}}}, L"", true},
     };
     for (const Case& c : cases) {
@@ -206,12 +219,14 @@ TEST_F(HVFSepsReaderTest, AFileThatCannotBeReadFailsAndStays) {
         const std::wstring file = path("page.sep");
         write_sep(file, width, lines, 1, c.ifds);
         run({file});
-        const std::wstring expected =
-            std::string(c.name) == "ink set 1" ? format_text2(0x80004, format_text1(0x6000e, file), L"1") : c.error;
+        const std::wstring expected = std::string(c.name) == "ink set 1"
+                                          ? format_text2(0x80004, format_text1(0x6000e, file), L"1")
+                                          : c.error;
         EXPECT_EQ(failure(), expected);
         EXPECT_EQ(sent_of<PageBeginMessage>().size(), c.page_sent ? 1u : 0u);
         EXPECT_NE(sent_of<JobBeginMessage>().size(), 0u);
-        EXPECT_EQ(std::filesystem::exists(folder_ / "page.sep"), !c.page_sent) << "a failed page stays";
+        EXPECT_EQ(std::filesystem::exists(folder_ / "page.sep"), !c.page_sent)
+            << "a failed page stays";
         std::filesystem::remove(folder_ / "page.sep");
     }
 }
@@ -222,7 +237,9 @@ TEST_F(HVFSepsReaderTest, AStripTooShortForItsRowsIsADamagedFile) {
     {
         TIFFFile tiff;
         tiff.open(file, true, true);
-        const auto add_long = [&](uint16_t tag, uint32_t v) { tiff.add_tag(0, tag, tiff_long, 1, &v); };
+        const auto add_long = [&](uint16_t tag, uint32_t v) {
+            tiff.add_tag(0, tag, tiff_long, 1, &v);
+        };
         const uint32_t resolution[2] = {600, 1};
         add_long(hvf_tag::image_width, 1000);
         add_long(hvf_tag::image_length, 100000);

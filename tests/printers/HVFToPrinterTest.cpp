@@ -4,13 +4,13 @@
 
 #include "foundation/JobReportMessages.h"
 #include "foundation/TextCatalogue.h"
+#include "hvf/HvfFixture.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 #include "printers/PageFiles.h"
 #include "printers/PrintJobInfo.h"
 #include "printers/RecordingPageOutput.h"
 #include "printers/ScriptedPageOrder.h"
-#include "hvf/HvfFixture.h"
-#include "hvf/PageMessages.h"
-#include "hvf/StageRun.h"
 
 #include <gtest/gtest.h>
 
@@ -75,21 +75,35 @@ TEST_F(HVFToPrinterTest, StreamModeSendsPagesInPageOrder) {
         Calls calls;
     };
     const Case cases[] = {
-        {"in order", 1, false, false,
+        {"in order",
+         1,
+         false,
+         false,
          {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "OutputPage 3", "EndJob"}},
-        {"reverse, once the last page has come", 1, false, true,
+        {"reverse, once the last page has come",
+         1,
+         false,
+         true,
          {"BeginJob Manual", "OutputPage 3", "OutputPage 2", "OutputPage 1", "EndJob"}},
-        {"three copies not collated", 3, false, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 1", "OutputPage 1", "OutputPage 2", "OutputPage 2",
-          "OutputPage 2", "OutputPage 3", "OutputPage 3", "OutputPage 3", "EndJob"}},
-        {"two collated copies", 2, true, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "OutputPage 3", "OutputPage 1", "OutputPage 2",
-          "OutputPage 3", "EndJob"}},
+        {"three copies not collated",
+         3,
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 1", "OutputPage 1", "OutputPage 2",
+          "OutputPage 2", "OutputPage 2", "OutputPage 3", "OutputPage 3", "OutputPage 3",
+          "EndJob"}},
+        {"two collated copies",
+         2,
+         true,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "OutputPage 3", "OutputPage 1",
+          "OutputPage 2", "OutputPage 3", "EndJob"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run = hvf_test::StageRun();
-        output = InterfacePtr<HvObject<RecordingPageOutput>>(new HvObject<RecordingPageOutput>(), false);
+        output =
+            InterfacePtr<HvObject<RecordingPageOutput>>(new HvObject<RecordingPageOutput>(), false);
         stage = InterfacePtr<HVFToPrinter>(new HvObject<HVFToPrinter>(), false);
         job->pages = 3;
         job->copies = c.copies;
@@ -98,7 +112,8 @@ TEST_F(HVFToPrinterTest, StreamModeSendsPagesInPageOrder) {
         run_stream(3);
         EXPECT_EQ(run.failure(), L"");
         EXPECT_EQ(output->calls, c.calls);
-        EXPECT_EQ(output->page_modes, std::vector<int32_t>(c.calls.size() - 2, 4)) << "each page open on its file";
+        EXPECT_EQ(output->page_modes, std::vector<int32_t>(c.calls.size() - 2, 4))
+            << "each page open on its file";
         // Page begins and the job's brackets pass on; page ends do not.
         EXPECT_EQ(run.passed_of<PageBeginMessage>().size(), 3u);
         EXPECT_TRUE(run.passed_of<PageEndMessage>().empty());
@@ -112,11 +127,12 @@ TEST_F(HVFToPrinterTest, StreamModeSendsPagesInPageOrder) {
 TEST_F(HVFToPrinterTest, AnOrderWithoutPageCountIsAskedOnceMoreAtTheJobEnd) {
     // The plug-in's order runs on to page 4, which never comes; asked once
     // more it answers 5, and nothing further is sent.
-    InterfacePtr<ScriptedPageOrder> order(new HvObject<ScriptedPageOrder>(std::vector<int32_t>{1, 2, 3, 4, 5}),
-                                          false);
+    InterfacePtr<ScriptedPageOrder> order(
+        new HvObject<ScriptedPageOrder>(std::vector<int32_t>{1, 2, 3, 4, 5}), false);
     run_stream(3, order.get());
     EXPECT_EQ(run.failure(), L"");
-    EXPECT_EQ(output->calls, (Calls{"BeginJob Manual", "OutputPage 1", "OutputPage 2", "OutputPage 3", "EndJob"}));
+    EXPECT_EQ(output->calls,
+              (Calls{"BeginJob Manual", "OutputPage 1", "OutputPage 2", "OutputPage 3", "EndJob"}));
     EXPECT_EQ(order->asked, 5);
 }
 
@@ -153,34 +169,133 @@ TEST_F(HVFToPrinterTest, ThePlugInsAnswersBecomeReportsOrErrors) {
     };
     const std::wstring printer_error = get_text(0x80005);
     const Case cases[] = {
-        {"page printing", "OutputPage", {5}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"}, L"", 1, 0, 0, 0},
-        {"job pending", "EndJob", {4}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"}, L"", 0, 0, 1, 0},
-        {"job still printing", "EndJob", {5}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"}, L"", 0, 1, 0, 0},
-        {"begin not supported", "BeginJob", {0}, false, false, {"BeginJob Manual"},
-         logic + L"HVFToPrinter::send_begin_job", 0, 0, 0, 0},
-        {"end not supported", "EndJob", {0}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"}, logic + L"HVFToPrinter::send_end_job", 0,
-         0, 0, 0},
-        {"page error without a printer", "OutputPage", {1}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "EndJob"}, printer_error + L" (HVFToPrinter::send_page)", 0, 0, 0, 0},
-        {"page error with the printer's text", "OutputPage", {1}, true, false,
-         {"BeginJob Manual", "OutputPage 1", "EndJob"}, printer_error + get_text(0x80006) + L"Paper jam", 0, 0, 0,
+        {"page printing",
+         "OutputPage",
+         {5},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"},
+         L"",
+         1,
+         0,
+         0,
          0},
-        {"begin error", "BeginJob", {1}, false, false, {"BeginJob Manual"},
-         printer_error + L" (HVFToPrinter::send_begin_job)", 0, 0, 0, 0},
-        {"manual feed at begin", "BeginJob", {2}, false, false, {"BeginJob Manual"}, L"", 0, 0, 0, 1},
-        {"manual feed at a page ends the pages", "OutputPage", {2}, false, false,
-         {"BeginJob Manual", "OutputPage 1", "EndJob"}, L"", 0, 0, 0, 1},
-        {"manual feed of an aligned job", "BeginJob", {2}, false, true, {"BeginJob Manual"}, get_text(0x80007), 0,
-         0, 0, 0},
+        {"job pending",
+         "EndJob",
+         {4},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"},
+         L"",
+         0,
+         0,
+         1,
+         0},
+        {"job still printing",
+         "EndJob",
+         {5},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"},
+         L"",
+         0,
+         1,
+         0,
+         0},
+        {"begin not supported",
+         "BeginJob",
+         {0},
+         false,
+         false,
+         {"BeginJob Manual"},
+         logic + L"HVFToPrinter::send_begin_job",
+         0,
+         0,
+         0,
+         0},
+        {"end not supported",
+         "EndJob",
+         {0},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "OutputPage 2", "EndJob"},
+         logic + L"HVFToPrinter::send_end_job",
+         0,
+         0,
+         0,
+         0},
+        {"page error without a printer",
+         "OutputPage",
+         {1},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "EndJob"},
+         printer_error + L" (HVFToPrinter::send_page)",
+         0,
+         0,
+         0,
+         0},
+        {"page error with the printer's text",
+         "OutputPage",
+         {1},
+         true,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "EndJob"},
+         printer_error + get_text(0x80006) + L"Paper jam",
+         0,
+         0,
+         0,
+         0},
+        {"begin error",
+         "BeginJob",
+         {1},
+         false,
+         false,
+         {"BeginJob Manual"},
+         printer_error + L" (HVFToPrinter::send_begin_job)",
+         0,
+         0,
+         0,
+         0},
+        {"manual feed at begin",
+         "BeginJob",
+         {2},
+         false,
+         false,
+         {"BeginJob Manual"},
+         L"",
+         0,
+         0,
+         0,
+         1},
+        {"manual feed at a page ends the pages",
+         "OutputPage",
+         {2},
+         false,
+         false,
+         {"BeginJob Manual", "OutputPage 1", "EndJob"},
+         L"",
+         0,
+         0,
+         0,
+         1},
+        {"manual feed of an aligned job",
+         "BeginJob",
+         {2},
+         false,
+         true,
+         {"BeginJob Manual"},
+         get_text(0x80007),
+         0,
+         0,
+         0,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         run = hvf_test::StageRun();
-        output = InterfacePtr<HvObject<RecordingPageOutput>>(new HvObject<RecordingPageOutput>(), false);
+        output =
+            InterfacePtr<HvObject<RecordingPageOutput>>(new HvObject<RecordingPageOutput>(), false);
         stage = InterfacePtr<HVFToPrinter>(new HvObject<HVFToPrinter>(), false);
         output->answer(c.call, c.codes);
         if (c.printer)
@@ -213,7 +328,8 @@ TEST_F(HVFToPrinterTest, APageFileThatCannotBeOpenedFailsThePrint) {
     stage->set_printer(job.get(), nullptr, output.get(), L"");
     run.run(*stage.get());
     EXPECT_EQ(run.failure(), format_text2(0x80008, missing, L"2"));
-    EXPECT_EQ(output->calls, (Calls{"BeginJob ", "OutputPage 1", "Stop"})) << "the job is not ended as printed";
+    EXPECT_EQ(output->calls, (Calls{"BeginJob ", "OutputPage 1", "Stop"}))
+        << "the job is not ended as printed";
     EXPECT_EQ(printed_counts(), (std::vector<int32_t>{1, 1}));
 }
 

@@ -5,8 +5,8 @@
 
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
-#include "printers/PageFiles.h"
 #include "hvf/HvfFixture.h"
+#include "printers/PageFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 namespace {
 
-using print_test::PageSpec;
 using print_test::expected_line;
+using print_test::PageSpec;
 using print_test::write_page_file;
 
 class HvPageTest : public hvf_test::HvfFixture {
@@ -52,7 +52,8 @@ TEST_F(HvPageTest, TellsTheColourModeAndWhetherThePageIsOfPlates) {
         spec.plates = c.plates;
         ASSERT_TRUE(page->Open(page_file(std::string(c.name) + ".hvf", spec).c_str()));
         EXPECT_EQ(page->GetColorMode(), c.colour_mode);
-        auto* plates = static_cast<IHvPagePlates*>(page->QueryInterface(IHvPagePlates::interface_name));
+        auto* plates =
+            static_cast<IHvPagePlates*>(page->QueryInterface(IHvPagePlates::interface_name));
         ASSERT_NE(plates, nullptr);
         EXPECT_EQ(plates->GetPlateCount(), c.plate_count);
         plates->Release();
@@ -117,7 +118,9 @@ TEST_F(HvPageTest, DecodesStripsLineForLineInTheirOwnLayout) {
             ASSERT_TRUE(page->ReadDecodedStrip(s, rows.data()));
             for (int32_t i = 0; i < lines; ++i) {
                 const std::vector<uint8_t> want = expected_line(spec, 3, s * 2 + i);
-                EXPECT_EQ(std::vector<uint8_t>(rows.begin() + i * row_bytes, rows.begin() + (i + 1) * row_bytes), want)
+                EXPECT_EQ(std::vector<uint8_t>(rows.begin() + i * row_bytes,
+                                               rows.begin() + (i + 1) * row_bytes),
+                          want)
                     << "line " << s * 2 + i;
             }
         }
@@ -136,7 +139,8 @@ TEST_F(HvPageTest, PlatesAreSelectedAndDecodedOneByteAPixel) {
         ASSERT_TRUE(page->PrepareSeparation(plate, 0, 0));
         std::vector<uint8_t> rows(size_t(spec.width) * 2);
         ASSERT_TRUE(page->ReadDecodedStrip(0, rows.data()));
-        EXPECT_EQ(std::vector<uint8_t>(rows.begin() + spec.width, rows.end()), expected_line(spec, 0, 1, plate));
+        EXPECT_EQ(std::vector<uint8_t>(rows.begin() + spec.width, rows.end()),
+                  expected_line(spec, 0, 1, plate));
 
         int32_t bytes = 0;
         page->GetStripSize(plate, 0, nullptr, &bytes);

@@ -18,25 +18,30 @@ const std::filesystem::path hp_folder = "/usr/share/ppd/hp-ppd/HP";
 
 InterfacePtr<test_support::PPDObject> outside_ppd(const std::string& name) {
     const std::filesystem::path path = hp_folder / name;
-    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path << " is missing: run scripts/install-deps.sh";
-    return InterfacePtr<test_support::PPDObject>(new test_support::PPDObject(read_ppd_file(path.wstring())), false);
+    EXPECT_TRUE(std::filesystem::is_regular_file(path))
+        << path << " is missing: run scripts/install-deps.sh";
+    return InterfacePtr<test_support::PPDObject>(
+        new test_support::PPDObject(read_ppd_file(path.wstring())), false);
 }
 
 TEST(OutsidePPD, LaserJet5000) {
     auto ppd = outside_ppd("HP_LaserJet_5000_Series.ppd");
     const PPDData& data = ppd->get_data();
-    EXPECT_EQ(data.header, (PPDHeader{"", "", "HP5000_6.PPD", "HP LaserJet 5000 Series", "HP LaserJet 5000 Series PS"}));
+    EXPECT_EQ(data.header, (PPDHeader{"", "", "HP5000_6.PPD", "HP LaserJet 5000 Series",
+                                      "HP LaserJet 5000 Series PS"}));
 
     EXPECT_EQ(ppd->GetPageSizeCount(), 20);
     EXPECT_STREQ(ppd->GetPageSizeName(ppd->GetDefaultPageSize()), "Letter");
-    EXPECT_STREQ(ppd->GetPageSizeCode(0), "\n  <</PageSize [612 792] /ImagingBBox null>> setpagedevice");
+    EXPECT_STREQ(ppd->GetPageSizeCode(0),
+                 "\n  <</PageSize [612 792] /ImagingBBox null>> setpagedevice");
     double width = 0, height = 0;
     ppd->GetPaperDimension(ppd->FindPageSize("A3"), &width, &height);
     EXPECT_EQ(width, 842);
     EXPECT_EQ(height, 1191);
     double area[4] = {};
     ppd->GetImageableArea(ppd->FindPageSize("A4"), &area[0], &area[1], &area[2], &area[3]);
-    EXPECT_EQ(std::vector<double>(area, area + 4), (std::vector<double>{13.44, 12.06, 581.76, 829.74}));
+    EXPECT_EQ(std::vector<double>(area, area + 4),
+              (std::vector<double>{13.44, 12.06, 581.76, 829.74}));
     EXPECT_STREQ(ppd->GetPageSizeText(ppd->FindPageSize("w864h1332")), L"11x17 (Oversize 12x18.5)");
 
     EXPECT_EQ(ppd->GetInputSlotCount(), 5);
@@ -53,7 +58,8 @@ TEST(OutsidePPD, LaserJet5000) {
 
     EXPECT_EQ(ppd->GetInstallableOptionCount(), 5);
     EXPECT_EQ(ppd->GetInstallableOptionDefault(ppd->FindInstallableOption("Option1")), 1);
-    EXPECT_STREQ(ppd->GetInstallableOptionText(ppd->FindInstallableOption("InstalledMemory")), L"Total Printer Memory");
+    EXPECT_STREQ(ppd->GetInstallableOptionText(ppd->FindInstallableOption("InstalledMemory")),
+                 L"Total Printer Memory");
     EXPECT_EQ(ppd->GetInstallableOptionDefault(ppd->FindInstallableOption("InstalledMemory")), 0);
     EXPECT_TRUE(ppd->IsConstrained("*Option1", "False", "*InputSlot", "Lower"));
     EXPECT_TRUE(ppd->IsConstrained("*InputSlot", "LargeCapacity", "*MediaType", "Transparency"));
@@ -66,7 +72,8 @@ TEST(OutsidePPD, ColorLaserJet5) {
     EXPECT_EQ(ppd->GetColorModelCount(), 2);
     EXPECT_EQ(ppd->GetColorModelId(ppd->GetDefaultColorModel()), ppd_color_rgb);
     EXPECT_STREQ(ppd->GetColorModelText(1), L"Yes");
-    EXPECT_STREQ(ppd->GetColorModelCode(1), "\n    <</ProcessColorModel /DeviceGray>> setpagedevice");
+    EXPECT_STREQ(ppd->GetColorModelCode(1),
+                 "\n    <</ProcessColorModel /DeviceGray>> setpagedevice");
     double x = 0, y = 0;
     ppd->GetResolution(ppd->GetDefaultResolution(), &x, &y);
     EXPECT_EQ(x, 300);
@@ -88,14 +95,16 @@ TEST(OutsidePPD, BusinessInkjet2500WritesItsConstraintsWithTabs) {
     EXPECT_STREQ(ppd->GetShortNickName(), "HP 2500C Series PS3 Printer");
     double margins[4] = {};
     ppd->GetHWMargins(&margins[0], &margins[1], &margins[2], &margins[3]);
-    EXPECT_EQ(std::vector<double>(margins, margins + 4), (std::vector<double>{9.9, 36.0, 9.9, 8.5}));
+    EXPECT_EQ(std::vector<double>(margins, margins + 4),
+              (std::vector<double>{9.9, 36.0, 9.9, 8.5}));
     double x = 0, y = 0;
     ppd->GetResolution(0, &x, &y);
     EXPECT_EQ(ppd->GetResolutionCount(), 1) << "read from *DefaultResolution";
     EXPECT_EQ(x, 600);
     EXPECT_EQ(y, 600);
     EXPECT_STREQ(ppd->GetInputSlotName(ppd->GetDefaultInputSlot()), "Lower");
-    EXPECT_STREQ(ppd->GetInputSlotCode(0), "\n\t<< /InputAttributes <</Priority [2 0 1]>> >> setpagedevice");
+    EXPECT_STREQ(ppd->GetInputSlotCode(0),
+                 "\n\t<< /InputAttributes <</Priority [2 0 1]>> >> setpagedevice");
     EXPECT_EQ(ppd->GetPageSizeCount(), 15);
     EXPECT_GE(ppd->FindPageSize("w936h1368"), 0);
     EXPECT_STREQ(ppd->GetInstallableChoiceText(0, 0), L"Standard 16MB");

@@ -60,11 +60,21 @@ constexpr char info_ppd[] = R"ppd(*% Device Name: Info Press
 *UIConstraints: *InputSlot Tray1 *PageSize A4
 )ppd";
 
-std::string str(const char* text) { return text != nullptr ? text : "(null)"; }
-std::string str(const wchar_t* text) { return text != nullptr ? platform::to_utf8(text) : "(null)"; }
-std::string str(int32_t value) { return std::to_string(value); }
-std::string str(bool value) { return value ? "true" : "false"; }
-std::string str(double value) { return fmt::format("{}", value); }
+std::string str(const char* text) {
+    return text != nullptr ? text : "(null)";
+}
+std::string str(const wchar_t* text) {
+    return text != nullptr ? platform::to_utf8(text) : "(null)";
+}
+std::string str(int32_t value) {
+    return std::to_string(value);
+}
+std::string str(bool value) {
+    return value ? "true" : "false";
+}
+std::string str(double value) {
+    return fmt::format("{}", value);
+}
 
 struct Answer {
     const char* slot;
@@ -223,9 +233,11 @@ TEST(PPDInfo, IndicesOutsideTheListsGiveEmptyAnswers) {
 TEST(PPDInfo, ConstraintsHoldOnlyAsWritten) {
     auto ppd = ppd_info(info_ppd);
     EXPECT_TRUE(ppd->IsConstrained("*InputSlot", "Tray1", "*MediaType", "Film"));
-    EXPECT_FALSE(ppd->IsConstrained("*MediaType", "Film", "*InputSlot", "Tray1")) << "no reversed test";
+    EXPECT_FALSE(ppd->IsConstrained("*MediaType", "Film", "*InputSlot", "Tray1"))
+        << "no reversed test";
     EXPECT_TRUE(ppd->IsConstrained("*InputSlot", "Manual", "*Duplex", "DuplexTumble"));
-    EXPECT_FALSE(ppd->IsConstrained("InputSlot", "Manual", "Duplex", "DuplexTumble")) << "keywords keep their *";
+    EXPECT_FALSE(ppd->IsConstrained("InputSlot", "Manual", "Duplex", "DuplexTumble"))
+        << "keywords keep their *";
     EXPECT_FALSE(ppd->IsConstrained("*InputSlot", "Tray1", "*MediaType", nullptr));
     EXPECT_FALSE(ppd->IsConstrained(nullptr, nullptr, nullptr, nullptr));
 
@@ -239,11 +251,13 @@ TEST(PPDInfo, ConstraintsHoldOnlyAsWritten) {
         ppd->Free(array);
         return texts;
     };
-    EXPECT_EQ(options("*InputSlot", "Tray1", "*PageSize"), (std::vector<std::string>{"A4", "Letter"}))
+    EXPECT_EQ(options("*InputSlot", "Tray1", "*PageSize"),
+              (std::vector<std::string>{"A4", "Letter"}))
         << "in the sorted order";
     EXPECT_EQ(options("*InputSlot", "Tray2", "*PageSize"), std::vector<std::string>{});
 
-    auto all = ppd_info("*UIConstraints: *A x *B 1\n*UIConstraints: *A x *B 2\n*UIConstraints: *A x *B 3\n");
+    auto all = ppd_info(
+        "*UIConstraints: *A x *B 1\n*UIConstraints: *A x *B 2\n*UIConstraints: *A x *B 3\n");
     char** array = all->GetConstrainedOptions("*A", "x", "*B");
     ASSERT_NE(array, nullptr);
     EXPECT_STREQ(array[0], "1");
@@ -281,8 +295,10 @@ TEST(PPDInfo, FixedAnswers) {
         {"GetFixedChoiceCode", str(ppd->GetFixedChoiceCode(0)), " "},
         {"GetFixedChoiceQuery", str(ppd->GetFixedChoiceQuery()), " save (None) = flush restore "},
         {"GetFixedChoiceExtra", str(ppd->GetFixedChoiceExtra()), "0"},
-        {"GetCollateCode true", str(ppd->GetCollateCode(true)), " <</Collate true >> setpagedevice "},
-        {"GetCollateCode false", str(ppd->GetCollateCode(false)), " <</Collate false>> setpagedevice "},
+        {"GetCollateCode true", str(ppd->GetCollateCode(true)),
+         " <</Collate true >> setpagedevice "},
+        {"GetCollateCode false", str(ppd->GetCollateCode(false)),
+         " <</Collate false>> setpagedevice "},
         {"GetCollateQuery", str(ppd->GetCollateQuery()),
          " currentpagedevice /Collate get { (True) } { (False) } ifelse = flush "},
         {"empty file: GetDefaultColorModel", str(ppd->GetDefaultColorModel()), "0"},

@@ -3,8 +3,8 @@
 
 #include "PPDFixture.h"
 
-#include "foundation/LocaleGuard.h"
 #include "core/PPDOptionCode.h"
+#include "foundation/LocaleGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,8 @@ namespace {
 
 using test_support::ppd_info;
 
-constexpr char code_ppd[] = R"ppd(*MediaType Plain/Plain: "<</MediaType (Plain) /MediaClass (Bond) /MediaWeight 75>> setpagedevice"
+constexpr char code_ppd[] =
+    R"ppd(*MediaType Plain/Plain: "<</MediaType (Plain) /MediaClass (Bond) /MediaWeight 75>> setpagedevice"
 *MediaType Long/Long: "<</MediaClass (ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdef)>>"
 *MediaType Film/Film: "<</MediaClass (Film)>> setpagedevice"
 *MediaType Empty/Empty: "<</MediaClass () /MediaWeight 80>>"
@@ -47,14 +48,10 @@ TEST(PPDOptionCode, MediaClassAndWeight) {
         std::string media_class;
         double weight;
     } cases[] = {
-        {"Plain", "Bond", 75.0},
-        {"Long", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 0.0},
-        {"Film", "Film", 0.0},
-        {"Empty", "", 80.0},
-        {"Lines", "Coated", 120.5},
-        {"Weightless", "", 0.0},
-        {"Twice", "First", 90.0},
-        {"Unknown", "", 0.0},
+        {"Plain", "Bond", 75.0},    {"Long", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345", 0.0},
+        {"Film", "Film", 0.0},      {"Empty", "", 80.0},
+        {"Lines", "Coated", 120.5}, {"Weightless", "", 0.0},
+        {"Twice", "First", 90.0},   {"Unknown", "", 0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.media);

@@ -43,7 +43,8 @@ inline uint8_t sample(int32_t page_seed, int32_t c, int32_t y, int32_t x) {
 
 // One decoded line as the print side hands it on: CMYK interleaved 4 bytes
 // a pixel, grey and plates 1 byte.
-inline std::vector<uint8_t> expected_line(const PageSpec& spec, int32_t seed, int32_t y, int32_t plate = 0) {
+inline std::vector<uint8_t> expected_line(const PageSpec& spec, int32_t seed, int32_t y,
+                                          int32_t plate = 0) {
     const int32_t bpp = spec.plates == 0 && spec.mode == hvf_mode_cmyk ? 4 : 1;
     std::vector<uint8_t> line(size_t(spec.width) * size_t(bpp));
     for (int32_t x = 0; x < spec.width; ++x)
@@ -62,11 +63,13 @@ inline void write_page_file(const std::wstring& path, const PageSpec& spec, int3
         std::vector<uint32_t> offsets;
         std::vector<uint32_t> counts;
         for (int32_t s = 0; s < strips; ++s) {
-            std::vector<uint8_t> coded(size_t(spec.rows_per_strip) *
-                                       size_t(packbits_max_row_size(spec.width) * 4 + spec.width * 4));
+            std::vector<uint8_t> coded(
+                size_t(spec.rows_per_strip) *
+                size_t(packbits_max_row_size(spec.width) * 4 + spec.width * 4));
             uint8_t* out = coded.data();
             std::vector<uint8_t> work(size_t(spec.width));
-            for (int32_t y = s * spec.rows_per_strip; y < std::min(spec.height, (s + 1) * spec.rows_per_strip); ++y) {
+            for (int32_t y = s * spec.rows_per_strip;
+                 y < std::min(spec.height, (s + 1) * spec.rows_per_strip); ++y) {
                 const std::vector<uint8_t> line = expected_line(spec, seed, y, ifd);
                 if (spec.printer_coded) {
                     std::copy(line.begin(), line.end(), out);
@@ -102,16 +105,19 @@ inline void write_page_file(const std::wstring& path, const PageSpec& spec, int3
         if (spec.mismatched_tables)
             offsets.push_back(offsets.back());
         if (!spec.left_out.count(hvf_tag::strip_offsets))
-            file.add_tag(uint32_t(ifd), hvf_tag::strip_offsets, tiff_long, uint32_t(offsets.size()), offsets.data());
+            file.add_tag(uint32_t(ifd), hvf_tag::strip_offsets, tiff_long, uint32_t(offsets.size()),
+                         offsets.data());
         if (!spec.left_out.count(hvf_tag::strip_byte_counts))
-            file.add_tag(uint32_t(ifd), hvf_tag::strip_byte_counts, tiff_long, uint32_t(counts.size()), counts.data());
+            file.add_tag(uint32_t(ifd), hvf_tag::strip_byte_counts, tiff_long,
+                         uint32_t(counts.size()), counts.data());
     }
     if (spec.printer_coded) {
         const std::string name = "Test Press";
-        file.add_tag(0, hvf_tag::compression_type, tiff_ascii, uint32_t(name.size() + 1), name.c_str());
+        file.add_tag(0, hvf_tag::compression_type, tiff_ascii, uint32_t(name.size() + 1),
+                     name.c_str());
         if (!spec.compression_data.empty())
-            file.add_tag(0, hvf_tag::compression_data, tiff_byte, uint32_t(spec.compression_data.size()),
-                         spec.compression_data.data());
+            file.add_tag(0, hvf_tag::compression_data, tiff_byte,
+                         uint32_t(spec.compression_data.size()), spec.compression_data.data());
     }
     if (spec.slug) {
         const int32_t values[5] = {1, -2, 3, -4, 5};

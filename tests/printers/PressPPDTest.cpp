@@ -3,9 +3,9 @@
 
 #include "PPDFixture.h"
 
+#include "core/PPDOptionCode.h"
 #include "core/PressModel.h"
 #include "platform/Unicode.h"
-#include "core/PPDOptionCode.h"
 #include "support/FileContents.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +30,28 @@ struct PressPPD {
 
 const std::vector<PressPPD>& press_ppds() {
     static const std::vector<PressPPD> ppds = {
-        {"DUD11x0.ppd", didav_dud_11x0_model(), "Didav DUD 11x0",
+        {"DUD11x0.ppd",
+         didav_dud_11x0_model(),
+         "Didav DUD 11x0",
          {{{"400dpi", L"400 dpi", "<</HWResolution [400 400]>> setpagedevice"}, 400, 400},
-          {{"800x400dpi", L"800 x 400 dpi", "<</HWResolution [800 400]>> setpagedevice"}, 800, 400}},
-         "400dpi", "Tray1", "Letter", "NormalBond"},
-        {"RedoRudar12.ppd", reved_redorudar_12_model(), "Reved RedoRudar 12",
+          {{"800x400dpi", L"800 x 400 dpi", "<</HWResolution [800 400]>> setpagedevice"},
+           800,
+           400}},
+         "400dpi",
+         "Tray1",
+         "Letter",
+         "NormalBond"},
+        {"RedoRudar12.ppd",
+         reved_redorudar_12_model(),
+         "Reved RedoRudar 12",
          {{{"600dpi", L"600 dpi", "<</HWResolution [600 600]>> setpagedevice"}, 600, 600},
-          {{"1200x600dpi", L"1200 x 600 dpi", "<</HWResolution [1200 600]>> setpagedevice"}, 1200, 600}},
-         "600dpi", "Tray1", "A4", "NormalBond"},
+          {{"1200x600dpi", L"1200 x 600 dpi", "<</HWResolution [1200 600]>> setpagedevice"},
+           1200,
+           600}},
+         "600dpi",
+         "Tray1",
+         "A4",
+         "NormalBond"},
     };
     return ppds;
 }
@@ -53,9 +67,11 @@ std::set<std::string> names_of(const std::vector<T>& list) {
 TEST(PressPPD, TheBuildInstallsThemInThePluginFolder) {
     for (const PressPPD& press : press_ppds()) {
         SCOPED_TRACE(press.file);
-        const std::string source = test_support::read_file(test_support::press_ppd_source(press.file));
+        const std::string source =
+            test_support::read_file(test_support::press_ppd_source(press.file));
         ASSERT_FALSE(source.empty());
-        EXPECT_EQ(test_support::read_file(test_support::program_plugin_folder() / press.file), source);
+        EXPECT_EQ(test_support::read_file(test_support::program_plugin_folder() / press.file),
+                  source);
     }
 }
 
@@ -81,7 +97,8 @@ TEST(PressPPD, HeaderDefaultsAndResolutions) {
 TEST(PressPPD, EveryTrayHasAMediaPositionAndOneIsManual) {
     for (const PressPPD& press : press_ppds()) {
         SCOPED_TRACE(press.file);
-        auto ppd = test_support::ppd_info(test_support::read_file(test_support::press_ppd_source(press.file)));
+        auto ppd = test_support::ppd_info(
+            test_support::read_file(test_support::press_ppd_source(press.file)));
         int manual = 0;
         for (int32_t i = 0; i < ppd->GetInputSlotCount(); ++i) {
             const std::string slot = ppd->GetInputSlotName(i);
@@ -100,13 +117,15 @@ TEST(PressPPD, EveryTrayHasAMediaPositionAndOneIsManual) {
 TEST(PressPPD, MediaTypesAreThePressModelsWithClassesThatTellThemApart) {
     for (const PressPPD& press : press_ppds()) {
         SCOPED_TRACE(press.file);
-        auto ppd = test_support::ppd_info(test_support::read_file(test_support::press_ppd_source(press.file)));
+        auto ppd = test_support::ppd_info(
+            test_support::read_file(test_support::press_ppd_source(press.file)));
         const std::set<std::string> media = names_of(ppd->get_data().media_types);
         for (const MediaDefaultsRow& row : press.model.media_defaults)
             EXPECT_EQ(media.count(platform::to_utf8(row.media_type)), 1u) << "media defaults row";
         for (const std::wstring& proof_media : press.model.proof_mark_media)
             EXPECT_EQ(media.count(platform::to_utf8(proof_media)), 1u) << "proof mark media";
-        EXPECT_EQ(media.size(), press.model.media_defaults.size() + 1) << "the defaults' papers and Design";
+        EXPECT_EQ(media.size(), press.model.media_defaults.size() + 1)
+            << "the defaults' papers and Design";
 
         // Found again by class and weight, as a job from another server is.
         for (const std::string& name : media) {
@@ -117,7 +136,8 @@ TEST(PressPPD, MediaTypesAreThePressModelsWithClassesThatTellThemApart) {
             std::string first;
             for (int32_t i = 0; i < ppd->GetMediaTypeCount() && first.empty(); ++i) {
                 const std::string other = ppd->GetMediaTypeName(i);
-                if (get_media_class(*ppd.get(), other) == media_class && std::fabs(get_media_weight(*ppd.get(), other) - weight) < 5)
+                if (get_media_class(*ppd.get(), other) == media_class &&
+                    std::fabs(get_media_weight(*ppd.get(), other) - weight) < 5)
                     first = other;
             }
             EXPECT_EQ(first, name);
@@ -128,7 +148,8 @@ TEST(PressPPD, MediaTypesAreThePressModelsWithClassesThatTellThemApart) {
 TEST(PressPPD, PageSizesAndTheirGeometry) {
     for (const PressPPD& press : press_ppds()) {
         SCOPED_TRACE(press.file);
-        auto ppd = test_support::ppd_info(test_support::read_file(test_support::press_ppd_source(press.file)));
+        auto ppd = test_support::ppd_info(
+            test_support::read_file(test_support::press_ppd_source(press.file)));
         int transverse = 0;
         for (const PPDPageSize& size : ppd->get_data().page_sizes) {
             SCOPED_TRACE(size.name);
@@ -138,8 +159,8 @@ TEST(PressPPD, PageSizesAndTheirGeometry) {
             EXPECT_GT(size.width, 0);
             EXPECT_LE(size.width, size.height) << "sizes are given upright, transverse ones too";
             const auto& area = size.imageable_area;
-            EXPECT_TRUE(area[0] >= 0 && area[1] >= 0 && area[2] <= size.width && area[3] <= size.height &&
-                        area[0] < area[2] && area[1] < area[3]);
+            EXPECT_TRUE(area[0] >= 0 && area[1] >= 0 && area[2] <= size.width &&
+                        area[3] <= size.height && area[0] < area[2] && area[1] < area[3]);
             EXPECT_EQ(size.region_code, size.code);
         }
         EXPECT_EQ(transverse, 2);
@@ -180,7 +201,8 @@ TEST(PressPPD, ConstraintsNameOptionsTheFileHas) {
             EXPECT_EQ(bins.count(platform::to_utf8(sorter->custom_size_bin)), 1u);
         }
     }
-    auto dud = test_support::ppd_info(test_support::read_file(test_support::press_ppd_source("DUD11x0.ppd")));
+    auto dud = test_support::ppd_info(
+        test_support::read_file(test_support::press_ppd_source("DUD11x0.ppd")));
     EXPECT_TRUE(dud->IsConstrained("*OQCLC", "DUD1100", "*PageSize", "TabloidExtraE"));
     EXPECT_TRUE(dud->IsConstrained("*InputSlot", "Tray1", "*PageSize", "SRA3"));
     EXPECT_TRUE(dud->IsConstrained("*Duplex", "DuplexTumble", "*InputSlot", "Manual"));

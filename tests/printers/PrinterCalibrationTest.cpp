@@ -29,10 +29,13 @@ Bytes linearisation(std::time_t t, const std::string& media, uint16_t state) {
         curves.input_tables.push_back(identity_table(256));
         curves.output_tables.push_back(identity_table(256));
     }
-    curves.clut = grid_nodes(4, 4, 2, [](int output, const std::vector<double>& x) { return x[size_t(output)] * 65535; });
+    curves.clut = grid_nodes(4, 4, 2, [](int output, const std::vector<double>& x) {
+        return x[size_t(output)] * 65535;
+    });
     ByteBuilder when;
     when.sig("dtim").u32(0);
-    for (int v : {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec})
+    for (int v : {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec})
         when.u16(uint16_t(v));
     ByteBuilder recorded;
     recorded.sig("ui08").u32(0).u16(state).u16(uint16_t(media.size())).text(media).u8(0);
@@ -55,10 +58,14 @@ TEST_F(PrinterCalibrationTest, EachModelKeepsItsProfilesInItsDataFolder) {
         std::wstring paper, file;
     };
     const Case cases[] = {
-        {didav_dud_11x0_model(), L"Commercial", L"Plugins/Didav11x0Data/" + format_text1(36, L"DUD11x0")},
-        {didav_dud_11x0_model(), L"DUDCover", L"Plugins/Didav11x0Data/" + format_text1(69, L"DUD11x0")},
-        {reved_redorudar_12_model(), L"EHWBond", L"Plugins/RedoRudar12Data/" + format_text1(56, L"DA12")},
-        {reved_redorudar_12_model(), L"Superwhite", L"Plugins/RedoRudar12Data/" + format_text1(65, L"DA12")},
+        {didav_dud_11x0_model(), L"Commercial",
+         L"Plugins/Didav11x0Data/" + format_text1(36, L"DUD11x0")},
+        {didav_dud_11x0_model(), L"DUDCover",
+         L"Plugins/Didav11x0Data/" + format_text1(69, L"DUD11x0")},
+        {reved_redorudar_12_model(), L"EHWBond",
+         L"Plugins/RedoRudar12Data/" + format_text1(56, L"DA12")},
+        {reved_redorudar_12_model(), L"Superwhite",
+         L"Plugins/RedoRudar12Data/" + format_text1(65, L"DA12")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(platform::to_utf8(c.paper));
@@ -104,7 +111,8 @@ TEST_F(PrinterCalibrationTest, AProfileExactlyAsOldAsTheIntervalIsNotCurrent) {
     EXPECT_FALSE(printer.is_calibration_current(L"Commercial")) << "14 is not more than 14 days";
     ASSERT_TRUE(printer.set_calibration_interval(L"Commercial", 15));
     EXPECT_TRUE(printer.is_calibration_current(L"Commercial"));
-    EXPECT_EQ(printer.get_calibration_media_text(L"Commercial"), L"Plain Paper") << "the PPD's text";
+    EXPECT_EQ(printer.get_calibration_media_text(L"Commercial"), L"Plain Paper")
+        << "the PPD's text";
     EXPECT_EQ(printer.get_calibration_state(L"Commercial"), 3);
 
     save(file, linearisation(calibrated, "Unlisted", 2));

@@ -67,7 +67,8 @@ struct PluginScript {
 
 class ScriptedPrinter : public IHvPrinter, public IHvPrinterConfig, public IHvPrinterUI {
 public:
-    ScriptedPrinter(const PluginScript& script, PluginCalls& calls) : script_(script), calls_(calls) {}
+    ScriptedPrinter(const PluginScript& script, PluginCalls& calls)
+        : script_(script), calls_(calls) {}
 
     void* find_interface(const char* const& name) {
         if (is_unknown_interface(name) || names_interface(name, IHvPrinter::interface_name))
@@ -108,19 +109,22 @@ public:
     void Reserved2() override {}
     void Reset() override { calls_.note(L"reset"); }
     void Stop(int32_t) override {}
-    void SetTimeout(int32_t seconds) override { calls_.note(L"timeout " + std::to_wstring(seconds)); }
+    void SetTimeout(int32_t seconds) override {
+        calls_.note(L"timeout " + std::to_wstring(seconds));
+    }
 
     void Reserved1() override {}
-    void GetAlignmentInfo(const wchar_t* slot, wchar_t*, int32_t, bool*, wchar_t*, int32_t, bool*, bool*, bool*,
-                          bool* can_align) override {
-        if (std::find(script_.unalignable.begin(), script_.unalignable.end(), slot) != script_.unalignable.end())
+    void GetAlignmentInfo(const wchar_t* slot, wchar_t*, int32_t, bool*, wchar_t*, int32_t, bool*,
+                          bool*, bool*, bool* can_align) override {
+        if (std::find(script_.unalignable.begin(), script_.unalignable.end(), slot) !=
+            script_.unalignable.end())
             *can_align = false;
     }
-    bool SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* size, int32_t fx, int32_t fy,
-                          int32_t bx, int32_t by, int32_t stamp) override {
-        calls_.note(std::wstring(L"align ") + tray + L"/" + media + L"/" + size + L" " + std::to_wstring(fx) + L"," +
-                    std::to_wstring(fy) + L"," + std::to_wstring(bx) + L"," + std::to_wstring(by) + L" @" +
-                    std::to_wstring(stamp));
+    bool SetPageAlignment(const wchar_t* tray, const wchar_t* media, const wchar_t* size,
+                          int32_t fx, int32_t fy, int32_t bx, int32_t by, int32_t stamp) override {
+        calls_.note(std::wstring(L"align ") + tray + L"/" + media + L"/" + size + L" " +
+                    std::to_wstring(fx) + L"," + std::to_wstring(fy) + L"," + std::to_wstring(bx) +
+                    L"," + std::to_wstring(by) + L" @" + std::to_wstring(stamp));
         return true;
     }
 
@@ -170,25 +174,27 @@ using ScriptedPrinterTypeObject = HvObject<ScriptedPrinterType>;
 
 // Three trays, whose codes set the media positions 1, 0 and 2; two media
 // types.
-inline const char* three_tray_ppd = "*% Device Name: Test Press\n"
-                                    "*% PPD Version: 1.0\n"
-                                    "*DefaultInputSlot: Tray1\n"
-                                    "*InputSlot Tray1/Tray 1: \"<</MediaPosition 1>> setpagedevice\"\n"
-                                    "*InputSlot Manual/Manual: \"<</ManualFeed true /MediaPosition 0>> setpagedevice\"\n"
-                                    "*InputSlot Tray2/Tray 2: \"<</MediaPosition 2>> setpagedevice\"\n"
-                                    "*DefaultMediaType: Plain\n"
-                                    "*MediaType Plain/Plain Paper: \"p\"\n"
-                                    "*MediaType Commercial/Commercial: \"c\"\n"
-                                    "*DefaultPageSize: Letter\n"
-                                    "*PageSize Letter/Letter: \"l\"\n"
-                                    "*PageSize A4/A4: \"a\"\n";
+inline const char* three_tray_ppd =
+    "*% Device Name: Test Press\n"
+    "*% PPD Version: 1.0\n"
+    "*DefaultInputSlot: Tray1\n"
+    "*InputSlot Tray1/Tray 1: \"<</MediaPosition 1>> setpagedevice\"\n"
+    "*InputSlot Manual/Manual: \"<</ManualFeed true /MediaPosition 0>> setpagedevice\"\n"
+    "*InputSlot Tray2/Tray 2: \"<</MediaPosition 2>> setpagedevice\"\n"
+    "*DefaultMediaType: Plain\n"
+    "*MediaType Plain/Plain Paper: \"p\"\n"
+    "*MediaType Commercial/Commercial: \"c\"\n"
+    "*DefaultPageSize: Letter\n"
+    "*PageSize Letter/Letter: \"l\"\n"
+    "*PageSize A4/A4: \"a\"\n";
 
 class PrinterFixture : public PrinterTypeFixture {
 protected:
     PrinterFixture() {
         prefs.initialize(nullptr);
         write_ppd("TestPress.ppd", three_tray_ppd);
-        type_object = InterfacePtr<ScriptedPrinterTypeObject>(new ScriptedPrinterTypeObject(), false);
+        type_object =
+            InterfacePtr<ScriptedPrinterTypeObject>(new ScriptedPrinterTypeObject(), false);
         type_object->name = L"TestPress";
         type_object->description = L"";
         load_types();

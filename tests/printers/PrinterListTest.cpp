@@ -89,9 +89,11 @@ protected:
     }
     // Bytes of a list file: the byte-order word, the switch, the count, then
     // per printer its id and its record.
-    static std::string list_file(bool printing, const std::vector<std::pair<int32_t, PrinterRecord>>& printers) {
-        std::string bytes = test_support::hex_bytes(printing ? "01 02 03 04 FF" : "01 02 03 04 00") +
-                            raw(int32_t(printers.size()));
+    static std::string list_file(bool printing,
+                                 const std::vector<std::pair<int32_t, PrinterRecord>>& printers) {
+        std::string bytes =
+            test_support::hex_bytes(printing ? "01 02 03 04 FF" : "01 02 03 04 00") +
+            raw(int32_t(printers.size()));
         for (const auto& [id, record] : printers) {
             MemArchive out;
             record.write(out);
@@ -100,11 +102,14 @@ protected:
             out.detach(block, length);
             // The record's own version, which write always gives as 7.
             std::memcpy(block.get() + 4, &record.version, 4);
-            bytes += raw(id) + std::string(reinterpret_cast<const char*>(block.get()) + 4, length - 4);
+            bytes +=
+                raw(id) + std::string(reinterpret_cast<const char*>(block.get()) + 4, length - 4);
         }
         return bytes;
     }
-    static std::string raw(int32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); }
+    static std::string raw(int32_t value) {
+        return std::string(reinterpret_cast<const char*>(&value), 4);
+    }
     PrinterRecord record_of(const std::wstring& name) {
         Printer printer(*type);
         printer.set_name(name);
@@ -128,9 +133,10 @@ TEST_F(PrinterListTest, TheFileFramesTheRecordsAfterThePrintingSwitch) {
     MemArchive::Block block;
     uint32_t length = 0;
     record.detach(block, length);
-    const std::string expected = test_support::hex_bytes("01 02 03 04 FF 01 00 00 00") +
-                                 std::string(reinterpret_cast<const char*>(&id), 4) +
-                                 std::string(reinterpret_cast<const char*>(block.get()) + 4, length - 4);
+    const std::string expected =
+        test_support::hex_bytes("01 02 03 04 FF 01 00 00 00") +
+        std::string(reinterpret_cast<const char*>(&id), 4) +
+        std::string(reinterpret_cast<const char*>(block.get()) + 4, length - 4);
     EXPECT_EQ(test_support::first_difference(expected, test_support::read_bytes(file())), "");
 }
 
@@ -207,16 +213,19 @@ TEST_F(PrinterListTest, UnreadablePrintersAreLoggedAndTheirFileIsKept) {
         {"a type gone in the middle: the records after it still load",
          {{first.id, first}, {gone.id, gone}, {last.id, last}},
          {L"First", L"Last"},
-         {format_text3(0x70031, path(), std::to_wstring(gone.id), format_text1(487, get_text(489)))}},
+         {format_text3(0x70031, path(), std::to_wstring(gone.id),
+                       format_text1(487, get_text(489)))}},
         {"a damaged record in the middle: reading stops there",
          {{first.id, first}, {damaged.id, damaged}, {last.id, last}},
          {L"First"},
-         {format_text3(0x70031, path(), std::to_wstring(damaged.id), format_text1(487, get_text(488)))}},
+         {format_text3(0x70031, path(), std::to_wstring(damaged.id),
+                       format_text1(487, get_text(488)))}},
         {"two printers with one id: the first stays",
          {{first.id, first}, {first.id, twin}},
          {L"First"},
          {format_text3(0x70031, path(), std::to_wstring(first.id),
-                       L"ListManager<class Printer>::add - item " + std::to_wstring(first.id) + L" already in list")}},
+                       L"ListManager<class Printer>::add - item " + std::to_wstring(first.id) +
+                           L" already in list")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -230,7 +239,8 @@ TEST_F(PrinterListTest, UnreadablePrintersAreLoggedAndTheirFileIsKept) {
         log.expect_error_line(format_text2(0x70021, path(), damaged_copy()));
         EXPECT_EQ(test_support::read_bytes(folder / "plist damaged.dat"), bytes);
         next.save();
-        EXPECT_EQ(test_support::read_bytes(folder / "plist damaged.dat"), bytes) << "the copy outlives the save";
+        EXPECT_EQ(test_support::read_bytes(folder / "plist damaged.dat"), bytes)
+            << "the copy outlives the save";
     }
 }
 
@@ -251,7 +261,9 @@ TEST_F(PrinterListTest, AFullDiskLeavesTheSavedFileAndIsReportedOnce) {
     const std::wstring marked = format_text2(0x70030, path(), L"\x1");
     const std::wstring prefix = marked.substr(0, marked.find(L'\x1'));
     const auto lines = log.lines();
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::wstring& l) { return l.starts_with(prefix); }), 1)
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::wstring& l) { return l.starts_with(prefix); }),
+              1)
         << "one line for both saves";
     EXPECT_EQ(test_support::read_bytes(file()), saved);
     EXPECT_FALSE(std::filesystem::exists(folder / "plist.dat.tmp"));
@@ -360,12 +372,14 @@ TEST_F(PrinterListTest, MisusedCheckoutsRaiseAndLeaveTheListAsItWas) {
               L"ListManager<class Printer>::remove - cannot remove locked item " + n);
     EXPECT_EQ(list.get_printer_ids(), (Ids{id}));
     Printer* stranger = list.get_copy(id);
-    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.return_checkout(id, stranger); }),
-              L"ListManager<class Printer>::update - invalid checkin, item " + n);
+    EXPECT_EQ(
+        test_support::expect_error<osl_logic_error>([&] { list.return_checkout(id, stranger); }),
+        L"ListManager<class Printer>::update - invalid checkin, item " + n);
     EXPECT_EQ(stranger, nullptr) << "destroyed";
     stranger = list.get_copy(id);
-    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.undo_checkout(id, stranger); }),
-              L"ListManager<class Printer>::undo_checkout - invalid undo_checkout, item " + n);
+    EXPECT_EQ(
+        test_support::expect_error<osl_logic_error>([&] { list.undo_checkout(id, stranger); }),
+        L"ListManager<class Printer>::undo_checkout - invalid undo_checkout, item " + n);
     EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkout(99); }),
               L"ListManager<class Printer>::find_id - item 99 not found");
     list.add_printed_pages(99, 3); // unknown: nothing happens

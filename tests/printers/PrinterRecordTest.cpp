@@ -2,11 +2,11 @@
 // read by its own layout, and damaged records refused before anything is
 // allocated from them.
 
+#include "printers/PrinterRecord.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "printers/PrinterRecord.h"
 #include "support/ByteDiff.h"
 #include "support/ByteStrings.h"
 #include "support/ExpectError.h"
@@ -88,7 +88,9 @@ std::string i32(int32_t v) {
     std::memcpy(s.data(), &v, 4);
     return s;
 }
-std::string text(const std::wstring& t) { return i32(int32_t(t.size())) + test_support::utf16le(t); }
+std::string text(const std::wstring& t) {
+    return i32(int32_t(t.size())) + test_support::utf16le(t);
+}
 const std::string zero_double(8, '\0');
 const std::string yes = hex_bytes("FF");
 std::string alignment(const std::wstring& tray, int32_t stamp) {
@@ -119,8 +121,8 @@ TEST_F(PrinterRecordTest, Version7IsWrittenAsTheLayoutSaysAndReadBack) {
 TEST_F(PrinterRecordTest, EveryOlderVersionReadsTheItemsItHolds) {
     // Items 1 to 12 of every version: type "T", id 5, state 0, "P", one slot.
     const auto head = [](int32_t version) {
-        return i32(version) + text(L"T") + i32(5) + i32(0) + text(L"P") + i32(1) + i32(1) + text(L"M") + i32(1) +
-               text(L"S") + zero_double + text(L"") + yes + i32(3);
+        return i32(version) + text(L"T") + i32(5) + i32(0) + text(L"P") + i32(1) + i32(1) +
+               text(L"M") + i32(1) + text(L"S") + zero_double + text(L"") + yes + i32(3);
     };
     const std::string settings = i32(4) + order_word;
     struct Case {
@@ -132,12 +134,15 @@ TEST_F(PrinterRecordTest, EveryOlderVersionReadsTheItemsItHolds) {
         {1, head(1) + i32(8) + i32(9) + settings, false, false, false, false, false},
         {2, head(2) + i32(8) + i32(9) + settings, false, false, false, false, false},
         {3, head(3) + i32(1) + i32(30) + settings, true, false, false, false, false},
-        {4, head(4) + i32(1) + i32(30) + alignment(L"A", 2) + settings, true, true, false, false, false},
-        {5, head(5) + i32(1) + i32(30) + alignment(L"A", 2) + i32(1) + alignment(L"B", 6) + settings, true, true,
-         true, false, false},
-        {6, head(6) + i32(1) + i32(30) + alignment(L"A", 2) + i32(0) + yes + settings, true, true, true, true, false},
-        {7, head(7) + i32(1) + i32(30) + alignment(L"A", 2) + i32(0) + yes + i32(600) + settings, true, true, true,
-         true, true},
+        {4, head(4) + i32(1) + i32(30) + alignment(L"A", 2) + settings, true, true, false, false,
+         false},
+        {5,
+         head(5) + i32(1) + i32(30) + alignment(L"A", 2) + i32(1) + alignment(L"B", 6) + settings,
+         true, true, true, false, false},
+        {6, head(6) + i32(1) + i32(30) + alignment(L"A", 2) + i32(0) + yes + settings, true, true,
+         true, true, false},
+        {7, head(7) + i32(1) + i32(30) + alignment(L"A", 2) + i32(0) + yes + i32(600) + settings,
+         true, true, true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("version " + std::to_string(c.version));
@@ -187,12 +192,15 @@ TEST_F(PrinterRecordTest, DamagedRecordsAreRefused) {
         {"a negative media count", ok_head + i32(1) + i32(-2), bad_count},
         // Version 2 holds no alignments that would bound the slot count.
         {"a slot count beyond its lists",
-         i32(2) + text(L"T") + i32(5) + i32(0) + text(L"P") + i32(0x7FFFFFFF) + i32(1) + text(L"M") + i32(0), bad_count},
+         i32(2) + text(L"T") + i32(5) + i32(0) + text(L"P") + i32(0x7FFFFFFF) + i32(1) +
+             text(L"M") + i32(0),
+         bad_count},
         // A size that claims 2 GB in a short file runs out of data; it is
         // never allocated.
         {"a settings size beyond the data",
          golden_v7.substr(0, golden_v7.size() - 8) + hex_bytes("FF FF FF 7F 01 02 03 04"), L""},
-        {"a negative settings size", golden_v7.substr(0, golden_v7.size() - 8) + i32(-4), bad_count},
+        {"a negative settings size", golden_v7.substr(0, golden_v7.size() - 8) + i32(-4),
+         bad_count},
         {"cut inside the stored alignments", golden_v7.substr(0, 121), L""},
     };
     for (const Case& c : cases) {

@@ -155,7 +155,8 @@ TEST_F(PrinterStartUpTest, PrintersMadeInOneRunAreThereAtTheNext) {
     EXPECT_EQ(names.type_name, L"Didav DUD 11x0");
     std::unique_ptr<Printer> copy(list->get_copy(id));
     EXPECT_TRUE(copy->is_active()) << "the virtual press is configured";
-    EXPECT_EQ(copy->get_slot_count(), find_printer_type(L"Didav DUD 11x0")->get_ppd_info()->GetInputSlotCount());
+    EXPECT_EQ(copy->get_slot_count(),
+              find_printer_type(L"Didav DUD 11x0")->get_ppd_info()->GetInputSlotCount());
     EXPECT_TRUE(copy->get_page_output()) << "the press takes pages";
     EXPECT_GT(prefs.get_print_list_key(), id) << "new printers never take a stored id";
 }

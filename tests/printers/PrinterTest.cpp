@@ -208,8 +208,24 @@ TEST_F(PrinterTest, SettingsRunThePlugInsDialogFirstWhileItIsNotConfigured) {
     };
     const Case cases[] = {
         {"configured: the settings dialog only", true, true, 1, true, true, true, {}, 1},
-        {"a new printer whose plug-in dialog is cancelled", false, true, 0, true, true, false, {L"plug-in dialog"}, 0},
-        {"a listed printer goes on to the dialog", false, true, 0, false, true, true, {L"plug-in dialog"}, 1},
+        {"a new printer whose plug-in dialog is cancelled",
+         false,
+         true,
+         0,
+         true,
+         true,
+         false,
+         {L"plug-in dialog"},
+         0},
+        {"a listed printer goes on to the dialog",
+         false,
+         true,
+         0,
+         false,
+         true,
+         true,
+         {L"plug-in dialog"},
+         1},
         {"no plug-in dialog at all", false, false, 0, true, true, false, {}, 0},
         {"the settings dialog cancelled", true, false, 0, false, false, false, {}, 1},
     };
@@ -221,13 +237,14 @@ TEST_F(PrinterTest, SettingsRunThePlugInsDialogFirstWhileItIsNotConfigured) {
         script().with_ui = c.with_ui;
         script().ui_answer = c.ui_answer;
         int dialogs = 0;
-        set_printer_settings_dialog([&](HvWindow, bool new_printer, Printer& edited, bool checked_out) {
-            ++dialogs;
-            EXPECT_EQ(new_printer, c.new_printer);
-            EXPECT_EQ(&edited, &printer);
-            EXPECT_TRUE(checked_out);
-            return c.dialog_answer;
-        });
+        set_printer_settings_dialog(
+            [&](HvWindow, bool new_printer, Printer& edited, bool checked_out) {
+                ++dialogs;
+                EXPECT_EQ(new_printer, c.new_printer);
+                EXPECT_EQ(&edited, &printer);
+                EXPECT_TRUE(checked_out);
+                return c.dialog_answer;
+            });
         EXPECT_EQ(printer.edit_settings(0, c.new_printer, true), c.result);
         EXPECT_EQ(calls(), c.calls);
         EXPECT_EQ(dialogs, c.dialogs);
@@ -276,7 +293,9 @@ TEST_F(PrinterTest, AVersion7RecordComesBackAsItWasWritten) {
     back->write(again);
     MemArchive in_again = test_support::reading_copy(again);
     Printer third(in_again);
-    EXPECT_EQ(test_support::first_difference(bytes_of(back->to_record()), bytes_of(third.to_record())), "");
+    EXPECT_EQ(
+        test_support::first_difference(bytes_of(back->to_record()), bytes_of(third.to_record())),
+        "");
 }
 
 TEST_F(PrinterTest, OlderRecordsLoadWithTheDefaultsTheyLack) {
@@ -319,8 +338,9 @@ TEST_F(PrinterTest, StoredIntervalsAreKeptOnlyWhenThereAreEnough) {
 
 TEST_F(PrinterTest, ManualAlignmentsGoToThePlugInBeforeThePerSlotOnes) {
     PrinterRecord r = stored(7);
-    r.stored_alignments = std::vector<PageAlignment>{PageAlignment(L"Manual", L"Commercial", L"A4", 1, 2, 3, 4, 8),
-                                                     PageAlignment(L"Tray2", L"Commercial", L"A4", 5, 6, 7, 8, 3)};
+    r.stored_alignments =
+        std::vector<PageAlignment>{PageAlignment(L"Manual", L"Commercial", L"A4", 1, 2, 3, 4, 8),
+                                   PageAlignment(L"Tray2", L"Commercial", L"A4", 5, 6, 7, 8, 3)};
     Printer printer(reread(r));
     const Texts told = calls();
     ASSERT_EQ(told.size(), 6u);
@@ -349,7 +369,10 @@ TEST_F(PrinterTest, RecordsThatCannotBecomeAPrinter) {
          [] { return format_text1(487, get_text(489)); }, false},
         {"the plug-in makes no printer", [this](PrinterRecord&) { type_object->refuse = true; },
          [] { return format_text2(490, L"Stored", L"Test Press"); }, false},
-        {"a settings block shorter than its byte-order word", [](PrinterRecord& r) { r.plugin_settings = {1, 2, 3}; },
+        {"a settings block shorter than its byte-order word",
+         [](PrinterRecord& r) {
+             r.plugin_settings = {1, 2, 3};
+         },
          [] { return get_text(0x70005); }, false},
     };
     for (const Case& c : cases) {
@@ -358,7 +381,8 @@ TEST_F(PrinterTest, RecordsThatCannotBecomeAPrinter) {
         c.damage(r);
         EXPECT_EQ(test_support::expect_error<osl_runtime_error>([&] { Printer p(r); }), c.error());
         const Texts told = calls();
-        EXPECT_EQ(std::count_if(told.begin(), told.end(), [](const std::wstring& t) { return t.starts_with(L"load"); }),
+        EXPECT_EQ(std::count_if(told.begin(), told.end(),
+                                [](const std::wstring& t) { return t.starts_with(L"load"); }),
                   0);
         type_object->refuse = false;
     }

@@ -45,14 +45,17 @@ public:
 
     void GetName(wchar_t* buffer, int32_t capacity) override { copy(name, buffer, capacity); }
     void Reserved1() override {}
-    void GetDescription(wchar_t* buffer, int32_t capacity) override { copy(description, buffer, capacity); }
+    void GetDescription(wchar_t* buffer, int32_t capacity) override {
+        copy(description, buffer, capacity);
+    }
     int32_t GetFeature(int32_t id) override {
         ++feature_questions;
         const auto found = features.find(id);
         return found != features.end() ? found->second : 0;
     }
     IHvPrinter* CreatePrinter(IHvUnknown*) override { return nullptr; }
-    void GetModelStrings(char* model_buffer, int32_t model_capacity, char* second, int32_t second_capacity) override {
+    void GetModelStrings(char* model_buffer, int32_t model_capacity, char* second,
+                         int32_t second_capacity) override {
         ++model_questions;
         model_capacity_given = model_capacity;
         second_capacity_given = second_capacity;

@@ -41,7 +41,9 @@ protected:
         install_press_ppd("RedoRudar12.ppd");
         prefs.set_display_units(1);
     }
-    PrinterType& dud(std::map<int32_t, int32_t> features = {}) { return load(dud_type(std::move(features))); }
+    PrinterType& dud(std::map<int32_t, int32_t> features = {}) {
+        return load(dud_type(std::move(features)));
+    }
     PrinterType& redorudar() { return load(scripted_type(L"RedoRudar12", L"RedoRudar 12")); }
 
     test_support::ScopedRegistry registry;
@@ -58,22 +60,56 @@ TEST_F(PrinterTypeQueriesTest, PageSizesFollowTheTrayAndTheModelRestriction) {
     const PressModel& didav = didav_dud_11x0_model();
     const PressModel& reved = reved_redorudar_12_model();
     const Case cases[] = {
-        {"DUD1100, any tray", didav, L"DUD11x0", L"DUD1100", L"",
-         {L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid", L"TabloidExtra", L"A4", L"A4.Transverse", L"A3",
-          L"SRA3"}},
-        {"another DUD, any tray", didav, L"DUD11x0", L"DUD1150", L"",
-         {L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid", L"TabloidExtra", L"TabloidExtraE", L"A4",
+        {"DUD1100, any tray",
+         didav,
+         L"DUD11x0",
+         L"DUD1100",
+         L"",
+         {L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid", L"TabloidExtra", L"A4",
           L"A4.Transverse", L"A3", L"SRA3"}},
-        {"DUD1100, tray 1", didav, L"DUD11x0", L"DUD1100", L"Tray1",
+        {"another DUD, any tray",
+         didav,
+         L"DUD11x0",
+         L"DUD1150",
+         L"",
+         {L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid", L"TabloidExtra", L"TabloidExtraE",
+          L"A4", L"A4.Transverse", L"A3", L"SRA3"}},
+        {"DUD1100, tray 1",
+         didav,
+         L"DUD11x0",
+         L"DUD1100",
+         L"Tray1",
          {L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid", L"A4", L"A4.Transverse", L"A3"}},
-        {"DUD1100, tray 2", didav, L"DUD11x0", L"DUD1100", L"Tray2", {L"Letter", L"Legal", L"Tabloid", L"A4", L"A3"}},
-        {"DUD1100, tray 3", didav, L"DUD11x0", L"DUD1100", L"Tray3",
+        {"DUD1100, tray 2",
+         didav,
+         L"DUD11x0",
+         L"DUD1100",
+         L"Tray2",
+         {L"Letter", L"Legal", L"Tabloid", L"A4", L"A3"}},
+        {"DUD1100, tray 3",
+         didav,
+         L"DUD11x0",
+         L"DUD1100",
+         L"Tray3",
          {L"Letter", L"Legal", L"Tabloid", L"TabloidExtra", L"A4", L"A3", L"SRA3"}},
-        {"a build without the restriction", reved, L"DUD11x0", L"DUD1100", L"Tray3",
-         {L"Letter", L"Legal", L"Tabloid", L"TabloidExtra", L"TabloidExtraE", L"A4", L"A3", L"SRA3"}},
-        {"RedoRudar, tray 1", reved, L"RedoRudar12", L"RedoRudar 12", L"Tray1",
+        {"a build without the restriction",
+         reved,
+         L"DUD11x0",
+         L"DUD1100",
+         L"Tray3",
+         {L"Letter", L"Legal", L"Tabloid", L"TabloidExtra", L"TabloidExtraE", L"A4", L"A3",
+          L"SRA3"}},
+        {"RedoRudar, tray 1",
+         reved,
+         L"RedoRudar12",
+         L"RedoRudar 12",
+         L"Tray1",
          {L"A4", L"A4.Transverse", L"A3", L"Letter", L"Letter.Transverse", L"Legal", L"Tabloid"}},
-        {"RedoRudar, tray 2", reved, L"RedoRudar12", L"RedoRudar 12", L"Tray2",
+        {"RedoRudar, tray 2",
+         reved,
+         L"RedoRudar12",
+         L"RedoRudar 12",
+         L"Tray2",
          {L"A4", L"A3", L"SRA3", L"Letter", L"Legal", L"Tabloid", L"TabloidExtra"}},
     };
     for (const Case& c : cases) {
@@ -182,7 +218,8 @@ TEST_F(PrinterTypeQueriesTest, CustomSizesAreReadFromTheirNames) {
     bool transverse = true;
     double width = 0;
     double height = 0;
-    EXPECT_TRUE(parse_custom_page_size(L"Custom8.50x11.00.Transverse.Extra", width, height, &transverse));
+    EXPECT_TRUE(
+        parse_custom_page_size(L"Custom8.50x11.00.Transverse.Extra", width, height, &transverse));
     EXPECT_FALSE(transverse);
 }
 
@@ -277,7 +314,8 @@ TEST_F(PrinterTypeQueriesTest, MediaTypesWithTheirClassesAndWeights) {
     type.get_media_types(media);
     EXPECT_EQ(media.size(), 9u);
     type.get_media_types_for_slot(L"Tray3", media);
-    expect_names(media, {L"NormalBond", L"HWBond", L"EHWBond", L"Superwhite", L"Commercial", L"Publication", L"Design"});
+    expect_names(media, {L"NormalBond", L"HWBond", L"EHWBond", L"Superwhite", L"Commercial",
+                         L"Publication", L"Design"});
     EXPECT_EQ(type.get_default_media_type(), L"NormalBond");
     EXPECT_EQ(type.get_media_type_text(L"DUDCover"), L"Cover Stock");
     EXPECT_EQ(type.get_media_type_text(L"Vellum"), L"");
@@ -295,9 +333,9 @@ TEST_F(PrinterTypeQueriesTest, MediaTypesWithTheirClassesAndWeights) {
         std::wstring media;
     };
     const Case cases[] = {
-        {L"Bond", 75, L"NormalBond"},    {L"Bond", 103, L"HWBond"},        {L"Bond", 100, L""},
-        {L"Coated", 92, L"Publication"}, {L"Film", 0, L"Transparency"},    {L"coated", 120, L""},
-        {L"Gloss", 174.9, L"Design"},    {L"Cover", 215.5, L"DUDCover"},   {L"Plain", 75, L""},
+        {L"Bond", 75, L"NormalBond"},    {L"Bond", 103, L"HWBond"},      {L"Bond", 100, L""},
+        {L"Coated", 92, L"Publication"}, {L"Film", 0, L"Transparency"},  {L"coated", 120, L""},
+        {L"Gloss", 174.9, L"Design"},    {L"Cover", 215.5, L"DUDCover"}, {L"Plain", 75, L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(type.find_media_type_by_class(c.media_class, c.weight), c.media)
@@ -306,10 +344,12 @@ TEST_F(PrinterTypeQueriesTest, MediaTypesWithTheirClassesAndWeights) {
 
     PrinterType& reved = redorudar();
     reved.get_media_types_for_slot(L"Tray1", media);
-    expect_names(media, {L"NormalBond", L"HWBond", L"EHWBond", L"Superwhite", L"Commercial", L"Publication", L"Design"});
+    expect_names(media, {L"NormalBond", L"HWBond", L"EHWBond", L"Superwhite", L"Commercial",
+                         L"Publication", L"Design"});
     reved.get_media_types_for_slot(L"Manual", media);
     EXPECT_EQ(media.size(), 8u);
-    EXPECT_EQ(reved.find_media_type_by_class(L"Film", 0), L"Transparency") << "its code over two lines";
+    EXPECT_EQ(reved.find_media_type_by_class(L"Film", 0), L"Transparency")
+        << "its code over two lines";
 }
 
 TEST_F(PrinterTypeQueriesTest, TwoSidedPrintingNeedsTheFeatureAndNoConstraint) {
@@ -318,9 +358,12 @@ TEST_F(PrinterTypeQueriesTest, TwoSidedPrintingNeedsTheFeatureAndNoConstraint) {
         bool allowed;
     };
     const Case cases[] = {
-        {L"Tray1", L"NormalBond", L"Letter", true}, {L"", L"", L"", true},
-        {L"Manual", L"", L"", false},               {L"", L"Transparency", L"", false},
-        {L"Tray1", L"DUDCover", L"A4", false},      {L"Tray9", L"Vellum", L"Folio", true},
+        {L"Tray1", L"NormalBond", L"Letter", true},
+        {L"", L"", L"", true},
+        {L"Manual", L"", L"", false},
+        {L"", L"Transparency", L"", false},
+        {L"Tray1", L"DUDCover", L"A4", false},
+        {L"Tray9", L"Vellum", L"Folio", true},
     };
     PrinterType& without = dud();
     EXPECT_FALSE(without.is_duplex_allowed(L"Tray1", L"NormalBond", L"Letter"));
@@ -353,10 +396,18 @@ TEST_F(PrinterTypeQueriesTest, TheSorterStaplerBinNeedsATypeThatHasOne) {
         Names bins;
     };
     const Case cases[] = {
-        {"with a sorter stapler", didav_dud_11x0_model(), 1, L"Letter", {L"None", L"FaceUp", L"SRT"}},
+        {"with a sorter stapler",
+         didav_dud_11x0_model(),
+         1,
+         L"Letter",
+         {L"None", L"FaceUp", L"SRT"}},
         {"a size it does not take", didav_dud_11x0_model(), 1, L"SRA3", {L"None", L"FaceUp"}},
         {"without a sorter stapler", didav_dud_11x0_model(), 0, L"Letter", {L"None", L"FaceUp"}},
-        {"a build without the bin's rule", reved_redorudar_12_model(), 0, L"Letter", {L"None", L"FaceUp", L"SRT"}},
+        {"a build without the bin's rule",
+         reved_redorudar_12_model(),
+         0,
+         L"Letter",
+         {L"None", L"FaceUp", L"SRT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -417,7 +468,9 @@ TEST_F(PrinterTypeQueriesTest, SharpeningIsTheServersOrThePlugInsChoice) {
     const Case cases[] = {
         {"the server's", {{HvLowSharpenAlgorithm, 7}}, {0, 0, 4, 5, 0}},
         {"the plug-in's",
-         {{HvDefaultSharpening, 2}, {HvLowSharpenAlgorithm, 1}, {HvMediumSharpenAlgorithm, 2},
+         {{HvDefaultSharpening, 2},
+          {HvLowSharpenAlgorithm, 1},
+          {HvMediumSharpenAlgorithm, 2},
           {HvHighSharpenAlgorithm, 6}},
          {0, 1, 2, 6, 0}},
     };

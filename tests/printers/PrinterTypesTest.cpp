@@ -14,7 +14,8 @@ namespace {
 
 using namespace printer_test;
 
-std::vector<InterfacePtr<IHvPrinterType>> objects(std::initializer_list<InterfacePtr<ScriptedTypeObject>> types) {
+std::vector<InterfacePtr<IHvPrinterType>>
+objects(std::initializer_list<InterfacePtr<ScriptedTypeObject>> types) {
     std::vector<InterfacePtr<IHvPrinterType>> list;
     for (const auto& type : types)
         list.emplace_back(type.get());
@@ -28,7 +29,8 @@ std::vector<std::wstring> registered_names() {
 }
 
 // The failure of a load that registers nothing.
-std::wstring load_failure(const std::string& model, const std::vector<InterfacePtr<IHvPrinterType>>& types) {
+std::wstring load_failure(const std::string& model,
+                          const std::vector<InterfacePtr<IHvPrinterType>>& types) {
     try {
         load_printer_types(model, types);
     } catch (const osl_runtime_error& e) {
@@ -67,7 +69,8 @@ TEST_F(PrinterTypesTest, TheBuildsModelDecidesWhichTypesAreAccepted) {
         EXPECT_EQ(failure, c.accepted ? L"" : get_text(498));
         EXPECT_EQ(find_printer_type(L"Didav DUD 11x0") != nullptr, c.accepted);
         if (c.build_model.empty()) {
-            EXPECT_EQ(type->feature_questions + type->model_questions, 0) << "an empty model asks nothing";
+            EXPECT_EQ(type->feature_questions + type->model_questions, 0)
+                << "an empty model asks nothing";
         }
         unload_printer_types();
     }
@@ -110,15 +113,18 @@ TEST_F(PrinterTypesTest, ATypeThatCannotBuildIsSkippedAndOnlyNoTypeAtAllFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(load_failure("", objects({scripted_type(c.type_name)})), c.registers ? L"" : get_text(498));
+        EXPECT_EQ(load_failure("", objects({scripted_type(c.type_name)})),
+                  c.registers ? L"" : get_text(498));
         unload_printer_types();
         ASSERT_EQ(load_failure("", objects({scripted_type(c.type_name), scripted_type()})), L"");
         const std::vector<std::wstring> expected =
-            c.registers ? std::vector<std::wstring>{L"", L"Didav DUD 11x0"} : std::vector<std::wstring>{L"Didav DUD 11x0"};
+            c.registers ? std::vector<std::wstring>{L"", L"Didav DUD 11x0"}
+                        : std::vector<std::wstring>{L"Didav DUD 11x0"};
         EXPECT_EQ(registered_names(), expected);
         unload_printer_types();
     }
-    EXPECT_EQ(load_failure("", objects({InterfacePtr<ScriptedTypeObject>()})), get_text(498)) << "a null object";
+    EXPECT_EQ(load_failure("", objects({InterfacePtr<ScriptedTypeObject>()})), get_text(498))
+        << "a null object";
 }
 
 TEST_F(PrinterTypesTest, OfTwoTypesOfOneDeviceNameTheFirstStays) {
@@ -138,7 +144,8 @@ TEST_F(PrinterTypesTest, OfTwoTypesOfOneDeviceNameTheFirstStays) {
 
 TEST_F(PrinterTypesTest, LookupsAreExactAndTheJobModelSeesTheSameTypes) {
     install_press_ppd("RedoRudar12.ppd");
-    load_printer_types("", objects({scripted_type(L"RedoRudar12", L"RedoRudar 12"), scripted_type()}));
+    load_printer_types("",
+                       objects({scripted_type(L"RedoRudar12", L"RedoRudar 12"), scripted_type()}));
     EXPECT_EQ(find_printer_type(L"didav dud 11x0"), nullptr);
     EXPECT_EQ(find_printer_type(L"Didav DUD 11x0 "), nullptr);
     PrinterType* dud = find_printer_type(L"Didav DUD 11x0");
@@ -149,7 +156,8 @@ TEST_F(PrinterTypesTest, LookupsAreExactAndTheJobModelSeesTheSameTypes) {
 
     std::vector<std::wstring> names{L"kept"};
     list_printer_type_names(names);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"kept", L"Didav DUD 11x0", L"Reved RedoRudar 12"}));
+    EXPECT_EQ(names,
+              (std::vector<std::wstring>{L"kept", L"Didav DUD 11x0", L"Reved RedoRudar 12"}));
 
     unload_printer_types();
     EXPECT_EQ(find_printer_type(L"Didav DUD 11x0"), nullptr);
@@ -169,8 +177,11 @@ TEST(PrinterFeatures, TheDumpListsEveryIdOnceInItsOrder) {
     EXPECT_EQ(ids.size(), 40u);
     EXPECT_EQ(names.size(), 40u);
 
-    const std::map<int32_t, int32_t> answers{{HvHasMoreOptions, 1}, {HvIgnoreExclusive, 1}, {HvCMYKPageCount, 1234},
-                                             {HvGrayPageCount, -1}, {HvHighSharpenAlgorithm, 5}};
+    const std::map<int32_t, int32_t> answers{{HvHasMoreOptions, 1},
+                                             {HvIgnoreExclusive, 1},
+                                             {HvCMYKPageCount, 1234},
+                                             {HvGrayPageCount, -1},
+                                             {HvHighSharpenAlgorithm, 5}};
     const std::string dump = format_feature_dump([&](int32_t id) {
         const auto found = answers.find(id);
         return found != answers.end() ? found->second : 0;
@@ -192,9 +203,11 @@ TEST(PrinterFeatures, TheDumpListsEveryIdOnceInItsOrder) {
 }
 
 TEST_F(PrinterTypesTest, ATypesFeatureDumpIsItsTypeObjectsAnswers) {
-    PrinterType& type = load(scripted_type(L"DUD11x0", L"DUD1100", {{HvDoesDuplexing, 1}, {HvHasStapler, 2}}));
+    PrinterType& type =
+        load(scripted_type(L"DUD11x0", L"DUD1100", {{HvDoesDuplexing, 1}, {HvHasStapler, 2}}));
     const std::string dump = format_feature_dump([&](int32_t id) { return type.get_feature(id); });
-    EXPECT_NE(dump.find("  GetFeature(HvDoesDuplexing) = 1\r\n  GetFeature(HvHasStapler) = 2\r\n"), std::string::npos);
+    EXPECT_NE(dump.find("  GetFeature(HvDoesDuplexing) = 1\r\n  GetFeature(HvHasStapler) = 2\r\n"),
+              std::string::npos);
     EXPECT_NE(dump.find("  GetFeature(HvHasSorterStapler) = 0\r\n"), std::string::npos)
         << "an id the plug-in does not know answers 0";
 }

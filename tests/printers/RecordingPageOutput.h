@@ -48,7 +48,8 @@ public:
             name += char(*c);
         return note("BeginJob", "BeginJob " + name);
     }
-    int32_t OutputPage(IHvPage* page, int32_t number, int32_t* printed, IHvProgress* progress) override {
+    int32_t OutputPage(IHvPage* page, int32_t number, int32_t* printed,
+                       IHvProgress* progress) override {
         page_modes.push_back(page != nullptr && page->HasImage() ? page->GetColorMode() : -1);
         if (progress != nullptr) {
             progress->SetRange(10);
@@ -58,8 +59,8 @@ public:
         *printed = ++pages;
         return code;
     }
-    int32_t BeginPage(int32_t number, int32_t width, int32_t width2, int32_t height, int32_t colour, int32_t zero,
-                      int32_t x0, int32_t x1, int32_t y0, int32_t y1) override {
+    int32_t BeginPage(int32_t number, int32_t width, int32_t width2, int32_t height, int32_t colour,
+                      int32_t zero, int32_t x0, int32_t x1, int32_t y0, int32_t y1) override {
         const int32_t xw[2] = {x0, x1};
         const int32_t yw[2] = {y0, y1};
         double x = 0;
@@ -67,19 +68,21 @@ public:
         std::memcpy(&x, xw, sizeof x);
         std::memcpy(&y, yw, sizeof y);
         line_bytes = width * (colour == 4 ? 4 : colour == 3 ? 3 : 1);
-        return note("BeginPage", "BeginPage " + std::to_string(number) + " " + std::to_string(width) + " " +
-                                     std::to_string(width2) + " " + std::to_string(height) + " colour " +
-                                     std::to_string(colour) + " " + std::to_string(zero) + " " +
-                                     std::to_string(int(x)) + " x " + std::to_string(int(y)) + " dpi");
+        return note("BeginPage", "BeginPage " + std::to_string(number) + " " +
+                                     std::to_string(width) + " " + std::to_string(width2) + " " +
+                                     std::to_string(height) + " colour " + std::to_string(colour) +
+                                     " " + std::to_string(zero) + " " + std::to_string(int(x)) +
+                                     " x " + std::to_string(int(y)) + " dpi");
     }
     int32_t EndPage(int32_t* printed) override {
         *printed = ++pages;
         return note("EndPage", "EndPage");
     }
-    int32_t OutputFrame(int32_t zero, int32_t width, int32_t stride, int32_t height, const uint8_t* channels,
-                        const uint8_t* planar, const uint8_t*) override {
-        return note("OutputFrame", "OutputFrame " + std::to_string(zero) + " " + std::to_string(width) + " " +
-                                       std::to_string(stride) + " " + std::to_string(height) + " " +
+    int32_t OutputFrame(int32_t zero, int32_t width, int32_t stride, int32_t height,
+                        const uint8_t* channels, const uint8_t* planar, const uint8_t*) override {
+        return note("OutputFrame", "OutputFrame " + std::to_string(zero) + " " +
+                                       std::to_string(width) + " " + std::to_string(stride) + " " +
+                                       std::to_string(height) + " " +
                                        std::to_string(reinterpret_cast<intptr_t>(channels)) + " " +
                                        std::to_string(reinterpret_cast<intptr_t>(planar)));
     }
@@ -94,7 +97,8 @@ public:
     }
     int32_t OutputBand(int32_t lines, const uint8_t* bytes, int32_t length) override {
         data.emplace_back(bytes, bytes + length);
-        return note("OutputBand", "OutputBand " + std::to_string(lines) + " " + std::to_string(length));
+        return note("OutputBand",
+                    "OutputBand " + std::to_string(lines) + " " + std::to_string(length));
     }
     void Reserved3() override {}
     int32_t EndJob(int32_t* printed) override {

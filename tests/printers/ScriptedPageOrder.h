@@ -25,7 +25,9 @@ public:
     }
 
     void* find_interface(const char* const& name) {
-        return is_unknown_interface(name) || names_interface(name, IHvPageOrder::interface_name) ? this : nullptr;
+        return is_unknown_interface(name) || names_interface(name, IHvPageOrder::interface_name)
+                   ? this
+                   : nullptr;
     }
 
     int32_t begun = 0;

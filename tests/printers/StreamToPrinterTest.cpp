@@ -7,13 +7,13 @@
 #include "foundation/JobReportMessages.h"
 #include "foundation/JobSlugLocationMessage.h"
 #include "foundation/TextCatalogue.h"
+#include "hvf/HvfFixture.h"
+#include "hvf/PageMessages.h"
+#include "hvf/StageRun.h"
 #include "printers/BandOutputMessage.h"
 #include "printers/CompressionDataMessage.h"
 #include "printers/PrintJobInfo.h"
 #include "printers/RecordingPageOutput.h"
-#include "hvf/HvfFixture.h"
-#include "hvf/PageMessages.h"
-#include "hvf/StageRun.h"
 
 #include <gtest/gtest.h>
 
@@ -65,9 +65,10 @@ TEST_F(StreamToPrinterTest, EachMessageBecomesItsCall) {
     run.feed(new JobEndMessage(1, true));
     run_stage();
     EXPECT_EQ(run.failure(), L"");
-    EXPECT_EQ(output->calls, (Calls{"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0",
-                                    "OutputLine 1", "EndPage", "BeginPage 2 3 3 1 colour 1 0 300 x 300 dpi",
-                                    "SetPageData 3", "OutputBand 1 2", "EndPage", "EndJob"}));
+    EXPECT_EQ(output->calls, (Calls{"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi",
+                                    "OutputLine 0", "OutputLine 1", "EndPage",
+                                    "BeginPage 2 3 3 1 colour 1 0 300 x 300 dpi", "SetPageData 3",
+                                    "OutputBand 1 2", "EndPage", "EndJob"}));
     EXPECT_EQ(output->data[0], (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(output->data[1], (Bytes{9, 10, 11, 12, 13, 14, 15, 16}));
     EXPECT_EQ(output->data[2], (Bytes{7, 7}));
@@ -103,7 +104,8 @@ TEST_F(StreamToPrinterTest, FramesGoOutWithTheirLayoutAndAreHandedBack) {
     run.feed(new JobBeginMessage(1, 17, L""));
     run.feed(hvf_test::page_begin(2, 3, 300, 1, page_colour_cmyk));
     ImageFrameMessage::Layout layout{2, 8, 3, 4, true};
-    run.feed(new ImageFrameMessage(1, layout, &producer, 0, {pixels.data(), nullptr, nullptr, nullptr}));
+    run.feed(
+        new ImageFrameMessage(1, layout, &producer, 0, {pixels.data(), nullptr, nullptr, nullptr}));
     run.feed(new PageEndMessage(1));
     run.feed(new JobEndMessage(1, true));
     run_stage();
@@ -120,8 +122,8 @@ TEST_F(StreamToPrinterTest, AManualFeedAtAPageCancelsTheRestButClosesTheBrackets
     run.feed(new JobEndMessage(1, true));
     run_stage();
     EXPECT_EQ(run.failure(), L"");
-    EXPECT_EQ(output->calls,
-              (Calls{"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "EndPage", "EndJob"}));
+    EXPECT_EQ(output->calls, (Calls{"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi",
+                                    "EndPage", "EndJob"}));
     EXPECT_EQ(run.reports_of<CancelManualFeedJobMessage>().size(), 1u);
 }
 
@@ -137,21 +139,44 @@ TEST_F(StreamToPrinterTest, ResultCodesThrowAfterClosingWhatIsOpen) {
         std::vector<int32_t> counts;
     };
     const Case cases[] = {
-        {"a line the printer fails", "OutputLine", 1, false,
-         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0", "EndPage", "EndJob"},
-         printer_error + L" (StreamToPrinter::handle_image_line_message)", {1}},
-        {"lines not supported", "OutputLine", 0, false,
-         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0", "EndPage", "EndJob"},
-         L"StreamToPrinter::handle_image_line_message : OutputLine is not supported", {1}},
-        {"a job begin not supported", "BeginJob", 0, false, {"BeginJob Manual", "EndJob"},
-         L"StreamToPrinter::handle_job_begin_message : BeginJob is not supported (!)", {0}},
-        {"manual feed of an aligned job", "BeginPage", 2, true,
-         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "EndPage", "EndJob"}, get_text(0x80007),
-         {1}},
-        {"a line answering manual feed is not cancelled", "OutputLine", 2, false,
-         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0", "OutputLine 1",
+        {"a line the printer fails",
+         "OutputLine",
+         1,
+         false,
+         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0",
           "EndPage", "EndJob"},
-         L"", {1, 1}},
+         printer_error + L" (StreamToPrinter::handle_image_line_message)",
+         {1}},
+        {"lines not supported",
+         "OutputLine",
+         0,
+         false,
+         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0",
+          "EndPage", "EndJob"},
+         L"StreamToPrinter::handle_image_line_message : OutputLine is not supported",
+         {1}},
+        {"a job begin not supported",
+         "BeginJob",
+         0,
+         false,
+         {"BeginJob Manual", "EndJob"},
+         L"StreamToPrinter::handle_job_begin_message : BeginJob is not supported (!)",
+         {0}},
+        {"manual feed of an aligned job",
+         "BeginPage",
+         2,
+         true,
+         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "EndPage", "EndJob"},
+         get_text(0x80007),
+         {1}},
+        {"a line answering manual feed is not cancelled",
+         "OutputLine",
+         2,
+         false,
+         {"BeginJob Manual", "BeginPage 1 2 2 2 colour 4 0 600 x 600 dpi", "OutputLine 0",
+          "OutputLine 1", "EndPage", "EndJob"},
+         L"",
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,10 +27,11 @@ class AlignmentFormRoadTest : public RoadFixture {
 protected:
     AlignmentFormRoadTest() {
         widget_test::application();
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
-            boxes.push_back(text);
-            return ui::Answer::no;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
+                boxes.push_back(text);
+                return ui::Answer::no;
+            });
     }
     ~AlignmentFormRoadTest() override { ui::set_message_box_handler({}); }
 
@@ -92,8 +93,9 @@ TEST_F(AlignmentFormRoadTest, FormsPrintedFromTheDialogComeOutOfThePress) {
         SCOPED_TRACE(page.string());
         const test_support::TiffImage image = test_support::read_tiff(page);
         EXPECT_GT(image.width, 1000u);
-        EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) { return ink != 0; }))
-            << "the form's marks are on the page";
+        EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) {
+            return ink != 0;
+        })) << "the form's marks are on the page";
     }
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
 }

@@ -15,12 +15,12 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
-#include <map>
-#include <optional>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace {
@@ -45,7 +45,8 @@ bool is_pipeline_state(JobState state) {
 class CrashSafetyTest : public RoadFixture {
 protected:
     CrashSafetyTest() {
-        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH", program / "Strings.ENGLISH");
+        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH",
+                      program / "Strings.ENGLISH");
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all);
     }
@@ -101,9 +102,10 @@ bool page_written_since(const fs::path& folder, const fs::path& stamp) {
     const auto since = fs::last_write_time(stamp, error);
     if (error)
         return false;
-    for (auto entry = fs::recursive_directory_iterator(folder, error); !error && entry != fs::end(entry);
-         entry.increment(error))
-        if (std::error_code late; entry->path().extension() == ".hvf" && entry->last_write_time(late) > since && !late)
+    for (auto entry = fs::recursive_directory_iterator(folder, error);
+         !error && entry != fs::end(entry); entry.increment(error))
+        if (std::error_code late;
+            entry->path().extension() == ".hvf" && entry->last_write_time(late) > since && !late)
             return true;
     return false;
 }
@@ -114,12 +116,18 @@ enum class KillPoint { started, taken, listed, spooled, rendering, ripped };
 
 const char* name_of(KillPoint point) {
     switch (point) {
-    case KillPoint::started: return "started: the first lines in the system log";
-    case KillPoint::taken: return "a dropped file taken from the hot folder";
-    case KillPoint::listed: return "a dropped file's job in the saved list";
-    case KillPoint::spooled: return "a dropped file's job spooled in the saved list";
-    case KillPoint::rendering: return "a page being written";
-    case KillPoint::ripped: return "a job newly RIP'ed in the saved list";
+    case KillPoint::started:
+        return "started: the first lines in the system log";
+    case KillPoint::taken:
+        return "a dropped file taken from the hot folder";
+    case KillPoint::listed:
+        return "a dropped file's job in the saved list";
+    case KillPoint::spooled:
+        return "a dropped file's job spooled in the saved list";
+    case KillPoint::rendering:
+        return "a page being written";
+    case KillPoint::ripped:
+        return "a job newly RIP'ed in the saved list";
     }
     return "?";
 }
@@ -128,7 +136,8 @@ constexpr KillPoint later_points[] = {KillPoint::started, KillPoint::taken,     
                                       KillPoint::spooled, KillPoint::rendering, KillPoint::ripped};
 
 bool spooled_state(JobState state) {
-    return state == job_state::waiting_to_rip || state == job_state::waiting_to_print || is_rip_running_state(state);
+    return state == job_state::waiting_to_rip || state == job_state::waiting_to_print ||
+           is_rip_running_state(state);
 }
 
 std::string describe(const std::map<int32_t, SeenJob>& jobs) {
@@ -158,7 +167,8 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
     int dropped = 0;
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const KillPoint point = round == 0 ? KillPoint::ripped : later_points[(round - 1) % std::size(later_points)];
+        const KillPoint point =
+            round == 0 ? KillPoint::ripped : later_points[(round - 1) % std::size(later_points)];
         SCOPED_TRACE(name_of(point));
         std::optional<ListReadingType> reading_type(std::in_place);
         std::set<int32_t> ripped_before;
@@ -207,7 +217,8 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
             }
             return false;
         };
-        EXPECT_TRUE(test_support::eventually(reached, kill_point_limit)) << "the server never got there";
+        EXPECT_TRUE(test_support::eventually(reached, kill_point_limit))
+            << "the server never got there";
         ASSERT_EQ(kill(server, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(server, &status, 0), server);
@@ -227,19 +238,21 @@ TEST_F(CrashSafetyTest, AServerKilledAtAnyMomentLosesNoJobAndNoListFile) {
             queued_names.insert(document);
             if (job->get_state() == job_state::waiting_to_print)
                 ripped.insert(id);
-            EXPECT_FALSE(is_pipeline_state(job->get_state())) << "job " << id << " in " << job->get_state();
+            EXPECT_FALSE(is_pipeline_state(job->get_state()))
+                << "job " << id << " in " << job->get_state();
         }
         for (const auto& [id, seen] : past_spooling)
-            EXPECT_TRUE(present.count(id)) << "job " << id << " (" << seen.document << ", in state " << seen.state
-                                           << " in round " << seen.round << ") was lost; the list holds"
-                                           << describe(present);
+            EXPECT_TRUE(present.count(id))
+                << "job " << id << " (" << seen.document << ", in state " << seen.state
+                << " in round " << seen.round << ") was lost; the list holds" << describe(present);
         for (const auto& [id, seen] : present)
             if (seen.state != job_state::error)
                 past_spooling[id] = seen;
         // A dropped file is a job, or still waits in the hot folder.
         for (const std::string& name : dropped_names)
             EXPECT_TRUE(queued_names.count(name) || fs::exists(hot_folder() / name))
-                << name << " is neither queued nor in the hot folder; the list holds" << describe(present);
+                << name << " is neither queued nor in the hot folder; the list holds"
+                << describe(present);
         core_shut_down();
     }
     EXPECT_FALSE(past_spooling.empty()) << "some jobs were spooled between the kills";
@@ -317,14 +330,16 @@ TEST_F(CrashSafetyTest, ASignalStopsTheServerWhateverItDoesKeepingTheJob) {
     ASSERT_EQ(kill(server, SIGTERM), 0);
     int status = 0;
     pid_t ended = 0;
-    test_support::eventually([&] { return (ended = waitpid(server, &status, WNOHANG)) != 0; }, 120s);
+    test_support::eventually([&] { return (ended = waitpid(server, &status, WNOHANG)) != 0; },
+                             120s);
     if (ended == 0) {
         kill(server, SIGKILL);
         waitpid(server, &status, 0);
         FAIL() << "the server did not stop within 120 s of SIGTERM";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(processes_of(program.path() / "Plugins"), std::vector<pid_t>{}) << "a child outlived the server";
+    EXPECT_EQ(processes_of(program.path() / "Plugins"), std::vector<pid_t>{})
+        << "a child outlived the server";
     const std::string output = test_support::read_file(said);
     EXPECT_NE(output.find("SIGTERM received"), std::string::npos) << output;
     EXPECT_NE(output.find("Shutdown complete"), std::string::npos) << output;

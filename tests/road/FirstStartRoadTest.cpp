@@ -25,7 +25,8 @@ constexpr const char* set_up_if_new = "--set-up-if-new";
 class FirstStartRoadTest : public RoadFixture {
 protected:
     FirstStartRoadTest() {
-        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH", program / "Strings.ENGLISH");
+        fs::copy_file(fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH",
+                      program / "Strings.ENGLISH");
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all);
     }
@@ -42,7 +43,8 @@ protected:
     // Loads the list files the server left, as its next start reads them.
     std::pair<size_t, size_t> printers_and_inputs() {
         EXPECT_EQ(start(), L"");
-        const std::pair counts{get_the_printer_list()->get_order().size(), get_the_input_list()->get_order().size()};
+        const std::pair counts{get_the_printer_list()->get_order().size(),
+                               get_the_input_list()->get_order().size()};
         core_shut_down();
         return counts;
     }
@@ -55,9 +57,11 @@ TEST_F(FirstStartRoadTest, ANewProgramFolderGetsAPressAndAHotFolderThatPrintADro
     const pid_t server = spawn_server(runtime, said, {set_up_if_new});
     ASSERT_NE(server, 0);
     const std::string folder = platform::to_utf8(program.path().wstring()) + "/Hot Folder";
-    ASSERT_TRUE(wait_for_text(said, "Hot folder \"Hot Folder\" takes files from " + folder + ".", 180s))
+    ASSERT_TRUE(
+        wait_for_text(said, "Hot folder \"Hot Folder\" takes files from " + folder + ".", 180s))
         << test_support::read_file(said);
-    EXPECT_NE(test_support::read_file(said).find("its proofs go to " + platform::to_utf8(program.path().wstring()) +
+    EXPECT_NE(test_support::read_file(said).find("its proofs go to " +
+                                                 platform::to_utf8(program.path().wstring()) +
                                                  "/Press Output/"),
               std::string::npos)
         << test_support::read_file(said);

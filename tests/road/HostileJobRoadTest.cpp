@@ -22,7 +22,8 @@ constexpr const char* one_page = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n"
                                  "0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
 
 // A one-page PDF cut off in its first object.
-constexpr const char* cut_pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pa";
+constexpr const char* cut_pdf =
+    "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n2 0 obj\n<< /Type /Pa";
 
 class HostileJobRoadTest : public RoadFixture {
 protected:
@@ -49,7 +50,8 @@ protected:
         }
         const std::vector<std::wstring> lines = logged_messages();
         for (size_t i = 1; i < lines.size(); ++i)
-            if (platform::to_utf8(lines[i]).find("/" + document + " was refused") != std::string::npos)
+            if (platform::to_utf8(lines[i]).find("/" + document + " was refused") !=
+                std::string::npos)
                 return platform::to_utf8(lines[i - 1] + L" " + lines[i]);
         return std::nullopt;
     }
@@ -84,29 +86,34 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
     add_hot_folder_and_press(L"Didav DUD 11x0");
     const Hostile cases[] = {
         {"an empty file", "empty.ps", "", "The file is not in a format the server can print."},
-        {"a file that is not PostScript", "not-postscript.ps", std::string("\x7f" "ELF\x02\x01\x01\0\0\0garbage", 17),
+        {"a file that is not PostScript", "not-postscript.ps",
+         std::string("\x7f"
+                     "ELF\x02\x01\x01\0\0\0garbage",
+                     17),
          "The file is not in a format the server can print."},
         // A page size of its own does not size the raster: its page is placed
         // on the job's media, and prints.
-        {"a huge page size of its own", "huge-page.ps", "%!PS\n<< /PageSize [100000 100000] >> setpagedevice showpage\n",
-         nullptr, false, true},
-        {"a huge resolution", "huge-resolution.ps", "%!PS\n<< /HWResolution [100000 100000] >> setpagedevice showpage\n",
+        {"a huge page size of its own", "huge-page.ps",
+         "%!PS\n<< /PageSize [100000 100000] >> setpagedevice showpage\n", nullptr, false, true},
+        {"a huge resolution", "huge-resolution.ps",
+         "%!PS\n<< /HWResolution [100000 100000] >> setpagedevice showpage\n",
          "higher than 10000 dpi"},
         {"a job that never ends, deleted", "forever.ps", "%!PS\n{} loop\n", "Deleted", true},
-        {"reading outside psfs", "read-outside.ps", "%!PS\n(/etc/passwd) (r) file 100 string readstring\n",
-         "invalidfileaccess"},
-        {"writing outside psfs", "write-outside.ps", "%!PS\n(" + (program / "written.txt").string() + ") (w) file\n",
-         "invalidfileaccess"},
-        {"truncated PostScript", "truncated.ps", "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n0 0 0 1 setcmykcolor { 72 72 100",
+        {"reading outside psfs", "read-outside.ps",
+         "%!PS\n(/etc/passwd) (r) file 100 string readstring\n", "invalidfileaccess"},
+        {"writing outside psfs", "write-outside.ps",
+         "%!PS\n(" + (program / "written.txt").string() + ") (w) file\n", "invalidfileaccess"},
+        {"truncated PostScript", "truncated.ps",
+         "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n0 0 0 1 setcmykcolor { 72 72 100",
          "syntaxerror"},
         {"a truncated PDF", "truncated.pdf", cut_pdf,
          "The PDF file could not be converted to PostScript: Error: Couldn't initialise file."},
-        {"asking for memory without end", "memory.ps", "%!PS\n/a [] def { /a [ a 10000000 string ] def } loop\n",
-         "VMerror"},
+        {"asking for memory without end", "memory.ps",
+         "%!PS\n/a [] def { /a [ a 10000000 string ] def } loop\n", "VMerror"},
         // A double quote is one of the characters the server's file names may
         // not hold: refused with that reason, the file kept, nothing run.
-        {"a name holding quotes, $( ), ; and spaces", "say \"cheese\"; $(touch pwned) now.ps", one_page,
-         "holds characters that file names may not contain"},
+        {"a name holding quotes, $( ), ; and spaces", "say \"cheese\"; $(touch pwned) now.ps",
+         one_page, "holds characters that file names may not contain"},
     };
     size_t printed = 0;
     for (const Hostile& c : cases) {
@@ -136,9 +143,11 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
                 const int32_t job = job_of(c.file);
                 // A deleted or printed job leaves the queue for the job log,
                 // unless it is kept to be printed again.
-                const bool ended = c.deleted_while_ripped ? job == 0
-                                   : c.prints ? job == 0 ? said.has_value() : state_of(job) == job_state::printable_again
-                                              : said.has_value();
+                const bool ended =
+                    c.deleted_while_ripped ? job == 0
+                    : c.prints
+                        ? job == 0 ? said.has_value() : state_of(job) == job_state::printable_again
+                        : said.has_value();
                 return ended && pages_in(output).size() >= expected;
             },
             120s))

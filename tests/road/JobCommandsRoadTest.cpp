@@ -23,10 +23,12 @@ using namespace std::chrono_literals;
 
 // Pages of a CMYK proof.
 std::string proof(int pages) {
-    std::string text = "%!PS-Adobe-3.0\n%%Title: proof\n%%Pages: " + std::to_string(pages) + "\n%%EndComments\n";
+    std::string text =
+        "%!PS-Adobe-3.0\n%%Title: proof\n%%Pages: " + std::to_string(pages) + "\n%%EndComments\n";
     for (int page = 1; page <= pages; ++page)
         text += "%%Page: " + std::to_string(page) + " " + std::to_string(page) +
-                "\n0 1 99 { /i exch def i 100 div 0.3 0 0.1 setcmykcolor 0 i 7.92 mul 612 7.92 rectfill } for\n"
+                "\n0 1 99 { /i exch def i 100 div 0.3 0 0.1 setcmykcolor 0 i 7.92 mul 612 7.92 "
+                "rectfill } for\n"
                 "showpage\n";
     return text + "%%EOF\n";
 }
@@ -49,7 +51,8 @@ TEST_F(JobCommandsRoadTest, AHeldJobWaitsAndAReleasedOnePrintsAndPrintsAgain) {
     add_hot_folder_and_press(L"Didav DUD 11x0");
     drop("held.ps", proof(2));
     int32_t id = 0;
-    ASSERT_TRUE(tickle_until([&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
+    ASSERT_TRUE(tickle_until(
+        [&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
         << testing::PrintToString(queued_jobs());
 
     ASSERT_TRUE(get_the_job_list()->hold_or_release(id));
@@ -68,13 +71,16 @@ TEST_F(JobCommandsRoadTest, AHeldJobWaitsAndAReleasedOnePrintsAndPrintsAgain) {
 
     // Released, it prints, leaves the queue for the job log and keeps its pages.
     ASSERT_TRUE(get_the_job_list()->hold_or_release(id));
-    ASSERT_TRUE(tickle_until([&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
-        << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs()) << system_log_text();
+    ASSERT_TRUE(tickle_until(
+        [&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
+        << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs())
+        << system_log_text();
     std::vector<fs::path> written;
     for (const auto& entry : fs::directory_iterator(archives))
         written.push_back(entry.path().filename());
-    EXPECT_EQ(written, std::vector<fs::path>{"held.ps - " + std::string(8 - std::to_string(id).size(), '0') +
-                                               std::to_string(id) + ".hva"});
+    EXPECT_EQ(written,
+              std::vector<fs::path>{"held.ps - " + std::string(8 - std::to_string(id).size(), '0') +
+                                    std::to_string(id) + ".hva"});
 
     // The job log's fast reprint prints it again from its kept pages.
     auto* log = dynamic_cast<JobLog*>(get_job_log());
@@ -84,7 +90,9 @@ TEST_F(JobCommandsRoadTest, AHeldJobWaitsAndAReleasedOnePrintsAndPrintsAgain) {
     ui.warn = [](const std::wstring& text) { ADD_FAILURE() << platform::to_utf8(text); };
     ui.refresh_flags = [] {};
     ASSERT_EQ(fast_reprint(*log, id, ui), JobLogOutcome::queued);
-    EXPECT_TRUE(tickle_until([&] { return pages_in(output).size() == 4 && get_the_job_list()->get_order().empty(); }, 90s))
+    EXPECT_TRUE(tickle_until(
+        [&] { return pages_in(output).size() == 4 && get_the_job_list()->get_order().empty(); },
+        90s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
 }
 
@@ -98,15 +106,16 @@ TEST_F(JobCommandsRoadTest, AJobHeldForPreviewIsRIPedAndWaitsWithItsPagesUntilRe
     });
     drop("preview.ps", proof(2));
     int32_t id = 0;
-    ASSERT_TRUE(
-        tickle_until([&] { return (id = only_job()) != 0 && state_of(id) == job_state::held_for_preview; }, 90s))
+    ASSERT_TRUE(tickle_until(
+        [&] { return (id = only_job()) != 0 && state_of(id) == job_state::held_for_preview; }, 90s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     const std::unique_ptr<Job> held(get_the_job_list()->get(id));
     ASSERT_NE(held, nullptr);
     std::vector<std::wstring> pages;
     held->get_file_names(pages);
-    EXPECT_EQ(std::count_if(pages.begin(), pages.end(),
-                            [](const std::wstring& name) { return fs::path(name).extension() == ".hvf"; }),
+    EXPECT_EQ(std::count_if(
+                  pages.begin(), pages.end(),
+                  [](const std::wstring& name) { return fs::path(name).extension() == ".hvf"; }),
               2);
     EXPECT_TRUE(held->all_files_exist());
     for (int pass = 0; pass < 5; ++pass)
@@ -115,8 +124,10 @@ TEST_F(JobCommandsRoadTest, AJobHeldForPreviewIsRIPedAndWaitsWithItsPagesUntilRe
     EXPECT_TRUE(pages_in(output).empty()) << "nothing printed before the release";
 
     ASSERT_TRUE(get_the_job_list()->hold_or_release(id));
-    EXPECT_TRUE(tickle_until([&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
-        << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs()) << system_log_text();
+    EXPECT_TRUE(tickle_until(
+        [&] { return pages_in(output).size() == 2 && state_of(id) == not_listed; }, 90s))
+        << pages_in(output).size() << " pages " << testing::PrintToString(queued_jobs())
+        << system_log_text();
 }
 
 TEST_F(JobCommandsRoadTest, AJobDeletedWhileItIsRenderedStopsAndTheNextPrints) {
@@ -126,7 +137,8 @@ TEST_F(JobCommandsRoadTest, AJobDeletedWhileItIsRenderedStopsAndTheNextPrints) {
     add_hot_folder_and_press(L"Didav DUD 11x0");
     drop("long.ps", proof(long_job_pages));
     int32_t id = 0;
-    ASSERT_TRUE(tickle_until([&] { return (id = only_job()) != 0 && is_rip_running_state(state_of(id)); }, 60s))
+    ASSERT_TRUE(tickle_until(
+        [&] { return (id = only_job()) != 0 && is_rip_running_state(state_of(id)); }, 60s))
         << testing::PrintToString(queued_jobs());
 
     get_the_job_list()->delete_job(id);

@@ -29,10 +29,11 @@ class JobDialogRoadTest : public RoadFixture {
 protected:
     JobDialogRoadTest() {
         widget_test::application();
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
-            boxes.push_back(text);
-            return ui::Answer::ok;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
+                boxes.push_back(text);
+                return ui::Answer::ok;
+            });
     }
     ~JobDialogRoadTest() override { ui::set_message_box_handler({}); }
 
@@ -51,7 +52,8 @@ TEST_F(JobDialogRoadTest, EditParametersClosedWithoutAnEditKeepsTheHotFoldersSet
     });
     drop("brochure.ps", "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\nshowpage\nshowpage\n%%EOF\n");
     int32_t id = 0;
-    ASSERT_TRUE(tickle_until([&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
+    ASSERT_TRUE(tickle_until(
+        [&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
         << testing::PrintToString(queued_jobs());
 
     Job* job = get_the_job_list()->checkout(id);
@@ -88,12 +90,14 @@ TEST_F(JobDialogRoadTest, AFastReprintFromTheJobLogAsksTheJobSettingsDialogAndPr
     ASSERT_EQ(start(), L"");
     expect_first_start_lines();
     install_job_dialogs();
-    add_hot_folder_and_press(L"Didav DUD 11x0", [](JobSettings& settings) { settings.keep_ripped = true; });
+    add_hot_folder_and_press(L"Didav DUD 11x0",
+                             [](JobSettings& settings) { settings.keep_ripped = true; });
     drop("kept.ps", "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n0 0 100 100 rectfill showpage\n"
                     "0 0 100 100 rectfill showpage\n%%EOF\n");
     const fs::path output = press_output(L"DUD11x0");
     wait_until_printed(output, 2, 120s);
-    ASSERT_EQ(pages_in(output).size(), 2u) << system_log_text() << testing::PrintToString(queued_jobs());
+    ASSERT_EQ(pages_in(output).size(), 2u)
+        << system_log_text() << testing::PrintToString(queued_jobs());
 
     CJobLogView view(dynamic_cast<JobLog*>(get_job_log()));
     view.CreateColumns();
@@ -112,8 +116,9 @@ TEST_F(JobDialogRoadTest, AFastReprintFromTheJobLogAsksTheJobSettingsDialogAndPr
     view.OnCommand(job_log_command::fast_reprint);
     EXPECT_TRUE(opened);
     ASSERT_EQ(get_the_job_list()->get_order().size(), 1u) << "queued on OK";
-    EXPECT_TRUE(tickle_until([&] { return pages_in(output).size() == 4 && get_the_job_list()->get_order().empty(); },
-                             120s))
+    EXPECT_TRUE(tickle_until(
+        [&] { return pages_in(output).size() == 4 && get_the_job_list()->get_order().empty(); },
+        120s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(boxes.front());
 }

@@ -24,9 +24,10 @@ namespace {
 using namespace road_test;
 using namespace std::chrono_literals;
 
-constexpr const char* two_pages = "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n"
-                                  "%%Page: 1 1\n0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n"
-                                  "%%Page: 2 2\n1 0 0 0 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
+constexpr const char* two_pages =
+    "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n"
+    "%%Page: 1 1\n0 0 0 1 setcmykcolor 72 72 100 100 rectfill showpage\n"
+    "%%Page: 2 2\n1 0 0 0 setcmykcolor 72 72 100 100 rectfill showpage\n%%EOF\n";
 constexpr const char* picture = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 200 100\n"
                                 "0 1 0 0 setcmykcolor 0 0 200 100 rectfill\n%%EOF\n";
 
@@ -54,7 +55,8 @@ protected:
             if (fields.size() < 15)
                 continue;
             const std::string document = fs::path(fields[0]).filename().string();
-            jobs[document] = {fields[10], std::atoi(fields[14].c_str()), std::atoi(fields[9].c_str())};
+            jobs[document] = {fields[10], std::atoi(fields[14].c_str()),
+                              std::atoi(fields[9].c_str())};
         }
         return jobs;
     }
@@ -63,15 +65,17 @@ protected:
         const fs::path source = program.path().parent_path() / "source.ps";
         const fs::path made = program.path().parent_path() / "made.pdf";
         test_support::write_file(source, postscript);
-        EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                             "-sOutputFile=" + made.string(), source.string()}),
+        EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                             "-sDEVICE=pdfwrite", "-sOutputFile=" + made.string(),
+                                             source.string()}),
                   0);
         return test_support::read_file(made);
     }
     // The queued job of the document, 0 when there is none.
     int32_t job_of(const std::string& document) {
         for (const int32_t id : get_the_job_list()->get_order())
-            if (std::unique_ptr<Job> job(get_the_job_list()->get(id)); job && platform::to_utf8(job->source_name) == document)
+            if (std::unique_ptr<Job> job(get_the_job_list()->get(id));
+                job && platform::to_utf8(job->source_name) == document)
                 return id;
         return 0;
     }
@@ -89,12 +93,14 @@ TEST_F(JobRecordRoadTest, EveryJobKeepsItsRecordAndItsReason) {
     drop("pages.ps", two_pages);
     drop("picture.eps", picture);
     drop("pages.pdf", pdf);
-    EXPECT_TRUE(tickle_until([&] { return logged_jobs().size() == 3 && queued_jobs().empty(); }, 180s))
+    EXPECT_TRUE(
+        tickle_until([&] { return logged_jobs().size() == 3 && queued_jobs().empty(); }, 180s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     EXPECT_EQ(pages_in(output).size(), 5u);
     std::map<std::string, LoggedJob> lines = logged_jobs();
     EXPECT_EQ(lines.size(), 3u);
-    for (const auto& [document, pages] : {std::pair{"pages.ps", 2}, std::pair{"picture.eps", 1}, std::pair{"pages.pdf", 2}}) {
+    for (const auto& [document, pages] :
+         {std::pair{"pages.ps", 2}, std::pair{"picture.eps", 1}, std::pair{"pages.pdf", 2}}) {
         SCOPED_TRACE(document);
         ASSERT_EQ(lines.count(document), 1u);
         EXPECT_EQ(lines[document].pages, pages);
@@ -104,7 +110,8 @@ TEST_F(JobRecordRoadTest, EveryJobKeepsItsRecordAndItsReason) {
     // A PDF cut before its cross-reference table: Ghostscript repairs it, the
     // job prints and its record says to check the proof.
     drop("repaired.pdf", pdf.substr(0, pdf.rfind("\nxref\n") + 1));
-    EXPECT_TRUE(tickle_until([&] { return logged_jobs().count("repaired.pdf") == 1 && queued_jobs().empty(); }, 120s))
+    EXPECT_TRUE(tickle_until(
+        [&] { return logged_jobs().count("repaired.pdf") == 1 && queued_jobs().empty(); }, 120s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     EXPECT_EQ(pages_in(output).size(), 7u);
     EXPECT_NE(logged_jobs()["repaired.pdf"].summary.find(
@@ -115,8 +122,9 @@ TEST_F(JobRecordRoadTest, EveryJobKeepsItsRecordAndItsReason) {
     // The worker killed while it RIPs a job's second page: the job fails and
     // stays in the queue with its reason, no page of it printed; the system
     // log names the signal; the next job prints on a new worker.
-    drop("endless.ps", "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n%%Page: 1 1\n72 72 100 100 rectfill showpage\n"
-                       "(second page begun) print flush\n%%Page: 2 2\n{} loop\n");
+    drop("endless.ps",
+         "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n%%Page: 1 1\n72 72 100 100 rectfill showpage\n"
+         "(second page begun) print flush\n%%Page: 2 2\n{} loop\n");
     // The interpreter's output log shows it past the first page.
     const auto interpreter_said = [&](const std::string& text) {
         if (fs::exists(program / "PS Logs"))
@@ -130,24 +138,28 @@ TEST_F(JobRecordRoadTest, EveryJobKeepsItsRecordAndItsReason) {
         << testing::PrintToString(queued_jobs());
     const int32_t id = job_of("endless.ps");
     ASSERT_NE(id, 0);
-    const std::vector<test_support::ChildProcess> workers = test_support::children_running("PostScriptWorker");
+    const std::vector<test_support::ChildProcess> workers =
+        test_support::children_running("PostScriptWorker");
     ASSERT_EQ(workers.size(), 1u);
     ASSERT_EQ(::kill(workers.front().pid, SIGKILL), 0);
     ASSERT_TRUE(tickle_until([&] { return state_of(id) == job_state::failed; }, 60s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     std::unique_ptr<Job> failed(get_the_job_list()->get(id));
     ASSERT_NE(failed, nullptr);
-    EXPECT_NE(platform::to_utf8(failed->get_summary_text()).find("The PostScript interpreter stopped unexpectedly"),
+    EXPECT_NE(platform::to_utf8(failed->get_summary_text())
+                  .find("The PostScript interpreter stopped unexpectedly"),
               std::string::npos)
         << platform::to_utf8(failed->get_summary_text());
     EXPECT_EQ(failed->printed_count, 0);
-    EXPECT_NE(system_log_text().find("its worker was ended by signal 9"), std::string::npos) << system_log_text();
+    EXPECT_NE(system_log_text().find("its worker was ended by signal 9"), std::string::npos)
+        << system_log_text();
 
     drop("next.ps", two_pages);
     EXPECT_TRUE(tickle_until([&] { return logged_jobs().count("next.ps") == 1; }, 60s))
         << testing::PrintToString(queued_jobs()) << system_log_text();
     EXPECT_EQ(pages_in(output).size(), 9u);
-    EXPECT_EQ(state_of(id), job_state::failed) << "the failed job stays until the operator deletes it";
+    EXPECT_EQ(state_of(id), job_state::failed)
+        << "the failed job stays until the operator deletes it";
     // The reasons checked above are the run's error lines.
     logged();
 }

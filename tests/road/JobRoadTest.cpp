@@ -19,15 +19,16 @@ namespace {
 using namespace road_test;
 using namespace std::chrono_literals;
 // A two-page proof in CMYK.
-constexpr const char* two_page_proof = "%!PS-Adobe-3.0\n"
-                                       "%%Title: road proof\n"
-                                       "%%Pages: 2\n"
-                                       "%%EndComments\n"
-                                       "%%Page: 1 1\n"
-                                       "0 0.6 0.9 0 setcmykcolor 72 72 200 300 rectfill showpage\n"
-                                       "%%Page: 2 2\n"
-                                       "0.8 0.1 0 0 setcmykcolor 100 400 300 200 rectfill showpage\n"
-                                       "%%EOF\n";
+constexpr const char* two_page_proof =
+    "%!PS-Adobe-3.0\n"
+    "%%Title: road proof\n"
+    "%%Pages: 2\n"
+    "%%EndComments\n"
+    "%%Page: 1 1\n"
+    "0 0.6 0.9 0 setcmykcolor 72 72 200 300 rectfill showpage\n"
+    "%%Page: 2 2\n"
+    "0.8 0.1 0 0 setcmykcolor 100 400 300 200 rectfill showpage\n"
+    "%%EOF\n";
 
 constexpr int road_limit_seconds = 60;
 
@@ -51,7 +52,8 @@ TEST_F(JobRoadTest, APostScriptFileDroppedIntoAHotFolderComesOutAsTIFFPages) {
         EXPECT_GT(image.height, 1000u);
         EXPECT_EQ(image.samples, 4);
         EXPECT_EQ(image.bits, 8);
-        EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) { return ink != 0; }));
+        EXPECT_TRUE(std::any_of(image.pixels.begin(), image.pixels.end(),
+                                [](uint8_t ink) { return ink != 0; }));
     }
     // The printed job leaves the queue, its spool file with it.
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
@@ -69,7 +71,8 @@ TEST_P(TrayRoadTest, AJobPrintsFromTheTrayItsPostScriptSets) {
     const bool in_order = GetParam();
     ASSERT_EQ(start(), L"");
     expect_first_start_lines();
-    add_hot_folder_and_press(L"Didav DUD 11x0", [&](JobSettings& s) { s.reverse_order = !in_order; });
+    add_hot_folder_and_press(L"Didav DUD 11x0",
+                             [&](JobSettings& s) { s.reverse_order = !in_order; });
     drop("tray.ps", "%!PS-Adobe-3.0\n"
                     "%%Pages: 1\n"
                     "%%EndComments\n"
@@ -80,11 +83,14 @@ TEST_P(TrayRoadTest, AJobPrintsFromTheTrayItsPostScriptSets) {
 
     const fs::path output = press_output(L"DUD11x0");
     wait_until_printed(output, 1, std::chrono::seconds(road_limit_seconds));
-    ASSERT_EQ(pages_in(output).size(), 1u) << system_log_text() << testing::PrintToString(queued_jobs());
+    ASSERT_EQ(pages_in(output).size(), 1u)
+        << system_log_text() << testing::PrintToString(queued_jobs());
     const std::string journal = test_support::read_file(output / "journal.txt");
     EXPECT_NE(journal.find(", tray Tray2"), std::string::npos) << journal;
-    EXPECT_EQ(journal.find("EndPage job") != std::string::npos, in_order) << "streamed\n" << journal;
-    EXPECT_EQ(journal.find("OutputPage job") != std::string::npos, !in_order) << "stored pages\n" << journal;
+    EXPECT_EQ(journal.find("EndPage job") != std::string::npos, in_order) << "streamed\n"
+                                                                          << journal;
+    EXPECT_EQ(journal.find("OutputPage job") != std::string::npos, !in_order) << "stored pages\n"
+                                                                              << journal;
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
 }
 
@@ -102,7 +108,9 @@ struct MarkedPress {
     const wchar_t* output;
 };
 
-void PrintTo(const MarkedPress& press, std::ostream* out) { *out << platform::to_utf8(press.output); }
+void PrintTo(const MarkedPress& press, std::ostream* out) {
+    *out << platform::to_utf8(press.output);
+}
 
 class MarksRoadTest : public RoadFixture, public ::testing::WithParamInterface<MarkedPress> {};
 
@@ -123,7 +131,8 @@ TEST_P(MarksRoadTest, TheMarksInkAnEmptyPage) {
     const std::vector<fs::path> pages = pages_in(output);
     ASSERT_EQ(pages.size(), 1u) << system_log_text() << testing::PrintToString(queued_jobs());
     const test_support::TiffImage image = test_support::read_tiff(pages[0]);
-    const auto inked = std::count_if(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) { return ink > 64; });
+    const auto inked = std::count_if(image.pixels.begin(), image.pixels.end(),
+                                     [](uint8_t ink) { return ink > 64; });
     EXPECT_GT(inked, 1000) << "the control scale's patches and the slug's text";
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
 }
@@ -146,11 +155,14 @@ struct OutsideFile {
     const wchar_t* press_output;
 };
 
-void PrintTo(const OutsideFile& file, std::ostream* out) { *out << file.name; }
+void PrintTo(const OutsideFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 constexpr const char* manual = "/usr/share/doc/ghostscript/GS9_Color_Management.pdf";
 
-class OutsideFileRoadTest : public RoadFixture, public ::testing::WithParamInterface<OutsideFile> {};
+class OutsideFileRoadTest : public RoadFixture,
+                            public ::testing::WithParamInterface<OutsideFile> {};
 
 TEST_P(OutsideFileRoadTest, ComesOutAsOneTIFFPagePerPage) {
     const OutsideFile& file = GetParam();
@@ -176,13 +188,15 @@ TEST_P(OutsideFileRoadTest, ComesOutAsOneTIFFPagePerPage) {
     const size_t page_count = size_t(file.last_page - file.first_page + 1);
     wait_until_printed(output, page_count, std::chrono::seconds(road_limit_seconds * 3));
     const std::vector<fs::path> pages = pages_in(output);
-    ASSERT_EQ(pages.size(), page_count) << system_log_text() << testing::PrintToString(queued_jobs());
+    ASSERT_EQ(pages.size(), page_count)
+        << system_log_text() << testing::PrintToString(queued_jobs());
     for (const fs::path& page : pages) {
         SCOPED_TRACE(page.string());
         const test_support::TiffImage image = test_support::read_tiff(page);
         EXPECT_EQ(image.samples, 4);
         // A figure page carries a good share of inked pixels.
-        const auto inked = std::count_if(image.pixels.begin(), image.pixels.end(), [](uint8_t ink) { return ink > 16; });
+        const auto inked = std::count_if(image.pixels.begin(), image.pixels.end(),
+                                         [](uint8_t ink) { return ink > 16; });
         EXPECT_GT(double(inked) / double(image.pixels.size()), 0.01);
     }
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
@@ -191,14 +205,16 @@ TEST_P(OutsideFileRoadTest, ComesOutAsOneTIFFPagePerPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     BothPresses, OutsideFileRoadTest,
-    ::testing::Values(OutsideFile{"figures.ps", "ps2write", 19, 20, didav_dud_11x0_model, L"DUD11x0"},
-                      OutsideFile{"figures.pdf", "pdfwrite", 19, 20, didav_dud_11x0_model, L"DUD11x0"},
-                      OutsideFile{"figure.eps", "eps2write", 19, 19, didav_dud_11x0_model, L"DUD11x0"},
-                      OutsideFile{"figures.ps", "ps2write", 19, 20, reved_redorudar_12_model, L"RedoRudar12"},
-                      OutsideFile{"figures.pdf", "pdfwrite", 19, 20, reved_redorudar_12_model, L"RedoRudar12"},
-                      OutsideFile{"figure.eps", "eps2write", 19, 19, reved_redorudar_12_model, L"RedoRudar12"}),
+    ::testing::Values(
+        OutsideFile{"figures.ps", "ps2write", 19, 20, didav_dud_11x0_model, L"DUD11x0"},
+        OutsideFile{"figures.pdf", "pdfwrite", 19, 20, didav_dud_11x0_model, L"DUD11x0"},
+        OutsideFile{"figure.eps", "eps2write", 19, 19, didav_dud_11x0_model, L"DUD11x0"},
+        OutsideFile{"figures.ps", "ps2write", 19, 20, reved_redorudar_12_model, L"RedoRudar12"},
+        OutsideFile{"figures.pdf", "pdfwrite", 19, 20, reved_redorudar_12_model, L"RedoRudar12"},
+        OutsideFile{"figure.eps", "eps2write", 19, 19, reved_redorudar_12_model, L"RedoRudar12"}),
     [](const ::testing::TestParamInfo<OutsideFile>& info) {
-        std::string name = std::string(info.param.device) + "_" + platform::to_utf8(info.param.press_output);
+        std::string name =
+            std::string(info.param.device) + "_" + platform::to_utf8(info.param.press_output);
         return name;
     });
 

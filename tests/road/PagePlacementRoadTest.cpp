@@ -84,11 +84,16 @@ enum class Corner { top_left, bottom_left, top_right, bottom_right, none };
 
 const char* name_of(Corner corner) {
     switch (corner) {
-    case Corner::top_left: return "top left";
-    case Corner::bottom_left: return "bottom left";
-    case Corner::top_right: return "top right";
-    case Corner::bottom_right: return "bottom right";
-    default: return "none";
+    case Corner::top_left:
+        return "top left";
+    case Corner::bottom_left:
+        return "bottom left";
+    case Corner::top_right:
+        return "top right";
+    case Corner::bottom_right:
+        return "bottom right";
+    default:
+        return "none";
     }
 }
 
@@ -108,7 +113,8 @@ Proof measure(const fs::path& page) {
     // them: the mark is the darkest ink on the page, the sheet any ink.
     int darkest = 0;
     for (size_t i = 0; i + 3 < image.pixels.size(); i += 4)
-        darkest = std::max(darkest, image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2] + image.pixels[i + 3]);
+        darkest = std::max(darkest, image.pixels[i] + image.pixels[i + 1] + image.pixels[i + 2] +
+                                        image.pixels[i + 3]);
     proof.sheet = ink_box(image, [](int ink) { return ink > 20; });
     proof.mark = ink_box(image, [darkest](int ink) { return ink > darkest * 3 / 4; });
     return proof;
@@ -119,7 +125,8 @@ Corner corner_of(const Proof& proof) {
         return Corner::none;
     const bool left = proof.mark->left - proof.sheet->left < proof.sheet->right - proof.mark->right;
     const bool top = proof.mark->top - proof.sheet->top < proof.sheet->bottom - proof.mark->bottom;
-    return top ? (left ? Corner::top_left : Corner::top_right) : (left ? Corner::bottom_left : Corner::bottom_right);
+    return top ? (left ? Corner::top_left : Corner::top_right)
+               : (left ? Corner::bottom_left : Corner::bottom_right);
 }
 
 // A cell of the table: a document printed with one setting.
@@ -160,8 +167,9 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
     const std::string plain_document = document(612, 792, 3, false);
     const fs::path pdf = work / "letter.pdf";
     test_support::write_file(work / "letter.ps", document(612, 792, 2, true));
-    ASSERT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
-                                         "-sOutputFile=" + pdf.string(), (work / "letter.ps").string()}),
+    ASSERT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                         "-sDEVICE=pdfwrite", "-sOutputFile=" + pdf.string(),
+                                         (work / "letter.ps").string()}),
               0);
     const std::string pdf_document = test_support::read_file(pdf);
 
@@ -184,21 +192,25 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
     const double a4_fit = 768.0 / 842.0;
     // The EPS picture fitted turned: min(768 / 200, 588 / 100).
     const double eps_fit = 768.0 / 200.0;
-    const std::vector<std::pair<std::string, std::string>> files = {
-        {"a4.ps", a4_document}, {"plain.ps", plain_document}, {"picture.eps", eps_picture()},
-        {"letter.pdf", pdf_document}};
+    const std::vector<std::pair<std::string, std::string>> files = {{"a4.ps", a4_document},
+                                                                    {"plain.ps", plain_document},
+                                                                    {"picture.eps", eps_picture()},
+                                                                    {"letter.pdf", pdf_document}};
     const Cell cells[] = {
-        {"its own A4 size on Letter", "a4.ps", as_set, 612, 792, 595, 792, Corner::top_left, 1, true},
+        {"its own A4 size on Letter", "a4.ps", as_set, 612, 792, 595, 792, Corner::top_left, 1,
+         true},
         {"its own A4 size fitted", "a4.ps", fit, 612, 792, 595 * a4_fit, 768, Corner::top_left},
-        {"its own A4 size on A4 media", "a4.ps", a4_media, 595, 842, 595, 842, Corner::top_left, 1, false, "Tray2"},
-        {"its own A4 size turned", "a4.ps", turned, 612, 792, 612, 595, Corner::bottom_left, 1, true},
+        {"its own A4 size on A4 media", "a4.ps", a4_media, 595, 842, 595, 842, Corner::top_left, 1,
+         false, "Tray2"},
+        {"its own A4 size turned", "a4.ps", turned, 612, 792, 612, 595, Corner::bottom_left, 1,
+         true},
         {"no size of its own", "plain.ps", as_set, 612, 792, 612, 792, Corner::top_left, 3},
         // A portrait page that fits either way up is turned.
         {"no size, at 50 %", "plain.ps", half, 612, 792, 396, 306, Corner::bottom_left, 3},
         {"no size, page 2 of 3", "plain.ps", second_page, 612, 792, 612, 792, Corner::top_left, 1},
         {"EPS at 100 %", "picture.eps", as_set, 612, 792, 200, 100, Corner::top_left, 1, true},
-        {"EPS fitted: turned to fill the area", "picture.eps", fit, 612, 792, 100 * eps_fit, 200 * eps_fit,
-         Corner::bottom_left},
+        {"EPS fitted: turned to fill the area", "picture.eps", fit, 612, 792, 100 * eps_fit,
+         200 * eps_fit, Corner::bottom_left},
         {"EPS at 50 %", "picture.eps", half, 612, 792, 100, 50, Corner::top_left, 1, true},
         {"PDF", "letter.pdf", as_set, 612, 792, 612, 792, Corner::top_left, 2},
         {"PDF turned at 50 %", "letter.pdf",
@@ -230,7 +242,8 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
         copy->set_job_settings(settings);
         inputs->update_input_method(copy);
 
-        const auto file = std::find_if(files.begin(), files.end(), [&](const auto& f) { return f.first == cell.file_name; });
+        const auto file = std::find_if(files.begin(), files.end(),
+                                       [&](const auto& f) { return f.first == cell.file_name; });
         ASSERT_NE(file, files.end());
         std::vector<std::wstring> notes;
         const auto job_notes = [&] {
@@ -240,7 +253,8 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
         };
         drop(file->first, file->second);
         const auto until = std::chrono::steady_clock::now() + 120s;
-        while ((pages_in(output).size() < printed.size() + cell.pages || !get_the_job_list()->get_order().empty()) &&
+        while ((pages_in(output).size() < printed.size() + cell.pages ||
+                !get_the_job_list()->get_order().empty()) &&
                std::chrono::steady_clock::now() < until) {
             tickle();
             job_notes();
@@ -250,7 +264,8 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
         for (const fs::path& page : pages_in(output))
             if (printed.insert(page).second)
                 pages.push_back(page);
-        ASSERT_EQ(pages.size(), cell.pages) << system_log_text() << testing::PrintToString(queued_jobs());
+        ASSERT_EQ(pages.size(), cell.pages)
+            << system_log_text() << testing::PrintToString(queued_jobs());
         std::sort(pages.begin(), pages.end());
 
         for (const fs::path& page : pages) {
@@ -263,7 +278,8 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
             EXPECT_NEAR(proof.height, cell.media_height * px, 2);
             ASSERT_TRUE(proof.sheet);
             EXPECT_NEAR(proof.sheet->width(), std::min(cell.sheet_width, cell.media_width) * px, 3);
-            EXPECT_NEAR(proof.sheet->height(), std::min(cell.sheet_height, cell.media_height) * px, 3);
+            EXPECT_NEAR(proof.sheet->height(), std::min(cell.sheet_height, cell.media_height) * px,
+                        3);
             // Centred on the area, which is centred on the sheet.
             EXPECT_NEAR(proof.sheet->left + proof.sheet->right, proof.width, 4);
             EXPECT_NEAR(proof.sheet->top + proof.sheet->bottom, proof.height, 4);
@@ -274,13 +290,14 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
             // width from the corner.
             const Proof proof = measure(pages.front());
             ASSERT_TRUE(proof.mark && proof.sheet);
-            EXPECT_NEAR(proof.mark->left - proof.sheet->left, proof.mark->width() / 2, proof.mark->width() / 8);
+            EXPECT_NEAR(proof.mark->left - proof.sheet->left, proof.mark->width() / 2,
+                        proof.mark->width() / 8);
         }
         const std::string journal = test_support::read_file(output / "journal.txt");
         const size_t begun = journal.rfind("BeginJob");
         ASSERT_NE(begun, std::string::npos);
-        EXPECT_EQ(journal.substr(begun, journal.find('\n', begun) - begun).find(std::string(", tray ") + cell.tray) !=
-                      std::string::npos,
+        EXPECT_EQ(journal.substr(begun, journal.find('\n', begun) - begun)
+                          .find(std::string(", tray ") + cell.tray) != std::string::npos,
                   true)
             << journal.substr(begun);
         const bool noted = std::any_of(notes.begin(), notes.end(), [](const std::wstring& note) {

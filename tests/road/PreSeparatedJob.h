@@ -19,8 +19,8 @@ struct InkPatch {
 };
 
 struct PreSeparatedJob {
-    std::vector<std::string> spot_names;         // plates after the process plates
-    std::vector<std::vector<InkPatch>> pages;    // composite pages
+    std::vector<std::string> spot_names;      // plates after the process plates
+    std::vector<std::vector<InkPatch>> pages; // composite pages
 };
 
 // The PostScript text: a DSC header, then for each composite page its plates

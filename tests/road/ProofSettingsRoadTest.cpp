@@ -30,14 +30,15 @@ using test_support::TiffImage;
 constexpr int road_limit_seconds = 300;
 
 // A page of running text in Times, and a second page, as groff sets it.
-constexpr const char* text_source = ".ps 14\n.vs 17\n"
-                                    "Proofs show what the press will print. The letters of this page have\n"
-                                    "edges the raster shows in steps of grey when it is anti-aliased,\n"
-                                    "and in two or three values when it is not.\n"
-                                    ".sp 2\n"
-                                    "Etaoin shrdlu cmfwyp vbgkqj xz, the letters by their frequency.\n"
-                                    ".bp\n"
-                                    "The second page of the document.\n";
+constexpr const char* text_source =
+    ".ps 14\n.vs 17\n"
+    "Proofs show what the press will print. The letters of this page have\n"
+    "edges the raster shows in steps of grey when it is anti-aliased,\n"
+    "and in two or three values when it is not.\n"
+    ".sp 2\n"
+    "Etaoin shrdlu cmfwyp vbgkqj xz, the letters by their frequency.\n"
+    ".bp\n"
+    "The second page of the document.\n";
 
 // A proof page as read back, with the facts the checks need.
 struct Proof {
@@ -47,7 +48,8 @@ struct Proof {
     double scale() const { return image.x_dpi / 72.0; }
     // The CMYK sample of channel c at (x, y) points from the bottom left.
     int ink(double x, double y, int c) const {
-        const uint32_t column = uint32_t(x * scale()), row = image.height - 1 - uint32_t(y * scale());
+        const uint32_t column = uint32_t(x * scale()),
+                       row = image.height - 1 - uint32_t(y * scale());
         return image.pixels[(size_t(row) * image.width + column) * 4 + size_t(c)];
     }
     // Pixels with any ink in the rectangle, in points.
@@ -102,7 +104,8 @@ protected:
         for (const fs::path& page : pages_in(output))
             if (std::find(before.begin(), before.end(), page) == before.end())
                 proofs.push_back({page.filename().string(), test_support::read_tiff(page)});
-        std::sort(proofs.begin(), proofs.end(), [](const Proof& a, const Proof& b) { return a.name < b.name; });
+        std::sort(proofs.begin(), proofs.end(),
+                  [](const Proof& a, const Proof& b) { return a.name < b.name; });
         // A printed job leaves the queue before the next is dropped.
         tickle_until([&] { return get_the_job_list()->get_order().empty() || failure_of(name); },
                      std::chrono::seconds(road_limit_seconds));
@@ -112,7 +115,8 @@ protected:
     std::optional<std::string> failure_of(const std::string& document) {
         for (const int32_t id : get_the_job_list()->get_order()) {
             std::unique_ptr<Job> job(get_the_job_list()->get(id));
-            if (job && platform::to_utf8(job->source_name) == document && is_flagged_state(job->get_state()))
+            if (job && platform::to_utf8(job->source_name) == document &&
+                is_flagged_state(job->get_state()))
                 return platform::to_utf8(job->get_summary_text());
         }
         return std::nullopt;
@@ -121,8 +125,9 @@ protected:
     void make_documents() {
         const fs::path source = folder / "text.tr";
         test_support::write_file(source, text_source);
-        ASSERT_EQ(test_support::run_program({"sh", "-c", "groff -Tps -P-pletter '" + source.string() + "' > '" +
-                                                             text_ps.string() + "'"}),
+        ASSERT_EQ(test_support::run_program({"sh", "-c",
+                                             "groff -Tps -P-pletter '" + source.string() + "' > '" +
+                                                 text_ps.string() + "'"}),
                   0);
         const std::vector<std::vector<std::string>> made = {
             {"-sDEVICE=eps2write", "-dLastPage=1", "-sOutputFile=" + picture_eps.string()},
@@ -172,7 +177,8 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
     ASSERT_EQ(smooth.size(), 2u) << system_log_text();
     EXPECT_LE(sharp[0].black_values(), 4u);
     EXPECT_GE(smooth[0].black_values(), 16u);
-    EXPECT_EQ(smooth[0].image.width, sharp[0].image.width) << "the same page size at the press's resolution";
+    EXPECT_EQ(smooth[0].image.width, sharp[0].image.width)
+        << "the same page size at the press's resolution";
 
     // A CMYK control scale at the bottom centre of the printable area, each
     // patch in its own ink, clear of the EPS's text above it.
@@ -186,11 +192,13 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
         const double x = left + 20 * patch + 10, y = bottom + 10;
         for (int c = 0; c < 4; ++c) {
             if (c != patch) {
-                EXPECT_GT(scale.ink(x, y, patch), scale.ink(x, y, c) + 60) << "the patch's own ink leads";
+                EXPECT_GT(scale.ink(x, y, patch), scale.ink(x, y, c) + 60)
+                    << "the patch's own ink leads";
             }
         }
     }
-    EXPECT_EQ(scale.inked(left - 20, bottom + 22, left + 260, bottom + 60), 0u) << "nothing between scale and text";
+    EXPECT_EQ(scale.inked(left - 20, bottom + 22, left + 260, bottom + 60), 0u)
+        << "nothing between scale and text";
     EXPECT_GT(scale.inked(0, 400, 612, 792), 1000u) << "the EPS's text";
 
     // The proof label, on an approved media and colour path, in the top
@@ -206,7 +214,8 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
     EXPECT_GT(mark.inked(580, 600, 600, 780), 100u) << "the label, turned, at the top right";
     EXPECT_EQ(mark.inked(601, 0, 612, 792), 0u) << "nothing past the right margin";
     EXPECT_GT(mark.inked(234, 12, 378, 48), 300u) << "the slug's frame and text";
-    EXPECT_EQ(mark.inked(200, 12, 233, 48) + mark.inked(379, 12, 420, 48), 0u) << "nothing beside the slug";
+    EXPECT_EQ(mark.inked(200, 12, 233, 48) + mark.inked(379, 12, 420, 48), 0u)
+        << "nothing beside the slug";
 
     // Two-sided: the press records each page's side.
     set_hot_folder_settings([](JobSettings& s) { s.duplexing = 1; });
@@ -228,7 +237,8 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
     const std::optional<std::string> failure = failure_of("wrong.pdf");
     ASSERT_TRUE(failure) << testing::PrintToString(queued_jobs());
     EXPECT_NE(failure->find("password is wrong"), std::string::npos) << *failure;
-    EXPECT_EQ(failure->find("open says me"), std::string::npos) << "the password itself is never shown";
+    EXPECT_EQ(failure->find("open says me"), std::string::npos)
+        << "the password itself is never shown";
     EXPECT_EQ(system_log_text().find("open says me"), std::string::npos) << "nor logged";
 }
 

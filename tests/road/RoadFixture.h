@@ -5,8 +5,8 @@
 // engine and folders. The queue view's timer is the test's tickle.
 
 #include "ServerParts.h"
-#include "core/StartUpFixture.h"
 #include "core/SchedulerLink.h"
+#include "core/StartUpFixture.h"
 #include "engine/Scheduler.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
@@ -39,11 +39,13 @@ protected:
         install_server_parts();
         // The program folder as the build lays it out.
         const fs::path built(VARONYX_PROGRAM_DIR);
-        fs::copy(built / "Plugins", program / "Plugins", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(built / "Plugins", program / "Plugins",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(built / "psfs", program / "psfs", fs::copy_options::recursive);
         fs::copy(built / "VEK", program / "VEK", fs::copy_options::recursive);
         fs::copy_file(built / "stdcmd.ps", program / "stdcmd.ps");
-        fs::copy(built.parent_path() / "Color", program.path().parent_path() / "Color", fs::copy_options::recursive);
+        fs::copy(built.parent_path() / "Color", program.path().parent_path() / "Color",
+                 fs::copy_options::recursive);
     }
     ~RoadFixture() override {
         core_shut_down();
@@ -56,7 +58,8 @@ protected:
     // makes its file.
     void expect_first_start_lines() {
         expect_first_start_lists();
-        EXPECT_TRUE(std::filesystem::is_regular_file(platform::to_utf8(prefs.get_printer_list_file())));
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(platform::to_utf8(prefs.get_printer_list_file())));
     }
     // What an operator sets up on a new server: a hot folder and a press.
     // set_up changes the hot folder's job settings.
@@ -86,12 +89,17 @@ protected:
     }
     fs::path hot_folder() const { return program / "Hot Folder"; }
     // Where the virtual press of a model files its TIFF pages.
-    fs::path press_output(const std::wstring& model) const { return program / "Press Output" / model; }
+    fs::path press_output(const std::wstring& model) const {
+        return program / "Press Output" / model;
+    }
     // Tickles as the queue view's timer does until the folder holds the pages
     // and the queue is empty again, or the time is up.
     void wait_until_printed(const fs::path& folder, size_t pages, std::chrono::seconds limit) {
-        tickle_until([&] { return pages_in(folder).size() >= pages && get_the_job_list()->get_order().empty(); },
-                     limit);
+        tickle_until(
+            [&] {
+                return pages_in(folder).size() >= pages && get_the_job_list()->get_order().empty();
+            },
+            limit);
     }
     // Tickles until done answers true or the time is up; done's last answer.
     bool tickle_until(const std::function<bool()>& done, std::chrono::seconds limit) {
@@ -127,7 +135,8 @@ protected:
     std::vector<std::string> queued_jobs() {
         std::vector<std::string> jobs;
         for (const int32_t id : get_the_job_list()->get_order())
-            if (const JobState state = state_of(id); state != not_listed) // a job may leave meanwhile
+            if (const JobState state = state_of(id);
+                state != not_listed) // a job may leave meanwhile
                 jobs.push_back("job " + std::to_string(id) + " in state " + std::to_string(state));
         return jobs;
     }

@@ -37,20 +37,21 @@ Ink ink_at(const test_support::TiffImage& image, double x_points, double y_point
 }
 
 std::string text_of(const Ink& ink) {
-    return "C " + std::to_string(ink[0]) + " M " + std::to_string(ink[1]) + " Y " + std::to_string(ink[2]) + " K " +
-           std::to_string(ink[3]);
+    return "C " + std::to_string(ink[0]) + " M " + std::to_string(ink[1]) + " Y " +
+           std::to_string(ink[2]) + " K " + std::to_string(ink[3]);
 }
 
 class SeparationsRoadTest : public RoadFixture {
 protected:
     // The proofs the press filed, read back, after the job printed.
-    std::vector<test_support::TiffImage> print(const std::string& name, const std::string& postscript,
-                                               size_t pages) {
+    std::vector<test_support::TiffImage> print(const std::string& name,
+                                               const std::string& postscript, size_t pages) {
         drop(name, postscript);
         const fs::path output = press_output(L"DUD11x0");
         wait_until_printed(output, pages, std::chrono::seconds(road_limit_seconds));
         std::vector<fs::path> files = pages_in(output);
-        EXPECT_EQ(files.size(), pages) << system_log_text() << testing::PrintToString(queued_jobs());
+        EXPECT_EQ(files.size(), pages)
+            << system_log_text() << testing::PrintToString(queued_jobs());
         std::sort(files.begin(), files.end());
         std::vector<test_support::TiffImage> images;
         for (const fs::path& file : files)
@@ -66,7 +67,8 @@ TEST_F(SeparationsRoadTest, APreSeparatedJobComesOutAsItsCompositePages) {
     PreSeparatedJob job;
     job.pages = {{{72, 72, 144, 144, {1, 0, 0, 0}, {}}, {300, 72, 144, 144, {0, 1, 1, 0}, {}}},
                  {{72, 400, 144, 144, {0, 0, 0, 1}, {}}}};
-    const std::vector<test_support::TiffImage> proofs = print("plates.ps", pre_separated_postscript(job), 2);
+    const std::vector<test_support::TiffImage> proofs =
+        print("plates.ps", pre_separated_postscript(job), 2);
     ASSERT_EQ(proofs.size(), 2u);
 
     // The press prints in reverse order: the second page first.
@@ -74,7 +76,8 @@ TEST_F(SeparationsRoadTest, APreSeparatedJobComesOutAsItsCompositePages) {
     const test_support::TiffImage* second = &proofs[1];
     if (ink_at(*first, 144, 472)[3] > ink_at(*second, 144, 472)[3])
         std::swap(first, second);
-    const Ink cyan = ink_at(*first, 144, 144), red = ink_at(*first, 372, 144), black = ink_at(*second, 144, 472);
+    const Ink cyan = ink_at(*first, 144, 144), red = ink_at(*first, 372, 144),
+              black = ink_at(*second, 144, 472);
     const Ink paper = ink_at(*first, 500, 600);
     EXPECT_TRUE(cyan[0] > 150 && cyan[1] < 100 && cyan[2] < 100 && cyan[3] < 100) << text_of(cyan);
     EXPECT_TRUE(red[0] < 100 && red[1] > 150 && red[2] > 150 && red[3] < 100) << text_of(red);
@@ -105,22 +108,24 @@ TEST_F(SeparationsRoadTest, SpotColoursPrintAsTheirLibraryColours) {
         library.AddColor(blue);
         ASSERT_TRUE(library.SaveAs(L"Road Spots"));
     }
-    const std::string job = "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
-                            "0.4 0 0 0 setcmykcolor 0 0 612 792 rectfill\n"
-                            "[/Separation (Road Warm Red) /DeviceCMYK { 0 0 0 }] setcolorspace\n"
-                            "true setoverprint 1 setcolor 72 72 144 144 rectfill false setoverprint\n"
-                            "[/Separation (Road Reflex Blue) /DeviceCMYK { 0 0 0 4 -1 roll }] setcolorspace\n"
-                            "1 setcolor 300 72 144 144 rectfill\n"
-                            "showpage\n%%EOF\n";
+    const std::string job =
+        "%!PS-Adobe-3.0\n%%Pages: 1\n%%EndComments\n%%Page: 1 1\n"
+        "0.4 0 0 0 setcmykcolor 0 0 612 792 rectfill\n"
+        "[/Separation (Road Warm Red) /DeviceCMYK { 0 0 0 }] setcolorspace\n"
+        "true setoverprint 1 setcolor 72 72 144 144 rectfill false setoverprint\n"
+        "[/Separation (Road Reflex Blue) /DeviceCMYK { 0 0 0 4 -1 roll }] setcolorspace\n"
+        "1 setcolor 300 72 144 144 rectfill\n"
+        "showpage\n%%EOF\n";
     const std::vector<test_support::TiffImage> proofs = print("spots.ps", job, 1);
     ASSERT_EQ(proofs.size(), 1u);
     const Ink background = ink_at(proofs[0], 500, 600), red = ink_at(proofs[0], 144, 144),
               blue = ink_at(proofs[0], 372, 144);
-    EXPECT_TRUE(background[0] > 50 && background[1] < 60 && background[3] < 60) << text_of(background);
+    EXPECT_TRUE(background[0] > 50 && background[1] < 60 && background[3] < 60)
+        << text_of(background);
     EXPECT_TRUE(red[1] > 150 && red[2] > 100) << "red, not the alternate's cyan: " << text_of(red);
     EXPECT_GE(red[0], background[0] - 10) << "over the cyan it overprints: " << text_of(red);
-    EXPECT_TRUE(blue[0] > 150 && blue[2] < 100 && blue[3] < 200) << "blue, not the alternate's black: "
-                                                                    << text_of(blue);
+    EXPECT_TRUE(blue[0] > 150 && blue[2] < 100 && blue[3] < 200)
+        << "blue, not the alternate's black: " << text_of(blue);
 }
 
 } // namespace

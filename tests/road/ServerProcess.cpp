@@ -24,7 +24,8 @@ pid_t spawn_server(const std::filesystem::path& runtime, const std::filesystem::
     for (auto& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string path = (std::filesystem::path(VARONYX_PROGRAM_DIR) / "VaronyxProfessionalServer").string();
+    std::string path =
+        (std::filesystem::path(VARONYX_PROGRAM_DIR) / "VaronyxProfessionalServer").string();
     std::vector<std::string> words{path};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -34,7 +35,8 @@ pid_t spawn_server(const std::filesystem::path& runtime, const std::filesystem::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!said.empty())
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, said.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
         pid = 0;
@@ -42,7 +44,8 @@ pid_t spawn_server(const std::filesystem::path& runtime, const std::filesystem::
     return pid;
 }
 
-bool wait_for_text(const std::filesystem::path& file, const std::string& text, std::chrono::seconds limit) {
+bool wait_for_text(const std::filesystem::path& file, const std::string& text,
+                   std::chrono::seconds limit) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (test_support::read_file(file).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > until)

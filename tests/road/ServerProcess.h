@@ -18,7 +18,8 @@ pid_t spawn_server(const std::filesystem::path& runtime, const std::filesystem::
                    const std::vector<std::string>& arguments = {});
 
 // Reads file until it holds text or the time is up; whether it did.
-bool wait_for_text(const std::filesystem::path& file, const std::string& text, std::chrono::seconds limit);
+bool wait_for_text(const std::filesystem::path& file, const std::string& text,
+                   std::chrono::seconds limit);
 
 // SIGTERM, then the child's wait status once it has ended.
 int stop_server(pid_t pid);

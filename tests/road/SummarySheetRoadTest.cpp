@@ -45,15 +45,18 @@ TEST_F(SummarySheetRoadTest, TheSheetIsPrintedAndTheDumpHandedToThePress) {
     EXPECT_NE(sheet.find("(Page 1 of 2) endsheet"), std::string::npos);
     EXPECT_NE(sheet.find("(Page 2 of 2) endsheet"), std::string::npos);
     EXPECT_EQ(result.dump_path, platform::to_utf8(program.wide()) + "/JobQueueDump.txt");
-    EXPECT_NE(test_support::read_file(result.dump_path).find("Printer Characteristics"), std::string::npos);
+    EXPECT_NE(test_support::read_file(result.dump_path).find("Printer Characteristics"),
+              std::string::npos);
 
     const fs::path output = press_output(L"DUD11x0");
     wait_until_printed(output, 2, std::chrono::seconds(90));
     EXPECT_EQ(pages_in(output).size(), 2u) << system_log_text();
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
-    EXPECT_NE(test_support::read_file(output / "journal.txt").find("SetDumpFile " + result.dump_path),
-              std::string::npos);
-    EXPECT_FALSE(fs::exists(platform::to_utf8(result.sheet_path))) << "the printed sheet is not left in Temp Files";
+    EXPECT_NE(
+        test_support::read_file(output / "journal.txt").find("SetDumpFile " + result.dump_path),
+        std::string::npos);
+    EXPECT_FALSE(fs::exists(platform::to_utf8(result.sheet_path)))
+        << "the printed sheet is not left in Temp Files";
 }
 
 TEST_F(SummarySheetRoadTest, WithCtrlTheSheetIsKeptAndAnEarlierOneStays) {
@@ -91,7 +94,8 @@ TEST_F(SummarySheetRoadTest, AMissingTemplateStopsTheSheetUnqueued) {
     EXPECT_EQ(result.job_id, 0);
     const std::string sheet = test_support::read_file(platform::to_utf8(result.sheet_path));
     EXPECT_NE(sheet.find("%%EndProlog"), std::string::npos);
-    EXPECT_NE(sheet.find("(Hot Folder:) showpair"), std::string::npos) << "the hot folder's header is written";
+    EXPECT_NE(sheet.find("(Hot Folder:) showpair"), std::string::npos)
+        << "the hot folder's header is written";
     EXPECT_EQ(sheet.find(") endsheet"), std::string::npos) << "no page ended";
     EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
 }

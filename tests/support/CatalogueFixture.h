@@ -19,10 +19,10 @@ std::filesystem::path write_file(const std::filesystem::path& folder, const std:
                                  std::string_view bytes);
 
 // A catalogue of the entries (rising ids) in folder/name.
-std::filesystem::path write_catalogue_file(const std::filesystem::path& folder,
-                                           const std::string& name,
-                                           const std::vector<CatalogueEntry>& entries,
-                                           platform::ByteOrder order = platform::ByteOrder::little_endian,
-                                           TextKind kind = TextKind::utf16);
+std::filesystem::path
+write_catalogue_file(const std::filesystem::path& folder, const std::string& name,
+                     const std::vector<CatalogueEntry>& entries,
+                     platform::ByteOrder order = platform::ByteOrder::little_endian,
+                     TextKind kind = TextKind::utf16);
 
 } // namespace test_support

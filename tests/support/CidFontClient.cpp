@@ -19,13 +19,16 @@ constexpr uint8_t kind_status_reply = 3;
 constexpr uint16_t partial = 0x8000;
 
 int milliseconds_left(std::chrono::steady_clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
 } // namespace
 
-CidFontClient::~CidFontClient() { close(); }
+CidFontClient::~CidFontClient() {
+    close();
+}
 
 void CidFontClient::close() {
     if (socket_ >= 0)
@@ -76,7 +79,8 @@ bool CidFontClient::send_raw(std::string_view frame) {
         return false;
     size_t sent = 0;
     while (sent < frame.size()) {
-        const ssize_t result = ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        const ssize_t result =
+            ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (result < 0 && errno == EINTR)
             continue;
         if (result <= 0)
@@ -90,7 +94,8 @@ bool CidFontClient::send_piece(std::string_view data, bool last) {
     return socket_ >= 0 && send_frame(kind_data, data, last ? 0 : partial);
 }
 
-bool CidFontClient::read_exactly(char* buffer, size_t size, std::chrono::steady_clock::time_point deadline) {
+bool CidFontClient::read_exactly(char* buffer, size_t size,
+                                 std::chrono::steady_clock::time_point deadline) {
     size_t got = 0;
     while (got < size) {
         pollfd entry{socket_, POLLIN, 0};
@@ -109,15 +114,17 @@ bool CidFontClient::read_exactly(char* buffer, size_t size, std::chrono::steady_
     return true;
 }
 
-std::optional<CidFontClient::Frame> CidFontClient::read_frame(std::chrono::steady_clock::time_point deadline) {
+std::optional<CidFontClient::Frame>
+CidFontClient::read_frame(std::chrono::steady_clock::time_point deadline) {
     std::array<uint8_t, 8> header{};
-    if (socket_ < 0 || !read_exactly(reinterpret_cast<char*>(header.data()), header.size(), deadline))
+    if (socket_ < 0 ||
+        !read_exactly(reinterpret_cast<char*>(header.data()), header.size(), deadline))
         return std::nullopt;
     Frame frame;
     frame.kind = header[0];
     frame.flags = static_cast<uint16_t>((header[2] << 8) | header[3]);
-    const uint32_t length = (uint32_t(header[4]) << 24) | (uint32_t(header[5]) << 16) | (uint32_t(header[6]) << 8) |
-                            uint32_t(header[7]);
+    const uint32_t length = (uint32_t(header[4]) << 24) | (uint32_t(header[5]) << 16) |
+                            (uint32_t(header[6]) << 8) | uint32_t(header[7]);
     if (length > (1u << 20))
         return std::nullopt;
     frame.data.resize(length);

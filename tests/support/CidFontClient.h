@@ -33,7 +33,8 @@ public:
     bool send_raw(std::string_view bytes);
     // The server's reply, its pieces joined, once its empty end came; none
     // when the connection ended or the limit ran out first.
-    std::optional<std::string> read_reply(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    std::optional<std::string>
+    read_reply(std::chrono::milliseconds limit = std::chrono::seconds(20));
     // The status text the server shows; none on failure.
     std::optional<std::string> status(std::chrono::milliseconds limit = std::chrono::seconds(20));
     // Sends every piece, the last ending the message, and reads the reply.

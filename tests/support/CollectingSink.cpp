@@ -27,7 +27,8 @@ void CollectingSink::block_puts(bool blocked) {
 
 bool CollectingSink::wait_for_blocked_put(uint32_t limit_ms) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(limit_ms), [this] { return blocked_writers_ > 0; });
+    return changed_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                             [this] { return blocked_writers_ > 0; });
 }
 
 bool CollectingSink::wait_until(const std::function<bool()>& done, uint32_t limit_ms) {

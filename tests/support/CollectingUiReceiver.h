@@ -24,9 +24,9 @@ public:
     struct Handled {
         uint32_t message_id = 0;
         uintptr_t wparam = 0;
-        std::string type;            // the message's class, as typeid names it
+        std::string type; // the message's class, as typeid names it
         uint32_t sender_id = 0;
-        std::thread::id handled_on;  // the receiver's thread
+        std::thread::id handled_on; // the receiver's thread
     };
 
     // Called on the receiver's thread with each message before it is destroyed.

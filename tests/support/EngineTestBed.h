@@ -51,7 +51,8 @@ protected:
     EngineFixture() {
         EXPECT_TRUE(open_english_catalogue());
         prefs.initialize(nullptr);
-        for (const std::wstring& folder : {prefs.get_saved_jobs_folder(), prefs.get_temp_files_folder()})
+        for (const std::wstring& folder :
+             {prefs.get_saved_jobs_folder(), prefs.get_temp_files_folder()})
             std::filesystem::create_directories(std::filesystem::path(platform_path(folder)));
         set_job_clock([] { return engine_fixed_now; });
         list.load(wide(folders.program() / "jlist.dat"));
@@ -62,7 +63,8 @@ protected:
         // A pipeline's thread may hold its last reference past its
         // DoneMessage, and check its job in as that goes: the list stays
         // until every thread has ended.
-        EXPECT_TRUE(Thread::join_all(std::chrono::seconds(60))) << "a thread of the test still runs";
+        EXPECT_TRUE(Thread::join_all(std::chrono::seconds(60)))
+            << "a thread of the test still runs";
         list.clear();
         core_state().job_list = nullptr;
         set_job_clock({});
@@ -138,7 +140,8 @@ public:
     void get_extensions(std::vector<std::wstring>& extensions) override { extensions.clear(); }
     RIPTypeMatch identify(const uint8_t*, int32_t, const std::wstring&) override { return {}; }
     InterfacePtr<IHvRIPData> create_rip_data() override { return {}; }
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>) override {
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo>,
+                                       InterfacePtr<IHvRIPData>) override {
         return make_source_();
     }
     void source_done(InterfacePtr<IPoG> stage) override {

@@ -35,24 +35,36 @@ public:
     }
 
     int32_t GetJobId() override { return job_id; }
-    void GetDocumentPath(wchar_t* buffer, int32_t length) override { copy(document_path, buffer, length); }
+    void GetDocumentPath(wchar_t* buffer, int32_t length) override {
+        copy(document_path, buffer, length);
+    }
     void GetJobName(wchar_t* buffer, int32_t length) override { copy(job_name, buffer, length); }
-    void GetSpoolFilePath(wchar_t* buffer, int32_t length) override { copy(spool_path, buffer, length); }
+    void GetSpoolFilePath(wchar_t* buffer, int32_t length) override {
+        copy(spool_path, buffer, length);
+    }
     bool GetPageRangeFlag() override { return page_range; }
     bool IsManualFeed() override { return false; }
     int32_t GetFirstPage() override { return first_page; }
     int32_t GetLastPage() override { return 0; }
-    void GetPDFPassword(wchar_t* buffer, int32_t length) override { copy(pdf_password, buffer, length); }
+    void GetPDFPassword(wchar_t* buffer, int32_t length) override {
+        copy(pdf_password, buffer, length);
+    }
     void GetResolution(double* x, double* y) override { *x = *y = 0.0; }
     void GetMedia(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     int32_t GetCopies() override { return 0; }
-    void GetPrinterTypeName(wchar_t* buffer, int32_t length) override { copy(printer_type_name, buffer, length); }
+    void GetPrinterTypeName(wchar_t* buffer, int32_t length) override {
+        copy(printer_type_name, buffer, length);
+    }
     double GetEffectiveScale() override { return 0.0; }
     int32_t GetRotated() override { return 0; }
     int32_t GetSlugSetting1() override { return 0; }
     int32_t GetSlugSetting2() override { return 0; }
-    void GetGrayControlScale(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
-    void GetCMYKControlScale(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetGrayControlScale(wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
+    void GetCMYKControlScale(wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
     int32_t GetProofMarkSetting1() override { return 0; }
     int32_t GetProofMarkSetting2() override { return 0; }
     bool GetJobSlug() override { return false; }
@@ -67,8 +79,12 @@ public:
     double GetMediaWeight() override { return 0.0; }
     int32_t GetFileDataSize(int32_t) override { return 0; }
     int32_t ReadFileData(int32_t, uint8_t*, int32_t) override { return 0; }
-    void GetPageSizeInfo(const wchar_t*, wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
-    void GetMediaInfo(const wchar_t*, wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetPageSizeInfo(const wchar_t*, wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
+    void GetMediaInfo(const wchar_t*, wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
     void GetOutputBin(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     bool GetRemoveOnCheckIn() override { return false; }
     bool GetAlignmentSet() override { return false; }
@@ -76,13 +92,19 @@ public:
     HvIntPair GetAlignment12() override { return {0, 0}; }
     int32_t GetColorMode() override { return 0; }
     int32_t GetRIPKind() override { return 0; }
-    void GetColorAdjustmentFile(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetColorAdjustmentFile(wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
     void GetCMYKLink(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
-    void GetColorAdjustmentName(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetColorAdjustmentName(wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
     void GetColorPathText(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
     const wchar_t* GetRGBSource() override { return L""; }
     void GetCMYKSource(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
-    void GetDestinationProfile(wchar_t* buffer, int32_t length) override { copy(L"", buffer, length); }
+    void GetDestinationProfile(wchar_t* buffer, int32_t length) override {
+        copy(L"", buffer, length);
+    }
     int32_t GetRenderingIntent() override { return 0; }
     IHvPPDInfo* GetPPDInfo() override { return nullptr; }
     const wchar_t* GetInputSlot() override { return input_slot.c_str(); }

@@ -41,9 +41,15 @@ public:
     }
     int32_t status_calls() const { return status_calls_; }
 
-    void GetName(wchar_t* buffer, int32_t capacity) override { copy(L"Fake Printer", buffer, capacity); }
-    void GetTypeName(wchar_t* buffer, int32_t capacity) override { copy(L"Fake Press", buffer, capacity); }
-    void GetModelName(wchar_t* buffer, int32_t capacity) override { copy(L"Fake Model", buffer, capacity); }
+    void GetName(wchar_t* buffer, int32_t capacity) override {
+        copy(L"Fake Printer", buffer, capacity);
+    }
+    void GetTypeName(wchar_t* buffer, int32_t capacity) override {
+        copy(L"Fake Press", buffer, capacity);
+    }
+    void GetModelName(wchar_t* buffer, int32_t capacity) override {
+        copy(L"Fake Model", buffer, capacity);
+    }
     int32_t GetFeature(int32_t id) override {
         std::lock_guard lock(mutex_);
         const auto found = features_.find(id);
@@ -87,7 +93,9 @@ public:
 
     // "IHvUnknown" and "IHvPrinter".
     void* find_interface(const char* const& name) {
-        return is_unknown_interface(name) || names_interface(name, IHvPrinter::interface_name) ? this : nullptr;
+        return is_unknown_interface(name) || names_interface(name, IHvPrinter::interface_name)
+                   ? this
+                   : nullptr;
     }
 
 protected:

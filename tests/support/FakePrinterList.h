@@ -15,7 +15,8 @@ public:
     FakePrinterList() { set_printer_list_access(this); }
     ~FakePrinterList() { set_printer_list_access(nullptr); }
 
-    void add(int32_t id, PrinterNames names, InterfacePtr<test_support::FakePrinter> instance = {}) {
+    void add(int32_t id, PrinterNames names,
+             InterfacePtr<test_support::FakePrinter> instance = {}) {
         std::lock_guard lock(mutex_);
         printers_[id] = {std::move(names), std::move(instance), 0, {}};
     }

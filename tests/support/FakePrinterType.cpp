@@ -3,8 +3,8 @@
 #include "core/PressModel.h"
 #include "jobs/PPDNames.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 
@@ -12,8 +12,12 @@ namespace test_support {
 
 namespace {
 
-std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-std::string ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::wstring wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+std::string ascii(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
 
 // "600x600dpi" or "600dpi".
 bool parse_resolution(const std::string& keyword, double& x, double& y) {
@@ -31,7 +35,9 @@ bool parse_resolution(const std::string& keyword, double& x, double& y) {
 FakePrinterType::FakePrinterType(TestPPD ppd, std::map<int32_t, int32_t> features)
     : ppd_(std::move(ppd)), name_(wide(ppd_.device_name)), features_(std::move(features)) {}
 
-std::wstring FakePrinterType::get_device_name() { return wide(ppd_.device_name); }
+std::wstring FakePrinterType::get_device_name() {
+    return wide(ppd_.device_name);
+}
 
 int32_t FakePrinterType::get_feature(int32_t id) {
     const auto it = features_.find(id);
@@ -60,7 +66,9 @@ std::vector<std::wstring> FakePrinterType::allowed(const char* group, const char
     return names;
 }
 
-std::wstring FakePrinterType::get_media_type_text(const std::wstring& m) { return text_of("MediaType", m); }
+std::wstring FakePrinterType::get_media_type_text(const std::wstring& m) {
+    return text_of("MediaType", m);
+}
 
 std::wstring FakePrinterType::get_page_size_text(const std::wstring& p) {
     return is_custom_page_size(p) ? format_page_size_label(p) : text_of("PageSize", p);
@@ -70,7 +78,9 @@ std::wstring FakePrinterType::get_input_slot_text(const std::wstring& s) {
     return s.empty() ? get_none_text() : text_of("InputSlot", s);
 }
 
-std::wstring FakePrinterType::get_output_bin_text(const std::wstring& b) { return text_of("OutputBin", b); }
+std::wstring FakePrinterType::get_output_bin_text(const std::wstring& b) {
+    return text_of("OutputBin", b);
+}
 
 void FakePrinterType::get_default_resolution(double& x, double& y) {
     x = y = 0;
@@ -89,7 +99,8 @@ void FakePrinterType::get_resolution_list(std::vector<std::wstring>& texts) {
 
 bool FakePrinterType::get_resolution(int32_t index, double& x, double& y) {
     const auto& options = ppd_.group("Resolution").options;
-    return index >= 0 && size_t(index) < options.size() && parse_resolution(options[size_t(index)].keyword, x, y);
+    return index >= 0 && size_t(index) < options.size() &&
+           parse_resolution(options[size_t(index)].keyword, x, y);
 }
 
 void FakePrinterType::get_input_slots(std::vector<std::wstring>& slots, bool with_manual) {
@@ -99,15 +110,22 @@ void FakePrinterType::get_input_slots(std::vector<std::wstring>& slots, bool wit
             slots.push_back(wide(o.keyword));
 }
 
-int32_t FakePrinterType::find_input_slot(const std::wstring& s) { return index_of("InputSlot", s); }
-int32_t FakePrinterType::find_page_size(const std::wstring& p) { return index_of("PageSize", p); }
-int32_t FakePrinterType::find_media_type(const std::wstring& m) { return index_of("MediaType", m); }
+int32_t FakePrinterType::find_input_slot(const std::wstring& s) {
+    return index_of("InputSlot", s);
+}
+int32_t FakePrinterType::find_page_size(const std::wstring& p) {
+    return index_of("PageSize", p);
+}
+int32_t FakePrinterType::find_media_type(const std::wstring& m) {
+    return index_of("MediaType", m);
+}
 
 void FakePrinterType::get_media_types(std::vector<std::wstring>& media) {
     media = allowed("MediaType", "", std::wstring());
 }
 
-void FakePrinterType::get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media) {
+void FakePrinterType::get_media_types_for_slot(const std::wstring& slot,
+                                               std::vector<std::wstring>& media) {
     media = allowed("MediaType", "InputSlot", slot);
 }
 
@@ -132,47 +150,59 @@ bool FakePrinterType::find_input_slot_for(std::wstring& slot, const std::wstring
     return changed;
 }
 
-std::wstring FakePrinterType::find_page_size_by_dimensions(double width, double height, bool transverse) {
+std::wstring FakePrinterType::find_page_size_by_dimensions(double width, double height,
+                                                           bool transverse) {
     for (const PPDOption& o : ppd_.group("PageSize").options) {
         const auto it = ppd_.paper_dimensions.find(o.keyword);
         if (it == ppd_.paper_dimensions.end())
             continue;
         const bool is_transverse = o.keyword.ends_with(".Transverse");
         const auto [w, h] = it->second;
-        if (std::abs(width * 72 - w) < 1.0 && std::abs(height * 72 - h) < 1.0 && is_transverse == transverse)
+        if (std::abs(width * 72 - w) < 1.0 && std::abs(height * 72 - h) < 1.0 &&
+            is_transverse == transverse)
             return wide(o.keyword);
     }
     wchar_t name[64];
-    std::swprintf(name, std::size(name), L"Custom%.2fx%.2f%ls", width, height, transverse ? L".Transverse" : L"");
+    std::swprintf(name, std::size(name), L"Custom%.2fx%.2f%ls", width, height,
+                  transverse ? L".Transverse" : L"");
     return name;
 }
 
-std::wstring FakePrinterType::get_default_media_type() { return wide(ppd_.group("MediaType").default_option); }
+std::wstring FakePrinterType::get_default_media_type() {
+    return wide(ppd_.group("MediaType").default_option);
+}
 
 void FakePrinterType::get_page_sizes(std::vector<std::wstring>& sizes) {
     sizes = allowed("PageSize", "", std::wstring());
 }
 
-void FakePrinterType::get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& sizes) {
+void FakePrinterType::get_page_sizes_for_slot(const std::wstring& slot,
+                                              std::vector<std::wstring>& sizes) {
     sizes = allowed("PageSize", "InputSlot", slot);
 }
 
-void FakePrinterType::get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
+void FakePrinterType::get_page_size_choices(double x_resolution, double y_resolution,
+                                            std::vector<std::wstring>& texts,
                                             const std::wstring& slot) {
     texts.clear();
     for (const std::wstring& size : allowed("PageSize", "InputSlot", slot)) {
         const auto it = ppd_.paper_dimensions.find(ascii(size));
-        const auto [width, height] = it != ppd_.paper_dimensions.end() ? it->second : std::pair(0.0, 0.0);
+        const auto [width, height] =
+            it != ppd_.paper_dimensions.end() ? it->second : std::pair(0.0, 0.0);
         wchar_t dimensions[96];
-        std::swprintf(dimensions, std::size(dimensions), L" (%.2f x %.2f in, %.0f x %.0f dots)", width / 72,
-                      height / 72, width / 72 * x_resolution, height / 72 * y_resolution);
+        std::swprintf(dimensions, std::size(dimensions), L" (%.2f x %.2f in, %.0f x %.0f dots)",
+                      width / 72, height / 72, width / 72 * x_resolution,
+                      height / 72 * y_resolution);
         texts.push_back(text_of("PageSize", size) + dimensions);
     }
 }
 
-std::wstring FakePrinterType::get_default_page_size() { return wide(ppd_.group("PageSize").default_option); }
+std::wstring FakePrinterType::get_default_page_size() {
+    return wide(ppd_.group("PageSize").default_option);
+}
 
-void FakePrinterType::get_output_bins(std::vector<std::wstring>& bins, const std::wstring& page_size) {
+void FakePrinterType::get_output_bins(std::vector<std::wstring>& bins,
+                                      const std::wstring& page_size) {
     bins.clear();
     const SorterStapler* sorter = press_model().sorter_stapler;
     for (const std::wstring& bin : allowed("OutputBin", "PageSize", page_size)) {
@@ -184,10 +214,14 @@ void FakePrinterType::get_output_bins(std::vector<std::wstring>& bins, const std
     }
 }
 
-std::wstring FakePrinterType::get_default_output_bin() { return wide(ppd_.group("OutputBin").default_option); }
+std::wstring FakePrinterType::get_default_output_bin() {
+    return wide(ppd_.group("OutputBin").default_option);
+}
 
-void FakePrinterType::get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                                           std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) {
+void FakePrinterType::get_staple_locations(const std::wstring& media_type,
+                                           const std::wstring& page_size,
+                                           std::vector<std::wstring>& keywords,
+                                           std::vector<std::wstring>& texts) {
     keywords.clear();
     texts.clear();
     for (const PPDOption& o : ppd_.group("StapleLocation").options) {
@@ -215,7 +249,8 @@ bool FakePrinterType::is_duplex_allowed(const std::wstring& slot, const std::wst
     return true;
 }
 
-std::string FakePrinterType::code_value(const char* group, const std::wstring& keyword, const char* key) const {
+std::string FakePrinterType::code_value(const char* group, const std::wstring& keyword,
+                                        const char* key) const {
     const PPDOption* option = ppd_.group(group).find(ascii(keyword));
     if (option == nullptr)
         return {};
@@ -245,12 +280,13 @@ int32_t FakePrinterType::get_leading_edge(const std::wstring& p) {
 }
 
 std::unique_ptr<FakePrinterType> make_proof_press() {
-    auto type = std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("ProofPress.ppd")),
-                                                  std::map<int32_t, int32_t>{{HvHasCalibration, 1},
-                                                                             {HvDoesDuplexing, 1},
-                                                                             {HvHasStapler, 1},
-                                                                             {HvHasSorterStapler, 1},
-                                                                             {HvDefaultSharpening, 2}});
+    auto type =
+        std::make_unique<FakePrinterType>(read_test_ppd(test_ppd_path("ProofPress.ppd")),
+                                          std::map<int32_t, int32_t>{{HvHasCalibration, 1},
+                                                                     {HvDoesDuplexing, 1},
+                                                                     {HvHasStapler, 1},
+                                                                     {HvHasSorterStapler, 1},
+                                                                     {HvDefaultSharpening, 2}});
     type->set_name(L"ProofPress");
     return type;
 }
@@ -261,9 +297,13 @@ std::unique_ptr<FakePrinterType> make_simple_press() {
     return type;
 }
 
-FakePrinterTypes::FakePrinterTypes() { set_printer_type_registry(this); }
+FakePrinterTypes::FakePrinterTypes() {
+    set_printer_type_registry(this);
+}
 
-FakePrinterTypes::~FakePrinterTypes() { set_printer_type_registry(nullptr); }
+FakePrinterTypes::~FakePrinterTypes() {
+    set_printer_type_registry(nullptr);
+}
 
 FakePrinterType& FakePrinterTypes::add(std::unique_ptr<FakePrinterType> type) {
     FakePrinterType& added = *type;

@@ -53,19 +53,23 @@ public:
     bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size,
                              const std::wstring& media_type) override;
     // Within one point of a PPD size; else "Custom<w>x<h>" in inches.
-    std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) override;
+    std::wstring find_page_size_by_dimensions(double width, double height,
+                                              bool transverse) override;
     void get_media_types(std::vector<std::wstring>& media_types) override;
-    void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) override;
+    void get_media_types_for_slot(const std::wstring& slot,
+                                  std::vector<std::wstring>& media_types) override;
     std::wstring get_default_media_type() override;
     void get_page_sizes(std::vector<std::wstring>& page_sizes) override;
-    void get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& page_sizes) override;
-    void get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
-                               const std::wstring& slot) override;
+    void get_page_sizes_for_slot(const std::wstring& slot,
+                                 std::vector<std::wstring>& page_sizes) override;
+    void get_page_size_choices(double x_resolution, double y_resolution,
+                               std::vector<std::wstring>& texts, const std::wstring& slot) override;
     std::wstring get_default_page_size() override;
     void get_output_bins(std::vector<std::wstring>& bins, const std::wstring& page_size) override;
     std::wstring get_default_output_bin() override;
     void get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                              std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) override;
+                              std::vector<std::wstring>& keywords,
+                              std::vector<std::wstring>& texts) override;
     bool is_duplex_allowed(const std::wstring& slot, const std::wstring& media_type,
                            const std::wstring& page_size) override;
     // No parsed PPD: the job placement tests use their own.
@@ -76,8 +80,12 @@ public:
     double get_media_weight(const std::wstring& media_type) override;
     int32_t get_leading_edge(const std::wstring& page_size) override;
     // The test PPDs have no private attributes.
-    std::wstring get_page_size_info(const std::wstring&, const std::wstring&) override { return {}; }
-    std::wstring get_media_type_info(const std::wstring&, const std::wstring&) override { return {}; }
+    std::wstring get_page_size_info(const std::wstring&, const std::wstring&) override {
+        return {};
+    }
+    std::wstring get_media_type_info(const std::wstring&, const std::wstring&) override {
+        return {};
+    }
 
 private:
     std::wstring text_of(const char* group, const std::wstring& keyword) const;
@@ -85,7 +93,8 @@ private:
     std::string code_value(const char* group, const std::wstring& keyword, const char* key) const;
     int32_t index_of(const char* group, const std::wstring& keyword) const;
     // The group's keywords not forbidden with (keyword, option).
-    std::vector<std::wstring> allowed(const char* group, const char* keyword, const std::wstring& option) const;
+    std::vector<std::wstring> allowed(const char* group, const char* keyword,
+                                      const std::wstring& option) const;
 
     TestPPD ppd_;
     std::wstring name_;

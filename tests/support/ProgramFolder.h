@@ -19,7 +19,9 @@ public:
     ScopedProgramFolder();
 
     const std::filesystem::path& path() const { return program_; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return program_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const {
+        return program_ / name;
+    }
     // The folder as the server's wide strings hold it.
     std::wstring wide() const { return test_support::wide(program_); }
     // A folder below the server's colour folder, made when missing.

@@ -30,7 +30,8 @@ public:
 
     // A stage whose thread cannot be made: start answers {0, false}.
     void refuse_start() { refuse_start_ = true; }
-    Thread::StartResult start(InterfacePtr<IMessageDest> destination, InterfacePtr<IMessageSource> source,
+    Thread::StartResult start(InterfacePtr<IMessageDest> destination,
+                              InterfacePtr<IMessageSource> source,
                               InterfacePtr<IMessageDest> aux_destination) override {
         if (refuse_start_)
             return {};

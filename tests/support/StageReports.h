@@ -6,9 +6,9 @@
 #include "foundation/LineBands.h"
 #include "foundation/Message.h"
 #include "foundation/MessageQueue.h"
-#include "foundation/StageMessages.h"
 #include "foundation/NewPageMessage.h"
 #include "foundation/SchedulerMessages.h"
+#include "foundation/StageMessages.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 
 #include <functional>

@@ -14,7 +14,8 @@ using namespace colour_stand_in_id;
 StandInColourPage::StandInColourPage(bool is_advanced)
     : WinRIPPropertyPage(is_advanced ? 235 : 222, L"Color", 276, 200), advanced(is_advanced) {
     place(basic, new QRadioButton(QStringLiteral("Basic"), this), 10, 10, 60, 10);
-    place(colour_stand_in_id::advanced, new QRadioButton(QStringLiteral("Advanced"), this), 80, 10, 60, 10);
+    place(colour_stand_in_id::advanced, new QRadioButton(QStringLiteral("Advanced"), this), 80, 10,
+          60, 10);
     place_label(L"Gray Density:", 10, 30, 60, 10);
     place(density, new QLineEdit(this), 74, 28, 40, 12);
 }
@@ -51,8 +52,8 @@ void StandInColourPage::on_command(int id) {
 ScopedColourPages::ScopedColourPages()
     : basic_before_(set_job_page_maker(proof_page::basic_colour,
                                        [] { return std::make_unique<StandInColourPage>(false); })),
-      advanced_before_(set_job_page_maker(proof_page::advanced_colour,
-                                          [] { return std::make_unique<StandInColourPage>(true); })) {}
+      advanced_before_(set_job_page_maker(
+          proof_page::advanced_colour, [] { return std::make_unique<StandInColourPage>(true); })) {}
 
 ScopedColourPages::~ScopedColourPages() {
     set_job_page_maker(proof_page::basic_colour, basic_before_);

@@ -15,7 +15,9 @@ std::string trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::wstring widen_ascii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring widen_ascii(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 // "*Keyword option/Text" or "*Keyword": the main keyword without "*", the
 // option and the translation.
@@ -40,7 +42,8 @@ Selector split_selector(const std::string& selector) {
 
 std::string unquote(const std::string& value, size_t line_number) {
     if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        throw std::runtime_error("test PPD line " + std::to_string(line_number) + ": a value that is not one quoted line");
+        throw std::runtime_error("test PPD line " + std::to_string(line_number) +
+                                 ": a value that is not one quoted line");
     return value.substr(1, value.size() - 2);
 }
 
@@ -48,9 +51,10 @@ PPDConstraint read_constraint(const std::string& value, size_t line_number) {
     std::istringstream words(value);
     PPDConstraint c;
     words >> c.keyword1 >> c.option1 >> c.keyword2 >> c.option2;
-    if (c.keyword1.size() < 2 || c.keyword1[0] != '*' || c.keyword2.size() < 2 || c.keyword2[0] != '*' ||
-        c.option2.empty())
-        throw std::runtime_error("test PPD line " + std::to_string(line_number) + ": a constraint of another form");
+    if (c.keyword1.size() < 2 || c.keyword1[0] != '*' || c.keyword2.size() < 2 ||
+        c.keyword2[0] != '*' || c.option2.empty())
+        throw std::runtime_error("test PPD line " + std::to_string(line_number) +
+                                 ": a constraint of another form");
     c.keyword1.erase(0, 1);
     c.keyword2.erase(0, 1);
     return c;
@@ -71,11 +75,13 @@ const PPDGroup& TestPPD::group(const std::string& keyword) const {
     return it != groups.end() ? it->second : none;
 }
 
-bool TestPPD::forbids(const std::string& keyword1, const std::string& option1, const std::string& keyword2,
-                      const std::string& option2) const {
+bool TestPPD::forbids(const std::string& keyword1, const std::string& option1,
+                      const std::string& keyword2, const std::string& option2) const {
     for (const PPDConstraint& c : constraints) {
-        if ((c.keyword1 == keyword1 && c.option1 == option1 && c.keyword2 == keyword2 && c.option2 == option2) ||
-            (c.keyword1 == keyword2 && c.option1 == option2 && c.keyword2 == keyword1 && c.option2 == option1))
+        if ((c.keyword1 == keyword1 && c.option1 == option1 && c.keyword2 == keyword2 &&
+             c.option2 == option2) ||
+            (c.keyword1 == keyword2 && c.option1 == option2 && c.keyword2 == keyword1 &&
+             c.option2 == option1))
             return true;
     }
     return false;
@@ -97,7 +103,8 @@ TestPPD read_test_ppd(const std::filesystem::path& path) {
         if (line.empty() || line.rfind("*%", 0) == 0)
             continue;
         if (line[0] != '*')
-            throw std::runtime_error("test PPD line " + std::to_string(number) + ": not a keyword line");
+            throw std::runtime_error("test PPD line " + std::to_string(number) +
+                                     ": not a keyword line");
         const size_t colon = line.find(':');
         if (colon == std::string::npos)
             throw std::runtime_error("test PPD line " + std::to_string(number) + ": no colon");
@@ -119,7 +126,8 @@ TestPPD read_test_ppd(const std::filesystem::path& path) {
         } else if (!selector.option.empty()) {
             const auto it = ppd.groups.find(selector.keyword);
             if (it != ppd.groups.end())
-                it->second.options.push_back({selector.option, widen_ascii(selector.text), unquote(value, number)});
+                it->second.options.push_back(
+                    {selector.option, widen_ascii(selector.text), unquote(value, number)});
         }
     }
     return ppd;

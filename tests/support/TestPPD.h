@@ -48,8 +48,8 @@ struct TestPPD {
     // An empty group when the PPD has none of that keyword.
     const PPDGroup& group(const std::string& keyword) const;
     // True when a constraint pairs the two options, in either order.
-    bool forbids(const std::string& keyword1, const std::string& option1, const std::string& keyword2,
-                 const std::string& option2) const;
+    bool forbids(const std::string& keyword1, const std::string& option1,
+                 const std::string& keyword2, const std::string& option2) const;
 };
 
 TestPPD read_test_ppd(const std::filesystem::path& path);

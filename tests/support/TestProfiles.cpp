@@ -22,7 +22,8 @@ void put_u32(std::string& out, uint32_t v) {
 
 std::string make_profile(const char* description, const char* device_class) {
     iccHeader header(std::time_t(-1));
-    header.set_device_class(uint32_t(uint8_t(device_class[0])) << 24 | uint32_t(uint8_t(device_class[1])) << 16 |
+    header.set_device_class(uint32_t(uint8_t(device_class[0])) << 24 |
+                            uint32_t(uint8_t(device_class[1])) << 16 |
                             uint32_t(uint8_t(device_class[2])) << 8 | uint8_t(device_class[3]));
     header.set_color_space(icc_signature("CMYK"));
     header.set_pcs(icc_signature("Lab "));

@@ -17,7 +17,8 @@ inline constexpr uint32_t tickle_limit_ms = 120000;
 
 inline bool tickle_scheduler() {
     auto replies = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-    post_to_scheduler(new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
+    post_to_scheduler(
+        new TickleMessage(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(replies.get()))));
     return replies->wait_for<TickleMessage>(tickle_limit_ms) != nullptr;
 }
 

@@ -18,7 +18,8 @@
 
 namespace test_support {
 
-inline void as_unprivileged_user(std::initializer_list<std::filesystem::path> owned, const std::function<void()>& work) {
+inline void as_unprivileged_user(std::initializer_list<std::filesystem::path> owned,
+                                 const std::function<void()>& work) {
     if (::geteuid() != 0) {
         work();
         return;

@@ -15,7 +15,9 @@ namespace {
 
 using namespace profile_maker;
 
-double difference(const Lab& a, const Lab& b) { return std::hypot(a.L - b.L, a.a - b.a, a.b - b.b); }
+double difference(const Lab& a, const Lab& b) {
+    return std::hypot(a.L - b.L, a.a - b.a, a.b - b.b);
+}
 
 TEST(ProfileMakerTest, ASeparationPrintsTheColourItWasMadeFor) {
     for (const wchar_t* media : {L"NormalBond", L"Commercial", L"Transparency"}) {
@@ -37,7 +39,8 @@ TEST(ProfileMakerTest, ASeparationPrintsTheColourItWasMadeFor) {
 
 TEST(ProfileMakerTest, AnOutputProfileReadsBackAsItsModel) {
     const PrintingCondition press = press_condition(L"NormalBond");
-    const auto bytes = make_output_profile(press, {"Bond", L"NormalBond", in_every_language(L"Bond")});
+    const auto bytes =
+        make_output_profile(press, {"Bond", L"NormalBond", in_every_language(L"Bond")});
     ASSERT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 8), "QZRT");
     cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
     ASSERT_NE(profile, nullptr);
@@ -46,12 +49,15 @@ TEST(ProfileMakerTest, AnOutputProfileReadsBackAsItsModel) {
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     cmsHTRANSFORM to_lab = cmsCreateTransform(profile, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL,
                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
-    const double inks[][4] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}, {20, 40, 60, 10}, {0, 0, 0, 100}};
+    const double inks[][4] = {
+        {0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}, {20, 40, 60, 10}, {0, 0, 0, 100}};
     for (const auto& ink : inks) {
         cmsCIELab read;
         cmsDoTransform(to_lab, ink, &read, 1);
-        const Lab model = cmyk_to_lab(press, {ink[0] / 100, ink[1] / 100, ink[2] / 100, ink[3] / 100});
-        EXPECT_LT(difference({read.L, read.a, read.b}, model), 1.0) << ink[0] << " " << ink[1] << " " << ink[2];
+        const Lab model =
+            cmyk_to_lab(press, {ink[0] / 100, ink[1] / 100, ink[2] / 100, ink[3] / 100});
+        EXPECT_LT(difference({read.L, read.a, read.b}, model), 1.0)
+            << ink[0] << " " << ink[1] << " " << ink[2];
     }
     cmsDeleteTransform(to_lab);
     cmsCloseProfile(lab);
@@ -71,7 +77,8 @@ TEST(ProfileMakerTest, ADeviceLinkPrintsTheSourcesColoursOnThePaper) {
     EXPECT_EQ(cmsGetColorSpace(link), cmsSigCmykData);
     EXPECT_EQ(cmsGetPCS(link), cmsSigCmykData);
     EXPECT_TRUE(cmsIsTag(link, cmsSigAToB0Tag));
-    cmsHTRANSFORM through = cmsCreateTransform(link, TYPE_CMYK_DBL, nullptr, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0);
+    cmsHTRANSFORM through =
+        cmsCreateTransform(link, TYPE_CMYK_DBL, nullptr, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0);
     ASSERT_NE(through, nullptr);
     const double white[4] = {0, 0, 0, 0};
     double inks[4] = {};
@@ -81,7 +88,8 @@ TEST(ProfileMakerTest, ADeviceLinkPrintsTheSourcesColoursOnThePaper) {
     const double mid[4] = {20, 40, 30, 0};
     cmsDoTransform(through, mid, inks, 1);
     const Lab wanted = cmyk_to_lab(source, {0.2, 0.4, 0.3, 0});
-    const Lab printed = cmyk_to_lab(paper, {inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100});
+    const Lab printed =
+        cmyk_to_lab(paper, {inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100});
     EXPECT_LT(difference(wanted, printed), 3.0);
     cmsDeleteTransform(through);
     cmsCloseProfile(link);

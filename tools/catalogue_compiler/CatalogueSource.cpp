@@ -7,7 +7,9 @@
 namespace catalogue_compiler {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -27,12 +29,24 @@ std::string unescape(const std::string& raw) {
             continue;
         }
         switch (raw[i + 1]) {
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 's': out += ' '; break;
-        case '\\': out += '\\'; break;
-        default: out += '\\'; continue; // kept as it is: the placeholders \@01 .. \@09
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 's':
+            out += ' ';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        default:
+            out += '\\';
+            continue; // kept as it is: the placeholders \@01 .. \@09
         }
         ++i;
     }

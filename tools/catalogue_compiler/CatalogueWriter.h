@@ -14,7 +14,7 @@
 namespace catalogue_compiler {
 
 struct CatalogueEntry {
-    uint32_t id;       // group << 16 | number
+    uint32_t id; // group << 16 | number
     std::wstring text;
 };
 

@@ -22,10 +22,14 @@ struct Paper {
 };
 
 constexpr Paper papers[] = {
-    {L"Commercial", {0.90, 0.90, 0.88}, 1.05, 0.12},   {L"Publication", {0.86, 0.86, 0.83}, 0.92, 0.16},
-    {L"NormalBond", {0.84, 0.85, 0.84}, 0.90, 0.18},   {L"EHWBond", {0.85, 0.86, 0.85}, 0.92, 0.17},
-    {L"HWBond", {0.85, 0.85, 0.84}, 0.91, 0.17},       {L"Transparency", {0.92, 0.92, 0.92}, 1.00, 0.10},
-    {L"Superwhite", {0.92, 0.92, 0.94}, 1.00, 0.13},   {L"DUDCover", {0.86, 0.86, 0.82}, 0.95, 0.15},
+    {L"Commercial", {0.90, 0.90, 0.88}, 1.05, 0.12},
+    {L"Publication", {0.86, 0.86, 0.83}, 0.92, 0.16},
+    {L"NormalBond", {0.84, 0.85, 0.84}, 0.90, 0.18},
+    {L"EHWBond", {0.85, 0.86, 0.85}, 0.92, 0.17},
+    {L"HWBond", {0.85, 0.85, 0.84}, 0.91, 0.17},
+    {L"Transparency", {0.92, 0.92, 0.92}, 1.00, 0.10},
+    {L"Superwhite", {0.92, 0.92, 0.94}, 1.00, 0.13},
+    {L"DUDCover", {0.86, 0.86, 0.82}, 0.95, 0.15},
 };
 
 constexpr double press_ink_limit = 2.6;
@@ -38,7 +42,8 @@ PrintingCondition press_condition(std::wstring_view media_type) {
     for (const Paper& p : papers)
         if (p.media_type == media_type)
             paper = &p;
-    PrintingCondition condition{paper->white, toner, paper->dot_gain, press_ink_limit, press_black_start};
+    PrintingCondition condition{paper->white, toner, paper->dot_gain, press_ink_limit,
+                                press_black_start};
     for (auto& ink : condition.density)
         for (double& band : ink)
             band *= paper->density_scale;

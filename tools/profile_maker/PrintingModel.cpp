@@ -24,7 +24,8 @@ Vector multiply(const Matrix& m, const Vector& v) {
 }
 
 double determinant(const Matrix& m) {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -41,7 +42,9 @@ Vector solve(const Matrix& m, const Vector& v) {
     return out;
 }
 
-double gained(double amount, double gain) { return amount + 4 * gain * amount * (1 - amount); }
+double gained(double amount, double gain) {
+    return amount + 4 * gain * amount * (1 - amount);
+}
 
 // The nominal amount whose dot prints as coverage: the root in [0, 1] of
 // 4g a^2 - (1 + 4g) a + coverage = 0.
@@ -52,11 +55,16 @@ double ungained(double coverage, double gain) {
     return (b - std::sqrt(b * b - 16 * gain * coverage)) / (8 * gain);
 }
 
-double lab_f(double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; }
-double lab_f_inverse(double t) { return t > 6.0 / 29 ? t * t * t : (116 * t - 16) * 27 / 24389; }
+double lab_f(double t) {
+    return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116;
+}
+double lab_f_inverse(double t) {
+    return t > 6.0 / 29 ? t * t * t : (116 * t - 16) * 27 / 24389;
+}
 
 Lab xyz_to_lab(const Vector& xyz) {
-    const double fx = lab_f(xyz[0] / d50[0]), fy = lab_f(xyz[1] / d50[1]), fz = lab_f(xyz[2] / d50[2]);
+    const double fx = lab_f(xyz[0] / d50[0]), fy = lab_f(xyz[1] / d50[1]),
+                 fz = lab_f(xyz[2] / d50[2]);
     return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
 }
 
@@ -92,7 +100,8 @@ Lab cmyk_to_lab(const PrintingCondition& condition, const std::array<double, 4>&
     for (int band = 0; band < 3; ++band) {
         double density = 0;
         for (int ink = 0; ink < 4; ++ink)
-            density += condition.density[ink][band] * gained(std::clamp(cmyk[ink], 0.0, 1.0), condition.dot_gain);
+            density += condition.density[ink][band] *
+                       gained(std::clamp(cmyk[ink], 0.0, 1.0), condition.dot_gain);
         bands[band] = condition.paper[band] * std::pow(10.0, -density);
     }
     return xyz_to_lab(to_relative(condition, multiply(rgb_to_xyz, bands)));
@@ -124,7 +133,8 @@ std::array<double, 4> lab_to_cmyk(const PrintingCondition& condition, const Lab&
     // gives back as much as it must (the largest black that leaves every
     // colour positive, found by halving).
     const double darkest = std::min({needed[0], needed[1], needed[2]});
-    const double black_solid = std::min({condition.density[3][0], condition.density[3][1], condition.density[3][2]});
+    const double black_solid =
+        std::min({condition.density[3][0], condition.density[3][1], condition.density[3][2]});
     Matrix inks{};
     for (int band = 0; band < 3; ++band)
         for (int ink = 0; ink < 3; ++ink)
@@ -136,8 +146,11 @@ std::array<double, 4> lab_to_cmyk(const PrintingCondition& condition, const Lab&
         return solve(inks, rest);
     };
     // Rounding leaves an unused colour a hair below zero.
-    const auto all_positive = [](const Vector& v) { return v[0] >= -1e-9 && v[1] >= -1e-9 && v[2] >= -1e-9; };
-    double black = std::clamp((darkest - condition.black_start) / (black_solid - condition.black_start), 0.0, 1.0);
+    const auto all_positive = [](const Vector& v) {
+        return v[0] >= -1e-9 && v[1] >= -1e-9 && v[2] >= -1e-9;
+    };
+    double black = std::clamp(
+        (darkest - condition.black_start) / (black_solid - condition.black_start), 0.0, 1.0);
     if (!all_positive(colours_for(black)) && all_positive(colours_for(0))) {
         double low = 0, high = black;
         for (int step = 0; step < 30; ++step) {

@@ -51,7 +51,8 @@ void write_texts(cmsHPROFILE profile, const ProfileTexts& texts) {
               "write the description");
     }
     Mlu copyright(cmsMLUalloc(nullptr, 1));
-    check(cmsMLUsetASCII(copyright.get(), "en", "US", "Made by the Varonyx profile maker; free to use.") &&
+    check(cmsMLUsetASCII(copyright.get(), "en", "US",
+                         "Made by the Varonyx profile maker; free to use.") &&
               cmsWriteTag(profile, cmsSigCopyrightTag, copyright.get()),
           "write the copyright");
     if (texts.media_group.empty() && texts.localized.empty())
@@ -59,7 +60,8 @@ void write_texts(cmsHPROFILE profile, const ProfileTexts& texts) {
     know_localized_tag();
     Mlu localized(cmsMLUalloc(nullptr, cmsUInt32Number(texts.localized.size() + 1)));
     if (!texts.media_group.empty())
-        check(cmsMLUsetWide(localized.get(), group_code, group_code, texts.media_group.c_str()), "store the group");
+        check(cmsMLUsetWide(localized.get(), group_code, group_code, texts.media_group.c_str()),
+              "store the group");
     for (const LocalizedText& t : texts.localized)
         check(cmsMLUsetWide(localized.get(), t.language.c_str(), t.country.c_str(), t.text.c_str()),
               "store a description");
@@ -77,12 +79,17 @@ std::vector<uint8_t> saved(cmsHPROFILE profile) {
     return bytes;
 }
 
-double from_16(cmsUInt16Number v) { return v / 65535.0; }
-cmsUInt16Number to_16(double v) { return cmsUInt16Number(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5); }
+double from_16(cmsUInt16Number v) {
+    return v / 65535.0;
+}
+cmsUInt16Number to_16(double v) {
+    return cmsUInt16Number(std::clamp(v, 0.0, 1.0) * 65535.0 + 0.5);
+}
 
 int sample_to_lab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
     const auto& condition = *static_cast<const PrintingCondition*>(cargo);
-    const Lab lab = cmyk_to_lab(condition, {from_16(in[0]), from_16(in[1]), from_16(in[2]), from_16(in[3])});
+    const Lab lab =
+        cmyk_to_lab(condition, {from_16(in[0]), from_16(in[1]), from_16(in[2]), from_16(in[3])});
     const cmsCIELab value{lab.L, lab.a, lab.b};
     // A lut16 tag holds Lab in the version 2 encoding.
     cmsFloat2LabEncodedV2(out, &value);
@@ -99,12 +106,13 @@ int sample_to_cmyk(const cmsUInt16Number in[], cmsUInt16Number out[], void* carg
     return TRUE;
 }
 
-Pipeline sampled(cmsUInt32Number points, cmsUInt32Number inputs, cmsUInt32Number outputs, cmsSAMPLER16 sampler,
-                 const PrintingCondition& condition) {
+Pipeline sampled(cmsUInt32Number points, cmsUInt32Number inputs, cmsUInt32Number outputs,
+                 cmsSAMPLER16 sampler, const PrintingCondition& condition) {
     Pipeline pipeline(cmsPipelineAlloc(nullptr, inputs, outputs));
     check(pipeline != nullptr, "make a pipeline");
     cmsStage* table = cmsStageAllocCLut16bit(nullptr, points, inputs, outputs, nullptr);
-    check(table != nullptr && cmsPipelineInsertStage(pipeline.get(), cmsAT_END, table), "make a table");
+    check(table != nullptr && cmsPipelineInsertStage(pipeline.get(), cmsAT_END, table),
+          "make a table");
     check(cmsStageSampleCLut16bit(table, sampler, const_cast<PrintingCondition*>(&condition), 0),
           "sample a table");
     return pipeline;
@@ -112,15 +120,17 @@ Pipeline sampled(cmsUInt32Number points, cmsUInt32Number inputs, cmsUInt32Number
 
 } // namespace
 
-std::vector<uint8_t> make_device_link(const PrintingCondition& source, const PrintingCondition& destination,
+std::vector<uint8_t> make_device_link(const PrintingCondition& source,
+                                      const PrintingCondition& destination,
                                       const ProfileTexts& texts) {
     const std::vector<uint8_t> from = make_output_profile(source, {});
     const std::vector<uint8_t> to = make_output_profile(destination, {});
     Profile source_profile(cmsOpenProfileFromMem(from.data(), cmsUInt32Number(from.size())));
     Profile destination_profile(cmsOpenProfileFromMem(to.data(), cmsUInt32Number(to.size())));
     check(source_profile != nullptr && destination_profile != nullptr, "read the link's profiles");
-    lcms::Transform transform(cmsCreateTransform(source_profile.get(), TYPE_CMYK_16, destination_profile.get(),
-                                                 TYPE_CMYK_16, INTENT_PERCEPTUAL, 0));
+    lcms::Transform transform(cmsCreateTransform(source_profile.get(), TYPE_CMYK_16,
+                                                 destination_profile.get(), TYPE_CMYK_16,
+                                                 INTENT_PERCEPTUAL, 0));
     check(transform != nullptr, "make the link's transform");
     Profile link(cmsTransform2DeviceLink(transform.get(), 2.1, 0));
     check(link != nullptr, "make the device link");
@@ -128,13 +138,14 @@ std::vector<uint8_t> make_device_link(const PrintingCondition& source, const Pri
     return saved(link.get());
 }
 
-std::vector<uint8_t> make_separation_link(const PrintingCondition& destination, const ProfileTexts& texts) {
+std::vector<uint8_t> make_separation_link(const PrintingCondition& destination,
+                                          const ProfileTexts& texts) {
     const std::vector<uint8_t> to = make_output_profile(destination, {});
     Profile lab(cmsCreateLab2Profile(cmsD50_xyY()));
     Profile destination_profile(cmsOpenProfileFromMem(to.data(), cmsUInt32Number(to.size())));
     check(lab != nullptr && destination_profile != nullptr, "read the link's profiles");
-    lcms::Transform transform(cmsCreateTransform(lab.get(), TYPE_Lab_16, destination_profile.get(), TYPE_CMYK_16,
-                                                 INTENT_RELATIVE_COLORIMETRIC, 0));
+    lcms::Transform transform(cmsCreateTransform(lab.get(), TYPE_Lab_16, destination_profile.get(),
+                                                 TYPE_CMYK_16, INTENT_RELATIVE_COLORIMETRIC, 0));
     check(transform != nullptr, "make the link's transform");
     Profile link(cmsTransform2DeviceLink(transform.get(), 2.1, 0));
     check(link != nullptr, "make the device link");
@@ -142,7 +153,8 @@ std::vector<uint8_t> make_separation_link(const PrintingCondition& destination, 
     return saved(link.get());
 }
 
-std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, const ProfileTexts& texts) {
+std::vector<uint8_t> make_output_profile(const PrintingCondition& condition,
+                                         const ProfileTexts& texts) {
     Profile profile(cmsCreateProfilePlaceholder(nullptr));
     check(profile != nullptr, "make a profile");
     cmsHPROFILE h = profile.get();
@@ -160,10 +172,13 @@ std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, con
     // One table each way serves all three intents.
     const Pipeline to_lab = sampled(to_lab_points, 4, 3, sample_to_lab, condition);
     const Pipeline to_cmyk = sampled(to_cmyk_points, 3, 4, sample_to_cmyk, condition);
-    check(cmsWriteTag(h, cmsSigAToB0Tag, to_lab.get()) && cmsWriteTag(h, cmsSigBToA0Tag, to_cmyk.get()),
+    check(cmsWriteTag(h, cmsSigAToB0Tag, to_lab.get()) &&
+              cmsWriteTag(h, cmsSigBToA0Tag, to_cmyk.get()),
           "write the tables");
-    check(cmsLinkTag(h, cmsSigAToB1Tag, cmsSigAToB0Tag) && cmsLinkTag(h, cmsSigAToB2Tag, cmsSigAToB0Tag) &&
-              cmsLinkTag(h, cmsSigBToA1Tag, cmsSigBToA0Tag) && cmsLinkTag(h, cmsSigBToA2Tag, cmsSigBToA0Tag),
+    check(cmsLinkTag(h, cmsSigAToB1Tag, cmsSigAToB0Tag) &&
+              cmsLinkTag(h, cmsSigAToB2Tag, cmsSigAToB0Tag) &&
+              cmsLinkTag(h, cmsSigBToA1Tag, cmsSigBToA0Tag) &&
+              cmsLinkTag(h, cmsSigBToA2Tag, cmsSigBToA0Tag),
           "link the tables");
     return saved(h);
 }
@@ -189,7 +204,11 @@ std::vector<uint8_t> make_srgb_profile(const ProfileTexts& texts) {
 }
 
 std::vector<LocalizedText> in_every_language(const std::wstring& text) {
-    return {{"en", "US", text}, {"fr", "FR", text}, {"it", "IT", text}, {"de", "DE", text}, {"es", "ES", text}};
+    return {{"en", "US", text},
+            {"fr", "FR", text},
+            {"it", "IT", text},
+            {"de", "DE", text},
+            {"es", "ES", text}};
 }
 
 } // namespace profile_maker

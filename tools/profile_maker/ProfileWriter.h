@@ -31,17 +31,20 @@ struct ProfileTexts {
 
 // An output profile ('prtr', CMYK to Lab) of the condition, its tables
 // sampled from the model for all three intents.
-std::vector<uint8_t> make_output_profile(const PrintingCondition& condition, const ProfileTexts& texts);
+std::vector<uint8_t> make_output_profile(const PrintingCondition& condition,
+                                         const ProfileTexts& texts);
 
 // A device link ('link', CMYK to CMYK) from the source condition to the
 // destination condition, through their output profiles, perceptual intent.
-std::vector<uint8_t> make_device_link(const PrintingCondition& source, const PrintingCondition& destination,
+std::vector<uint8_t> make_device_link(const PrintingCondition& source,
+                                      const PrintingCondition& destination,
                                       const ProfileTexts& texts);
 
 // A device link ('link', Lab to CMYK) from colours as measured (D50) to the
 // condition's CMYK, relative colorimetric: the conversion profile through
 // which spot colours are printed as their measured colour.
-std::vector<uint8_t> make_separation_link(const PrintingCondition& destination, const ProfileTexts& texts);
+std::vector<uint8_t> make_separation_link(const PrintingCondition& destination,
+                                          const ProfileTexts& texts);
 
 // A profile of the class and spaces that holds only its texts, for tests of
 // what reads them.

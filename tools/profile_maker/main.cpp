@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 using namespace profile_maker;
 
 // Beside the target first, so a broken run never leaves half a profile.
-void write_profile(const fs::path& folder, const std::wstring& name, const std::vector<uint8_t>& bytes) {
+void write_profile(const fs::path& folder, const std::wstring& name,
+                   const std::vector<uint8_t>& bytes) {
     fs::create_directories(folder);
     const fs::path target = folder / platform::to_utf8(name);
     if (const int error = platform::save_file(target.string(), bytes.data(), bytes.size()))
@@ -68,11 +69,14 @@ void make_profiles(const PressModel& model, const fs::path& colour) {
                                            {platform::to_utf8(link), {}, {}}));
         const std::wstring paper = format_text1(row.text_ids[4], model.media_model_name);
         write_profile(destinations, paper,
-                      make_output_profile(press_condition(row.media_type),
-                                          {platform::to_utf8(paper), row.media_type, in_every_language(paper)}));
+                      make_output_profile(
+                          press_condition(row.media_type),
+                          {platform::to_utf8(paper), row.media_type, in_every_language(paper)}));
     }
     for (const std::wstring& name : source_names)
-        write_profile(sources, name, make_output_profile(short_run_condition(), {platform::to_utf8(name), {}, {}}));
+        write_profile(
+            sources, name,
+            make_output_profile(short_run_condition(), {platform::to_utf8(name), {}, {}}));
 }
 
 // Each media class of the PPD's media types with the first media type of it.
@@ -83,7 +87,8 @@ std::map<std::string, std::string> media_classes(const fs::path& ppd) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     static const std::regex media(R"(/MediaType\s*\(([^)]*)\)\s*/MediaClass\s*\(([^)]*)\))");
     std::map<std::string, std::string> classes;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), media); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), media);
+         it != std::sregex_iterator(); ++it)
         classes.emplace((*it)[2].str(), (*it)[1].str());
     return classes;
 }
@@ -102,7 +107,8 @@ void make_conversions(const char* type_name, const fs::path& ppd, const fs::path
 int main(int argc, char** argv) {
     const PressModel* model = argc == 5 ? model_named(argv[2]) : nullptr;
     if (model == nullptr) {
-        std::cerr << "usage: profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour folder> <PPD file>\n";
+        std::cerr << "usage: profile_maker <catalogue file> <DUD11x0 | RedoRudar12> <colour "
+                     "folder> <PPD file>\n";
         return 2;
     }
     if (!open_text_catalogue(platform::from_utf8(argv[1]))) {

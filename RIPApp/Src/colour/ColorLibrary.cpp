@@ -39,7 +39,8 @@ bool ColorLibrary::Save(const std::wstring& file_name) {
         return false;
     std::string path;
     get_color_library_path(file_name, path);
-    return color_library_file::write_in_place(path, color_library_file::encode(header, narrow(file_name), colors_));
+    return color_library_file::write_in_place(
+        path, color_library_file::encode(header, narrow(file_name), colors_));
 }
 
 bool ColorLibrary::SaveAs(const std::wstring& file_name) {

@@ -31,7 +31,7 @@ struct ColorLibraryHeader {
     std::string prefix1;   // begins every full colour name
     std::string prefix2;   // further spellings the lookup accepts
     std::string prefix3;
-    std::string suffix1;   // ends every full colour name
+    std::string suffix1; // ends every full colour name
     std::string suffix2;
     std::string description;
     std::string notice;
@@ -100,9 +100,11 @@ public:
     // The lookup's steps. LoadIndex reads the header and the short names
     // (false as Load); the searches answer a 1-based record number or -1.
     bool LoadIndex(const std::wstring& file_name);
-    int32_t LookupColor(std::string_view wanted, bool use_extra, std::string_view extra_suffix) const;
+    int32_t LookupColor(std::string_view wanted, bool use_extra,
+                        std::string_view extra_suffix) const;
     int32_t FindInIndex(std::string_view short_name) const;
-    int32_t MatchAffixes(std::string_view wanted, std::string_view prefix, std::string_view suffix) const;
+    int32_t MatchAffixes(std::string_view wanted, std::string_view prefix,
+                         std::string_view suffix) const;
     // Fills color from record number record; false when the file does not
     // hold that whole record.
     bool ReadRecord(const std::wstring& file_name, CustomColor& color, int32_t record) const;
@@ -127,4 +129,5 @@ private:
 // Whether the library file may be searched for one paper type only: true for
 // a locked file whose name holds "PANTONE"; paper_type then names the paper
 // its name gives ("" for none), and uncoated tells whether it is uncoated.
-bool get_library_paper_type(const std::wstring& file_name, std::wstring& paper_type, bool& uncoated);
+bool get_library_paper_type(const std::wstring& file_name, std::wstring& paper_type,
+                            bool& uncoated);

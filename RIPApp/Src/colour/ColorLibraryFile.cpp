@@ -23,9 +23,9 @@ struct Slot {
     std::string ColorLibraryHeader::*text;
 };
 constexpr Slot header_slots[] = {
-    {56, 24, &ColorLibraryHeader::prefix1},      {80, 24, &ColorLibraryHeader::prefix2},
-    {104, 24, &ColorLibraryHeader::prefix3},     {128, 16, &ColorLibraryHeader::suffix1},
-    {144, 16, &ColorLibraryHeader::suffix2},     {160, 128, &ColorLibraryHeader::description},
+    {56, 24, &ColorLibraryHeader::prefix1},  {80, 24, &ColorLibraryHeader::prefix2},
+    {104, 24, &ColorLibraryHeader::prefix3}, {128, 16, &ColorLibraryHeader::suffix1},
+    {144, 16, &ColorLibraryHeader::suffix2}, {160, 128, &ColorLibraryHeader::description},
     {288, 256, &ColorLibraryHeader::notice},
 };
 constexpr size_t file_name_offset = 8;
@@ -183,13 +183,15 @@ std::optional<HeaderBytes> read_header(const std::string& path) {
 
 std::optional<Contents> read_contents(const std::string& path) {
     LibraryFile file;
-    const std::optional<HeaderBytes> header = file.open(path, O_RDONLY) ? file.read_header() : std::nullopt;
+    const std::optional<HeaderBytes> header =
+        file.open(path, O_RDONLY) ? file.read_header() : std::nullopt;
     if (!header || !has_magic(*header))
         return std::nullopt;
 
     Contents contents;
     contents.header = decode_header(*header);
-    const std::vector<uint8_t> body = file.read(header_size, uint64_t(record_count(*header)) * record_size);
+    const std::vector<uint8_t> body =
+        file.read(header_size, uint64_t(record_count(*header)) * record_size);
     const size_t whole = body.size() / record_size;
     contents.records.reserve(whole);
     for (size_t k = 0; k < whole; ++k)
@@ -203,7 +205,8 @@ std::optional<Record> read_record(const std::string& path, int32_t number) {
     LibraryFile file;
     if (!file.open(path, O_RDONLY))
         return std::nullopt;
-    const std::vector<uint8_t> bytes = file.read(header_size + uint64_t(number - 1) * record_size, record_size);
+    const std::vector<uint8_t> bytes =
+        file.read(header_size + uint64_t(number - 1) * record_size, record_size);
     if (bytes.size() != record_size)
         return std::nullopt;
     return decode_record(bytes.data());

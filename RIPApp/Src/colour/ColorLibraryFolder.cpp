@@ -40,7 +40,8 @@ std::wstring library_path(const std::wstring& file_name) {
 
 bool make_color_libraries_folder() {
     // The folder lies beside the program folder: its path runs through "..".
-    const std::filesystem::path folder = std::filesystem::path(narrow(library_path(std::wstring()))).lexically_normal();
+    const std::filesystem::path folder =
+        std::filesystem::path(narrow(library_path(std::wstring()))).lexically_normal();
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     return std::filesystem::is_directory(folder, error);

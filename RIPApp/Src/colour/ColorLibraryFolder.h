@@ -13,7 +13,8 @@
 // Sets the libraries folder (base_folder joined with "::Color:Libraries", or
 // the program's when null) and lists its library files in the file system's
 // order. Always true.
-bool list_color_libraries(std::vector<std::wstring>& file_names, const wchar_t* base_folder = nullptr);
+bool list_color_libraries(std::vector<std::wstring>& file_names,
+                          const wchar_t* base_folder = nullptr);
 
 // Makes the libraries folder and its missing parents, as a new install has
 // none until its first library; false when it cannot be made.

@@ -23,8 +23,9 @@ struct PaperName {
     const wchar_t* paper_type;
 };
 constexpr PaperName paper_names[] = {
-    {L"Commercial", L"Commercial"}, {L"SuperWhite", L"Superwhite"}, {L"Publication", L"Publication"},
-    {L"Bond", L"Bond"},             {L"DUDCover", L"DUDCover"},
+    {L"Commercial", L"Commercial"},   {L"SuperWhite", L"Superwhite"},
+    {L"Publication", L"Publication"}, {L"Bond", L"Bond"},
+    {L"DUDCover", L"DUDCover"},
 };
 
 // A 16-bit Lab component held to the range of its encoding.
@@ -34,22 +35,26 @@ uint16_t encoded(double v) {
 
 // Each tint's Lab, measured against the colour's paper, adapted to D50 with
 // the paper as its white, encoded in 16 bits and passed through the transform.
-void fill_device_table(const CustomColor& color, ColorTransform* transform, SpotDeviceTable& table) {
+void fill_device_table(const CustomColor& color, ColorTransform* transform,
+                       SpotDeviceTable& table) {
     const ViewCond d50(cie_illuminant_d50(), cie_observer_2());
     const Coord3 white = d50.white();
     const CIELab measured(white);
     const CustomColor::LabEntry& paper = color.lab[CustomColor::paper];
-    const Coord3 paper_xyz = measured.to_xyz(Coord3(paper[0] * 0.01, paper[1] * 0.01, paper[2] * 0.01));
+    const Coord3 paper_xyz =
+        measured.to_xyz(Coord3(paper[0] * 0.01, paper[1] * 0.01, paper[2] * 0.01));
     const BradfordLab adapted(white, paper_xyz);
 
     for (int t = 0; t < CustomColor::tint_levels; ++t) {
         CustomColor::Lab tint = {};
         color.GetTint(t, tint);
         const Coord3 lab = adapted.to_lab(measured.to_xyz(Coord3(tint[0], tint[1], tint[2])));
-        std::array<uint16_t, 4> values = {encoded(lab.x * 652.8 + 0.5), encoded((lab.y + 128) * 256 + 0.5),
+        std::array<uint16_t, 4> values = {encoded(lab.x * 652.8 + 0.5),
+                                          encoded((lab.y + 128) * 256 + 0.5),
                                           encoded((lab.z + 128) * 256 + 0.5), 0};
         if (transform != nullptr && !transform->transform(values, values))
-            throw osl_runtime_error(L"ColorLibrary::LoadCustomColor " + get_text(transform_failed_text));
+            throw osl_runtime_error(L"ColorLibrary::LoadCustomColor " +
+                                    get_text(transform_failed_text));
         for (size_t i = 0; i < values.size(); ++i)
             table[4 * size_t(t) + i] = uint8_t((values[i] + 128u) / 257u);
     }
@@ -57,7 +62,8 @@ void fill_device_table(const CustomColor& color, ColorTransform* transform, Spot
 
 } // namespace
 
-bool get_library_paper_type(const std::wstring& file_name, std::wstring& paper_type, bool& uncoated) {
+bool get_library_paper_type(const std::wstring& file_name, std::wstring& paper_type,
+                            bool& uncoated) {
     uncoated = false;
     if (file_name.find(L"PANTONE") == std::wstring::npos)
         return false;
@@ -100,7 +106,8 @@ int32_t ColorLibrary::FindInIndex(std::string_view short_name) const {
     return -1;
 }
 
-int32_t ColorLibrary::MatchAffixes(std::string_view wanted, std::string_view prefix, std::string_view suffix) const {
+int32_t ColorLibrary::MatchAffixes(std::string_view wanted, std::string_view prefix,
+                                   std::string_view suffix) const {
     if (prefix.empty() || !spot_names::starts_with(wanted, prefix))
         return -1;
     std::string_view rest = wanted.substr(prefix.size());
@@ -112,7 +119,8 @@ int32_t ColorLibrary::MatchAffixes(std::string_view wanted, std::string_view pre
     return FindInIndex(rest);
 }
 
-int32_t ColorLibrary::LookupColor(std::string_view wanted, bool use_extra, std::string_view extra_suffix) const {
+int32_t ColorLibrary::LookupColor(std::string_view wanted, bool use_extra,
+                                  std::string_view extra_suffix) const {
     // No colour's full name is longer.
     if (wanted.size() > CustomColor::longest_name)
         return -1;
@@ -121,8 +129,9 @@ int32_t ColorLibrary::LookupColor(std::string_view wanted, bool use_extra, std::
     for (const std::string* prefix : {&header.prefix1, &header.prefix2, &header.prefix3}) {
         if (prefix->empty())
             continue;
-        for (std::string_view suffix : {std::string_view(), std::string_view(header.suffix1),
-                                        std::string_view(header.suffix2), use_extra ? extra_suffix : std::string_view()}) {
+        for (std::string_view suffix :
+             {std::string_view(), std::string_view(header.suffix1),
+              std::string_view(header.suffix2), use_extra ? extra_suffix : std::string_view()}) {
             const int32_t record = MatchAffixes(wanted, *prefix, suffix);
             if (record >= 0)
                 return record;
@@ -131,10 +140,12 @@ int32_t ColorLibrary::LookupColor(std::string_view wanted, bool use_extra, std::
     return -1;
 }
 
-bool ColorLibrary::ReadRecord(const std::wstring& file_name, CustomColor& color, int32_t record) const {
+bool ColorLibrary::ReadRecord(const std::wstring& file_name, CustomColor& color,
+                              int32_t record) const {
     std::string path;
     get_color_library_path(file_name, path);
-    const std::optional<color_library_file::Record> read = color_library_file::read_record(path, record);
+    const std::optional<color_library_file::Record> read =
+        color_library_file::read_record(path, record);
     if (!read)
         return false;
     color_library_file::fill_color(*read, header, color);

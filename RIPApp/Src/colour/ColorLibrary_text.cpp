@@ -85,7 +85,8 @@ std::optional<int16_t> read_value(const std::string& field, int channel) {
     float value;
     if (std::sscanf(field.c_str(), "%f", &value) != 1)
         return std::nullopt;
-    const double held = channel == CustomColor::lab_l ? clamp_value(value, 0, 100) : clamp_value(value, -120, 120);
+    const double held =
+        channel == CustomColor::lab_l ? clamp_value(value, 0, 100) : clamp_value(value, -120, 120);
     return int16_t(std::trunc(held * 100.00001));
 }
 
@@ -118,7 +119,8 @@ std::optional<CustomColor> read_color(const std::string& line) {
         entry = {CustomColor::unset, CustomColor::unset, CustomColor::unset};
         for (int c = 0; c < 3; ++c) {
             const size_t f = first_value_field + 3 * size_t(e) + size_t(c);
-            const std::optional<int16_t> value = f < fields.size() ? read_value(fields[f], c) : CustomColor::unset;
+            const std::optional<int16_t> value =
+                f < fields.size() ? read_value(fields[f], c) : CustomColor::unset;
             if (!value)
                 break;
             entry[size_t(c)] = *value;

@@ -14,5 +14,6 @@ public:
     // Converts source into destination, which may be the same four values.
     // False on failure. A transform with no profile set answers true and
     // leaves destination as it was.
-    virtual bool transform(std::span<const uint16_t, 4> source, std::span<uint16_t, 4> destination) = 0;
+    virtual bool transform(std::span<const uint16_t, 4> source,
+                           std::span<uint16_t, 4> destination) = 0;
 };

@@ -54,7 +54,8 @@ bool ColorTweak::load(const std::wstring& name) {
         if (record.type >= not_tied && record.type <= tied_to_paper_profile)
             type = int32_t(record.type);
         for (size_t c = 0; c < control_points.size(); ++c)
-            std::copy_n(record.points.begin() + c * points_per_channel, points_per_channel, control_points[c].begin());
+            std::copy_n(record.points.begin() + c * points_per_channel, points_per_channel,
+                        control_points[c].begin());
         density = record.density;
         profile_name = std::move(record.profile_name);
         profile_description = std::move(record.profile_description);

@@ -48,7 +48,9 @@ public:
 
     void build_tables();
     bool tables_built() const { return tables_built_; }
-    uint16_t table_entry(Channel channel, int index) const { return tables_[channel][size_t(index)]; }
+    uint16_t table_entry(Channel channel, int index) const {
+        return tables_[channel][size_t(index)];
+    }
 
     // Interleaved CMYK pixels, or single black samples. Source and destination
     // may be the same buffer; a count of 0 or less does nothing.
@@ -85,9 +87,10 @@ private:
 // filter takes nothing. A kind filter of 0 takes every kind, an empty profile
 // filter every profile. Three names or more come sorted; the values keep the
 // folder's order. Always true.
-bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter, std::vector<std::wstring>& file_names,
-                       std::vector<std::wstring>& values, int type_filter, int kind_filter);
-bool list_color_tweaks_of_type2(std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
-                                const std::wstring& media_name);
-bool list_color_tweaks_of_type3(std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
-                                const std::wstring& media_name);
+bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter,
+                       std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
+                       int type_filter, int kind_filter);
+bool list_color_tweaks_of_type2(std::vector<std::wstring>& file_names,
+                                std::vector<std::wstring>& values, const std::wstring& media_name);
+bool list_color_tweaks_of_type3(std::vector<std::wstring>& file_names,
+                                std::vector<std::wstring>& values, const std::wstring& media_name);

@@ -30,8 +30,9 @@ bool by_utf16_units(const std::wstring& a, const std::wstring& b) {
 
 } // namespace
 
-bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter, std::vector<std::wstring>& file_names,
-                       std::vector<std::wstring>& values, int type_filter, int kind_filter) {
+bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter,
+                       std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
+                       int type_filter, int kind_filter) {
     file_names.clear();
     values.clear();
     try {
@@ -54,7 +55,8 @@ bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter, s
                 values.push_back(kind_filter == ColorTweak::grey_kind ? path : file.profile_name);
             } else if ((type_filter == ColorTweak::tied_to_device_link ||
                         type_filter == ColorTweak::tied_to_paper_profile) &&
-                       file.type == uint32_t(type_filter) && (media_filter.empty() || media_filter == file.media_name)) {
+                       file.type == uint32_t(type_filter) &&
+                       (media_filter.empty() || media_filter == file.media_name)) {
                 values.push_back(file.profile_name);
                 file_names.push_back(name);
             }
@@ -68,14 +70,14 @@ bool list_color_tweaks(std::wstring profile_filter, std::wstring media_filter, s
     return true;
 }
 
-bool list_color_tweaks_of_type2(std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
-                                const std::wstring& media_name) {
+bool list_color_tweaks_of_type2(std::vector<std::wstring>& file_names,
+                                std::vector<std::wstring>& values, const std::wstring& media_name) {
     return list_color_tweaks(L"", media_name, file_names, values, ColorTweak::tied_to_device_link,
                              ColorTweak::colour_kind);
 }
 
-bool list_color_tweaks_of_type3(std::vector<std::wstring>& file_names, std::vector<std::wstring>& values,
-                                const std::wstring& media_name) {
+bool list_color_tweaks_of_type3(std::vector<std::wstring>& file_names,
+                                std::vector<std::wstring>& values, const std::wstring& media_name) {
     return list_color_tweaks(L"", media_name, file_names, values, ColorTweak::tied_to_paper_profile,
                              ColorTweak::colour_kind);
 }

@@ -12,20 +12,23 @@ double stored_or(int16_t value, double fallback) {
     return value == CustomColor::unset ? fallback : value * 0.01;
 }
 
-int16_t hundredths(double v) { return int16_t(std::lround(v * 100)); }
+int16_t hundredths(double v) {
+    return int16_t(std::lround(v * 100));
+}
 
 constexpr int tint_knots = 5;
 // Tint level of each knot and the entry measured there, from paper to solid.
 constexpr int knot_levels[tint_knots] = {0, 64, 128, 192, 255};
 constexpr CustomColor::Entry knot_entries[tint_knots] = {CustomColor::paper, CustomColor::tint_25,
-                                                        CustomColor::tint_50, CustomColor::tint_75,
-                                                        CustomColor::solid};
+                                                         CustomColor::tint_50, CustomColor::tint_75,
+                                                         CustomColor::solid};
 
 } // namespace
 
 void CustomColor::LabToRgb() {
-    display = lab_to_srgb(Coord3(stored_or(lab[solid][lab_l], 100.0), stored_or(lab[solid][lab_a], 0.0),
-                                 stored_or(lab[solid][lab_b], 0.0)));
+    display =
+        lab_to_srgb(Coord3(stored_or(lab[solid][lab_l], 100.0), stored_or(lab[solid][lab_a], 0.0),
+                           stored_or(lab[solid][lab_b], 0.0)));
 }
 
 void CustomColor::RgbToLab() {

@@ -31,14 +31,18 @@ inline constexpr int32_t link_creation_holder = -1;
 // free; false when anybody holds it, or for holder 0, which names nobody.
 inline bool take_device_link_slot(int32_t holder) {
     int32_t expected = 0;
-    return holder != 0 && rip_busy_flag.compare_exchange_strong(expected, holder, std::memory_order_acq_rel);
+    return holder != 0 &&
+           rip_busy_flag.compare_exchange_strong(expected, holder, std::memory_order_acq_rel);
 }
 
 // Frees the slot when holder holds it; false, and nothing changes, otherwise.
 inline bool release_device_link_slot(int32_t holder) {
     int32_t expected = holder;
-    return holder != 0 && rip_busy_flag.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
+    return holder != 0 &&
+           rip_busy_flag.compare_exchange_strong(expected, 0, std::memory_order_acq_rel);
 }
 
 // Whether anybody holds the slot.
-inline bool device_link_slot_taken() { return rip_busy_flag.load(std::memory_order_acquire) != 0; }
+inline bool device_link_slot_taken() {
+    return rip_busy_flag.load(std::memory_order_acquire) != 0;
+}

@@ -31,9 +31,10 @@ bool belongs(Kind kind, const RIPProfileEntry& entry) {
         return false;
     if (kind == Kind::device_links)
         return entry.device_class == icc_signature("link");
-    constexpr uint32_t job_classes[] = {icc_signature("mntr"), icc_signature("prtr"), icc_signature("scnr"),
-                                        icc_signature("spac")};
-    return std::find(std::begin(job_classes), std::end(job_classes), entry.device_class) != std::end(job_classes);
+    constexpr uint32_t job_classes[] = {icc_signature("mntr"), icc_signature("prtr"),
+                                        icc_signature("scnr"), icc_signature("spac")};
+    return std::find(std::begin(job_classes), std::end(job_classes), entry.device_class) !=
+           std::end(job_classes);
 }
 
 // The lists read so far, by folder; an entry never changes once read, so
@@ -64,7 +65,8 @@ Catalogue& catalogue() {
 }
 
 bool passes(const RIPProfileEntry& entry, const std::wstring& filter) {
-    return filter.empty() || entry.group_text.empty() || platform::equal_no_case(entry.group_text, filter);
+    return filter.empty() || entry.group_text.empty() ||
+           platform::equal_no_case(entry.group_text, filter);
 }
 
 void append_listed(const std::wstring& folder, Kind kind, const std::wstring& filter,
@@ -98,7 +100,8 @@ RIPProfiles::RIPProfiles() {
     get_program_relative_path(device_link_folder_, L"::Color:ICCDeviceLinks");
 }
 
-void RIPProfiles::list_source_profiles(std::vector<RIPProfileEntry>& entries, const std::wstring& filter) const {
+void RIPProfiles::list_source_profiles(std::vector<RIPProfileEntry>& entries,
+                                       const std::wstring& filter) const {
     append_listed(source_folder_, Kind::profiles, filter, entries);
 }
 
@@ -107,7 +110,8 @@ void RIPProfiles::list_destination_profiles(std::vector<RIPProfileEntry>& entrie
     append_listed(destination_folder_, Kind::profiles, filter, entries);
 }
 
-void RIPProfiles::list_device_links(std::vector<RIPProfileEntry>& entries, const std::wstring& filter) const {
+void RIPProfiles::list_device_links(std::vector<RIPProfileEntry>& entries,
+                                    const std::wstring& filter) const {
     append_listed(device_link_folder_, Kind::device_links, filter, entries);
 }
 
@@ -119,7 +123,8 @@ void RIPProfiles::find_profile_path(const std::wstring& name, std::wstring& path
     path.clear();
     if (name.empty())
         return;
-    for (const std::wstring* folder : {&device_link_folder_, &source_folder_, &destination_folder_}) {
+    for (const std::wstring* folder :
+         {&device_link_folder_, &source_folder_, &destination_folder_}) {
         std::wstring candidate = *folder;
         append_to_path(candidate, name);
         if (opens_for_reading(candidate)) {

@@ -47,8 +47,10 @@ public:
     // Append, in the folder's order, the catalogued entries that pass the
     // filter: an empty filter, an entry without group text, or a group text
     // equal to the filter without regard to case. The list is not cleared.
-    void list_source_profiles(std::vector<RIPProfileEntry>& entries, const std::wstring& filter) const;
-    void list_destination_profiles(std::vector<RIPProfileEntry>& entries, const std::wstring& filter) const;
+    void list_source_profiles(std::vector<RIPProfileEntry>& entries,
+                              const std::wstring& filter) const;
+    void list_destination_profiles(std::vector<RIPProfileEntry>& entries,
+                                   const std::wstring& filter) const;
     void list_device_links(std::vector<RIPProfileEntry>& entries, const std::wstring& filter) const;
 
     // A name holding a separator is a path and comes back unchanged; any other

@@ -27,10 +27,13 @@ struct LanguageCode {
     const char* code;        // the ISO 639 code of its 'oslU' texts
 };
 constexpr LanguageCode language_codes[] = {
-    {L"English", "en"}, {L"French", "fr"}, {L"Italian", "it"}, {L"German", "de"}, {L"Spanish", "es"},
+    {L"English", "en"}, {L"French", "fr"},  {L"Italian", "it"},
+    {L"German", "de"},  {L"Spanish", "es"},
 };
 
-std::wstring language_preference() { return the_prefs != nullptr ? the_prefs->get_language() : std::wstring(); }
+std::wstring language_preference() {
+    return the_prefs != nullptr ? the_prefs->get_language() : std::wstring();
+}
 
 } // namespace
 

@@ -26,7 +26,8 @@ inline bool starts_with(std::string_view text, std::string_view prefix) {
 }
 
 inline bool ends_with(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && compare(text.substr(text.size() - suffix.size()), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           compare(text.substr(text.size() - suffix.size()), suffix) == 0;
 }
 
 } // namespace spot_names

@@ -26,8 +26,9 @@ extern "C" {
 typedef struct VekLink* VekLinkHandle;
 typedef int (*VekProgressCallback)(int total, int done, int tag);
 
-typedef VekLinkHandle (*VekLinkCreateFn)(const char* const* profiles, int profile_count, const int* intents,
-                                         int intent_count, VekProgressCallback callback, int tag);
+typedef VekLinkHandle (*VekLinkCreateFn)(const char* const* profiles, int profile_count,
+                                         const int* intents, int intent_count,
+                                         VekProgressCallback callback, int tag);
 typedef int (*VekLinkTransformColorsFn)(VekLinkHandle link, const void* source, int source_format,
                                         void* destination, int destination_format, int pixel_count,
                                         VekProgressCallback callback, int tag);

@@ -10,7 +10,9 @@ std::atomic<const std::atomic<bool>*> vek_cancel_flag{nullptr};
 
 namespace {
 
-int32_t engine_intent(int32_t intent) { return intent >= 1 && intent <= 3 ? intent : 0; }
+int32_t engine_intent(int32_t intent) {
+    return intent >= 1 && intent <= 3 ? intent : 0;
+}
 
 // Frees at the end of a link creation the slot it took at the start.
 class LinkCreationSlot {
@@ -50,8 +52,8 @@ VEKLinkerImp& VEKLinker::bound() const {
     return *implementation;
 }
 
-int32_t VEKLinker::create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage,
-                               const std::atomic<bool>* stop_flag) {
+int32_t VEKLinker::create_link(std::vector<std::wstring> profiles, int32_t intent,
+                               StdPoG* progress_stage, const std::atomic<bool>* stop_flag) {
     VEKLinkerImp& engine = bound();
     CriticalSectionLock lock(vek_link_lock);
     const LinkCreationSlot slot;

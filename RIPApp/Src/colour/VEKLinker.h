@@ -63,10 +63,10 @@ public:
                         const std::atomic<bool>* stop_flag = nullptr);
     // Pixels through the current link under vek_transform_lock; source and
     // destination may be the same buffer. Error 1 without an implementation.
-    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count, int32_t input_channels,
-                            int32_t output_channels);
-    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t input_channels,
-                             int32_t output_channels);
+    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count,
+                            int32_t input_channels, int32_t output_channels);
+    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count,
+                             int32_t input_channels, int32_t output_channels);
 
     // The bound engine instance; not owned.
     VEKLinkerImp* implementation = nullptr;

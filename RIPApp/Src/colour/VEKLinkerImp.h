@@ -18,7 +18,8 @@ public:
     // link order) and the intent; the stage, when not null, receives the
     // engine's progress. 0 when a link was made; nonzero when not, and then
     // there is no link.
-    virtual int32_t create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) = 0;
+    virtual int32_t create_link(std::vector<std::wstring> profiles, int32_t intent,
+                                StdPoG* progress_stage) = 0;
     // Interleaved pixels through the current link; the channel counts are the
     // caller's, the engine takes its own from the link. Source and destination
     // may be the same buffer. False when nothing was converted.

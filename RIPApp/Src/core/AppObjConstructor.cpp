@@ -3,8 +3,7 @@
 #include "core/AppObject.h"
 #include "foundation/HvObject.h"
 
-AppObject* RIPAppObjConstructor::create(RegistrationTable& table,
-                                        const std::wstring& data_folder) {
+AppObject* RIPAppObjConstructor::create(RegistrationTable& table, const std::wstring& data_folder) {
     return new HvObject<AppObject>(table, data_folder);
 }
 

@@ -17,7 +17,11 @@
 
 #include <string>
 
-class AppObject : public HvRegister, public HvMemory, public HvFileSystem, public HvSysServices, public HvFileServices {
+class AppObject : public HvRegister,
+                  public HvMemory,
+                  public HvFileSystem,
+                  public HvSysServices,
+                  public HvFileServices {
 public:
     AppObject(RegistrationTable& table, std::wstring data_folder)
         : HvRegister(table), HvFileSystem(std::move(data_folder)) {}

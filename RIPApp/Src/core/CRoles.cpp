@@ -22,7 +22,9 @@ constexpr std::array<int32_t, CRoles::action_count> permission_table = {
 
 constexpr uint32_t role_name_ids[] = {871, 872, 873};
 
-bool has_password_slot(int32_t role) { return role == 0 || role == 1; }
+bool has_password_slot(int32_t role) {
+    return role == 0 || role == 1;
+}
 
 // A decimal number as a scanf "%d" (or "%<width>d") reads it: blanks skipped,
 // an optional sign, digits, at most width characters after the blanks.
@@ -84,9 +86,10 @@ bool CRoles::needs_password(int32_t role) const {
 void CRoles::set_password(int32_t role, const std::wstring& password) {
     if (!has_password_slot(role))
         return;
-    verifiers_[role] = password.empty() ? std::wstring()
-                                        : password_verifier::make(password, random_source(),
-                                                                password_verifier::new_verifier_iterations());
+    verifiers_[role] = password.empty()
+                           ? std::wstring()
+                           : password_verifier::make(password, random_source(),
+                                                     password_verifier::new_verifier_iterations());
     changed_ = true;
 }
 
@@ -150,7 +153,7 @@ bool CRoles::parse(const wchar_t* record) {
         if (!entry.empty() && entry.size() <= max_password_length &&
             !password_verifier::is_verifier(entry)) {
             entry = password_verifier::make(entry, random_source(),
-                                                    password_verifier::new_verifier_iterations());
+                                            password_verifier::new_verifier_iterations());
             had_clear_passwords = true;
         }
     }
@@ -171,7 +174,8 @@ int32_t CRoles::format(wchar_t* buffer, int32_t capacity) const {
         buffer[0] = L'\0';
     if (damaged_)
         return 0;
-    const int32_t needed = 7 + static_cast<int32_t>(6 + verifiers_[0].size() + verifiers_[1].size());
+    const int32_t needed =
+        7 + static_cast<int32_t>(6 + verifiers_[0].size() + verifiers_[1].size());
     if (buffer == nullptr || capacity < needed + 1)
         return -(needed + 1);
     std::wstring text = fmt::format(L"{},3,{},2", enabled_ ? 1 : 0, start_role_);

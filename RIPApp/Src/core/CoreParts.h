@@ -11,8 +11,8 @@
 // shut-down, except where a comment says otherwise.
 
 #include "core/PrinterListAccess.h"
-#include "foundation/InterfacePtr.h"
 #include "foundation/IRunnable.h"
+#include "foundation/InterfacePtr.h"
 #include "foundation/Thread.h"
 
 #include <cstdint>
@@ -112,7 +112,8 @@ struct CoreParts {
     std::function<std::vector<std::wstring>()> get_input_method_type_names;
     std::function<RIPType*(const std::wstring& name)> find_rip_type;
     // The named input-method type's answer to GetFeature.
-    std::function<int32_t(const std::wstring& type_name, int32_t feature)> input_method_type_feature;
+    std::function<int32_t(const std::wstring& type_name, int32_t feature)>
+        input_method_type_feature;
 
     // Printer types: raises osl_runtime_error with text 498 when none of the
     // model loads.

@@ -26,7 +26,8 @@ IHvPostScriptRIP* create_interpreter_object() {
     if (found.empty())
         throw osl_runtime_error(get_text(196));
     // An object without the interpreter's interface is no interpreter object.
-    InterfacePtr<IHvPostScriptRIP> interpreter = create_plugin_object<IHvPostScriptRIP>(found.front());
+    InterfacePtr<IHvPostScriptRIP> interpreter =
+        create_plugin_object<IHvPostScriptRIP>(found.front());
     if (!interpreter)
         throw osl_runtime_error(get_text(197));
     IHvPostScriptRIP* kept = interpreter.get();
@@ -49,4 +50,6 @@ void release_interpreter(IHvPostScriptRIP* interpreter) {
         interpreter->Release();
 }
 
-void unload_plugin_libraries() { PluginRegistry::instance().unload_all(); }
+void unload_plugin_libraries() {
+    PluginRegistry::instance().unload_all();
+}

@@ -71,8 +71,9 @@ bool stop_scheduler(CoreState& state) {
         ICoreScheduler* scheduler = state.scheduler;
         guarded([&] { stopped = scheduler->stop(); });
         if (!stopped)
-            log_error_line(L"The Scheduler did not stop within 60000 ms; the job, printer and input "
-                           L"lists, the logs and the plug-ins stay in memory.");
+            log_error_line(
+                L"The Scheduler did not stop within 60000 ms; the job, printer and input "
+                L"lists, the logs and the plug-ins stay in memory.");
         state.scheduler_thread = {};
     }
     if (ICoreScheduler* scheduler = state.scheduler.exchange(nullptr))
@@ -87,7 +88,9 @@ std::atomic<std::chrono::milliseconds::rep> thread_end_limit_ms{default_thread_e
 
 } // namespace
 
-bool core_left_threads_running() { return threads_left_running; }
+bool core_left_threads_running() {
+    return threads_left_running;
+}
 
 void set_thread_end_limit(std::chrono::milliseconds limit) {
     thread_end_limit_ms = limit.count() > 0 ? limit.count() : default_thread_end_limit_ms;
@@ -142,8 +145,10 @@ void core_shut_down() {
     // own thread: nothing they reach is freed or unloaded until all are
     // joined.
     if (free && !Thread::join_all(std::chrono::milliseconds(thread_end_limit_ms.load()))) {
-        log_error_line(L"A pipeline's thread did not end within " + std::to_wstring(thread_end_limit_ms.load()) +
-                       L" ms; the job, printer and input lists, the logs and the plug-ins stay in memory.");
+        log_error_line(
+            L"A pipeline's thread did not end within " +
+            std::to_wstring(thread_end_limit_ms.load()) +
+            L" ms; the job, printer and input lists, the logs and the plug-ins stay in memory.");
         free = false;
         threads_left_running = true;
     }

@@ -68,9 +68,8 @@ CoreParts stand_in_core_parts() {
     // Without the environment's host objects the interpreter is not initialised.
     parts.attach_ps_environment = [](InterfacePtr<IHvPostScriptRIP>) { return true; };
     parts.destroy_ps_environment = [] {};
-    parts.make_spool_file_reader = [](InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>, const std::wstring&) {
-        return InterfacePtr<IPoG>();
-    };
+    parts.make_spool_file_reader = [](InterfacePtr<IHvJobInfo>, InterfacePtr<IHvRIPData>,
+                                      const std::wstring&) { return InterfacePtr<IPoG>(); };
     parts.make_job_log = [](const std::wstring&) { return std::make_unique<StandInJobLog>(); };
     parts.make_job_list = [] { return std::make_unique<StandInList<ICoreList>>(); };
     parts.make_input_list = [] { return std::make_unique<StandInInputList>(); };

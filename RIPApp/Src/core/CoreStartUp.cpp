@@ -25,7 +25,9 @@ constexpr const char identification_query[] =
     "/buildtime where { pop (build time ) print buildtime = } if (PostScript version ) print "
     "version = (language level ) print languagelevel = flush ";
 
-[[noreturn]] void fail(uint32_t text_id) { throw osl_runtime_error(get_text(text_id)); }
+[[noreturn]] void fail(uint32_t text_id) {
+    throw osl_runtime_error(get_text(text_id));
+}
 
 HalvionPrefs& prefs() {
     if (the_prefs == nullptr)
@@ -89,7 +91,8 @@ List* connected(std::atomic<List*>& slot, std::unique_ptr<List> made, const std:
     return list;
 }
 
-void create_job_log(CoreState& state, CoreParts& parts, HalvionPrefs& p, IMessageDest* destination) {
+void create_job_log(CoreState& state, CoreParts& parts, HalvionPrefs& p,
+                    IMessageDest* destination) {
     const std::wstring path = p.get_job_log_file();
     ICoreJobLog* job_log = parts.make_job_log(path).release();
     state.job_log = job_log;
@@ -131,7 +134,8 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
     parts.load_printer_types(parts.printer_model);
 
     // Asked before either list is read: a list without a file saves an empty one.
-    state.found_no_lists = !file_exists(p.get_printer_list_file()) && !file_exists(p.get_input_list_file());
+    state.found_no_lists =
+        !file_exists(p.get_printer_list_file()) && !file_exists(p.get_input_list_file());
     ICorePrinterList* printers = parts.make_printer_list().release();
     state.printer_list = printers;
     printers->load(p.get_printer_list_file());
@@ -143,17 +147,18 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
 
     create_job_log(state, parts, p, destination.get());
     connected(state.job_list, parts.make_job_list(), p.get_job_list_file(), destination.get());
-    state.input_list_link.set(
-        connected(state.input_list, parts.make_input_list(), p.get_input_list_file(), destination.get()));
+    state.input_list_link.set(connected(state.input_list, parts.make_input_list(),
+                                        p.get_input_list_file(), destination.get()));
 
     ICoreScheduler* scheduler = parts.make_scheduler();
     state.scheduler = scheduler;
     scheduler->create_queue(destination);
     state.scheduler_thread = scheduler->start();
 
-    log.add(fmt::sprintf(L"Startup complete: queue size = %d.", state.pipeline_queue_capacity.load())
-                .substr(0, 255),
-            false);
+    log.add(
+        fmt::sprintf(L"Startup complete: queue size = %d.", state.pipeline_queue_capacity.load())
+            .substr(0, 255),
+        false);
     state.ripping_switch = p.get_ripping_flag();
 
     const int32_t jobs = largest_id(state.job_list, L"Job List");
@@ -164,4 +169,6 @@ void core_start_up(InterfacePtr<IMessageDest> destination) {
     p.set_print_list_key(printer_ids);
 }
 
-bool core_found_no_lists() { return core_state().found_no_lists; }
+bool core_found_no_lists() {
+    return core_state().found_no_lists;
+}

@@ -54,7 +54,8 @@ void FileToPSPoG::process() {
     // Numbers in the PostScript a converter writes must not follow the
     // operator's language.
     LocaleGuard locale(LC_ALL, "C");
-    IHvUnknown* printer = printer_ ? static_cast<IHvUnknown*>(printer_->get_printer_info()) : nullptr;
+    IHvUnknown* printer =
+        printer_ ? static_cast<IHvUnknown*>(printer_->get_printer_info()) : nullptr;
     converter_->Convert(send_face(), job_.get(), printer);
 }
 
@@ -109,7 +110,8 @@ void FileToPSPoG::Cancel() {
 
 void FileToPSPoG::Abort(const wchar_t* text) {
     handle_pending_messages();
-    send(new RTLExceptionMessage({Thread::current_id(), true}, this, std::wstring(text != nullptr ? text : L"")));
+    send(new RTLExceptionMessage({Thread::current_id(), true}, this,
+                                 std::wstring(text != nullptr ? text : L"")));
     put_aux(new CancelMessage(id_));
     put_aux(new JobEndMessage(id_));
 }

@@ -13,9 +13,9 @@
 // (LocaleGuard); other threads keep theirs.
 
 #include "core/HvPrinterPluginInfo.h"
+#include "core/SendDataStage.h"
 #include "core/contract/IHvFileToPS.h"
 #include "core/contract/IHvJobInfo.h"
-#include "core/SendDataStage.h"
 
 class FileToPSPoG : public SendDataStage {
 public:

@@ -50,7 +50,8 @@ std::optional<std::wstring> foreign_format_name(std::span<const uint8_t> header)
     for (const Signature& signature : signatures) {
         for (std::string_view spelling : signature.spellings) {
             if (begins_with(header, spelling))
-                return signature.name != nullptr ? std::wstring(signature.name) : header_text(header);
+                return signature.name != nullptr ? std::wstring(signature.name)
+                                                 : header_text(header);
         }
     }
     return std::nullopt;

@@ -70,16 +70,36 @@ std::wstring HalvionPrefs::locked_copy(const std::wstring& member) {
     return member;
 }
 
-std::wstring HalvionPrefs::get_job_list_file() { return locked_copy(job_list_file_); }
-std::wstring HalvionPrefs::get_printer_list_file() { return locked_copy(printer_list_file_); }
-std::wstring HalvionPrefs::get_input_list_file() { return locked_copy(input_list_file_); }
-std::wstring HalvionPrefs::get_job_log_file() { return locked_copy(job_log_file_); }
-std::wstring HalvionPrefs::get_system_log_file() { return locked_copy(system_log_file_); }
-std::wstring HalvionPrefs::get_last_color_library() { return locked_copy(last_color_library_); }
-std::wstring HalvionPrefs::get_language() { return locked_copy(language_); }
-std::wstring HalvionPrefs::get_last_color_tweak() { return locked_copy(last_color_tweak_); }
-std::wstring HalvionPrefs::get_last_user_job_set() { return locked_copy(last_user_job_set_); }
-std::wstring HalvionPrefs::get_last_device_link() { return locked_copy(last_device_link_); }
+std::wstring HalvionPrefs::get_job_list_file() {
+    return locked_copy(job_list_file_);
+}
+std::wstring HalvionPrefs::get_printer_list_file() {
+    return locked_copy(printer_list_file_);
+}
+std::wstring HalvionPrefs::get_input_list_file() {
+    return locked_copy(input_list_file_);
+}
+std::wstring HalvionPrefs::get_job_log_file() {
+    return locked_copy(job_log_file_);
+}
+std::wstring HalvionPrefs::get_system_log_file() {
+    return locked_copy(system_log_file_);
+}
+std::wstring HalvionPrefs::get_last_color_library() {
+    return locked_copy(last_color_library_);
+}
+std::wstring HalvionPrefs::get_language() {
+    return locked_copy(language_);
+}
+std::wstring HalvionPrefs::get_last_color_tweak() {
+    return locked_copy(last_color_tweak_);
+}
+std::wstring HalvionPrefs::get_last_user_job_set() {
+    return locked_copy(last_user_job_set_);
+}
+std::wstring HalvionPrefs::get_last_device_link() {
+    return locked_copy(last_device_link_);
+}
 
 void HalvionPrefs::set_string_at_once(std::wstring& member, const wchar_t* key,
                                       const std::wstring& text) {
@@ -116,12 +136,24 @@ int32_t HalvionPrefs::next_id(int32_t& counter, const wchar_t* key) {
     return counter;
 }
 
-void HalvionPrefs::set_job_list_key(int32_t id) { raise_counter(job_list_key_, L"JobListKey", id); }
-void HalvionPrefs::set_print_list_key(int32_t id) { raise_counter(print_list_key_, L"PrintListKey", id); }
-void HalvionPrefs::set_input_list_key(int32_t id) { raise_counter(input_list_key_, L"InputListKey", id); }
-int32_t HalvionPrefs::get_job_list_key() { return next_id(job_list_key_, L"JobListKey"); }
-int32_t HalvionPrefs::get_print_list_key() { return next_id(print_list_key_, L"PrintListKey"); }
-int32_t HalvionPrefs::get_input_list_key() { return next_id(input_list_key_, L"InputListKey"); }
+void HalvionPrefs::set_job_list_key(int32_t id) {
+    raise_counter(job_list_key_, L"JobListKey", id);
+}
+void HalvionPrefs::set_print_list_key(int32_t id) {
+    raise_counter(print_list_key_, L"PrintListKey", id);
+}
+void HalvionPrefs::set_input_list_key(int32_t id) {
+    raise_counter(input_list_key_, L"InputListKey", id);
+}
+int32_t HalvionPrefs::get_job_list_key() {
+    return next_id(job_list_key_, L"JobListKey");
+}
+int32_t HalvionPrefs::get_print_list_key() {
+    return next_id(print_list_key_, L"PrintListKey");
+}
+int32_t HalvionPrefs::get_input_list_key() {
+    return next_id(input_list_key_, L"InputListKey");
+}
 int32_t HalvionPrefs::get_job_archive_list_key() {
     return next_id(job_archive_list_key_, L"JobArchiveListKey");
 }

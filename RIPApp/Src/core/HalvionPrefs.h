@@ -67,27 +67,43 @@ public:
     int32_t get_display_units() const { return display_units_; }
     void set_display_units(int32_t v) { set_plain(display_units_, v, bit_display_units); }
     bool get_keep_spooled_files() const { return keep_spooled_files_; }
-    void set_keep_spooled_files(bool v) { set_plain(keep_spooled_files_, v, bit_keep_spooled_files); }
+    void set_keep_spooled_files(bool v) {
+        set_plain(keep_spooled_files_, v, bit_keep_spooled_files);
+    }
     int32_t get_riped_files_days() const { return riped_files_days_; }
     void set_riped_files_days(int32_t v) { set_plain(riped_files_days_, v, bit_riped_files_days); }
     int32_t get_riped_files_space() const { return riped_files_space_; }
-    void set_riped_files_space(int32_t v) { set_plain(riped_files_space_, v, bit_riped_files_space); }
+    void set_riped_files_space(int32_t v) {
+        set_plain(riped_files_space_, v, bit_riped_files_space);
+    }
     int32_t get_spooled_files_days() const { return spooled_files_days_; }
-    void set_spooled_files_days(int32_t v) { set_plain(spooled_files_days_, v, bit_spooled_files_days); }
+    void set_spooled_files_days(int32_t v) {
+        set_plain(spooled_files_days_, v, bit_spooled_files_days);
+    }
     int32_t get_spooled_files_space() const { return spooled_files_space_; }
-    void set_spooled_files_space(int32_t v) { set_plain(spooled_files_space_, v, bit_spooled_files_space); }
+    void set_spooled_files_space(int32_t v) {
+        set_plain(spooled_files_space_, v, bit_spooled_files_space);
+    }
     bool get_unattended_operation() const { return unattended_operation_; }
-    void set_unattended_operation(bool v) { set_plain(unattended_operation_, v, bit_unattended_operation); }
+    void set_unattended_operation(bool v) {
+        set_plain(unattended_operation_, v, bit_unattended_operation);
+    }
     bool get_ripping_flag() const { return ripping_flag_; }
     void set_ripping_flag(bool v) { set_plain(ripping_flag_, v, bit_ripping_flag); }
     bool get_individual_seps() const { return individual_seps_; }
     void set_individual_seps(bool v) { set_plain(individual_seps_, v, bit_individual_seps); }
     int32_t get_cpsi_initial_allocation() const { return cpsi_initial_allocation_; }
-    void set_cpsi_initial_allocation(int32_t v) { set_plain(cpsi_initial_allocation_, v, bit_cpsi_initial_allocation); }
+    void set_cpsi_initial_allocation(int32_t v) {
+        set_plain(cpsi_initial_allocation_, v, bit_cpsi_initial_allocation);
+    }
     int32_t get_cpsi_incremental_allocation() const { return cpsi_incremental_allocation_; }
-    void set_cpsi_incremental_allocation(int32_t v) { set_plain(cpsi_incremental_allocation_, v, bit_cpsi_incremental_allocation); }
+    void set_cpsi_incremental_allocation(int32_t v) {
+        set_plain(cpsi_incremental_allocation_, v, bit_cpsi_incremental_allocation);
+    }
     int32_t get_cpsi_raster_buffer_size() const { return cpsi_raster_buffer_size_; }
-    void set_cpsi_raster_buffer_size(int32_t v) { set_plain(cpsi_raster_buffer_size_, v, bit_cpsi_raster_buffer_size); }
+    void set_cpsi_raster_buffer_size(int32_t v) {
+        set_plain(cpsi_raster_buffer_size_, v, bit_cpsi_raster_buffer_size);
+    }
     int32_t get_queue_items() const { return queue_items_; }
     void set_queue_items(int32_t v) { set_plain(queue_items_, v, bit_queue_items); }
     int32_t get_job_slug_setup() const { return job_slug_setup_; }
@@ -157,7 +173,8 @@ public:
     std::wstring get_named_job_sets_folder(bool create, const wchar_t* base_path = nullptr);
     // Makes the folder when asked, and answers the relative name
     // "::Color:ColorTargetAdjustments".
-    std::wstring get_color_target_adjustments_folder(bool create, const wchar_t* base_path = nullptr);
+    std::wstring get_color_target_adjustments_folder(bool create,
+                                                     const wchar_t* base_path = nullptr);
     // 0 when folder may serve for kind (1 spooled jobs, 2 RIP'ed pages, 3
     // add-on proofing, 4 temporary files, 5 previews, 0 any other); otherwise
     // the number of what it is already: 1 the server's own folders, 2 to 5 and

@@ -54,9 +54,15 @@ std::wstring HalvionPrefs::repaired_folder(int folder) {
     return storage.get_folder_path(which);
 }
 
-std::wstring HalvionPrefs::get_saved_jobs_folder() { return repaired_folder(WinHVPrefImp::saved_jobs); }
-std::wstring HalvionPrefs::get_temp_files_folder() { return repaired_folder(WinHVPrefImp::temp_files); }
-std::wstring HalvionPrefs::get_riped_pages_folder() { return repaired_folder(WinHVPrefImp::riped_pages); }
+std::wstring HalvionPrefs::get_saved_jobs_folder() {
+    return repaired_folder(WinHVPrefImp::saved_jobs);
+}
+std::wstring HalvionPrefs::get_temp_files_folder() {
+    return repaired_folder(WinHVPrefImp::temp_files);
+}
+std::wstring HalvionPrefs::get_riped_pages_folder() {
+    return repaired_folder(WinHVPrefImp::riped_pages);
+}
 
 namespace {
 
@@ -95,7 +101,8 @@ std::wstring HalvionPrefs::get_named_job_sets_folder(bool create, const wchar_t*
     return created_when_asked(relative_folder(L"Named Job Sets", base_path), create);
 }
 
-std::wstring HalvionPrefs::get_color_target_adjustments_folder(bool create, const wchar_t* base_path) {
+std::wstring HalvionPrefs::get_color_target_adjustments_folder(bool create,
+                                                               const wchar_t* base_path) {
     constexpr const wchar_t* name = L"::Color:ColorTargetAdjustments";
     created_when_asked(relative_folder(name, base_path), create);
     return name;
@@ -120,7 +127,8 @@ int32_t HalvionPrefs::check_folder_use(const std::wstring& folder, int32_t kind)
         return 1;
     if (begins_with_no_case(folder, base + L"Plugins"))
         return 1;
-    if (same_folder(folder, base + L"Configuration") || same_folder(folder, base + L"Named Job Sets"))
+    if (same_folder(folder, base + L"Configuration") ||
+        same_folder(folder, base + L"Named Job Sets"))
         return 1;
     if (kind != 1 && same_folder(folder, get_saved_jobs_folder()))
         return 4;
@@ -130,10 +138,12 @@ int32_t HalvionPrefs::check_folder_use(const std::wstring& folder, int32_t kind)
         return 2;
     if (kind != 4 && same_folder(folder, get_temp_files_folder()))
         return 5;
-    if (is_varl_proofing_installed() && kind != 3 && same_folder(folder, get_varl_proofing_folder(true)))
+    if (is_varl_proofing_installed() && kind != 3 &&
+        same_folder(folder, get_varl_proofing_folder(true)))
         return 7;
     std::vector<std::wstring> hot_folders;
-    if (!use_input_list([&](ICoreInputList& inputs) { hot_folders = inputs.folders_with_feature(3); }))
+    if (!use_input_list(
+            [&](ICoreInputList& inputs) { hot_folders = inputs.folders_with_feature(3); }))
         log_missing_list(L"Input List");
     for (const auto& hot_folder : hot_folders)
         if (same_folder(folder, hot_folder))

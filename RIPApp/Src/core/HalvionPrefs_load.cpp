@@ -26,7 +26,8 @@ void HalvionPrefs::read_int(const wchar_t* key, std::atomic<int32_t>& member, in
     }
 }
 
-void HalvionPrefs::read_bool(const wchar_t* key, std::atomic<bool>& member, bool fallback, Bit bit) {
+void HalvionPrefs::read_bool(const wchar_t* key, std::atomic<bool>& member, bool fallback,
+                             Bit bit) {
     int32_t value = 0;
     if (storage_ && storage_->get_int(key, value)) {
         member = value != 0;
@@ -58,11 +59,11 @@ void HalvionPrefs::load() {
 
         const std::wstring configuration = storage.resolve_relative(L"Configuration");
         create_folder(configuration);
-        for (auto [name, path] : {std::pair{L"jlist.dat", &job_list_file_},
-                                  std::pair{L"plist.dat", &printer_list_file_},
-                                  std::pair{L"ilist.dat", &input_list_file_},
-                                  std::pair{L"jlog.txt", &job_log_file_},
-                                  std::pair{L"slog.txt", &system_log_file_}}) {
+        for (auto [name, path] :
+             {std::pair{L"jlist.dat", &job_list_file_},
+              std::pair{L"plist.dat", &printer_list_file_},
+              std::pair{L"ilist.dat", &input_list_file_}, std::pair{L"jlog.txt", &job_log_file_},
+              std::pair{L"slog.txt", &system_log_file_}}) {
             *path = configuration;
             append_to_path(*path, name);
         }
@@ -110,8 +111,8 @@ void HalvionPrefs::read_roles() {
     }
     // A record holding passwords in the clear is rewritten with verifiers by
     // the commit of load_all; bit 0 belongs to no preference and asks for it.
-    if (const auto record = roles_value::decode(digits); record && roles.parse(record->c_str()) &&
-                                                         roles.is_changed())
+    if (const auto record = roles_value::decode(digits);
+        record && roles.parse(record->c_str()) && roles.is_changed())
         mark_dirty(0);
 }
 
@@ -147,7 +148,8 @@ void HalvionPrefs::save() {
     write(L"RippingFlag", ripping_flag_, bit_ripping_flag);
     write(L"IndividualSeps", individual_seps_, bit_individual_seps);
     write(L"CPSIInitialAllocation", cpsi_initial_allocation_, bit_cpsi_initial_allocation);
-    write(L"CPSIIncrementalAllocation", cpsi_incremental_allocation_, bit_cpsi_incremental_allocation);
+    write(L"CPSIIncrementalAllocation", cpsi_incremental_allocation_,
+          bit_cpsi_incremental_allocation);
     write(L"CPSIRasterBufferSize", cpsi_raster_buffer_size_, bit_cpsi_raster_buffer_size);
     write(L"QueueItems", queue_items_, bit_queue_items);
     write(L"JobSlugSetup", job_slug_setup_, bit_job_slug_setup);

@@ -60,8 +60,8 @@ private:
     platform::NativeFile file_;
     int32_t count_ = 1;
     std::array<uint8_t, buffer_size> buffer_{};
-    size_t held_ = 0;      // bytes the buffer holds (read) or has collected (write)
-    size_t position_ = 0;  // next byte to read
-    uint8_t partner_ = 0;  // the other half of the last line end read, 0 when none
+    size_t held_ = 0;     // bytes the buffer holds (read) or has collected (write)
+    size_t position_ = 0; // next byte to read
+    uint8_t partner_ = 0; // the other half of the last line end read, 0 when none
     Mode mode_ = Mode::reading;
 };

@@ -56,8 +56,7 @@ bool HvFileSystem::RenameFile(const wchar_t* old_name, const wchar_t* new_name) 
 }
 
 bool HvFileSystem::GetBaseFolder(wchar_t* buffer, int32_t capacity) {
-    if (buffer == nullptr || capacity < 0 ||
-        base_folder_.size() >= static_cast<size_t>(capacity))
+    if (buffer == nullptr || capacity < 0 || base_folder_.size() >= static_cast<size_t>(capacity))
         return true;
     std::wmemcpy(buffer, base_folder_.c_str(), base_folder_.size() + 1);
     return false;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-HvMemory::HvMemory() { blocks_.reserve(10); }
+HvMemory::HvMemory() {
+    blocks_.reserve(10);
+}
 
 HvMemory::~HvMemory() {
     for (const Block& block : blocks_)

@@ -9,4 +9,6 @@ void* HvRIPData::find_interface(const char* const& name) {
     return nullptr;
 }
 
-const wchar_t* HvRIPData::GetTypeName() { return type_->name().c_str(); }
+const wchar_t* HvRIPData::GetTypeName() {
+    return type_->name().c_str();
+}

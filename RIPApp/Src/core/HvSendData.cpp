@@ -25,14 +25,18 @@ void HvSendData::set_job(int32_t job_id, int32_t input_id, const std::wstring& p
     path_ = path;
 }
 
-void HvSendData::wake() { events_.set(abandoned_event); }
+void HvSendData::wake() {
+    events_.set(abandoned_event);
+}
 
-Thread::StartResult HvSendData::start(InterfacePtr<IMessageDest> destination, InterfacePtr<IMessageSource> source,
+Thread::StartResult HvSendData::start(InterfacePtr<IMessageDest> destination,
+                                      InterfacePtr<IMessageSource> source,
                                       InterfacePtr<IMessageDest> aux_destination) {
     Thread::StartResult thread;
     {
         std::lock_guard lock(ends_mutex_);
-        thread = StdPoG::start(std::move(destination), std::move(source), std::move(aux_destination));
+        thread =
+            StdPoG::start(std::move(destination), std::move(source), std::move(aux_destination));
         thread_ = thread;
     }
     events_.set(started_event);
@@ -103,7 +107,9 @@ int32_t HvSendData::AllocateBuffer(void** buffer, int32_t size) {
     return allocate_block(buffer, size);
 }
 
-void HvSendData::FreeBuffer(void* buffer) { free_block(buffer); }
+void HvSendData::FreeBuffer(void* buffer) {
+    free_block(buffer);
+}
 
 int32_t HvSendData::SendBuffer(void* buffer, int32_t length) {
     if (ended_ || cancelled_)
@@ -159,7 +165,8 @@ void HvSendData::Abort(const wchar_t* text) {
         thread = thread_;
     }
     if (destination)
-        destination->put(new RTLExceptionMessage(thread, this, std::wstring(text != nullptr ? text : L"")));
+        destination->put(
+            new RTLExceptionMessage(thread, this, std::wstring(text != nullptr ? text : L"")));
     put_aux(new CancelMessage(id_));
     put_aux(new JobEndMessage(id_));
     set_ended();

@@ -56,7 +56,8 @@ public:
 
     // Starts the thread as every stage does, keeps its record, then lets a
     // waiting writer go on.
-    Thread::StartResult start(InterfacePtr<IMessageDest> destination, InterfacePtr<IMessageSource> source,
+    Thread::StartResult start(InterfacePtr<IMessageDest> destination,
+                              InterfacePtr<IMessageSource> source,
                               InterfacePtr<IMessageDest> aux_destination) override;
     // Until the stream has ended: handle what waits on the source, then wait
     // a poll interval (cut short when the stream ends).

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::wstring text_or_empty(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring text_or_empty(const wchar_t* text) {
+    return text ? std::wstring(text) : std::wstring();
+}
 
 template <class NoteMessage>
 void post_job_note(const wchar_t* text, int32_t job_id) {

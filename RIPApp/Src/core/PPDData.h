@@ -18,8 +18,8 @@
 
 // The header texts of a PPD file.
 struct PPDHeader {
-    std::string device_name;      // "*% Device Name:"
-    std::string ppd_version;      // "*% PPD Version:"
+    std::string device_name; // "*% Device Name:"
+    std::string ppd_version; // "*% PPD Version:"
     std::string pc_file_name;
     std::string product;
     std::string short_nick_name;
@@ -58,10 +58,10 @@ struct PPDColorModel {
 };
 
 struct PPDPageSize : PPDOption {
-    std::string region_code;                     // "*PageRegion"
-    double width = 0.0;                          // "*PaperDimension", points
+    std::string region_code; // "*PageRegion"
+    double width = 0.0;      // "*PaperDimension", points
     double height = 0.0;
-    std::array<double, 4> imageable_area{};      // "*ImageableArea", in file order
+    std::array<double, 4> imageable_area{};        // "*ImageableArea", in file order
     std::map<std::string, std::string> attributes; // "*%OslPaperSizeInfo"
 
     bool operator==(const PPDPageSize&) const = default;
@@ -113,6 +113,7 @@ struct PPDData {
 // The index of the first record of a list whose name is exactly name, or -1.
 template <class Record>
 int32_t find_ppd_name(const std::vector<Record>& list, std::string_view name) {
-    const auto found = std::find_if(list.begin(), list.end(), [&](const Record& r) { return r.name == name; });
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const Record& r) { return r.name == name; });
     return found == list.end() ? -1 : static_cast<int32_t>(found - list.begin());
 }

@@ -42,7 +42,8 @@ std::optional<Parsed> parse(const std::wstring& text) {
     }
     const size_t salt_pos = 1 + iteration_digits;
     const size_t key_pos = salt_pos + 2 * salt_size;
-    if (parsed.iterations == 0 || !hex_text::read_bytes(text, salt_pos, parsed.salt.data(), salt_size) ||
+    if (parsed.iterations == 0 ||
+        !hex_text::read_bytes(text, salt_pos, parsed.salt.data(), salt_size) ||
         !hex_text::read_bytes(text, key_pos, parsed.key.data(), key_size))
         return std::nullopt;
     return parsed;
@@ -66,7 +67,9 @@ namespace {
 std::atomic<uint32_t> iterations_for_new{default_iterations};
 } // namespace
 
-uint32_t new_verifier_iterations() { return iterations_for_new.load(); }
+uint32_t new_verifier_iterations() {
+    return iterations_for_new.load();
+}
 
 void set_new_verifier_iterations(uint32_t iterations) {
     iterations_for_new.store(iterations == 0 ? default_iterations : iterations);
@@ -87,7 +90,9 @@ std::wstring make(const std::wstring& password, RandomSource& random, uint32_t i
     return text;
 }
 
-bool is_verifier(const std::wstring& text) { return parse(text).has_value(); }
+bool is_verifier(const std::wstring& text) {
+    return parse(text).has_value();
+}
 
 bool matches(const std::wstring& verifier, const std::wstring& password) {
     const auto parsed = parse(verifier);

@@ -42,7 +42,9 @@ PluginRegistry::PluginRegistry() {
     libraries_.reserve(10);
 }
 
-PluginRegistry::~PluginRegistry() { unload_all(); }
+PluginRegistry::~PluginRegistry() {
+    unload_all();
+}
 
 PluginRegistry& PluginRegistry::instance() {
     static PluginRegistry registry;

@@ -12,6 +12,10 @@ bool PrefImp::end_batch() {
     return true;
 }
 
-bool PrefImp::in_batch() { return batch_depth_ > 0; }
+bool PrefImp::in_batch() {
+    return batch_depth_ > 0;
+}
 
-bool PrefImp::before_reset() { return true; }
+bool PrefImp::before_reset() {
+    return true;
+}

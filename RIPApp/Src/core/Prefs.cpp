@@ -2,23 +2,39 @@
 
 namespace {
 
-uint32_t bit_mask(int32_t bit) { return uint32_t{1} << (static_cast<uint32_t>(bit) % 32); }
+uint32_t bit_mask(int32_t bit) {
+    return uint32_t{1} << (static_cast<uint32_t>(bit) % 32);
+}
 
 } // namespace
 
-PrefImp* Prefs::get_storage() { return storage_.get(); }
+PrefImp* Prefs::get_storage() {
+    return storage_.get();
+}
 
-void Prefs::clear_dirty(int32_t bit) { dirty_.fetch_and(~bit_mask(bit)); }
+void Prefs::clear_dirty(int32_t bit) {
+    dirty_.fetch_and(~bit_mask(bit));
+}
 
-uint32_t Prefs::get_dirty_set() { return dirty_.load(); }
+uint32_t Prefs::get_dirty_set() {
+    return dirty_.load();
+}
 
-bool Prefs::is_dirty() { return dirty_.load() != 0; }
+bool Prefs::is_dirty() {
+    return dirty_.load() != 0;
+}
 
-bool Prefs::begin_update() { return storage_ && storage_->begin_batch(); }
+bool Prefs::begin_update() {
+    return storage_ && storage_->begin_batch();
+}
 
-bool Prefs::end_update() { return storage_ && storage_->end_batch(); }
+bool Prefs::end_update() {
+    return storage_ && storage_->end_batch();
+}
 
-void Prefs::mark_dirty(int32_t bit) { dirty_.fetch_or(bit_mask(bit)); }
+void Prefs::mark_dirty(int32_t bit) {
+    dirty_.fetch_or(bit_mask(bit));
+}
 
 void Prefs::load_all() {
     begin_update();

@@ -19,10 +19,10 @@ constexpr AlignmentDefaultRow redorudar_alignment[] = {
 // Both presses take the same papers, but for the Didav's cover stock, which
 // comes last so that the RedoRudar's table stops before it.
 constexpr MediaDefaultsRow didav_media[] = {
-    {L"Commercial", {354, 353, 356, 355, 357}},   {L"Publication", {359, 358, 362, 360, 361}},
-    {L"NormalBond", {369, 368, 372, 370, 371}},   {L"EHWBond", {379, 378, 382, 380, 381}},
-    {L"HWBond", {374, 373, 377, 375, 376}},       {L"Transparency", {384, 383, 387, 385, 386}},
-    {L"Superwhite", {389, 388, 392, 390, 391}},   {L"DUDCover", {394, 393, 396, 395, 397}},
+    {L"Commercial", {354, 353, 356, 355, 357}}, {L"Publication", {359, 358, 362, 360, 361}},
+    {L"NormalBond", {369, 368, 372, 370, 371}}, {L"EHWBond", {379, 378, 382, 380, 381}},
+    {L"HWBond", {374, 373, 377, 375, 376}},     {L"Transparency", {384, 383, 387, 385, 386}},
+    {L"Superwhite", {389, 388, 392, 390, 391}}, {L"DUDCover", {394, 393, 396, 395, 397}},
 };
 constexpr std::span<const MediaDefaultsRow> reved_media(didav_media, std::size(didav_media) - 1);
 
@@ -75,13 +75,21 @@ const PressModel* active_model = nullptr;
 
 } // namespace
 
-const PressModel& didav_dud_11x0_model() { return didav_dud_11x0; }
-const PressModel& reved_redorudar_12_model() { return reved_redorudar_12; }
+const PressModel& didav_dud_11x0_model() {
+    return didav_dud_11x0;
+}
+const PressModel& reved_redorudar_12_model() {
+    return reved_redorudar_12;
+}
 
-const PressModel& press_model() { return active_model != nullptr ? *active_model : built_model(); }
+const PressModel& press_model() {
+    return active_model != nullptr ? *active_model : built_model();
+}
 
 ScopedPressModel::ScopedPressModel(const PressModel& model) : previous_(active_model) {
     active_model = &model;
 }
 
-ScopedPressModel::~ScopedPressModel() { active_model = previous_; }
+ScopedPressModel::~ScopedPressModel() {
+    active_model = previous_;
+}

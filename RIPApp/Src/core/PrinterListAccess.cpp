@@ -10,7 +10,9 @@ std::atomic<IPrinterListAccess*> printer_list{nullptr};
 
 } // namespace
 
-void set_printer_list_access(IPrinterListAccess* list) { printer_list.store(list); }
+void set_printer_list_access(IPrinterListAccess* list) {
+    printer_list.store(list);
+}
 
 IPrinterListAccess* get_printer_list_access(bool report) {
     IPrinterListAccess* list = printer_list.load();

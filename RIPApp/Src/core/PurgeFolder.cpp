@@ -59,9 +59,10 @@ void purge_folder(const std::wstring& folder, const FilesInUse& in_use, std::tim
 
     if (limits.skip_space_pass || candidates.empty() || !(total_kb > limit_kb))
         return;
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.file->last_write < b.file->last_write;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.file->last_write < b.file->last_write;
+                     });
     for (const Candidate& candidate : candidates) {
         if (!delete_file(candidate.path))
             continue;

@@ -26,9 +26,9 @@ private:
 };
 
 struct PurgeLimits {
-    int32_t min_days = 0;  // files at most this old stay
-    int32_t max_days = 0;  // files older than this go at once
-    int32_t space_mb = 0;  // the folder's allowed size
+    int32_t min_days = 0; // files at most this old stay
+    int32_t max_days = 0; // files older than this go at once
+    int32_t space_mb = 0; // the folder's allowed size
     bool skip_space_pass = false;
 };
 

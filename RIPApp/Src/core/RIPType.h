@@ -30,7 +30,8 @@ public:
     // Replaces extensions with the file-name extensions (no dot) of this type.
     virtual void get_extensions(std::vector<std::wstring>& extensions) = 0;
     // Judges a file from its first length bytes and its path.
-    virtual RIPTypeMatch identify(const uint8_t* header, int32_t length, const std::wstring& path) = 0;
+    virtual RIPTypeMatch identify(const uint8_t* header, int32_t length,
+                                  const std::wstring& path) = 0;
     // Removes the registry entry of the name when it is this type.
     virtual ~RIPType();
     // New per-job data of this type with its defaults, one reference for the caller.
@@ -49,7 +50,8 @@ public:
     virtual bool centres_page_image();
     virtual bool can_rip_now();
     // The source stage of a pipeline for the job, one reference for the caller.
-    virtual InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data) = 0;
+    virtual InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job,
+                                               InterfacePtr<IHvRIPData> data) = 0;
     // The pipeline's source stage has ended, or the pipeline went away first.
     virtual void source_done(InterfacePtr<IPoG> stage);
 

@@ -30,4 +30,6 @@ RandomSource& random_source() {
     return source != nullptr ? *source : openssl_random;
 }
 
-void set_random_source(RandomSource* source) { current.store(source); }
+void set_random_source(RandomSource* source) {
+    current.store(source);
+}

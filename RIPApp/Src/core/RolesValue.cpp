@@ -52,8 +52,7 @@ std::wstring encode(const std::wstring& record, RandomSource& random) {
     units.push_back(u'\0');
     if (units.size() > max_record_chars)
         return {};
-    const std::string bytes =
-        platform::utf16_to_bytes(units, platform::ByteOrder::little_endian);
+    const std::string bytes = platform::utf16_to_bytes(units, platform::ByteOrder::little_endian);
     Block block{};
     random.fill(block);
     std::copy(bytes.begin(), bytes.end(), block.begin());
@@ -76,9 +75,8 @@ std::optional<std::wstring> decode(const std::wstring& digits) {
     const size_t length = block.back();
     if (length < 2 || length % 2 != 0 || length > 2 * max_record_chars)
         return std::nullopt;
-    std::u16string units =
-        platform::utf16_from_bytes(std::span<const uint8_t>(block.data(), length),
-                                   platform::ByteOrder::little_endian);
+    std::u16string units = platform::utf16_from_bytes(
+        std::span<const uint8_t>(block.data(), length), platform::ByteOrder::little_endian);
     if (units.back() != u'\0')
         return std::nullopt;
     units.resize(units.find(u'\0'));

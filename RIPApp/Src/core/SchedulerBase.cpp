@@ -50,7 +50,9 @@ Thread::StartResult SchedulerBase::start() {
     return Thread::start(this);
 }
 
-bool SchedulerBase::handle(Message& message) { return dynamic_cast<StopMessage*>(&message) == nullptr; }
+bool SchedulerBase::handle(Message& message) {
+    return dynamic_cast<StopMessage*>(&message) == nullptr;
+}
 
 void SchedulerBase::run() {
     struct SignalEnd {

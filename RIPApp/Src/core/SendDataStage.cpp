@@ -9,4 +9,6 @@ int32_t SendDataStage::allocate_block(void** buffer, int32_t size) {
     return *buffer != nullptr ? send_ok : send_no_memory;
 }
 
-void SendDataStage::free_block(void* buffer) { delete[] static_cast<uint8_t*>(buffer); }
+void SendDataStage::free_block(void* buffer) {
+    delete[] static_cast<uint8_t*>(buffer);
+}

@@ -10,7 +10,9 @@
 
 ServerStart::ServerStart(LanguageUi& ui) : selector_(ui) {}
 
-ServerStart::~ServerStart() { end(); }
+ServerStart::~ServerStart() {
+    end();
+}
 
 // The patch installer refuses to replace the program file while some program
 // holds it; a shared hold for the whole run tells it the server runs. A hold

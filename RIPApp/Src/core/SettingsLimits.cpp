@@ -10,7 +10,9 @@ SettingsLimiter settings_limiter = nullptr;
 
 } // namespace
 
-void set_settings_limiter(SettingsLimiter limiter) { settings_limiter = limiter; }
+void set_settings_limiter(SettingsLimiter limiter) {
+    settings_limiter = limiter;
+}
 
 void limit_settings(JobSettings& settings, const SettingsLimits& limits) {
     if (settings_limiter == nullptr)

@@ -32,7 +32,8 @@ public:
                        const char* option2) override;
     // Allocated with malloc, string by string; Free gives back each string and
     // then the array.
-    char** GetConstrainedOptions(const char* keyword1, const char* option1, const char* keyword2) override;
+    char** GetConstrainedOptions(const char* keyword1, const char* option1,
+                                 const char* keyword2) override;
     void Free(void* block) override;
     const char* GetManufacturer() override;
     const char* GetModelName() override;

@@ -9,6 +9,10 @@ void StdRIPData::ReadSettings(IHvArchive& archive) {
     archive >> version >> kind_;
 }
 
-void StdRIPData::WriteSettings(IHvArchive& archive) { archive << int32_t(1) << kind_; }
+void StdRIPData::WriteSettings(IHvArchive& archive) {
+    archive << int32_t(1) << kind_;
+}
 
-void StdRIPData::LimitSettings(JobSettings& settings) { limit_settings(settings, get_type()->common_limits()); }
+void StdRIPData::LimitSettings(JobSettings& settings) {
+    limit_settings(settings, get_type()->common_limits());
+}

@@ -45,8 +45,8 @@ bool same_contents(const std::wstring& a, const std::wstring& b) {
 std::wstring earlier_copy(const std::wstring& path, uint64_t size) {
     for (const std::wstring& candidate : unique_file_candidates(damaged_list_copy_name(path))) {
         platform::FileStatus status;
-        if (platform::get_file_status(candidate, status) == platform::ERROR_SUCCESS && status.size == size &&
-            same_contents(path, candidate))
+        if (platform::get_file_status(candidate, status) == platform::ERROR_SUCCESS &&
+            status.size == size && same_contents(path, candidate))
             return candidate;
     }
     return {};
@@ -82,14 +82,17 @@ void keep_copy(const std::wstring& path) {
 std::wstring damaged_list_copy_name(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"/\\");
     const size_t dot = path.find_last_of(L'.');
-    const size_t stem_end = dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) ? path.size() : dot;
+    const size_t stem_end =
+        dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash) ? path.size()
+                                                                                  : dot;
     return path.substr(0, stem_end) + L" damaged" + path.substr(stem_end);
 }
 
 void report_stored_list(const std::wstring& path, const ListReadReport& report) {
     try {
         for (const auto& [stored, own] : report.rekeyed)
-            log_error_line(format_text3(0x70020, path, std::to_wstring(own), std::to_wstring(stored)));
+            log_error_line(
+                format_text3(0x70020, path, std::to_wstring(own), std::to_wstring(stored)));
         if (report.lost_items())
             keep_copy(path);
     } catch (const osl_exception&) {
@@ -98,8 +101,9 @@ void report_stored_list(const std::wstring& path, const ListReadReport& report) 
     }
 }
 
-bool load_stored_list(const std::wstring& path,
-                      const std::function<void(Archive& archive, ListReadReport& report)>& read_body) {
+bool load_stored_list(
+    const std::wstring& path,
+    const std::function<void(Archive& archive, ListReadReport& report)>& read_body) {
     platform::FileStatus status;
     if (platform::get_file_status(path, status) == platform::ERROR_FILE_NOT_FOUND)
         return false;
@@ -120,7 +124,8 @@ bool load_stored_list(const std::wstring& path,
     return true;
 }
 
-bool ListFileSaver::save(const std::wstring& path, const std::function<void(Archive& archive)>& write_body) {
+bool ListFileSaver::save(const std::wstring& path,
+                         const std::function<void(Archive& archive)>& write_body) {
     std::optional<std::wstring> failure;
     try {
         Archive archive(path, false);

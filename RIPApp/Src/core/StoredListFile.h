@@ -33,8 +33,9 @@ void report_stored_list(const std::wstring& path, const ListReadReport& report);
 // failure ends the load with its text as a system-log error line; what was
 // read stays. A file that opened is then reported as above. False, with
 // nothing logged and nothing read, when there is no file at path.
-bool load_stored_list(const std::wstring& path,
-                      const std::function<void(Archive& archive, ListReadReport& report)>& read_body);
+bool load_stored_list(
+    const std::wstring& path,
+    const std::function<void(Archive& archive, ListReadReport& report)>& read_body);
 
 // How a list saves its file: write_body writes what follows the byte-order
 // word into an Archive, whose ".tmp" file then replaces the list file. A

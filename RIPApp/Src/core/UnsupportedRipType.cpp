@@ -23,7 +23,8 @@ constexpr uint32_t refused_format_text = 956;
 UnsupportedRipType::UnsupportedRipType(JobArchiveProbe probe)
     : StdRIPType(type_name, L"Unsupported File Format"), probe_(std::move(probe)) {}
 
-RIPTypeMatch UnsupportedRipType::identify(const uint8_t* header, int32_t length, const std::wstring& path) {
+RIPTypeMatch UnsupportedRipType::identify(const uint8_t* header, int32_t length,
+                                          const std::wstring& path) {
     if (probe_ && probe_(path))
         refuse(L"HVA");
     const size_t size = header != nullptr ? size_t(std::max(length, int32_t(0))) : 0;
@@ -36,7 +37,8 @@ InterfacePtr<IHvRIPData> UnsupportedRipType::create_rip_data() {
     return InterfacePtr<IHvRIPData>(new HvObject<UnsupportedRIPData>(this), false);
 }
 
-InterfacePtr<IPoG> UnsupportedRipType::create_pipeline(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data) {
+InterfacePtr<IPoG> UnsupportedRipType::create_pipeline(InterfacePtr<IHvJobInfo> job,
+                                                       InterfacePtr<IHvRIPData> data) {
     job.release();
     data.release();
     throw osl_logic_error(L"Cannot create UnsupportedRipType processor.");

@@ -29,7 +29,8 @@ public:
     InterfacePtr<IHvRIPData> create_rip_data() override;
     bool can_rip_now() override { return false; }
     // Such jobs never reach a pipeline: osl_logic_error.
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data) override;
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job,
+                                       InterfacePtr<IHvRIPData> data) override;
 
 private:
     JobArchiveProbe probe_;

@@ -43,7 +43,9 @@ std::unique_ptr<PrefImp> WinHVPrefImp::clone() {
     return std::unique_ptr<PrefImp>(new WinHVPrefImp(*this, true));
 }
 
-void WinHVPrefImp::set_owner(Prefs* owner) { owner_ = owner; }
+void WinHVPrefImp::set_owner(Prefs* owner) {
+    owner_ = owner;
+}
 
 bool WinHVPrefImp::is_absolute_folder_value(const std::wstring& value) {
     return !value.empty() && value.front() == L'/';

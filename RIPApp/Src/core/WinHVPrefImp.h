@@ -20,7 +20,15 @@
 class WinHVPrefImp : public WinPrefImp {
 public:
     // The six folder preferences, in the order after_load reads them.
-    enum Folder { saved_jobs, temp_files, preview_pages, riped_pages, varl_proofing, archive, folder_count };
+    enum Folder {
+        saved_jobs,
+        temp_files,
+        preview_pages,
+        riped_pages,
+        varl_proofing,
+        archive,
+        folder_count
+    };
 
     struct FolderPreference {
         const wchar_t* key;
@@ -66,7 +74,9 @@ public:
     void set_saved_jobs_path(const std::wstring& value) { set_folder_path(saved_jobs, value); }
     void set_temp_files_path(const std::wstring& value) { set_folder_path(temp_files, value); }
     void set_riped_pages_path(const std::wstring& value) { set_folder_path(riped_pages, value); }
-    void set_varl_proofing_path(const std::wstring& value) { set_folder_path(varl_proofing, value); }
+    void set_varl_proofing_path(const std::wstring& value) {
+        set_folder_path(varl_proofing, value);
+    }
     void set_archive_path(const std::wstring& value) { set_folder_path(archive, value); }
 
     // The base folder followed directly by name, not normalised.

@@ -1,6 +1,8 @@
 #include "core/WinPrefImp.h"
 
-WinPrefImp::WinPrefImp() { key_.open(platform::HKEY_LOCAL_MACHINE, settings_key); }
+WinPrefImp::WinPrefImp() {
+    key_.open(platform::HKEY_LOCAL_MACHINE, settings_key);
+}
 
 bool WinPrefImp::get_int(const std::wstring& name, int32_t& value) {
     CriticalSectionLock guard(registry_lock_);

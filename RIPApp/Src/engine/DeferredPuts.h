@@ -12,7 +12,6 @@
 #include <mutex>
 #include <vector>
 
-
 class DeferredPuts {
 public:
     // Takes message; it is dropped when destination is null.

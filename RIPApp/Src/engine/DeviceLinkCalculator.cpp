@@ -8,7 +8,9 @@
 
 namespace {
 
-[[noreturn]] void engine_failed() { throw osl_runtime_error(get_text(vek_not_loaded_text)); }
+[[noreturn]] void engine_failed() {
+    throw osl_runtime_error(get_text(vek_not_loaded_text));
+}
 
 } // namespace
 
@@ -29,7 +31,9 @@ void DeviceLinkCalculator::set_profiles(std::vector<std::wstring> profiles, int3
     engine_.reset();
 }
 
-void DeviceLinkCalculator::hold_device_link_slot(int32_t job_id) { slot_holder_.store(job_id); }
+void DeviceLinkCalculator::hold_device_link_slot(int32_t job_id) {
+    slot_holder_.store(job_id);
+}
 
 void DeviceLinkCalculator::free_slot() {
     if (const int32_t holder = slot_holder_.exchange(0))

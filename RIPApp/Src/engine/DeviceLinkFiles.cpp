@@ -16,11 +16,14 @@ std::wstring conversions_folder() {
 
 // The name as append_relative_path will write it, the server's ":"
 // separators made ours, must stay one name.
-bool stays_in_folder(const std::wstring& name) { return !has_backslash(normalise_relative_path(name).c_str()); }
+bool stays_in_folder(const std::wstring& name) {
+    return !has_backslash(normalise_relative_path(name).c_str());
+}
 
 } // namespace
 
-bool find_device_link_file(const std::wstring& second_part, const std::wstring& first_part, std::wstring& path) {
+bool find_device_link_file(const std::wstring& second_part, const std::wstring& first_part,
+                           std::wstring& path) {
     const std::wstring name = first_part + L"_" + second_part;
     if (!stays_in_folder(name))
         return false;

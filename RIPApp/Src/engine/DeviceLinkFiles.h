@@ -11,4 +11,5 @@
 // part and the printer type's name as the first. Parts come from PPD files:
 // a name that would leave the folder (a separator in it: "/", "\" or the
 // server's ":") is never looked for. Any thread.
-bool find_device_link_file(const std::wstring& second_part, const std::wstring& first_part, std::wstring& path);
+bool find_device_link_file(const std::wstring& second_part, const std::wstring& first_part,
+                           std::wstring& path);

@@ -29,7 +29,8 @@ bool DeviceLinkPipeLine::start(Job* job, InterfacePtr<IMessageDest> scheduler) {
         calculator->set_profiles(std::move(chain), intent);
         add_stage(InterfacePtr<IPoG>(calculator.get()));
         rip_end_index_ = get_stage_count() - 1;
-        if (StdPipeLine::start(std::move(scheduler), input_capacity, get_pipeline_queue_capacity(), {}, false))
+        if (StdPipeLine::start(std::move(scheduler), input_capacity, get_pipeline_queue_capacity(),
+                               {}, false))
             return true;
     } catch (const osl_exception& e) {
         report_start_failure(e.what());
@@ -47,17 +48,24 @@ void DeviceLinkPipeLine::report_start_failure(const std::wstring& text) {
     Job* owned = job();
     if (owned == nullptr)
         return;
-    log_error_line(L"Error starting device link calculation : job " + std::to_wstring(owned->id) + L" : " + text);
+    log_error_line(L"Error starting device link calculation : job " + std::to_wstring(owned->id) +
+                   L" : " + text);
     owned->message = text;
     owned->set_state(job_state::failed);
     update_job(false);
 }
 
-void DeviceLinkPipeLine::start_failed_osl(const osl_exception& e) { report_start_failure(e.what()); }
+void DeviceLinkPipeLine::start_failed_osl(const osl_exception& e) {
+    report_start_failure(e.what());
+}
 
-void DeviceLinkPipeLine::start_failed_std(const std::exception& e) { report_start_failure(widen(e.what())); }
+void DeviceLinkPipeLine::start_failed_std(const std::exception& e) {
+    report_start_failure(widen(e.what()));
+}
 
-void DeviceLinkPipeLine::start_failed_other() { report_start_failure(L"unhandled exception 3"); }
+void DeviceLinkPipeLine::start_failed_other() {
+    report_start_failure(L"unhandled exception 3");
+}
 
 bool DeviceLinkPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     job_end_seen_ = true;

@@ -48,14 +48,16 @@ bool apply_document_feature(Job& job, const std::string& keyword, const std::str
                 job.add_note(format_text2(media_refused_text, value, media_text(type, old)));
             } else if (value != old) {
                 settings.set_media(value);
-                std::wstring note = format_text2(media_changed_text, media_text(type, old), media_text(type, value));
+                std::wstring note = format_text2(media_changed_text, media_text(type, old),
+                                                 media_text(type, value));
                 // A grey job has no colour path to follow the media.
                 if (job.rip_kind != 1) {
                     const std::wstring before = settings.get_colour_target_text();
                     OptionModel model;
                     model.bind(&job, &settings);
                     model.apply_media_defaults(value, false);
-                    note += format_text2(colour_path_changed_text, before, settings.get_colour_target_text());
+                    note += format_text2(colour_path_changed_text, before,
+                                         settings.get_colour_target_text());
                 }
                 job.add_note(note);
             }
@@ -64,8 +66,10 @@ bool apply_document_feature(Job& job, const std::string& keyword, const std::str
         return true;
     } else if (keyword == "*PageSize" || keyword == "*PageRegion") {
         std::wstring size = value;
-        if (!size.empty() && size != custom_size && (type == nullptr || type->find_page_size(size) < 0)) {
-            job.add_note(format_text2(page_size_refused_text, size, page_size_text(type, settings.page_size)));
+        if (!size.empty() && size != custom_size &&
+            (type == nullptr || type->find_page_size(size) < 0)) {
+            job.add_note(format_text2(page_size_refused_text, size,
+                                      page_size_text(type, settings.page_size)));
             size.clear();
         }
         if (!size.empty()) {
@@ -112,10 +116,12 @@ void choose_input_slot_for(Job& job, IPrinterTypeAccess* type) {
     const std::wstring size_shown = page_size_text(type, size);
     if (!old.empty() && !slot.empty())
         job.add_note(format_text4(slot_replaced_text, slot_text(type, old), media_shown, size_shown,
-                                    slot_text(type, slot)));
+                                  slot_text(type, slot)));
     else if (!old.empty())
-        job.add_note(format_text3(slot_cleared_text, slot_text(type, old), media_shown, size_shown));
+        job.add_note(
+            format_text3(slot_cleared_text, slot_text(type, old), media_shown, size_shown));
     else if (!slot.empty())
-        job.add_note(format_text3(slot_chosen_text, slot_text(type, slot), media_shown, size_shown));
+        job.add_note(
+            format_text3(slot_chosen_text, slot_text(type, slot), media_shown, size_shown));
     settings.set_input_slot(slot);
 }

@@ -32,7 +32,8 @@ public:
     // Links the chain and starts the pipeline's thread, which starts the
     // stages; the pipeline's DoneMessage goes to report_destination at its end.
     virtual bool start(InterfacePtr<IMessageDest> report_destination, int32_t input_capacity,
-                       int32_t link_capacity, InterfacePtr<IMessageSource> input_queue, bool complete) = 0;
+                       int32_t link_capacity, InterfacePtr<IMessageSource> input_queue,
+                       bool complete) = 0;
     // Links and starts the stages added after start.
     virtual bool start_pending_stages(bool complete) = 0;
     virtual bool start_pending_stages_open() = 0;

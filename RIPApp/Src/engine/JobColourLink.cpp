@@ -19,7 +19,8 @@ constexpr int32_t rgb_colour = 2;
 constexpr int32_t cmyk_colour = 4;
 constexpr int32_t separated_colour = 8;
 
-[[noreturn]] void conversion_file_missing(const std::wstring& printer_type, const std::wstring& media_class) {
+[[noreturn]] void conversion_file_missing(const std::wstring& printer_type,
+                                          const std::wstring& media_class) {
     throw osl_runtime_error(format_text2(no_conversion_file_text, printer_type, media_class));
 }
 

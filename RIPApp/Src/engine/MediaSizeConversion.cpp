@@ -28,7 +28,8 @@ bool apply_media_size_conversion(Job& job, IPrinterTypeAccess& type) {
         return false;
     const int32_t mode = the_prefs != nullptr ? the_prefs->get_auto_convert() : 0;
     const uint32_t text = mode == metric_to_us ? metric_to_us_text : us_to_metric_text;
-    job.add_note(format_text2(text, type.get_page_size_text(before), type.get_page_size_text(after)));
+    job.add_note(
+        format_text2(text, type.get_page_size_text(before), type.get_page_size_text(after)));
     job.settings.set_page_size(after);
     return true;
 }

@@ -39,8 +39,8 @@ constexpr int32_t upright = 2;
 
 bool can_take_back_end(JobState state) {
     using namespace job_state;
-    return state == spooling_ripping || state == spooling_ripping_wants_printer || state == ripping ||
-           state == ripping_wants_printer || state == ripped_wants_printer;
+    return state == spooling_ripping || state == spooling_ripping_wants_printer ||
+           state == ripping || state == ripping_wants_printer || state == ripped_wants_printer;
 }
 
 template <class Stage>
@@ -70,7 +70,8 @@ void PSPipeLine::take_page_geometry() {
     int32_t rotated = 0;
     bool clipped = false;
     // A page size not known yet leaves the job as it is.
-    if (job.get_page_geometry(settings, paper, imageable, image, full_image, scale, rotated, clipped, false)) {
+    if (job.get_page_geometry(settings, paper, imageable, image, full_image, scale, rotated,
+                              clipped, false)) {
         job.effective_scale = scale;
         job.rotated = rotated;
         job.clipped = clipped;
@@ -139,7 +140,8 @@ void PSPipeLine::create_postscript_back_end(PostScriptPageDeviceMessage& message
 void PSPipeLine::take_page_device(PostScriptPageDeviceMessage& message) {
     IHvPSPageDevice* device = message.get_page_device();
     if (device == nullptr)
-        throw osl_logic_error(L"PSPipeLine::create_postscript_back_end: the report carries no page device.");
+        throw osl_logic_error(
+            L"PSPipeLine::create_postscript_back_end: the report carries no page device.");
     Job& job = *this->job();
     IPrinterTypeAccess* type = take_page_device_settings(job, *device);
     // The page size the document drew with is known now: where the page
@@ -163,8 +165,8 @@ void PSPipeLine::take_page_device(PostScriptPageDeviceMessage& message) {
             frame_area_ = buffer;
         }
     }
-    build_back_end(page_device_separations(*device), job.has_no_keep_flags(), message.is_frame_output(),
-                   std::move(buffer));
+    build_back_end(page_device_separations(*device), job.has_no_keep_flags(),
+                   message.is_frame_output(), std::move(buffer));
     back_end_started_ = true;
 }
 
@@ -181,7 +183,8 @@ void PSPipeLine::build_back_end(bool separations, bool complete, bool frame_outp
     start_pending_stages(complete);
 }
 
-void PSPipeLine::add_back_end_stages(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> buffer) {
+void PSPipeLine::add_back_end_stages(bool separations, bool frame_output,
+                                     std::shared_ptr<FrameBuffer> buffer) {
     build_rip_chain(separations, frame_output, std::move(buffer));
     if (needs_raster_stage(direct_)) {
         // The processor's first page asks for the printer.
@@ -214,7 +217,8 @@ void PSPipeLine::release_stage(int32_t index) {
         // A stopped job was cancelled or halted: that its interpreter saw no
         // data is no news. The note names the job, else it would never reach it.
         if (auto* processor = dynamic_cast<PSProcessor*>(stage.get());
-            processor != nullptr && processor->get_status() == 0 && !is_stopping() && job() != nullptr)
+            processor != nullptr && processor->get_status() == 0 && !is_stopping() &&
+            job() != nullptr)
             post_control(new AddJobWarningMessage(get_text(no_data_text), job()->id, index));
         *processor_held_ = false;
     }
@@ -235,7 +239,8 @@ void PSPipeLine::get_postscript_status(SchedulerJobStatsEntry& entry) {
     const int32_t page_count = job() != nullptr ? job()->page_count : 0;
     if (source_index_ < 0) {
         if (rip_end_index_ < 0) {
-            log_error_line(L"Internal non-fatal error: attempt to get PostScript status on non-RIP'ing pipeline");
+            log_error_line(L"Internal non-fatal error: attempt to get PostScript status on "
+                           L"non-RIP'ing pipeline");
             return;
         }
         // The processor has been released: it rendered the whole job.
@@ -252,7 +257,8 @@ void PSPipeLine::get_postscript_status(SchedulerJobStatsEntry& entry) {
     const int32_t pages = stage->get_pages_begun();
     entry.postscript_page = pages == -1 ? page_count : pages;
     const int32_t total = stage->get_progress_total();
-    entry.postscript_progress = total != 0 ? static_cast<double>(stage->get_progress_done()) / total : 0.0;
+    entry.postscript_progress =
+        total != 0 ? static_cast<double>(stage->get_progress_done()) / total : 0.0;
     if (dynamic_cast<PSProcessor*>(stage.get()) != nullptr)
         entry.postscript_status = "Unknown";
 }

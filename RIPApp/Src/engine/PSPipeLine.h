@@ -69,13 +69,15 @@ protected:
     const std::shared_ptr<std::atomic<bool>>& processor_held() const { return processor_held_; }
     // The stages behind the processor (raster chain, then the page writer or
     // the printer request), not started; a failure may leave some added.
-    virtual void add_back_end_stages(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> buffer);
+    virtual void add_back_end_stages(bool separations, bool frame_output,
+                                     std::shared_ptr<FrameBuffer> buffer);
 
     // Under message_lock_.
     void create_postscript_back_end(PostScriptPageDeviceMessage& message, int32_t index);
     // Adds and starts the back end; on a failure no stage of it stays and
     // the exception goes on.
-    void build_back_end(bool separations, bool complete, bool frame_output, std::shared_ptr<FrameBuffer> buffer);
+    void build_back_end(bool separations, bool complete, bool frame_output,
+                        std::shared_ptr<FrameBuffer> buffer);
 
 private:
     // The job's page scale, turn and clip as its input type allows them.

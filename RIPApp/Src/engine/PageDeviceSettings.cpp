@@ -32,7 +32,9 @@ constexpr int32_t grey = 1;
 constexpr int32_t rgb = 2;
 constexpr int32_t cmyk = 4;
 
-std::string text_of(const char* value) { return value != nullptr ? value : ""; }
+std::string text_of(const char* value) {
+    return value != nullptr ? value : "";
+}
 
 IPrinterTypeAccess* take_printer_type(Job& job, IHvPSPageDevice& device) {
     JobSettings& settings = job.settings;
@@ -54,7 +56,8 @@ void take_page_size(Job& job, IHvPSPageDevice& device, IPrinterTypeAccess& type)
     JobSettings& settings = job.settings;
     const double width = device.GetPageWidth() / 72.0;
     const double height = device.GetPageHeight() / 72.0;
-    const std::wstring size = type.find_page_size_by_dimensions(width, height, (device.GetLeadingEdge() & 1) != 0);
+    const std::wstring size =
+        type.find_page_size_by_dimensions(width, height, (device.GetLeadingEdge() & 1) != 0);
     if (size.empty() || size == settings.page_size)
         return;
     job.add_note(format_text2(page_size_changed_text, type.get_page_size_text(size),
@@ -97,7 +100,8 @@ bool same_paper(double w, double h, double media_w, double media_h) {
 // The PPD's name for the size when it has one, else the size in points.
 std::wstring size_text(double w, double h, IPrinterTypeAccess* type) {
     if (type != nullptr) {
-        const std::wstring size = type->find_page_size_by_dimensions(w / points_per_inch, h / points_per_inch, false);
+        const std::wstring size =
+            type->find_page_size_by_dimensions(w / points_per_inch, h / points_per_inch, false);
         if (!size.empty() && !is_custom_page_size(size))
             return type->get_page_size_text(size);
     }
@@ -126,7 +130,9 @@ void take_document_page_size(Job& job, IHvPSPageDevice& device, IPrinterTypeAcce
                                                   : size_text(media_w, media_h, nullptr)));
 }
 
-bool page_device_separations(IHvPSPageDevice& device) { return device.GetValue20() || device.IsPreSeparated(); }
+bool page_device_separations(IHvPSPageDevice& device) {
+    return device.GetValue20() || device.IsPreSeparated();
+}
 
 IPrinterTypeAccess* take_page_device_settings(Job& job, IHvPSPageDevice& device) {
     JobSettings& settings = job.settings;

@@ -30,7 +30,8 @@ bool keeps_page_files(const JobSettings& settings, bool direct) {
     if (settings.copies > 1 && type->get_feature(HvDoesMultipleCopies) == 0)
         return true;
     // The flags that choose the output folder keep the pages.
-    if (settings.varl_proof || settings.keep_ripped || settings.rip_only || settings.hold_for_preview)
+    if (settings.varl_proof || settings.keep_ripped || settings.rip_only ||
+        settings.hold_for_preview)
         return true;
     if (is_manual_slot(settings.input_slot))
         return true;
@@ -47,7 +48,8 @@ void describe_job_in_page_files(HVFWriter& writer, const JobSettings& settings, 
 
     IPrinterTypeAccess* type = settings.get_printer_type();
     std::vector<HVFWriter::Text> texts = {
-        {colour_text_tag, grey ? settings.get_gray_adjustment_text() : settings.get_colour_target_text()},
+        {colour_text_tag,
+         grey ? settings.get_gray_adjustment_text() : settings.get_colour_target_text()},
         {printer_type_tag, type != nullptr ? type->get_device_name() : settings.printer_type_name},
         {media_tag, settings.media_type},
     };

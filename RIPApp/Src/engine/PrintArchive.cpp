@@ -25,8 +25,10 @@ std::wstring print_archive_path(const Job& job) {
     return make_path(job.settings.archive_path, name, L"hva");
 }
 
-std::unique_ptr<CJobArchive> open_print_archive(Job& job, bool include_original, bool include_intermediate) {
-    auto archive = std::make_unique<CJobArchive>(print_archive_path(job), job, include_original, include_intermediate);
+std::unique_ptr<CJobArchive> open_print_archive(Job& job, bool include_original,
+                                                bool include_intermediate) {
+    auto archive = std::make_unique<CJobArchive>(print_archive_path(job), job, include_original,
+                                                 include_intermediate);
     if (!archive->is_open() || !archive->is_ok())
         job.add_note(archive->get_path());
     return archive;

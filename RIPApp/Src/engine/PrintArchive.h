@@ -18,4 +18,5 @@ std::wstring print_archive_path(const Job& job);
 // original document, the RIP'ed pages). One that is not ready adds its path
 // to the job's warnings; it is handed over all the same, so that printing
 // goes on.
-std::unique_ptr<CJobArchive> open_print_archive(Job& job, bool include_original, bool include_intermediate);
+std::unique_ptr<CJobArchive> open_print_archive(Job& job, bool include_original,
+                                                bool include_intermediate);

@@ -23,7 +23,9 @@ constexpr auto page_output_stop_pause = std::chrono::milliseconds(2000);
 
 constexpr const wchar_t* no_page_output_text = L"The printer's plug-in takes no pages.";
 
-bool is_unsupported_type(const Job& job) { return job.rip_type_name == UnsupportedRipType::type_name; }
+bool is_unsupported_type(const Job& job) {
+    return job.rip_type_name == UnsupportedRipType::type_name;
+}
 
 // The pages to print: an unsupported-type job's spool file goes to the
 // printer as it is; every other job prints its HVF pages.
@@ -49,7 +51,8 @@ void PrintPipeLine::attach_archive_writer(const std::vector<std::wstring>& files
     rip_end_index_ = add_stage(InterfacePtr<IPoG>(static_cast<IPoG*>(writer.get())));
 }
 
-bool PrintPipeLine::build_and_start(Printer& printer, int32_t media_position, InterfacePtr<IMessageDest> scheduler) {
+bool PrintPipeLine::build_and_start(Printer& printer, int32_t media_position,
+                                    InterfacePtr<IMessageDest> scheduler) {
     Job& job = *this->job();
     job.message.clear();
     job.message_flag = false;

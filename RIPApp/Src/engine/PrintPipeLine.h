@@ -36,5 +36,6 @@ protected:
     ~PrintPipeLine() = default;
 
 private:
-    bool build_and_start(Printer& printer, int32_t media_position, InterfacePtr<IMessageDest> scheduler);
+    bool build_and_start(Printer& printer, int32_t media_position,
+                         InterfacePtr<IMessageDest> scheduler);
 };

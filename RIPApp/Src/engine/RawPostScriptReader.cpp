@@ -55,7 +55,8 @@ void install_spool_file_reader(CoreParts& parts) {
                                       const std::wstring& path) {
         auto* reader = new HvObject<RawPostScriptReader>();
         InterfacePtr<IPoG> stage(static_cast<IPoG*>(reader), false);
-        reader->set_source(std::move(job), std::move(data), path, RawPostScriptReader::postscript_block_size);
+        reader->set_source(std::move(job), std::move(data), path,
+                           RawPostScriptReader::postscript_block_size);
         return stage;
     };
 }

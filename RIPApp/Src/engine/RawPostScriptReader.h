@@ -27,8 +27,8 @@ public:
     // Keeps the job and its data for the job's life, and opens the file: a
     // missing one raises the open's osl_sys_error, an empty one
     // osl_sys_error with code 2 and no context.
-    void set_source(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data, const std::wstring& path,
-                    int32_t block_size);
+    void set_source(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data,
+                    const std::wstring& path, int32_t block_size);
 
     void process() override;
 

@@ -11,8 +11,8 @@
 #include "rip/PSString.h"
 
 #include <algorithm>
-#include <limits>
 #include <charconv>
+#include <limits>
 
 namespace {
 
@@ -33,15 +33,15 @@ bool page_count_of(const std::string& value, int32_t& count) {
 
 } // namespace
 
-RawPostScriptWriter::RawPostScriptWriter()
-    : scanner_(*this) {}
+RawPostScriptWriter::RawPostScriptWriter() : scanner_(*this) {}
 
 RawPostScriptWriter::~RawPostScriptWriter() {
     if (!complete_)
         discard();
 }
 
-void RawPostScriptWriter::init(int32_t job_id, int32_t threshold, std::wstring folder, std::wstring extension) {
+void RawPostScriptWriter::init(int32_t job_id, int32_t threshold, std::wstring folder,
+                               std::wstring extension) {
     job_id_ = job_id;
     threshold_ = threshold;
     folder_ = std::move(folder);
@@ -51,7 +51,9 @@ void RawPostScriptWriter::init(int32_t job_id, int32_t threshold, std::wstring f
     buffer_.clear();
 }
 
-std::wstring RawPostScriptWriter::get_path() const { return path_; }
+std::wstring RawPostScriptWriter::get_path() const {
+    return path_;
+}
 
 void RawPostScriptWriter::process() {
     try {
@@ -119,7 +121,9 @@ void RawPostScriptWriter::on_line(const char* line, int32_t length) {
     buffered_write(reinterpret_cast<const uint8_t*>(line), length);
 }
 
-void RawPostScriptWriter::on_bytes(const uint8_t* bytes, int32_t length) { buffered_write(bytes, length); }
+void RawPostScriptWriter::on_bytes(const uint8_t* bytes, int32_t length) {
+    buffered_write(bytes, length);
+}
 
 void RawPostScriptWriter::on_dsc_comment(const std::string& keyword, const std::string& value) {
     if (keyword == "Title:") {
@@ -138,7 +142,8 @@ void RawPostScriptWriter::on_dsc_comment(const std::string& keyword, const std::
     } else if (keyword == "BeginFeature:") {
         const size_t cut = value.find_first_of(" \t");
         report(new JobPSFeatureMessage(id_, value.substr(0, cut),
-                                       cut == std::string::npos ? std::string() : value.substr(cut + 1)));
+                                       cut == std::string::npos ? std::string()
+                                                                : value.substr(cut + 1)));
     } else if (keyword == "Pages:") {
         if (int32_t pages = 0; page_count_of(value, pages))
             report(new PageCountMessage(id_, pages));
@@ -146,7 +151,8 @@ void RawPostScriptWriter::on_dsc_comment(const std::string& keyword, const std::
 }
 
 void RawPostScriptWriter::create_file(const std::wstring& stream_name) {
-    std::wstring path = spool_file_path(folder_, spool_name_from_stream(stream_name, job_id_), extension_);
+    std::wstring path =
+        spool_file_path(folder_, spool_name_from_stream(stream_name, job_id_), extension_);
     try {
         file_.open(path, create_new, false, true, true, false);
     } catch (const osl_sys_error& e) {
@@ -208,7 +214,9 @@ void RawPostScriptWriter::announce() {
 
 // The stage's destination is its pipeline's control queue, the auxiliary one
 // the next stage's input.
-void RawPostScriptWriter::report(Message* message) { send(message); }
+void RawPostScriptWriter::report(Message* message) {
+    send(message);
+}
 
 void RawPostScriptWriter::to_downstream(Message* message) {
     if (aux_destination_)

@@ -2,7 +2,6 @@
 
 #include "core/CoreLog.h"
 #include "core/SchedulerLink.h"
-#include "jobinput/NewSpooledJobMessage.h"
 #include "engine/IRIPPipeLine.h"
 #include "engine/RawPostScriptReader.h"
 #include "engine/StdRIPPipeLine.h"
@@ -10,6 +9,7 @@
 #include "foundation/JobMessages.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
+#include "jobinput/NewSpooledJobMessage.h"
 
 Scheduler::Scheduler() = default;
 

@@ -116,7 +116,8 @@ private:
     // is free. Sets changed when the job's message or error state changed.
     bool start_print_pipeline(Job* job, bool& changed);
     // The error line, the job's message and its error state.
-    void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state);
+    void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text,
+                          JobState state);
 
     // Commands and pipeline requests (Scheduler_commands.cpp).
     void handle_new_spooled_job_message(NewSpooledJobMessage& message);

@@ -3,13 +3,13 @@
 #include "engine/Scheduler.h"
 
 #include "core/CoreLog.h"
-#include "jobinput/NewSpooledJobMessage.h"
 #include "engine/IRIPPipeLine.h"
 #include "engine/RIPPipeLineMessages.h"
 #include "engine/SpoolPipeLine.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/NewSpooledJobMessage.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 
@@ -79,9 +79,13 @@ InterfacePtr<IPipeLine> Scheduler::find_job_pipeline(int32_t job_id, bool* in_sp
     return {};
 }
 
-void Scheduler::handle_cancel_job_message(int32_t job_id) { halt_job(job_id, false); }
+void Scheduler::handle_cancel_job_message(int32_t job_id) {
+    halt_job(job_id, false);
+}
 
-void Scheduler::handle_hold_job_message(int32_t job_id) { halt_job(job_id, true); }
+void Scheduler::handle_hold_job_message(int32_t job_id) {
+    halt_job(job_id, true);
+}
 
 void Scheduler::halt_job(int32_t job_id, bool hold) {
     if (InterfacePtr<IPipeLine> pipeline = find_job_pipeline(job_id)) {
@@ -100,9 +104,10 @@ void Scheduler::handle_job_note_message(const JobNoteMessage& note, bool is_erro
     const int32_t job_id = note.get_job_id();
     if (job_id != 0) {
         if (InterfacePtr<IPipeLine> pipeline = find_job_pipeline(job_id)) {
-            Message* copy = is_error ? static_cast<Message*>(new AddJobErrorMessage(note.get_text(), job_id,
-                                                                                    note.get_origin()))
-                                     : new AddJobWarningMessage(note.get_text(), job_id, note.get_origin());
+            Message* copy =
+                is_error ? static_cast<Message*>(
+                               new AddJobErrorMessage(note.get_text(), job_id, note.get_origin()))
+                         : new AddJobWarningMessage(note.get_text(), job_id, note.get_origin());
             copy->set_pass_through(true);
             pipeline->post_control(copy);
             return;

@@ -66,7 +66,8 @@ bool Scheduler::poll_printer(JobList& list, Job*& job) {
         job->set_state(job->done_state());
         break;
     case status_failed:
-        job->set_state(job->done_state() == job_state::held ? job_state::failed : job_state::failed_printable_again);
+        job->set_state(job->done_state() == job_state::held ? job_state::failed
+                                                            : job_state::failed_printable_again);
         break;
     default:
         break;
@@ -100,7 +101,9 @@ void Scheduler::stop_printing_job(int32_t job_id, bool hold) {
             const int32_t result = printer->StopJob(job_id, &pages);
             if (pages != job->printed_count)
                 job->printed_count = pages;
-            job->set_state(result == status_printed ? job_state::done : hold ? job->done_state() : job_state::deleted);
+            job->set_state(result == status_printed ? job_state::done
+                           : hold                   ? job->done_state()
+                                                    : job_state::deleted);
             printers->add_printed_pages(job->printer_id, pages);
         }
         state_changed = true;

@@ -25,7 +25,9 @@ namespace {
 // A slot's paper may be up to five points smaller either way.
 constexpr double paper_tolerance_inches = 5.0 / 72.0;
 
-PrinterType* printer_type_of(const Job& job) { return dynamic_cast<PrinterType*>(job.settings.get_printer_type()); }
+PrinterType* printer_type_of(const Job& job) {
+    return dynamic_cast<PrinterType*>(job.settings.get_printer_type());
+}
 
 // Visits a copy of each printer of the type, in list order, until visit
 // answers true; answers whether one of the type was seen.
@@ -50,14 +52,16 @@ bool for_each_printer_of(PrinterType& type, const std::function<bool(Printer&)>&
 // transverse suffix.
 std::wstring base_page_size(const Job& job, PrinterType& type) {
     InterfacePtr<IHvPPDInfo> ppd = type.get_ppd_info();
-    const std::wstring size = ppd ? substitute_page_size_w(job.settings.page_size, *ppd.get()) : job.settings.page_size;
+    const std::wstring size =
+        ppd ? substitute_page_size_w(job.settings.page_size, *ppd.get()) : job.settings.page_size;
     return page_size_base_name(size);
 }
 
 // Whether paper of the slot's page size takes a job of the page size (the
 // base name of its substitute): the same size, or, not exact, one at most
 // five points smaller either way.
-bool paper_fits(PrinterType& type, const std::wstring& slot_size, const std::wstring& size, bool exact) {
+bool paper_fits(PrinterType& type, const std::wstring& slot_size, const std::wstring& size,
+                bool exact) {
     if (page_size_base_name(slot_size) == size)
         return true;
     if (exact)
@@ -65,14 +69,18 @@ bool paper_fits(PrinterType& type, const std::wstring& slot_size, const std::wst
     double width = 0.0, height = 0.0, slot_width = 0.0, slot_height = 0.0;
     type.get_paper_dimension(size, width, height);
     type.get_paper_dimension(slot_size, slot_width, slot_height);
-    return slot_width + paper_tolerance_inches >= width && slot_height + paper_tolerance_inches >= height;
+    return slot_width + paper_tolerance_inches >= width &&
+           slot_height + paper_tolerance_inches >= height;
 }
 
-bool exact_paper() { return the_prefs == nullptr || !the_prefs->get_use_best_media(); }
+bool exact_paper() {
+    return the_prefs == nullptr || !the_prefs->get_use_best_media();
+}
 
 // The printer's first tray, manual feeds aside, loaded with the media and
 // paper for the page size; empty when none is.
-std::wstring tray_holding(Printer& printer, PrinterType& type, const std::wstring& media, const std::wstring& size) {
+std::wstring tray_holding(Printer& printer, PrinterType& type, const std::wstring& media,
+                          const std::wstring& size) {
     std::vector<std::wstring> slots;
     type.get_input_slots(slots, true);
     for (int32_t i = 0; i < printer.get_slot_count() && i < static_cast<int32_t>(slots.size()); ++i)
@@ -83,7 +91,9 @@ std::wstring tray_holding(Printer& printer, PrinterType& type, const std::wstrin
 }
 
 // The one slot of the list, or empty.
-std::wstring only_slot(const std::vector<std::wstring>& slots) { return slots.size() == 1 ? slots.front() : L""; }
+std::wstring only_slot(const std::vector<std::wstring>& slots) {
+    return slots.size() == 1 ? slots.front() : L"";
+}
 
 } // namespace
 
@@ -174,7 +184,8 @@ JobState Scheduler::check_input_slot(Job& job) {
         if (other_slot.empty())
             return job_state::waiting_for_paper;
         job.add_note(format_text4(889, type->get_input_slot_text(settings.input_slot),
-                                  type->get_media_type_text(settings.media_type), type->get_page_size_text(size),
+                                  type->get_media_type_text(settings.media_type),
+                                  type->get_page_size_text(size),
                                   type->get_input_slot_text(other_slot)));
         settings.set_input_slot(other_slot);
         return job_state::waiting_to_rip;
@@ -199,7 +210,8 @@ bool Scheduler::printer_can_take_job(Job& job, Printer& printer, bool exact) {
         return true;
     std::vector<std::wstring> slots;
     type.get_input_slots(slots, true);
-    for (int32_t i = 0; i < printer.get_slot_count() && i < static_cast<int32_t>(slots.size()); ++i) {
+    for (int32_t i = 0; i < printer.get_slot_count() && i < static_cast<int32_t>(slots.size());
+         ++i) {
         if (is_manual_slot(slots[i]) || printer.get_slot_media_type(i) != job.settings.media_type)
             continue;
         if (paper_fits(type, printer.get_slot_page_size(i), size, exact))

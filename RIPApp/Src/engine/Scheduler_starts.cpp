@@ -38,7 +38,8 @@ std::wstring current_failure_text() {
 
 } // namespace
 
-void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text, JobState state) {
+void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text,
+                                 JobState state) {
     log_error_line(prefix + std::to_wstring(job.id) + L" : " + text);
     job.message = text;
     job.set_state(state);
@@ -55,7 +56,8 @@ bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
         // On false the pipeline has checked the job back in.
         if (!pipeline->build_spool_chain(job, own_queue(), std::move(source)))
             return false;
-        spool_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        spool_pipelines_.emplace(id,
+                                 InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
         return true;
     } catch (...) {
         failure = current_failure_text();
@@ -74,18 +76,21 @@ bool Scheduler::start_device_link_pipeline(Job* job) {
     const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
     std::wstring failure;
     try {
-        InterfacePtr<HvObject<DeviceLinkPipeLine>> pipeline(new HvObject<DeviceLinkPipeLine>(), false);
+        InterfacePtr<HvObject<DeviceLinkPipeLine>> pipeline(new HvObject<DeviceLinkPipeLine>(),
+                                                            false);
         pipeline->set_id(id);
         // On false the pipeline has given the job back, its error state set.
         if (!pipeline->start(job, own_queue()))
             return false;
-        processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        processing_pipelines_.emplace(
+            id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
         return true;
     } catch (...) {
         failure = current_failure_text();
     }
     // The device-link pipeline's own error state holds over the start table's.
-    format_job_error(*job, L"Error starting device link calculation : job ", failure, job_state::failed);
+    format_job_error(*job, L"Error starting device link calculation : job ", failure,
+                     job_state::failed);
     return false;
 }
 
@@ -98,14 +103,16 @@ bool Scheduler::start_rip_pipeline(Job* job) {
     const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
     std::wstring failure;
     try {
-        StdRIPPipeLine* made = uses_ps_pipeline(*job) ? static_cast<StdRIPPipeLine*>(new HvObject<PSPipeLine>())
-                                                      : new HvObject<StdRIPPipeLine>();
+        StdRIPPipeLine* made = uses_ps_pipeline(*job)
+                                   ? static_cast<StdRIPPipeLine*>(new HvObject<PSPipeLine>())
+                                   : new HvObject<StdRIPPipeLine>();
         InterfacePtr<StdRIPPipeLine> pipeline(made, false);
         pipeline->set_id(id);
         // On false the pipeline has given the job back, its error state set.
         if (!pipeline->start_rip(job, own_queue()))
             return false;
-        processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+        processing_pipelines_.emplace(
+            id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
         return true;
     } catch (...) {
         failure = current_failure_text();
@@ -129,13 +136,14 @@ bool Scheduler::start_print_pipeline(Job* job, bool& changed) {
         // On false the pipeline holds neither the job nor the printer.
         started = pipeline->start_print_processing(job, printer, media_position, own_queue());
         if (started)
-            processing_pipelines_.emplace(id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
+            processing_pipelines_.emplace(
+                id, InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
     } catch (...) {
         // Once started, the pipeline holds the job and the printer whatever
         // its registration does.
         if (!started)
-            format_job_error(*job, L"Error starting print processing : job ", current_failure_text(),
-                             job_state::failed_printable_again);
+            format_job_error(*job, L"Error starting print processing : job ",
+                             current_failure_text(), job_state::failed_printable_again);
     }
     if (started)
         return true;

@@ -13,9 +13,9 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/PurgeWorkingFiles.h"
-#include "platform/Unicode.h"
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
+#include "platform/Unicode.h"
 #include "rip/PSEnvironment.h"
 
 #include <cstdio>
@@ -41,7 +41,9 @@ void logged(const wchar_t* line, Work work) {
 
 // The interpreter's one frame area is lent to a RIP pipeline: no other may
 // start until it is given back.
-bool frame_area_busy() { return g_ps_environment != nullptr && g_ps_environment->memory().is_frame_area_busy(); }
+bool frame_area_busy() {
+    return g_ps_environment != nullptr && g_ps_environment->memory().is_frame_area_busy();
+}
 
 bool rips_after_spool(Job& job) {
     RIPType* type = job.get_rip_type();
@@ -81,7 +83,8 @@ void Scheduler::handle_tickle_message(TickleMessage& tickle, int32_t stop_at, bo
 
 void Scheduler::walk_queue(JobList& list, int32_t stop_at) {
     PassLimits limits;
-    limits.starts_left = max_processing_pipelines - static_cast<int32_t>(processing_pipelines_.size());
+    limits.starts_left =
+        max_processing_pipelines - static_cast<int32_t>(processing_pipelines_.size());
     for (const int32_t id : list.get_order()) {
         // An inner pass looks only at the jobs queued ahead of the one asking.
         if (id == stop_at)
@@ -91,7 +94,9 @@ void Scheduler::walk_queue(JobList& list, int32_t stop_at) {
             job = list.checkout(id);
         } catch (const osl_exception&) {
             wchar_t line[512];
-            std::swprintf(line, 512, L"exception caught when trying to check out job %d in handle_tickle_message", id);
+            std::swprintf(
+                line, 512,
+                L"exception caught when trying to check out job %d in handle_tickle_message", id);
             log_error_line(line);
             continue;
         }
@@ -132,7 +137,7 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
             changed = true;
         }
         const JobState now = job->get_state();
-            if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
+        if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
             check_printers_for_job(*job, changed);
         start_within_limits(*job, limits, changed, started);
     } catch (const osl_exception& e) {

@@ -33,7 +33,9 @@ constexpr uint32_t paper_not_in_slot_text = 884;
 // Printer type features the print side asks.
 constexpr int32_t has_calibration_feature = 10;
 
-PrinterType* printer_type_of(const Job& job) { return dynamic_cast<PrinterType*>(job.settings.get_printer_type()); }
+PrinterType* printer_type_of(const Job& job) {
+    return dynamic_cast<PrinterType*>(job.settings.get_printer_type());
+}
 
 // The page size as the type's PPD names it, without a transverse suffix, so
 // that a tray matches as the printer check before the RIP matched it.
@@ -67,8 +69,8 @@ void give_back(PrinterList& list, int32_t id, Printer*& candidate) {
 
 bool is_usable(Printer& printer, PrinterType& type) {
     std::wstring status;
-    return printer.get_type_name() == type.get_device_name() && printer.is_active() && printer.is_ready() &&
-           printer.get_status(status);
+    return printer.get_type_name() == type.get_device_name() && printer.is_active() &&
+           printer.is_ready() && printer.get_status(status);
 }
 
 // False, with text 881 as the job's message, when the job asks for
@@ -116,7 +118,8 @@ void explain_no_printer(Job& job, PrinterType* type, bool type_matched, bool* me
             return;
         const JobSettings& settings = job.settings;
         const std::wstring media = type->get_media_type_text(settings.media_type);
-        const std::wstring size = type->get_page_size_text(base_page_size(settings.page_size, *type));
+        const std::wstring size =
+            type->get_page_size_text(base_page_size(settings.page_size, *type));
         job.message = settings.input_slot.empty()
                           ? format_text2(paper_not_loaded_text, media, size)
                           : format_text3(paper_not_in_slot_text, media, size,
@@ -134,7 +137,8 @@ void explain_no_printer(Job& job, PrinterType* type, bool type_matched, bool* me
 
 int32_t no_tray_position(const Job& job) {
     IPrinterTypeAccess* type = job.settings.get_printer_type();
-    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    InterfacePtr<IHvPPDInfo> ppd =
+        type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     return ppd ? ppd->GetInputSlotCount() : -2;
 }
 
@@ -147,7 +151,8 @@ int32_t media_position_while_ripped(const Job& job) {
         return -1;
     const int32_t no_tray = no_tray_position(job);
     PrinterType* type = printer_type_of(job);
-    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    InterfacePtr<IHvPPDInfo> ppd =
+        type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     if (!ppd)
         return no_tray;
     if (!slot.empty()) {
@@ -175,7 +180,8 @@ int32_t settings_media_position(const Job& job) {
 
 void take_page_device_tray(Job& job, int32_t device_media_position) {
     IPrinterTypeAccess* type = job.settings.get_printer_type();
-    InterfacePtr<IHvPPDInfo> ppd = type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
+    InterfacePtr<IHvPPDInfo> ppd =
+        type != nullptr ? type->get_ppd_info() : InterfacePtr<IHvPPDInfo>();
     if (device_media_position >= 0 && ppd) {
         for (int32_t slot = 0; slot < ppd->GetInputSlotCount(); ++slot) {
             const char* name = ppd->GetInputSlotName(slot);

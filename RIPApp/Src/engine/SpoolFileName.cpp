@@ -28,11 +28,14 @@ std::wstring spool_name_from_stream(const std::wstring& stream_name, int32_t job
     return name.empty() ? std::to_wstring(job_id) : name;
 }
 
-std::wstring spool_name_from_title(const std::wstring& title) { return repaired(title); }
+std::wstring spool_name_from_title(const std::wstring& title) {
+    return repaired(title);
+}
 
-std::wstring spool_file_path(const std::wstring& folder, const std::wstring& name, const std::wstring& extension) {
-    const bool single_name = !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos && name != L"." &&
-                             name != L"..";
+std::wstring spool_file_path(const std::wstring& folder, const std::wstring& name,
+                             const std::wstring& extension) {
+    const bool single_name = !name.empty() && name.find_first_of(L"/\\") == std::wstring::npos &&
+                             name != L"." && name != L"..";
     if (!single_name || extension.find_first_of(L"/\\") != std::wstring::npos)
         throw osl_logic_error(L"A spool file name must lie inside its folder.");
     std::wstring path = folder;

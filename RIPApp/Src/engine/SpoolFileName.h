@@ -20,4 +20,5 @@ std::wstring spool_name_from_title(const std::wstring& title);
 
 // folder + name + extension; raises osl_logic_error when the result would not
 // lie directly inside folder (a name that was not made by the two above).
-std::wstring spool_file_path(const std::wstring& folder, const std::wstring& name, const std::wstring& extension);
+std::wstring spool_file_path(const std::wstring& folder, const std::wstring& name,
+                             const std::wstring& extension);

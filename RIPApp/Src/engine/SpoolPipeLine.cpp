@@ -3,17 +3,17 @@
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/HvSendData.h"
-#include "jobinput/HvJobSubmission.h"
 #include "engine/FixedText.h"
 #include "engine/RawPostScriptWriter.h"
-#include "rip/raster/NullFilter.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/StageMessages.h"
 #include "foundation/osl_exception.h"
+#include "jobinput/HvJobSubmission.h"
 #include "jobs/Job.h"
 #include "jobs/JobClock.h"
 #include "jobs/JobList.h"
+#include "rip/raster/NullFilter.h"
 
 #include "foundation/StringConversion.h"
 
@@ -60,7 +60,8 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
             InterfacePtr<IPoG> writer_stage(static_cast<IPoG*>(writer), false);
             writer->init(job->id, RawPostScriptWriter::spool_threshold, folder, L".ps");
             add_stage(std::move(writer_stage));
-            started = start(std::move(report_destination), input_capacity, get_pipeline_queue_capacity(), {}, true);
+            started = start(std::move(report_destination), input_capacity,
+                            get_pipeline_queue_capacity(), {}, true);
         } catch (const osl_exception& e) {
             start_spool_failed(*job, [&] { start_failed_osl(e); });
         } catch (const std::exception& e) {
@@ -75,8 +76,8 @@ bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> repor
                 job->spool_started = job_time_now();
                 update_job(false);
             } catch (const osl_exception& e) {
-                log_error_line(L"Error starting spooler processing : job " + std::to_wstring(job->id) + L" : " +
-                               e.what());
+                log_error_line(L"Error starting spooler processing : job " +
+                               std::to_wstring(job->id) + L" : " + e.what());
             }
             return true;
         }
@@ -111,12 +112,15 @@ bool SpoolPipeLine::finish_spooling(bool) {
                                                             : job_state::waiting_to_rip);
         }
     } catch (const osl_exception& e) {
-        finish_failed(e.what(), std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), e));
+        finish_failed(e.what(),
+                      std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), e));
     } catch (const std::exception& e) {
         const std::wstring text = widen(e.what());
-        finish_failed(text, std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), text));
+        finish_failed(text,
+                      std::make_unique<RTLExceptionMessage>(Thread::StartResult{}, self(), text));
     } catch (...) {
-        finish_failed(L"unhandled exception 4", std::make_unique<ExceptionMessage>(Thread::StartResult{}, self()));
+        finish_failed(L"unhandled exception 4",
+                      std::make_unique<ExceptionMessage>(Thread::StartResult{}, self()));
     }
     rip_requested_ = false;
     update_job(false);
@@ -124,7 +128,8 @@ bool SpoolPipeLine::finish_spooling(bool) {
     return false;
 }
 
-void SpoolPipeLine::finish_failed(const std::wstring& text, std::unique_ptr<ExceptionMessage> failure) {
+void SpoolPipeLine::finish_failed(const std::wstring& text,
+                                  std::unique_ptr<ExceptionMessage> failure) {
     log_error_line(error_prefix_ + text);
     handle_exception_message(*failure, no_stage);
 }
@@ -157,7 +162,8 @@ JobState SpoolPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) 
 
 int32_t SpoolPipeLine::get_spool_status() {
     if (writer_index_ < 0) {
-        log_error_line(L"Internal non-fatal error: attempt to get spool status on non-spooling pipeline");
+        log_error_line(
+            L"Internal non-fatal error: attempt to get spool status on non-spooling pipeline");
         return 0;
     }
     const InterfacePtr<IPoG> writer = get_stage(writer_index_);
@@ -168,7 +174,9 @@ bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     const bool is_writer = index == writer_index_;
     InterfacePtr<IPoG> writer = is_writer ? get_stage(index) : InterfacePtr<IPoG>();
     const auto* as_writer = dynamic_cast<const RawPostScriptWriter*>(writer.get());
-    const int64_t written = as_writer != nullptr ? as_writer->bytes_written() : writer ? writer->get_status() : 0;
+    const int64_t written = as_writer != nullptr ? as_writer->bytes_written()
+                            : writer             ? writer->get_status()
+                                                 : 0;
     const bool complete = as_writer != nullptr && as_writer->is_complete();
     writer.release();
     const bool all_done = StdRIPPipeLine::handle_stage_done(message, index);
@@ -188,7 +196,8 @@ bool SpoolPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
     return all_done;
 }
 
-bool SpoolPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) {
+bool SpoolPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name,
+                                 const std::wstring& text) {
     if (static_cast<int32_t>(sender_id) - 1 != writer_index_)
         return StdRIPPipeLine::report_error(sender_id, stage_name, text);
     report_spool_error(text);
@@ -206,7 +215,8 @@ void SpoolPipeLine::report_spool_error(const std::wstring& text) {
     const std::wstring reported = text.empty() ? L"unhandled exception 5" : text;
     Job* spooled = job();
     const int32_t id = spooled != nullptr ? spooled->id : 0;
-    log_error_line(fit_to_buffer(fmt::sprintf(L"Spool pipeline error : job %d : %s", id, reported), report_capacity));
+    log_error_line(fit_to_buffer(fmt::sprintf(L"Spool pipeline error : job %d : %s", id, reported),
+                                 report_capacity));
     if (spooled != nullptr)
         spooled->message = reported;
     set_next_state(job_state::error);

@@ -34,7 +34,8 @@ class SpoolPipeLine : public PSPipeLine {
 public:
     // Builds and starts the chain; on false the job is already checked back
     // in and the stream woken.
-    bool build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination, InterfacePtr<IPoG> source);
+    bool build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination,
+                           InterfacePtr<IPoG> source);
 
     bool finish_spooling(bool unused) override;
     // Holding lets the source and the writer finish the spool file; a cancel
@@ -50,7 +51,8 @@ protected:
 
     int32_t get_spool_status() override;
     bool handle_stage_done(DoneMessage& message, int32_t index) override;
-    bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) override;
+    bool report_error(uint32_t sender_id, const std::wstring& stage_name,
+                      const std::wstring& text) override;
 
 private:
     // The job's error state and the start-failure report.

@@ -36,7 +36,8 @@ StdPipeLine::QueueEnds ends_of(Offer* offer) {
 } // namespace
 
 StdPipeLine::StdPipeLine()
-    : id_(take_pipeline_id()), control_queue_(new HvObject<MessageQueue>(control_capacity), false) {}
+    : id_(take_pipeline_id()), control_queue_(new HvObject<MessageQueue>(control_capacity), false) {
+}
 
 StdPipeLine::~StdPipeLine() = default; // the tables release every stage and queue
 
@@ -72,8 +73,8 @@ void StdPipeLine::remove_unstarted_stages(int32_t first) {
     // Their destructors run here, outside the lock.
 }
 
-StdPipeLine::QueueEnds StdPipeLine::get_message_queue(IPoG* upstream, IPoG* downstream, int32_t capacity,
-                                                      bool required) {
+StdPipeLine::QueueEnds StdPipeLine::get_message_queue(IPoG* upstream, IPoG* downstream,
+                                                      int32_t capacity, bool required) {
     QueueEnds up;
     if (upstream != nullptr) {
         InterfacePtr<IMessageDest> offer(upstream->get_aux_destination(), false);
@@ -101,14 +102,16 @@ StdPipeLine::QueueEnds StdPipeLine::get_message_queue(IPoG* upstream, IPoG* down
 }
 
 bool StdPipeLine::start(InterfacePtr<IMessageDest> report_destination, int32_t input_capacity,
-                        int32_t link_capacity, InterfacePtr<IMessageSource> input_queue, bool complete) {
+                        int32_t link_capacity, InterfacePtr<IMessageSource> input_queue,
+                        bool complete) {
     const bool started = reporting(start_hooks, [&] {
         {
             std::lock_guard lock(stages_mutex_);
             link_capacity_ = link_capacity;
             report_destination_ = std::move(report_destination);
-            queues_[0] = input_queue ? ends_of(input_queue.get())
-                                     : get_message_queue(nullptr, stage_locked(0), input_capacity, true);
+            queues_[0] = input_queue
+                             ? ends_of(input_queue.get())
+                             : get_message_queue(nullptr, stage_locked(0), input_capacity, true);
             if (!queues_[0])
                 throw osl_runtime_error(L"StdPipeLine::get_message_queue: missing message queue.");
             queue_count_ = 1;
@@ -118,7 +121,8 @@ bool StdPipeLine::start(InterfacePtr<IMessageDest> report_destination, int32_t i
             // With no stage the input is all there is.
             if (stage_count_ > 0) {
                 queues_[static_cast<size_t>(stage_count_)] =
-                    complete ? get_message_queue(stage_locked(stage_count_ - 1), nullptr, link_capacity_, true)
+                    complete ? get_message_queue(stage_locked(stage_count_ - 1), nullptr,
+                                                 link_capacity_, true)
                              : QueueEnds{};
                 ++queue_count_;
             }
@@ -126,7 +130,8 @@ bool StdPipeLine::start(InterfacePtr<IMessageDest> report_destination, int32_t i
         thread_ = Thread::start(this);
         // Nobody would ever report this pipeline's end.
         if (!thread_.started)
-            throw osl_runtime_error(L"StdPipeLine::start: the pipeline's thread could not be started.");
+            throw osl_runtime_error(
+                L"StdPipeLine::start: the pipeline's thread could not be started.");
         return true;
     });
     pending_stages_ = !complete;
@@ -142,7 +147,8 @@ bool StdPipeLine::start_pending_stages(bool complete) {
     const bool started = reporting(extend_hooks, [&] {
         std::lock_guard lock(stages_mutex_);
         if (queue_count_ == 0)
-            throw osl_logic_error(L"StdPipeLine::start_pending_stages: the pipeline has not been started.");
+            throw osl_logic_error(
+                L"StdPipeLine::start_pending_stages: the pipeline has not been started.");
         // The first new stage reads the output queue of the chain when it has
         // one; an open chain gets its joint here.
         for (int32_t i = started_count_; i < stage_count_; ++i)
@@ -150,7 +156,9 @@ bool StdPipeLine::start_pending_stages(bool complete) {
                 queues_[static_cast<size_t>(i)] =
                     get_message_queue(stage_locked(i - 1), stage_locked(i), link_capacity_, true);
         queues_[static_cast<size_t>(stage_count_)] =
-            complete ? get_message_queue(stage_locked(stage_count_ - 1), nullptr, link_capacity_, true) : QueueEnds{};
+            complete
+                ? get_message_queue(stage_locked(stage_count_ - 1), nullptr, link_capacity_, true)
+                : QueueEnds{};
         queue_count_ = stage_count_ + 1;
         for (int32_t i = started_count_; i < stage_count_; ++i)
             start_stage(i);
@@ -198,7 +206,8 @@ int32_t StdPipeLine::get_queue_count() {
 InterfacePtr<IMessageDest> StdPipeLine::started_input(const wchar_t* operation) {
     InterfacePtr<IMessageDest> input = get_queue(0);
     if (!input)
-        throw osl_logic_error(std::wstring(L"StdPipeLine::") + operation + L": the pipeline has not been started.");
+        throw osl_logic_error(std::wstring(L"StdPipeLine::") + operation +
+                              L": the pipeline has not been started.");
     return input;
 }
 
@@ -212,4 +221,6 @@ void StdPipeLine::put_flush(Message* message) {
     started_input(L"put_flush")->put_flush(owned.release());
 }
 
-void StdPipeLine::post_control(Message* message) { control_queue_->put(message); }
+void StdPipeLine::post_control(Message* message) {
+    control_queue_->put(message);
+}

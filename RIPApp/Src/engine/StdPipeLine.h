@@ -63,8 +63,9 @@ public:
     void put_flush(Message* message) override;
     void put(Message* message) override;
     void post_control(Message* message) override;
-    bool start(InterfacePtr<IMessageDest> report_destination, int32_t input_capacity, int32_t link_capacity,
-               InterfacePtr<IMessageSource> input_queue, bool complete) override;
+    bool start(InterfacePtr<IMessageDest> report_destination, int32_t input_capacity,
+               int32_t link_capacity, InterfacePtr<IMessageSource> input_queue,
+               bool complete) override;
     bool start_pending_stages(bool complete) override;
     bool start_pending_stages_open() override { return start_pending_stages(false); }
     void stop() override;
@@ -81,7 +82,8 @@ public:
     // The queue between upstream and downstream (either may be null): an end
     // one of them brings, else a new queue of capacity. Raises
     // osl_runtime_error when both bring one, or when required and there is none.
-    static QueueEnds get_message_queue(IPoG* upstream, IPoG* downstream, int32_t capacity, bool required);
+    static QueueEnds get_message_queue(IPoG* upstream, IPoG* downstream, int32_t capacity,
+                                       bool required);
 
 protected:
     ~StdPipeLine();
@@ -138,12 +140,14 @@ private:
         void (StdPipeLine::*std)(const std::exception&);
         void (StdPipeLine::*other)();
     };
-    static constexpr FailureHooks start_hooks{&StdPipeLine::start_failed_osl, &StdPipeLine::start_failed_std,
+    static constexpr FailureHooks start_hooks{&StdPipeLine::start_failed_osl,
+                                              &StdPipeLine::start_failed_std,
                                               &StdPipeLine::start_failed_other};
-    static constexpr FailureHooks extend_hooks{&StdPipeLine::extend_failed_osl, &StdPipeLine::extend_failed_std,
+    static constexpr FailureHooks extend_hooks{&StdPipeLine::extend_failed_osl,
+                                               &StdPipeLine::extend_failed_std,
                                                &StdPipeLine::extend_failed_other};
-    static constexpr FailureHooks run_hooks{&StdPipeLine::run_failed_osl, &StdPipeLine::run_failed_std,
-                                            &StdPipeLine::run_failed_other};
+    static constexpr FailureHooks run_hooks{
+        &StdPipeLine::run_failed_osl, &StdPipeLine::run_failed_std, &StdPipeLine::run_failed_other};
     // Runs work and answers its result; an exception goes to the hook for
     // its kind (a request to end the thread to none), and the answer is false.
     template <class Work>

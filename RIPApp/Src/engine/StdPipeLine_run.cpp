@@ -27,8 +27,9 @@ void StdPipeLine::start_stage(int32_t index) {
     const QueueEnds& output = queues_[i + 1];
     Thread::StartResult result;
     if (stage != nullptr && !stopping_)
-        result = stage->start(InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(control_queue_.get())),
-                              input.source, output.destination);
+        result = stage->start(
+            InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(control_queue_.get())),
+            input.source, output.destination);
     threads_[static_cast<size_t>(started_count_)] = result;
     ++started_count_;
     if (result.started)
@@ -39,11 +40,12 @@ void StdPipeLine::start_stage(int32_t index) {
     close(output.source);
     if (!stopping_) {
         Thread::StartResult none;
-        unstarted_reports_.push_back(std::make_unique<RTLExceptionMessage>(none, stage, not_started_text));
+        unstarted_reports_.push_back(
+            std::make_unique<RTLExceptionMessage>(none, stage, not_started_text));
         unstarted_reports_.back()->set_sender_id(static_cast<uint32_t>(index + 1));
     }
-    unstarted_reports_.push_back(
-        std::make_unique<DoneMessage>(static_cast<uint32_t>(index + 1), Thread::StartResult{}, stage));
+    unstarted_reports_.push_back(std::make_unique<DoneMessage>(static_cast<uint32_t>(index + 1),
+                                                               Thread::StartResult{}, stage));
 }
 
 std::unique_ptr<Message> StdPipeLine::next_control_message() {
@@ -157,4 +159,6 @@ void StdPipeLine::stop_stages(int32_t first, int32_t last) {
     }
 }
 
-void StdPipeLine::stop() { stop_stages(0, get_queue_count() - 1); }
+void StdPipeLine::stop() {
+    stop_stages(0, get_queue_count() - 1);
+}

@@ -33,7 +33,8 @@ StdRIPPipeLine::~StdRIPPipeLine() {
     give_printer_back();
     check_in_job();
     if (source_index_ >= 0) {
-        if (InterfacePtr<IPoG> source = get_stage(source_index_); source && input_type_ != nullptr) {
+        if (InterfacePtr<IPoG> source = get_stage(source_index_);
+            source && input_type_ != nullptr) {
             try {
                 input_type_->source_done(source);
             } catch (...) {
@@ -47,7 +48,8 @@ StdRIPPipeLine::~StdRIPPipeLine() {
 void* StdRIPPipeLine::find_interface(const char* const& name) {
     if (is_unknown_interface(name) || names_interface(name, IRIPPipeLine::interface_name))
         return static_cast<IRIPPipeLine*>(this);
-    if (names_interface(name, IRunnable::interface_name) || names_interface(name, IPipeLine::interface_name))
+    if (names_interface(name, IRunnable::interface_name) ||
+        names_interface(name, IPipeLine::interface_name))
         return static_cast<IPipeLine*>(this);
     return nullptr;
 }
@@ -71,9 +73,13 @@ void StdRIPPipeLine::wake_if_done() {
     put_later(get_control_queue(), new Message());
 }
 
-void StdRIPPipeLine::set_next_state(JobState state) { exit_state_.choose(state); }
+void StdRIPPipeLine::set_next_state(JobState state) {
+    exit_state_.choose(state);
+}
 
-void StdRIPPipeLine::record_halt(bool hold) { exit_state_.halt(hold); }
+void StdRIPPipeLine::record_halt(bool hold) {
+    exit_state_.halt(hold);
+}
 
 JobState StdRIPPipeLine::next_state() {
     const PipelineExitState::Choice choice = exit_state_.choice();
@@ -83,7 +89,8 @@ JobState StdRIPPipeLine::next_state() {
 JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
     if (!hold)
         return job_state::deleted;
-    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again || at_halt == job_state::error)
+    if (at_halt == job_state::failed || at_halt == job_state::failed_printable_again ||
+        at_halt == job_state::error)
         return at_halt;
     return job != nullptr ? job->done_state() : job_state::held;
 }
@@ -98,7 +105,9 @@ void StdRIPPipeLine::choose_input_slot(IPrinterTypeAccess* type) {
         choose_input_slot_for(*job_, type);
 }
 
-Job* StdRIPPipeLine::release_job() { return std::exchange(job_, nullptr); }
+Job* StdRIPPipeLine::release_job() {
+    return std::exchange(job_, nullptr);
+}
 
 int32_t StdRIPPipeLine::get_job_id() {
     MessageLock lock(*this);
@@ -178,7 +187,8 @@ bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
             set_next_state(job_state::waiting_to_print);
             job_->set_state(job_state::ripping_wants_printer);
         } else {
-            set_next_state(job_->settings.hold_for_preview ? job_state::held_for_preview : job_state::done);
+            set_next_state(job_->settings.hold_for_preview ? job_state::held_for_preview
+                                                           : job_state::done);
             job_->set_state(job_state::ripping);
         }
         if (!start_job(std::move(output)))
@@ -207,7 +217,8 @@ bool StdRIPPipeLine::start_job(InterfacePtr<IMessageDest> output) {
     back_end_started_ = true;
     // Input that no interpreter renders arrives as lines, composite.
     build_rip_chain(false, false, nullptr);
-    return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {}, job_->has_no_keep_flags());
+    return start(std::move(output), input_capacity, get_pipeline_queue_capacity(), {},
+                 job_->has_no_keep_flags());
 }
 
 bool StdRIPPipeLine::start_printing(bool) {
@@ -223,7 +234,8 @@ void StdRIPPipeLine::start_final_processing() {
         return;
     using namespace job_state;
     const JobState state = job_->get_state();
-    if (state != spooling_ripping_wants_printer && state != ripping_wants_printer && state != ripped_wants_printer)
+    if (state != spooling_ripping_wants_printer && state != ripping_wants_printer &&
+        state != ripped_wants_printer)
         return;
     try {
         // Stages added after the chain's last stage has ended would wait for

@@ -134,22 +134,26 @@ protected:
     virtual void get_postscript_status(SchedulerJobStatsEntry& entry) {}
     // A failure report of a stage (or of the pipeline, sender = its id);
     // answers the hold flag for the halt that follows.
-    virtual bool report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
-    virtual void report_rip_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
-    virtual void report_print_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text);
+    virtual bool report_error(uint32_t sender_id, const std::wstring& stage_name,
+                              const std::wstring& text);
+    virtual void report_rip_error(uint32_t sender_id, const std::wstring& stage_name,
+                                  const std::wstring& text);
+    virtual void report_print_error(uint32_t sender_id, const std::wstring& stage_name,
+                                    const std::wstring& text);
     virtual bool skips_link(bool separations) { return !separations; }
 
     // The raster stages after the source (StdRIPPipeLine_chain.cpp): chosen
     // by the job's settings and its printer type's features.
     // frame_buffer: the interpreter's whole-page frame area when the
     // pipeline took it, else null.
-    void build_rip_chain(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> frame_buffer);
+    void build_rip_chain(bool separations, bool frame_output,
+                         std::shared_ptr<FrameBuffer> frame_buffer);
     // The colour link of the separation and frame paths; unused is not read.
     virtual void add_link_stage(int32_t unused, bool last);
     // The link's profiles, intent, colour target adjustment path and whether
     // it is an RGB conversion file; false: no link for this job.
-    bool get_link_profiles(std::vector<std::wstring>& profiles, int32_t& option, std::wstring& adjustment_path,
-                           bool& rgb);
+    bool get_link_profiles(std::vector<std::wstring>& profiles, int32_t& option,
+                           std::wstring& adjustment_path, bool& rgb);
     // The conversion file for the job's media and printer type; throws when
     // there is none.
     void check_conversion_file(std::wstring& name);

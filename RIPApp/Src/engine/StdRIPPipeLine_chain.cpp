@@ -12,12 +12,12 @@
 #include "engine/JobColourLink.h"
 #include "engine/PageFilePolicy.h"
 #include "foundation/HvObject.h"
+#include "hvf/HVFWriter.h"
+#include "hvf/ImagePyramidWriter.h"
 #include "jobs/HvJobInfo.h"
 #include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
 #include "printers/HVFSepsReader.h"
-#include "hvf/HVFWriter.h"
-#include "hvf/ImagePyramidWriter.h"
 #include "rip/raster/AntiAliasFilters.h"
 #include "rip/raster/ColorProcessorConversion.h"
 #include "rip/raster/FrameModeSepsProcessor.h"
@@ -62,7 +62,7 @@ InterfacePtr<IPoG> make_filter(bool line_mode) {
 // The sharpening and softening stages by their algorithm number, 1 to 6.
 using FilterMaker = InterfacePtr<IPoG> (*)(bool);
 constexpr std::array<FilterMaker, 6> filter_makers = {
-    make_filter<HighSoftener3x3>, make_filter<HighSoftener>,    make_filter<MediumSoftener>,
+    make_filter<HighSoftener3x3>, make_filter<HighSoftener>,  make_filter<MediumSoftener>,
     make_filter<MediumSharpener>, make_filter<HighSharpener>, make_filter<StrongBlur3x3>,
 };
 
@@ -70,13 +70,18 @@ constexpr std::array<FilterMaker, 6> filter_makers = {
 // whether every page should bring a Black plate. No setting is named for it;
 // the first further flag, stored with the settings and left alone by every
 // merge and by the option model, carries it.
-bool expects_black_plate(const JobSettings& settings) { return settings.extra_flag_1; }
+bool expects_black_plate(const JobSettings& settings) {
+    return settings.extra_flag_1;
+}
 
-std::wstring temp_files_folder() { return the_prefs != nullptr ? the_prefs->get_temp_files_folder() : std::wstring(); }
+std::wstring temp_files_folder() {
+    return the_prefs != nullptr ? the_prefs->get_temp_files_folder() : std::wstring();
+}
 
 } // namespace
 
-void StdRIPPipeLine::build_rip_chain(bool separations, bool frame_output, std::shared_ptr<FrameBuffer> frame_buffer) {
+void StdRIPPipeLine::build_rip_chain(bool separations, bool frame_output,
+                                     std::shared_ptr<FrameBuffer> frame_buffer) {
     const JobSettings& settings = job_->settings;
     const bool line_path = !frame_output && !frame_buffer;
     if (line_path) {
@@ -107,10 +112,12 @@ void StdRIPPipeLine::build_rip_chain(bool separations, bool frame_output, std::s
             check_conversion_file(conversion_file);
             std::unique_ptr<ProcessColourConversion> conversion;
             if (!profiles.empty())
-                conversion = std::make_unique<ColorProcessorConversion>(profiles, option, adjustment_path);
+                conversion =
+                    std::make_unique<ColorProcessorConversion>(profiles, option, adjustment_path);
             auto seps = new_stage<FrameModeSepsProcessor>();
-            seps->init(job_->id, std::move(conversion), conversion_file, settings.media_type, lines_in, frame_buffer,
-                       job_->proof_mark_applies(), expects_black_plate(settings));
+            seps->init(job_->id, std::move(conversion), conversion_file, settings.media_type,
+                       lines_in, frame_buffer, job_->proof_mark_applies(),
+                       expects_black_plate(settings));
             frame_index_ = get_stage_count();
             add_stage(as_stage(seps));
         } else {
@@ -143,8 +150,8 @@ void StdRIPPipeLine::build_rip_chain(bool separations, bool frame_output, std::s
 
     if (settings.create_preview || settings.hold_for_preview) {
         auto preview = new_stage<ImagePyramidWriter>();
-        preview->init(job_->id, job_->get_preview_folder(), JobSettings::is_transverse(settings), !line_path,
-                      job_->get_leading_edge().value_or(0));
+        preview->init(job_->id, job_->get_preview_folder(), JobSettings::is_transverse(settings),
+                      !line_path, job_->get_leading_edge().value_or(0));
         add_stage(as_stage(preview));
     }
 }
@@ -164,7 +171,8 @@ void StdRIPPipeLine::add_link_stage(int32_t, bool last) {
     }
     // The separated pages come through the page files at intent 0.
     auto link = new_stage<ICCLinkProcessor>();
-    link->init(profiles, 0, adjustment_path, job_->settings.gray_adjustment, job_->rip_kind == rgb_colour, last);
+    link->init(profiles, 0, adjustment_path, job_->settings.gray_adjustment,
+               job_->rip_kind == rgb_colour, last);
     add_stage(as_stage(link));
 }
 
@@ -200,7 +208,9 @@ void StdRIPPipeLine::build_separations_chain(const std::wstring& conversion_file
     add_stage(as_stage(seps));
 }
 
-bool StdRIPPipeLine::needs_raster_stage(bool direct) { return keeps_page_files(job_->settings, direct); }
+bool StdRIPPipeLine::needs_raster_stage(bool direct) {
+    return keeps_page_files(job_->settings, direct);
+}
 
 void StdRIPPipeLine::describe_job_for_hvf(HVFWriter& writer, const JobSettings& settings) {
     describe_job_in_page_files(writer, settings, job_ != nullptr && job_->rip_kind == grey_colour);

@@ -37,8 +37,8 @@ constexpr uint32_t ended_before_rip_text = 896;
 std::wstring class_name_of(IPoG& stage) {
     const char* mangled = typeid(stage).name();
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                          &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     const std::string wrapper = "HvObject<";
     if (name.rfind(wrapper, 0) == 0 && name.back() == '>')
@@ -127,7 +127,8 @@ bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
         // then reads its grey pages as plates and duplexing is not offered.
         job.converter_flag = true;
     } else if (const auto* feature = dynamic_cast<JobPSFeatureMessage*>(&message)) {
-        if (job_ != nullptr && apply_document_feature(*job_, feature->get_keyword(), feature->get_option()))
+        if (job_ != nullptr &&
+            apply_document_feature(*job_, feature->get_keyword(), feature->get_option()))
             update_job(false);
     } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
         if (job.set_user_name(user->get_user()))
@@ -206,7 +207,8 @@ void StdRIPPipeLine::take_job_note(const JobNoteMessage& note, bool is_error) {
             job_->add_note(note.get_text());
         return;
     }
-    log_error_line(format_text2(unreached_note_text, std::to_wstring(note.get_job_id()), note.get_text()));
+    log_error_line(
+        format_text2(unreached_note_text, std::to_wstring(note.get_job_id()), note.get_text()));
 }
 
 void StdRIPPipeLine::update_job_settings(JobBeginMessage& message, int32_t index) {
@@ -285,7 +287,8 @@ bool StdRIPPipeLine::handle_stage_done(DoneMessage& message, int32_t index) {
         if (next_state() == job_state::held_for_preview)
             set_next_state(job_state::done);
         const JobState leaving = next_state();
-        if (job_ != nullptr && (leaving == job_state::done || leaving == job_state::waiting_to_print))
+        if (job_ != nullptr &&
+            (leaving == job_state::done || leaving == job_state::waiting_to_print))
             job_->add_note(get_text(ended_before_rip_text));
         rip_finished();
     }

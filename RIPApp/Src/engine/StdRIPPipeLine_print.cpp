@@ -9,6 +9,7 @@
 #include "engine/SelectPrinter.h"
 #include "foundation/HvObject.h"
 #include "foundation/osl_exception.h"
+#include "hvf/HVFWriter.h"
 #include "jobs/CJobArchiveWriter.h"
 #include "jobs/HvJobInfo.h"
 #include "jobs/Job.h"
@@ -19,7 +20,6 @@
 #include "printers/PrinterList.h"
 #include "printers/PrinterType.h"
 #include "printers/StreamToPrinter.h"
-#include "hvf/HVFWriter.h"
 #include "rip/raster/NullFilter.h"
 
 namespace {
@@ -54,8 +54,8 @@ void StdRIPPipeLine::add_hvf_writer(bool asks_printer) {
 void StdRIPPipeLine::add_job_archive_writer() {
     auto writer = make_stage<CJobArchiveWriter>();
     InterfacePtr<IHvJobInfo> info = HvJobInfo::create(*job_);
-    writer->set_job_info(info.get(),
-                         open_print_archive(*job_, job_->settings.archive_input, job_->settings.archive_ripped));
+    writer->set_job_info(info.get(), open_print_archive(*job_, job_->settings.archive_input,
+                                                        job_->settings.archive_ripped));
     rip_end_index_ = add_stage(as_stage(writer));
 }
 

@@ -12,9 +12,9 @@
 #include "printers/Printer.h"
 
 #include <algorithm>
-#include <limits>
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
+#include <limits>
 
 #include <memory>
 
@@ -40,7 +40,8 @@ StageProgress progress_of(const InterfacePtr<IPoG>& stage, int32_t index) {
     if (!stage)
         return {-1, 1.0};
     const int32_t total = stage->get_progress_total();
-    return {stage->get_pages_begun(), total != 0 ? static_cast<double>(stage->get_progress_done()) / total : 0.0};
+    return {stage->get_pages_begun(),
+            total != 0 ? static_cast<double>(stage->get_progress_done()) / total : 0.0};
 }
 
 // The states in which the job's pages go to a printer.
@@ -115,11 +116,17 @@ void StdRIPPipeLine::start_failure(const std::wstring& text) {
     end_with_message(text);
 }
 
-void StdRIPPipeLine::start_failed_osl(const osl_exception& e) { start_failure(e.what()); }
+void StdRIPPipeLine::start_failed_osl(const osl_exception& e) {
+    start_failure(e.what());
+}
 
-void StdRIPPipeLine::start_failed_std(const std::exception& e) { start_failure(widen(e.what())); }
+void StdRIPPipeLine::start_failed_std(const std::exception& e) {
+    start_failure(widen(e.what()));
+}
 
-void StdRIPPipeLine::start_failed_other() { start_failure(L"unhandled exception 6"); }
+void StdRIPPipeLine::start_failed_other() {
+    start_failure(L"unhandled exception 6");
+}
 
 void StdRIPPipeLine::end_with_message(const std::wstring& text) {
     if (job_ != nullptr)
@@ -137,7 +144,8 @@ void StdRIPPipeLine::finish_printing() {
     give_printer_back();
 }
 
-bool StdRIPPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name, const std::wstring& text) {
+bool StdRIPPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_name,
+                                  const std::wstring& text) {
     if (static_cast<int32_t>(sender_id) - 1 == print_index_)
         report_print_error(sender_id, stage_name, text);
     else
@@ -146,36 +154,42 @@ bool StdRIPPipeLine::report_error(uint32_t sender_id, const std::wstring& stage_
     return true;
 }
 
-void StdRIPPipeLine::report_rip_error(uint32_t, const std::wstring& stage_name, const std::wstring& text) {
+void StdRIPPipeLine::report_rip_error(uint32_t, const std::wstring& stage_name,
+                                      const std::wstring& text) {
     const std::wstring reported = or_default(text);
     const int32_t id = job_ != nullptr ? job_->id : 0;
-    log_error_line(fit_to_buffer(fmt::sprintf(L"RIP pipeline error : job %d : in %s : %s", id, stage_name, reported),
-                                 report_capacity));
+    log_error_line(fit_to_buffer(
+        fmt::sprintf(L"RIP pipeline error : job %d : in %s : %s", id, stage_name, reported),
+        report_capacity));
     if (next_state() == job_state::error || job_ == nullptr)
         return;
     job_->message = reported;
     set_next_state(job_->alignment_set ? job_state::done : job_state::failed);
 }
 
-void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name, const std::wstring& text) {
+void StdRIPPipeLine::report_print_error(uint32_t, const std::wstring& stage_name,
+                                        const std::wstring& text) {
     const std::wstring reported = or_default(text);
     const int32_t id = job_ != nullptr ? job_->id : 0;
     log_error_line(fit_to_buffer(
-        fmt::sprintf(L"Print pipeline error : job %d : in %s : %s", id, stage_name, reported), report_capacity));
+        fmt::sprintf(L"Print pipeline error : job %d : in %s : %s", id, stage_name, reported),
+        report_capacity));
     const JobState chosen = next_state();
-    if (chosen == job_state::failed || chosen == job_state::error || chosen == job_state::manual_feed_cancelled ||
-        job_ == nullptr)
+    if (chosen == job_state::failed || chosen == job_state::error ||
+        chosen == job_state::manual_feed_cancelled || job_ == nullptr)
         return;
     job_->message = reported;
     if (job_->alignment_set)
         set_next_state(job_state::done);
     else
-        set_next_state(is_rip_running_state(job_->get_state()) ? job_state::failed : job_state::failed_printable_again);
+        set_next_state(is_rip_running_state(job_->get_state()) ? job_state::failed
+                                                               : job_state::failed_printable_again);
 }
 
 void StdRIPPipeLine::get_printer_status(int32_t& pages, double& progress) {
     if (print_index_ < 0)
-        log_error_line(L"Internal non-fatal error: attempt to get printer status on non-printing pipeline");
+        log_error_line(
+            L"Internal non-fatal error: attempt to get printer status on non-printing pipeline");
     const StageProgress print = progress_of(get_stage(print_index_), print_index_);
     pages = print.pages;
     progress = print.progress;

@@ -17,7 +17,9 @@
 
 namespace {
 
-std::string kernel_path(const std::wstring& path) { return platform::to_utf8(path); }
+std::string kernel_path(const std::wstring& path) {
+    return platform::to_utf8(path);
+}
 
 [[noreturn]] void raise_runtime(uint32_t id, int error) {
     throw osl_runtime_error(format_text1(id, std::to_wstring(error)));

@@ -66,8 +66,8 @@ private:
     bool reading_;
     bool other_order_ = false;
     bool closed_ = false;
-    std::wstring path_; // the open file
-    int fd_ = -1;       // reading
+    std::wstring path_;         // the open file
+    int fd_ = -1;               // reading
     platform::AtomicSave save_; // writing
     // Exceptions already unwinding when the archive was made; more at its
     // destruction means its record's writer is failing.

@@ -52,11 +52,21 @@ IHvArchive& operator<<(IHvArchive& archive, bool value) {
     return archive;
 }
 
-IHvArchive& operator<<(IHvArchive& archive, int32_t value) { return write_number(archive, value); }
-IHvArchive& operator<<(IHvArchive& archive, uint32_t value) { return write_number(archive, value); }
-IHvArchive& operator<<(IHvArchive& archive, int64_t value) { return write_number(archive, value); }
-IHvArchive& operator<<(IHvArchive& archive, uint64_t value) { return write_number(archive, value); }
-IHvArchive& operator<<(IHvArchive& archive, double value) { return write_number(archive, value); }
+IHvArchive& operator<<(IHvArchive& archive, int32_t value) {
+    return write_number(archive, value);
+}
+IHvArchive& operator<<(IHvArchive& archive, uint32_t value) {
+    return write_number(archive, value);
+}
+IHvArchive& operator<<(IHvArchive& archive, int64_t value) {
+    return write_number(archive, value);
+}
+IHvArchive& operator<<(IHvArchive& archive, uint64_t value) {
+    return write_number(archive, value);
+}
+IHvArchive& operator<<(IHvArchive& archive, double value) {
+    return write_number(archive, value);
+}
 
 IHvArchive& operator<<(IHvArchive& archive, const std::wstring& value) {
     const std::string bytes = platform::utf16_to_bytes(platform::to_utf16(value), native_order);
@@ -82,11 +92,21 @@ IHvArchive& operator>>(IHvArchive& archive, bool& value) {
     return archive;
 }
 
-IHvArchive& operator>>(IHvArchive& archive, int32_t& value) { return read_into(archive, value); }
-IHvArchive& operator>>(IHvArchive& archive, uint32_t& value) { return read_into(archive, value); }
-IHvArchive& operator>>(IHvArchive& archive, int64_t& value) { return read_into(archive, value); }
-IHvArchive& operator>>(IHvArchive& archive, uint64_t& value) { return read_into(archive, value); }
-IHvArchive& operator>>(IHvArchive& archive, double& value) { return read_into(archive, value); }
+IHvArchive& operator>>(IHvArchive& archive, int32_t& value) {
+    return read_into(archive, value);
+}
+IHvArchive& operator>>(IHvArchive& archive, uint32_t& value) {
+    return read_into(archive, value);
+}
+IHvArchive& operator>>(IHvArchive& archive, int64_t& value) {
+    return read_into(archive, value);
+}
+IHvArchive& operator>>(IHvArchive& archive, uint64_t& value) {
+    return read_into(archive, value);
+}
+IHvArchive& operator>>(IHvArchive& archive, double& value) {
+    return read_into(archive, value);
+}
 
 IHvArchive& operator>>(IHvArchive& archive, std::wstring& value) {
     // The length is unsigned: a "negative" one is merely long, and fails

@@ -60,7 +60,9 @@ int32_t EventGroup::wait_for_any(uint32_t timeout_ms, const wchar_t* context) {
     }
 }
 
-int32_t EventGroup::wait(uint32_t timeout_ms) { return wait_for_any(timeout_ms, L"EG-3"); }
+int32_t EventGroup::wait(uint32_t timeout_ms) {
+    return wait_for_any(timeout_ms, L"EG-3");
+}
 
 int32_t EventGroup::wait_flags(uint32_t timeout_ms, std::vector<uint8_t>& flags) {
     flags.assign(static_cast<size_t>(count_), 0);

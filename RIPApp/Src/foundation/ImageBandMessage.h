@@ -27,7 +27,9 @@ public:
     int32_t get_line_count() const { return static_cast<int32_t>(lines_.size() - next_); }
     bool empty() const { return next_ == lines_.size(); }
     // Line i of those not yet taken (0 the first); the band keeps it.
-    ImageLineMessage& get_line(int32_t index) { return *lines_.at(next_ + static_cast<size_t>(index)); }
+    ImageLineMessage& get_line(int32_t index) {
+        return *lines_.at(next_ + static_cast<size_t>(index));
+    }
 
     // Appends a line at the end; null is ignored.
     void add_line(std::unique_ptr<ImageLineMessage> line);

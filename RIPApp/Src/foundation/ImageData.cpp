@@ -8,7 +8,9 @@ namespace {
 
 constexpr int32_t process_planes = 4;
 
-bool valid_plane(int32_t index) { return index >= 0 && index < ImageData::plane_count; }
+bool valid_plane(int32_t index) {
+    return index >= 0 && index < ImageData::plane_count;
+}
 
 } // namespace
 
@@ -95,7 +97,9 @@ ImageData::Buffer ImageData::take_gray() {
     return std::move(gray_);
 }
 
-void ImageData::put_rgb(Buffer buffer) { rgb_ = std::move(buffer); }
+void ImageData::put_rgb(Buffer buffer) {
+    rgb_ = std::move(buffer);
+}
 
 ImageData::Buffer ImageData::take_rgb() {
     format_ = format_empty;

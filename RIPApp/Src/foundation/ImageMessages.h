@@ -33,7 +33,7 @@ public:
         int32_t pixels_per_line = 0;
         int32_t line_stride = 0; // bytes from one line's start to the next, in every plane
         int32_t lines = 0;
-        int32_t planes = 0;      // 1 for grey, 4 otherwise
+        int32_t planes = 0;       // 1 for grey, 4 otherwise
         bool interleaved = false; // plane 0 holds C, M, Y, K at 4 bytes a pixel
     };
 

@@ -28,7 +28,8 @@ private:
 // The document's owner.
 class JobUserMessage : public Message {
 public:
-    JobUserMessage(uint32_t sender_id, std::wstring user) : Message(sender_id), user_(std::move(user)) {}
+    JobUserMessage(uint32_t sender_id, std::wstring user)
+        : Message(sender_id), user_(std::move(user)) {}
     const std::wstring& get_user() const { return user_; }
 
 private:
@@ -82,7 +83,8 @@ public:
 // A preview file made for a page.
 class NewPreviewPageMessage : public Message {
 public:
-    NewPreviewPageMessage(uint32_t sender_id, std::wstring path) : Message(sender_id), path_(std::move(path)) {}
+    NewPreviewPageMessage(uint32_t sender_id, std::wstring path)
+        : Message(sender_id), path_(std::move(path)) {}
     const std::wstring& get_path() const { return path_; }
 
 private:

@@ -14,13 +14,11 @@ struct LanguageLocale {
 };
 
 constexpr LanguageLocale language_locales[] = {
-    {L"Chinese", "zh_CN.UTF-8"},    {L"Danish", "da_DK.UTF-8"},
-    {L"Dutch", "nl_NL.UTF-8"},      {L"English", "en_US.UTF-8"},
-    {L"Finnish", "fi_FI.UTF-8"},    {L"French", "fr_FR.UTF-8"},
-    {L"German", "de_DE.UTF-8"},     {L"Italian", "it_IT.UTF-8"},
-    {L"Japanese", "ja_JP.UTF-8"},   {L"Korean", "ko_KR.UTF-8"},
-    {L"Norwegian", "nb_NO.UTF-8"},  {L"Portuguese", "pt_PT.UTF-8"},
-    {L"Spanish", "es_ES.UTF-8"},    {L"Swedish", "sv_SE.UTF-8"},
+    {L"Chinese", "zh_CN.UTF-8"}, {L"Danish", "da_DK.UTF-8"},    {L"Dutch", "nl_NL.UTF-8"},
+    {L"English", "en_US.UTF-8"}, {L"Finnish", "fi_FI.UTF-8"},   {L"French", "fr_FR.UTF-8"},
+    {L"German", "de_DE.UTF-8"},  {L"Italian", "it_IT.UTF-8"},   {L"Japanese", "ja_JP.UTF-8"},
+    {L"Korean", "ko_KR.UTF-8"},  {L"Norwegian", "nb_NO.UTF-8"}, {L"Portuguese", "pt_PT.UTF-8"},
+    {L"Spanish", "es_ES.UTF-8"}, {L"Swedish", "sv_SE.UTF-8"},
 };
 
 bool is_installed(const char* locale_name) {

@@ -12,7 +12,8 @@ int32_t LineBandSender::band_limit(IMessageDest* destination) {
     if (destination != limit_of_) {
         limit_of_ = destination;
         const auto* queue = dynamic_cast<const MessageQueue*>(destination);
-        limit_ = queue != nullptr ? std::clamp(queue->get_capacity() / 2, 1, max_band_lines) : max_band_lines;
+        limit_ = queue != nullptr ? std::clamp(queue->get_capacity() / 2, 1, max_band_lines)
+                                  : max_band_lines;
     }
     return limit_;
 }
@@ -61,7 +62,8 @@ Message* LineBandReader::held_line(const IMessageSource* source) {
 }
 
 bool LineBandReader::holds_lines(const IMessageSource* source) const {
-    return std::any_of(held_.begin(), held_.end(), [source](const Held& held) { return held.source == source; });
+    return std::any_of(held_.begin(), held_.end(),
+                       [source](const Held& held) { return held.source == source; });
 }
 
 Message* LineBandReader::open(const IMessageSource* source, Message* message) {

@@ -51,7 +51,8 @@ void give(ImageData::Buffer block, size_t bytes) {
     std::vector<ImageData::Buffer> dropped; // freed outside the lock
     Pool& p = pool();
     std::lock_guard lock(p.mutex);
-    auto found = std::find_if(p.classes.begin(), p.classes.end(), [bytes](const SizeClass& c) { return c.bytes == bytes; });
+    auto found = std::find_if(p.classes.begin(), p.classes.end(),
+                              [bytes](const SizeClass& c) { return c.bytes == bytes; });
     if (found == p.classes.end()) {
         if (p.classes.size() == size_classes) {
             // A size not seen lately gives way to the new one.

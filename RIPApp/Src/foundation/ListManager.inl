@@ -24,7 +24,8 @@ constexpr int32_t max_reserved_ids = 4096;
 
 template <class T>
 void ListManager<T>::raise(const char* format, int32_t id) const {
-    throw osl_logic_error(list_manager_detail::error_text(format, typeid(T), std::is_class_v<T>, id));
+    throw osl_logic_error(
+        list_manager_detail::error_text(format, typeid(T), std::is_class_v<T>, id));
 }
 
 template <class T>
@@ -239,14 +240,16 @@ bool ListManager<T>::read_record(IHvArchive& archive, int32_t id, ListReadReport
 }
 
 template <class T>
-void ListManager<T>::read(IHvArchive& archive, ListReadReport& report, const std::function<bool()>& more) {
+void ListManager<T>::read(IHvArchive& archive, ListReadReport& report,
+                          const std::function<bool()>& more) {
     CriticalSectionLock guard(list_lock_);
     report = ListReadReport();
     int32_t count = 0;
     archive >> count;
     report.claimed = count;
     if (count > 0)
-        order_.reserve(order_.size() + size_t(std::min(count, list_manager_detail::max_reserved_ids)));
+        order_.reserve(order_.size() +
+                       size_t(std::min(count, list_manager_detail::max_reserved_ids)));
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         archive >> id;

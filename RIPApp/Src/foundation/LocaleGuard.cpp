@@ -12,9 +12,8 @@ struct CategoryMask {
 };
 
 constexpr CategoryMask category_masks[] = {
-    {LC_ALL, LC_ALL_MASK},           {LC_CTYPE, LC_CTYPE_MASK},
-    {LC_NUMERIC, LC_NUMERIC_MASK},   {LC_TIME, LC_TIME_MASK},
-    {LC_COLLATE, LC_COLLATE_MASK},   {LC_MONETARY, LC_MONETARY_MASK},
+    {LC_ALL, LC_ALL_MASK},           {LC_CTYPE, LC_CTYPE_MASK},     {LC_NUMERIC, LC_NUMERIC_MASK},
+    {LC_TIME, LC_TIME_MASK},         {LC_COLLATE, LC_COLLATE_MASK}, {LC_MONETARY, LC_MONETARY_MASK},
     {LC_MESSAGES, LC_MESSAGES_MASK},
 };
 
@@ -49,7 +48,9 @@ LocaleGuard::LocaleGuard(int category, const char* locale_name) {
     previous_ = uselocale(own_);
 }
 
-LocaleGuard::~LocaleGuard() { restore(); }
+LocaleGuard::~LocaleGuard() {
+    restore();
+}
 
 void LocaleGuard::restore() {
     if (!own_)

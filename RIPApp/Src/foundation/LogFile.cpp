@@ -27,25 +27,24 @@ constexpr size_t reserved_lines = 1000;
 // As many characters as any line holds.
 constexpr size_t whole_line = std::numeric_limits<size_t>::max() / 2;
 
-std::wstring decimal(int64_t value) { return std::to_wstring(value); }
+std::wstring decimal(int64_t value) {
+    return std::to_wstring(value);
+}
 
 // The line as stored: a blank for each CR and LF, so a text can never make
 // two lines of one.
 std::u16string stored_units(const std::wstring& text) {
     std::wstring copy = text;
-    std::replace_if(copy.begin(), copy.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; },
-                    L' ');
+    std::replace_if(
+        copy.begin(), copy.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }, L' ');
     return platform::to_utf16(copy);
 }
 
 } // namespace
 
 LogFile::LogFile(const std::wstring& path, int32_t kind)
-    : date_format_(get_text(text_date_format)),
-      time_format_(get_text(text_time_format)),
-      kind_(kind),
-      path_(path),
-      file_(std::make_unique<LogFileHandle>()) {
+    : date_format_(get_text(text_date_format)), time_format_(get_text(text_time_format)),
+      kind_(kind), path_(path), file_(std::make_unique<LogFileHandle>()) {
     lines_.reserve(reserved_lines);
     open_and_index();
 }
@@ -134,7 +133,9 @@ std::wstring LogFile::read_line(int32_t i, size_t max_chars) {
     return text;
 }
 
-bool LogFile::has_line(int32_t i) const { return i >= 0 && size_t(i) < lines_.size(); }
+bool LogFile::has_line(int32_t i) const {
+    return i >= 0 && size_t(i) < lines_.size();
+}
 
 void LogFile::clear() {
     CriticalSectionLock guard(lock_);

@@ -102,9 +102,9 @@ public:
 
 private:
     struct LineRecord {
-        int64_t position;  // byte offset of the line's first unit
-        uint32_t units;    // UTF-16 units without the line end
-        int32_t chars;     // characters (a surrogate pair is one)
+        int64_t position; // byte offset of the line's first unit
+        uint32_t units;   // UTF-16 units without the line end
+        int32_t chars;    // characters (a surrogate pair is one)
     };
 
     void open_and_index();
@@ -124,7 +124,7 @@ private:
     const int32_t kind_;
     const std::wstring path_;
 
-    CriticalSection lock_;          // guards everything below
+    CriticalSection lock_; // guards everything below
     std::unique_ptr<LogFileHandle> file_;
     std::vector<LineRecord> lines_;
     std::vector<IMessageDest*> listeners_;

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-LogFileHandle::~LogFileHandle() { close(); }
+LogFileHandle::~LogFileHandle() {
+    close();
+}
 
 bool LogFileHandle::open(const std::string& path) {
     // O_CREAT without O_TRUNC: a file that exists but cannot be opened for
@@ -36,7 +38,9 @@ bool LogFileHandle::write_at(int64_t offset, std::string_view bytes) {
     return platform::pwrite_fully(fd_, bytes.data(), bytes.size(), offset) == 0;
 }
 
-bool LogFileHandle::truncate(int64_t size) { return ::ftruncate(fd_, size) == 0; }
+bool LogFileHandle::truncate(int64_t size) {
+    return ::ftruncate(fd_, size) == 0;
+}
 
 bool LogFileHandle::close() {
     if (fd_ < 0)

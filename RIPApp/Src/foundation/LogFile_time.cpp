@@ -29,7 +29,7 @@ std::wstring LogFile::blank_if_empty(const std::wstring& text) {
 // so that a time column is never empty.
 std::wstring LogFile::format_local(std::time_t t, const std::wstring& format,
                                    const wchar_t* fallback) const {
-    std::tm local {};
+    std::tm local{};
     if (t == 0 || localtime_r(&t, &local) == nullptr)
         return fallback;
     wchar_t buffer[format_buffer];

@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-MemArchive::MemArchive() : reading_(false), buffer_(new uint8_t[archive_step]), capacity_(archive_step) {
+MemArchive::MemArchive()
+    : reading_(false), buffer_(new uint8_t[archive_step]), capacity_(archive_step) {
     std::memcpy(buffer_.get(), &archive_byte_order_word, sizeof archive_byte_order_word);
     position_ = sizeof archive_byte_order_word;
 }

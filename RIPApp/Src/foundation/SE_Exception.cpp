@@ -37,14 +37,16 @@ uint64_t read_word(const FaultMemoryRegion& region, uint64_t address) {
     return value;
 }
 
-std::wstring pointer(uint64_t value) { return fmt::format(L"{:08X}", value); }
+std::wstring pointer(uint64_t value) {
+    return fmt::format(L"{:08X}", value);
+}
 
 } // namespace
 
 std::wstring describe_se_exception(const SE_Exception& exception) {
     const FaultRecord& record = exception.get_record();
-    std::wstring text = fmt::format(L"unhandled exception 2: {:X} @ {}, p[", record.code,
-                                    pointer(record.address));
+    std::wstring text =
+        fmt::format(L"unhandled exception 2: {:X} @ {}, p[", record.code, pointer(record.address));
     for (size_t i = 0; i < record.parameters.size(); ++i) {
         if (i != 0)
             text += L", ";

@@ -64,7 +64,8 @@ public:
 // the Scheduler runs for itself have none.
 class TickleMessage : public Message {
 public:
-    explicit TickleMessage(InterfacePtr<IMessageDest> reply_to = {}) : reply_to_(std::move(reply_to)) {}
+    explicit TickleMessage(InterfacePtr<IMessageDest> reply_to = {})
+        : reply_to_(std::move(reply_to)) {}
 
     bool has_reply_destination() const { return static_cast<bool>(reply_to_); }
     // Puts a new TickleMessage without reply destination on the reply
@@ -81,31 +82,31 @@ private:
 struct SchedulerJobStatsEntry {
     int32_t job_id = 0;
 
-    bool spooling = false;          // job states 8 to 12
-    int32_t spooled = 0;            // bytes the spool writer has written
+    bool spooling = false; // job states 8 to 12
+    int32_t spooled = 0;   // bytes the spool writer has written
 
-    bool reading = false;           // job states 13, 14 and 16
-    int32_t read = 0;               // bytes the reader stage reports
-    int32_t read_total = 0;         // the job's data size (low 32 bits)
+    bool reading = false;   // job states 13, 14 and 16
+    int32_t read = 0;       // bytes the reader stage reports
+    int32_t read_total = 0; // the job's data size (low 32 bits)
 
-    bool postscript = false;        // job states 9 to 16 except 11
-    int32_t postscript_page = 0;    // pages begun by the PostScript stage
+    bool postscript = false;         // job states 9 to 16 except 11
+    int32_t postscript_page = 0;     // pages begun by the PostScript stage
     std::string postscript_status{}; // its status text
-    double postscript_progress = 0; // 0 to 1
+    double postscript_progress = 0;  // 0 to 1
 
-    bool rip = false;               // job states 9 to 16 except 11
-    int32_t rip_page = 0;           // pages begun by the last writer stage
-    int32_t page_count = 0;         // the job's pages; times its copies while printing
-    double rip_progress = 0;        // 0 to 1
+    bool rip = false;        // job states 9 to 16 except 11
+    int32_t rip_page = 0;    // pages begun by the last writer stage
+    int32_t page_count = 0;  // the job's pages; times its copies while printing
+    double rip_progress = 0; // 0 to 1
 
-    bool printing = false;          // job states 11, 12, 15, 16, 18, 19 with a printer
+    bool printing = false; // job states 11, 12, 15, 16, 18, 19 with a printer
     int32_t printer_id = 0;
-    int32_t print_page = 0;         // pages begun by the print stage
-    double print_progress = 0;      // 0 to 1
+    int32_t print_page = 0;    // pages begun by the print stage
+    double print_progress = 0; // 0 to 1
     std::wstring printer_status{};
 
-    bool linking = false;           // job state 6
-    double link_progress = 0;       // 0 to 1, while the device link is computed
+    bool linking = false;     // job state 6
+    double link_progress = 0; // 0 to 1, while the device link is computed
 };
 
 // One entry per running pipeline, in the order they were collected.
@@ -125,7 +126,8 @@ private:
 // of every running pipeline, answered with a SchedulerJobStatsMessage.
 class GetSchedulerJobStatsMessage : public Message {
 public:
-    explicit GetSchedulerJobStatsMessage(InterfacePtr<IMessageDest> reply_to = {}) : reply_to_(std::move(reply_to)) {}
+    explicit GetSchedulerJobStatsMessage(InterfacePtr<IMessageDest> reply_to = {})
+        : reply_to_(std::move(reply_to)) {}
 
     // Puts the answer on the reply destination, which owns it from then on;
     // without one the answer is destroyed.

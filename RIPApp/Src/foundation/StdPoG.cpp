@@ -42,7 +42,9 @@ IMessageDest* StdPoG::get_aux_destination() {
     return aux;
 }
 
-Thread::StartResult StdPoG::running_thread() { return {Thread::current_id(), true}; }
+Thread::StartResult StdPoG::running_thread() {
+    return {Thread::current_id(), true};
+}
 
 void StdPoG::forward(Message* message) {
     if (aux_destination_)
@@ -58,7 +60,9 @@ void StdPoG::send(Message* message) {
         delete message;
 }
 
-void StdPoG::flush_lines() { band_sender_.flush(); }
+void StdPoG::flush_lines() {
+    band_sender_.flush();
+}
 
 Message* StdPoG::next_message(IMessageSource* source) {
     // Before waiting, the lines packed so far go: the receiver may need them

@@ -43,7 +43,9 @@ public:
                               InterfacePtr<IMessageDest> aux_destination) override;
     void on_stop() override {}
     int32_t get_progress_done() override { return progress_done_.load(std::memory_order_relaxed); }
-    int32_t get_progress_total() override { return progress_total_.load(std::memory_order_relaxed); }
+    int32_t get_progress_total() override {
+        return progress_total_.load(std::memory_order_relaxed);
+    }
     int32_t get_status() override { return status_.load(std::memory_order_relaxed); }
     int32_t get_pages_begun() override { return pages_begun_.load(std::memory_order_relaxed); }
     // The work done and the total of the current page, for a helper that works
@@ -84,7 +86,9 @@ public:
     // Before start, on the thread that builds the chain: an end the stage
     // brings with it (start is then given the same one).
     void set_source(InterfacePtr<IMessageSource> source) { source_ = std::move(source); }
-    void set_aux_destination(InterfacePtr<IMessageDest> destination) { aux_destination_ = std::move(destination); }
+    void set_aux_destination(InterfacePtr<IMessageDest> destination) {
+        aux_destination_ = std::move(destination);
+    }
 
     // "IHvUnknown", "IPoG" and "IRunnable": the stage.
     void* find_interface(const char* const& name);

@@ -64,9 +64,13 @@ std::optional<std::string> narrow_checked(const std::wstring& text) {
     return out;
 }
 
-std::wstring widen(const std::string& text) { return widen_checked(text).value_or(std::wstring()); }
+std::wstring widen(const std::string& text) {
+    return widen_checked(text).value_or(std::wstring());
+}
 
-std::string narrow(const std::wstring& text) { return narrow_checked(text).value_or(std::string()); }
+std::string narrow(const std::wstring& text) {
+    return narrow_checked(text).value_or(std::string());
+}
 
 std::string to_string(int32_t value, const char* format) {
     return format_number<char>(narrow_format(format), "%d", value, max_narrow_number);

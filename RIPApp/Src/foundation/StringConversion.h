@@ -19,10 +19,10 @@ std::string narrow(const std::wstring& text);
 // cannot crash: null, a bad format or a format giving an empty text uses the
 // default. Numbers are written with "." whatever the locale. Results are cut to
 // 255 characters (narrow) or 511 (wide); the wide forms widen the format first.
-std::string to_string(int32_t value, const char* format = nullptr);       // "%d"
-std::string to_string_f(double value, const char* format = nullptr);      // "%.2f"
-std::wstring to_wstring(int32_t value, const char* format = nullptr);     // "%d"
-std::wstring to_wstring_f(double value, const char* format = nullptr);    // "%.2f"
+std::string to_string(int32_t value, const char* format = nullptr);    // "%d"
+std::string to_string_f(double value, const char* format = nullptr);   // "%.2f"
+std::wstring to_wstring(int32_t value, const char* format = nullptr);  // "%d"
+std::wstring to_wstring_f(double value, const char* format = nullptr); // "%.2f"
 
 // Pascal-style strings (first byte is the length n) to C strings: copies
 // min(n, size - 1) bytes and a terminator; true when the whole string fitted.

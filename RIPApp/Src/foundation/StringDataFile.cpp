@@ -18,8 +18,12 @@ constexpr size_t index_entry_size = 8;
 constexpr uint16_t eight_bit_kind = 0x7777;
 constexpr uint64_t no_limit = std::numeric_limits<uint64_t>::max();
 
-uint16_t le16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
-uint16_t be16(const uint8_t* b) { return static_cast<uint16_t>((b[0] << 8) | b[1]); }
+uint16_t le16(const uint8_t* b) {
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+uint16_t be16(const uint8_t* b) {
+    return static_cast<uint16_t>((b[0] << 8) | b[1]);
+}
 
 // The most bytes a text may have to fit a buffer of `capacity` characters of
 // `unit` bytes, terminator included.
@@ -63,7 +67,9 @@ bool assign_found(std::optional<String>&& found, String& text) {
 
 } // namespace
 
-StringDataFile::~StringDataFile() { close(); }
+StringDataFile::~StringDataFile() {
+    close();
+}
 
 bool StringDataFile::open(const std::wstring& path) {
     close();
@@ -99,7 +105,9 @@ void StringDataFile::close() {
     eight_bit_ = false;
 }
 
-bool StringDataFile::is_open() const { return file_ != nullptr; }
+bool StringDataFile::is_open() const {
+    return file_ != nullptr;
+}
 
 uint16_t StringDataFile::to_u16(const uint8_t* bytes) const {
     return same_order_ ? le16(bytes) : be16(bytes);
@@ -200,7 +208,8 @@ std::optional<std::wstring> StringDataFile::read_wide(uint32_t id, std::optional
     return platform::from_utf16(units);
 }
 
-std::optional<std::string> StringDataFile::read_narrow(uint32_t id, std::optional<size_t> capacity) {
+std::optional<std::string> StringDataFile::read_narrow(uint32_t id,
+                                                       std::optional<size_t> capacity) {
     if (eight_bit_)
         return read_raw(id, fitting_length(capacity, 1));
     return convert_fitting(read_wide(id, std::nullopt), narrow_checked, capacity);

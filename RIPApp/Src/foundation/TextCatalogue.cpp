@@ -75,11 +75,17 @@ std::string format_narrow(uint32_t id, std::initializer_list<const std::string*>
 
 } // namespace
 
-bool open_text_catalogue(const std::wstring& path) { return catalogue().open(path); }
+bool open_text_catalogue(const std::wstring& path) {
+    return catalogue().open(path);
+}
 
-std::wstring get_text(uint32_t id) { return read_limited<wchar_t>(id).value_or(std::wstring()); }
+std::wstring get_text(uint32_t id) {
+    return read_limited<wchar_t>(id).value_or(std::wstring());
+}
 
-std::string get_text_a(uint32_t id) { return read_limited<char>(id).value_or(std::string()); }
+std::string get_text_a(uint32_t id) {
+    return read_limited<char>(id).value_or(std::string());
+}
 
 bool get_text_range(uint32_t first, int32_t count, std::vector<std::wstring>& texts) {
     bool all_found = true;
@@ -91,7 +97,9 @@ bool get_text_range(uint32_t first, int32_t count, std::vector<std::wstring>& te
     return all_found;
 }
 
-std::wstring format_text1(uint32_t id, const std::wstring& a1) { return format_wide(id, {&a1}); }
+std::wstring format_text1(uint32_t id, const std::wstring& a1) {
+    return format_wide(id, {&a1});
+}
 
 std::wstring format_text2(uint32_t id, const std::wstring& a1, const std::wstring& a2) {
     return format_wide(id, {&a1, &a2});
@@ -107,7 +115,9 @@ std::wstring format_text4(uint32_t id, const std::wstring& a1, const std::wstrin
     return format_wide(id, {&a1, &a2, &a3, &a4});
 }
 
-std::string format_text_a1(uint32_t id, const std::string& a1) { return format_narrow(id, {&a1}); }
+std::string format_text_a1(uint32_t id, const std::string& a1) {
+    return format_narrow(id, {&a1});
+}
 
 std::string format_text_a2(uint32_t id, const std::string& a1, const std::string& a2) {
     return format_narrow(id, {&a1, &a2});

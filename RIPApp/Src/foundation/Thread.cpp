@@ -103,7 +103,8 @@ uint32_t Thread::current_id() {
 bool Thread::join_all(std::chrono::milliseconds limit) {
     const std::shared_ptr<Started> table = started_threads();
     std::unique_lock lock(table->mutex);
-    const bool all = table->ended.wait_for(lock, limit, [&] { return table->finished.size() == table->threads.size(); });
+    const bool all = table->ended.wait_for(
+        lock, limit, [&] { return table->finished.size() == table->threads.size(); });
     table->join_finished();
     return all;
 }

@@ -3,8 +3,8 @@
 #include "core/CoreParts.h"
 #include "core/RIPTypeRegistry.h"
 #include "core/UnsupportedRipType.h"
-#include "jobs/JobArchiveProbe.h"
 #include "hvf/HVFRIPType.h"
+#include "jobs/JobArchiveProbe.h"
 
 #include <memory>
 

@@ -11,13 +11,13 @@
 #include "foundation/MemArchive.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "hvf/HVFFileReader.h"
+#include "hvf/HVFFormat.h"
+#include "hvf/RasterTexts_private.h"
 #include "jobs/Job.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PrinterTypeAccess.h"
 #include "jobs/SettingsChangeList.h"
-#include "hvf/HVFFileReader.h"
-#include "hvf/HVFFormat.h"
-#include "hvf/RasterTexts_private.h"
 
 #include <exception>
 #include <optional>

@@ -13,11 +13,11 @@
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "platform/Unicode.h"
 #include "hvf/NewHVFPageMessage.h"
 #include "hvf/PackBits.h"
 #include "hvf/RLECompression.h"
 #include "hvf/RasterTexts_private.h"
+#include "platform/Unicode.h"
 
 #include <algorithm>
 #include <new>
@@ -235,7 +235,9 @@ void HVFWriter::add_page_tags(uint32_t ifd, const std::wstring& ink_name) {
     texts_.clear();
 }
 
-void HVFWriter::write_strip(uint32_t ifd, int32_t length) { write_strip(ifd, page_.strip_buffer.data(), length); }
+void HVFWriter::write_strip(uint32_t ifd, int32_t length) {
+    write_strip(ifd, page_.strip_buffer.data(), length);
+}
 
 void HVFWriter::write_strip(uint32_t ifd, const uint8_t* data, int32_t length) {
     // A coder that claims more than its buffer holds has already failed.

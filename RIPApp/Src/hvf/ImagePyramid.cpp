@@ -205,8 +205,8 @@ bool ImagePyramid::read() {
             // Sizes are bounded by what the file holds before anything is made
             // for them, in arithmetic that cannot overflow: w x h fits in 62
             // bits, w x h x bpp need not.
-            if (w == 0 || h == 0 || bpp == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF || bpp > 0x7FFFFFFF ||
-                bpp > size / (uint64_t(w) * h))
+            if (w == 0 || h == 0 || bpp == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF ||
+                bpp > 0x7FFFFFFF || bpp > size / (uint64_t(w) * h))
                 break;
             const uint64_t bytes = uint64_t(w) * h * bpp;
             level.width = int32_t(w);

@@ -39,7 +39,8 @@ void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
 // other, then interleaves them into row's pixels in one pass: a byte stored
 // at every Planes-th place, plane by plane, costs more than the decoding.
 template <size_t Planes>
-bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work, int32_t width) {
+bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
+                   int32_t width) {
     bool complete = true;
     const size_t count = size_t(std::max(width, 0));
     for (size_t c = 0; c < Planes; ++c) {

@@ -5,8 +5,8 @@
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "platform/Unicode.h"
 #include "hvf/RasterTexts_private.h"
+#include "platform/Unicode.h"
 
 #include <algorithm>
 #include <array>

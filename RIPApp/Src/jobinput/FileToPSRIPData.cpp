@@ -30,7 +30,8 @@ std::wstring input_method_slot(int32_t input_id) {
     std::wstring slot;
     try {
         bool found = false;
-        if (!use_input_list([&](ICoreInputList& inputs) { found = inputs.get_input_slot(input_id, slot); }))
+        if (!use_input_list(
+                [&](ICoreInputList& inputs) { found = inputs.get_input_slot(input_id, slot); }))
             log_missing_list(L"Input List");
         if (!found)
             slot.clear();
@@ -44,7 +45,9 @@ std::wstring input_method_slot(int32_t input_id) {
 
 FileToPSRIPData::FileToPSRIPData(FileToPSType* type) : HvRIPData(type) {}
 
-FileToPSType* FileToPSRIPData::owner() { return static_cast<FileToPSType*>(get_type()); }
+FileToPSType* FileToPSRIPData::owner() {
+    return static_cast<FileToPSType*>(get_type());
+}
 
 void FileToPSRIPData::ReadSettings(IHvArchive& archive) {
     int32_t has_converter = 0;
@@ -69,7 +72,9 @@ int32_t FileToPSRIPData::GetKind() {
     return kind == 2 ? 4 : kind;
 }
 
-void FileToPSRIPData::LimitSettings(JobSettings& settings) { limit_settings(settings, owner()->common_limits()); }
+void FileToPSRIPData::LimitSettings(JobSettings& settings) {
+    limit_settings(settings, owner()->common_limits());
+}
 
 InterfacePtr<IHvUnknown> FileToPSRIPData::GetConverter() {
     return InterfacePtr<IHvUnknown>(static_cast<IHvUnknown*>(converter_.get()));

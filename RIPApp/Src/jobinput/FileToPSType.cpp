@@ -34,7 +34,8 @@ constexpr int32_t spool_path_capacity = 512;
 
 } // namespace
 
-FileToPSType::FileToPSType(IHvFileToPSType* type) : RIPType(name_of(type), name_of(type)), type_(type) {}
+FileToPSType::FileToPSType(IHvFileToPSType* type)
+    : RIPType(name_of(type), name_of(type)), type_(type) {}
 
 FileToPSType::~FileToPSType() = default;
 
@@ -54,7 +55,8 @@ void FileToPSType::get_extensions(std::vector<std::wstring>& extensions) {
     }
 }
 
-RIPTypeMatch FileToPSType::identify(const uint8_t* header, int32_t length, const std::wstring& path) {
+RIPTypeMatch FileToPSType::identify(const uint8_t* header, int32_t length,
+                                    const std::wstring& path) {
     MemArchive written;
     RIPTypeMatch match;
     match.certainty = type_->Identify(header, length, path.c_str(), written);
@@ -73,19 +75,40 @@ InterfacePtr<IHvRIPData> FileToPSType::create_rip_data() {
     return InterfacePtr<IHvRIPData>(new HvObject<FileToPSRIPData>(this), false);
 }
 
-bool FileToPSType::supports(int32_t what) { return type_->Supports(what); }
-bool FileToPSType::allows_rotation() { return supports(rotation); }
-bool FileToPSType::allows_scaling() { return supports(scaling); }
-bool FileToPSType::allows_page_range() { return supports(page_range); }
-bool FileToPSType::allows_gray_options() { return supports(gray_options); }
-bool FileToPSType::allows_pdf_password() { return supports(pdf_password); }
-bool FileToPSType::allows_multi_page_options() { return supports(multi_page_options); }
-bool FileToPSType::allows_separations_choice() { return supports(separations_choice); }
-bool FileToPSType::centres_page_image() { return supports(centred_image); }
+bool FileToPSType::supports(int32_t what) {
+    return type_->Supports(what);
+}
+bool FileToPSType::allows_rotation() {
+    return supports(rotation);
+}
+bool FileToPSType::allows_scaling() {
+    return supports(scaling);
+}
+bool FileToPSType::allows_page_range() {
+    return supports(page_range);
+}
+bool FileToPSType::allows_gray_options() {
+    return supports(gray_options);
+}
+bool FileToPSType::allows_pdf_password() {
+    return supports(pdf_password);
+}
+bool FileToPSType::allows_multi_page_options() {
+    return supports(multi_page_options);
+}
+bool FileToPSType::allows_separations_choice() {
+    return supports(separations_choice);
+}
+bool FileToPSType::centres_page_image() {
+    return supports(centred_image);
+}
 
-bool FileToPSType::can_rip_now() { return !converter_busy_flag && !ps_processor_present_flag; }
+bool FileToPSType::can_rip_now() {
+    return !converter_busy_flag && !ps_processor_present_flag;
+}
 
-InterfacePtr<IPoG> FileToPSType::create_pipeline(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data) {
+InterfacePtr<IPoG> FileToPSType::create_pipeline(InterfacePtr<IHvJobInfo> job,
+                                                 InterfacePtr<IHvRIPData> data) {
     InterfacePtr<IHvFileToPS> converter;
     if (data)
         converter = data->GetConverter().query<IHvFileToPS>();
@@ -108,7 +131,8 @@ InterfacePtr<IPoG> FileToPSType::create_pipeline(InterfacePtr<IHvJobInfo> job, I
             held = InterfacePtr<IHvPPDInfo>(empty, false);
             ppd = empty;
         }
-        InterfacePtr<HvPrinterPluginInfo> printer(new HvObject<HvPrinterPluginInfo>(*ppd, 0), false);
+        InterfacePtr<HvPrinterPluginInfo> printer(new HvObject<HvPrinterPluginInfo>(*ppd, 0),
+                                                  false);
         auto* converter_stage = new HvObject<FileToPSPoG>();
         stage = InterfacePtr<IPoG>(static_cast<IPoG*>(converter_stage), false);
         converter_stage->set_up(job, converter, printer);

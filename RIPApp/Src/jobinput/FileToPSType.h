@@ -45,7 +45,8 @@ public:
 
     // A converter stage for a job with a converter, else the spool file
     // reader; sets converter-busy.
-    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job, InterfacePtr<IHvRIPData> data) override;
+    InterfacePtr<IPoG> create_pipeline(InterfacePtr<IHvJobInfo> job,
+                                       InterfacePtr<IHvRIPData> data) override;
     // Releases the stage and clears converter-busy.
     void source_done(InterfacePtr<IPoG> stage) override;
 

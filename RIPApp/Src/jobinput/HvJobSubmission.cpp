@@ -25,7 +25,9 @@ CriticalSection& submission_lock() {
     return section;
 }
 
-std::wstring text_of(const wchar_t* text) { return text != nullptr ? text : L""; }
+std::wstring text_of(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
 
 void name_job(Job& job, const std::wstring& document_name, bool keep_job_name) {
     job.source_name = document_name;
@@ -44,12 +46,15 @@ void* HvJobSubmission::find_interface(const char* const& name) {
     return nullptr;
 }
 
-int32_t HvJobSubmission::GetJobListKey() { return the_prefs != nullptr ? the_prefs->get_job_list_key() : 0; }
+int32_t HvJobSubmission::GetJobListKey() {
+    return the_prefs != nullptr ? the_prefs->get_job_list_key() : 0;
+}
 
 std::wstring spool_folder_for(const JobSettings& settings) {
     if (the_prefs == nullptr)
         return {};
-    return settings.delete_input ? the_prefs->get_temp_files_folder() : the_prefs->get_saved_jobs_folder();
+    return settings.delete_input ? the_prefs->get_temp_files_folder()
+                                 : the_prefs->get_saved_jobs_folder();
 }
 
 const wchar_t* HvJobSubmission::GetSpoolFolder() {
@@ -81,7 +86,8 @@ void HvJobSubmission::SubmitSourceFile(int32_t* job_id, const wchar_t* path, boo
 }
 
 void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_after_use,
-                             const wchar_t* document_name, bool keep_job_name, const HvFileIdentity* source) {
+                             const wchar_t* document_name, bool keep_job_name,
+                             const HvFileIdentity* source) {
     CriticalSectionLock lock(submission_lock());
     if (job_id == nullptr)
         return;
@@ -94,7 +100,8 @@ void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_a
         JobList* list = get_the_job_list();
         if (source != nullptr && *source != HvFileIdentity{} && list != nullptr) {
             if (const int32_t queued = list->find_source(*source); queued != 0) {
-                log_info_line(L"Job " + std::to_wstring(queued) + L" was queued from " + text_of(document_name) +
+                log_info_line(L"Job " + std::to_wstring(queued) + L" was queued from " +
+                              text_of(document_name) +
                               L" before the server stopped; the file is not queued again.");
                 platform::remove_file(file_path);
                 *job_id = queued;
@@ -104,8 +111,9 @@ void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_a
         const int32_t id = GetJobListKey();
         const JobSettings settings = settings_;
         std::wstring error;
-        std::unique_ptr<Job> job = Job::create_for_file(settings, input_id_, Job::source_spooled,
-                                                        get_file_name(file_path), file_path, id, &error);
+        std::unique_ptr<Job> job =
+            Job::create_for_file(settings, input_id_, Job::source_spooled, get_file_name(file_path),
+                                 file_path, id, &error);
         if (!job) {
             log_error_line(error);
             return;
@@ -113,7 +121,8 @@ void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_a
         name_job(*job, text_of(document_name), keep_job_name);
         bool delete_input = delete_after_use && settings_.delete_input;
         // Input that must be kept for RIP'ed output the job itself would not keep.
-        if (delete_input && settings_.keep_ripped && !job->settings.delete_input && !job->settings.keep_ripped)
+        if (delete_input && settings_.keep_ripped && !job->settings.delete_input &&
+            !job->settings.keep_ripped)
             delete_input = false;
         job->settings.delete_input = delete_input;
         if (source != nullptr)
@@ -155,7 +164,8 @@ IHvSendData* HvJobSubmission::SubmitStream(int32_t* job_id, int32_t, const wchar
         name_job(*job, text_of(document_name), keep_job_name);
         // The stream carries the document's name, which its spool file is named after.
         stream->set_job(job->id, input_id_, job->source_name);
-        if (!post_to_scheduler(new NewSpooledJobMessage(static_cast<uint32_t>(input_id_), std::move(job), stage)))
+        if (!post_to_scheduler(
+                new NewSpooledJobMessage(static_cast<uint32_t>(input_id_), std::move(job), stage)))
             log_missing_list(L"Scheduler");
         IHvSendData* face = stream->send_face();
         face->AddRef();

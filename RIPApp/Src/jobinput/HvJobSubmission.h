@@ -40,14 +40,15 @@ public:
     void Reserved1(int32_t, int32_t) override {}
     // *job_id is the queued job's id, or 0 when no job was queued (the file
     // is refused: job creation or the job list failed).
-    void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document_name,
-                    bool keep_job_name) override;
+    void SubmitFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                    const wchar_t* document_name, bool keep_job_name) override;
     // SubmitFile for a job that records *source, unless a job of the list
     // records it already (the source was queued, and the server stopped
     // before the plug-in let it go): *job_id is then that job's id and path
     // is deleted.
-    void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document_name,
-                          bool keep_job_name, const HvFileIdentity* source);
+    void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                          const wchar_t* document_name, bool keep_job_name,
+                          const HvFileIdentity* source);
     IHvSendData* SubmitStream(int32_t* job_id, int32_t unused, const wchar_t* document_name,
                               bool keep_job_name) override;
 
@@ -64,21 +65,24 @@ private:
     class SourceFace final : public IHvJobSourceSubmission {
     public:
         explicit SourceFace(HvJobSubmission& owner) : owner_(owner) {}
-        void* QueryInterface(const char* const& name) override { return owner_.QueryInterface(name); }
+        void* QueryInterface(const char* const& name) override {
+            return owner_.QueryInterface(name);
+        }
         void AddRef() override { owner_.AddRef(); }
         void Release() override { owner_.Release(); }
         void SubmitSourceFile(int32_t* job_id, const wchar_t* path, bool delete_after_use,
                               const wchar_t* document_name, bool keep_job_name,
                               const HvFileIdentity* source) override {
-            owner_.SubmitSourceFile(job_id, path, delete_after_use, document_name, keep_job_name, source);
+            owner_.SubmitSourceFile(job_id, path, delete_after_use, document_name, keep_job_name,
+                                    source);
         }
 
     private:
         HvJobSubmission& owner_;
     };
 
-    void submit(int32_t* job_id, const wchar_t* path, bool delete_after_use, const wchar_t* document_name,
-                bool keep_job_name, const HvFileIdentity* source);
+    void submit(int32_t* job_id, const wchar_t* path, bool delete_after_use,
+                const wchar_t* document_name, bool keep_job_name, const HvFileIdentity* source);
 
     SourceFace source_face_{*this};
     JobSettings settings_;

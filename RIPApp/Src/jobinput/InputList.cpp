@@ -19,7 +19,9 @@ std::atomic<InputList*> the_input_list{nullptr};
 
 } // namespace
 
-InputList* get_the_input_list() { return the_input_list; }
+InputList* get_the_input_list() {
+    return the_input_list;
+}
 
 InputList::InputList() {
     InputList* none = nullptr;
@@ -87,7 +89,8 @@ void InputList::update_input_method(InputMethod*& copy) {
 bool InputList::is_name_used(const std::wstring& name, int32_t id) {
     for (const int32_t other : get_order()) {
         std::unique_ptr<InputMethod> copy(get(other));
-        if (copy != nullptr && copy->get_id() != id && platform::equal_no_case(copy->get_name(), name))
+        if (copy != nullptr && copy->get_id() != id &&
+            platform::equal_no_case(copy->get_name(), name))
             return true;
     }
     return false;

@@ -68,7 +68,9 @@ public:
     std::vector<std::wstring> folders_with_feature(int32_t feature) override;
     void job_stopped(int32_t input_id, int32_t job_id) override;
     bool get_input_slot(int32_t input_id, std::wstring& slot) override;
-    void add_listener(IMessageDest* destination) override { ListManager<InputMethod>::add_listener(destination); }
+    void add_listener(IMessageDest* destination) override {
+        ListManager<InputMethod>::add_listener(destination);
+    }
     void remove_listeners() override { ListManager<InputMethod>::remove_listeners(); }
     void clear() override { ListManager<InputMethod>::clear(); }
     int32_t largest_id() override;

@@ -29,9 +29,13 @@ constexpr int32_t record_version = 2;
 // cannot allocate more than the file holds.
 constexpr uint32_t settings_piece = 64 * 1024;
 
-[[noreturn]] void unreadable() { throw osl_runtime_error(format_text1(199, get_text(200))); }
+[[noreturn]] void unreadable() {
+    throw osl_runtime_error(format_text1(199, get_text(200)));
+}
 
-std::wstring device_name_of(IPrinterTypeAccess* type) { return type != nullptr ? type->get_device_name() : L""; }
+std::wstring device_name_of(IPrinterTypeAccess* type) {
+    return type != nullptr ? type->get_device_name() : L"";
+}
 
 // The plug-in instance of the last printer, in the list's order, of that type.
 InterfacePtr<IHvPrinter> printer_instance_for(IPrinterTypeAccess* type) {
@@ -55,11 +59,14 @@ InterfacePtr<HvObject<HvPrinterPluginInfo>> printer_info_for(IPrinterTypeAccess*
         return {};
     const InterfacePtr<IHvPPDInfo> parsed = type->get_ppd_info();
     if (const auto* ppd = dynamic_cast<const StdPPDInfo*>(parsed.get()))
-        return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*ppd, 0), false);
+        return InterfacePtr<HvObject<HvPrinterPluginInfo>>(
+            new HvObject<HvPrinterPluginInfo>(*ppd, 0), false);
     PPDData data;
     data.header.device_name = platform::to_utf8(type->get_device_name());
-    const InterfacePtr<HvObject<StdPPDInfo>> named(new HvObject<StdPPDInfo>(std::move(data)), false);
-    return InterfacePtr<HvObject<HvPrinterPluginInfo>>(new HvObject<HvPrinterPluginInfo>(*named.get(), 0), false);
+    const InterfacePtr<HvObject<StdPPDInfo>> named(new HvObject<StdPPDInfo>(std::move(data)),
+                                                   false);
+    return InterfacePtr<HvObject<HvPrinterPluginInfo>>(
+        new HvObject<HvPrinterPluginInfo>(*named.get(), 0), false);
 }
 
 IHvPPDInfo* ppd_face(const InterfacePtr<HvObject<HvPrinterPluginInfo>>& info) {
@@ -136,7 +143,8 @@ InputMethod::~InputMethod() {
     submission_.release();
 }
 
-void InputMethod::connect(const JobSettings& settings, const std::vector<uint8_t>& plugin_settings) {
+void InputMethod::connect(const JobSettings& settings,
+                          const std::vector<uint8_t>& plugin_settings) {
     submission_ = InterfacePtr<HvObject<HvJobSubmission>>(new HvObject<HvJobSubmission>(), false);
     submission_->set(settings, id_);
     IPrinterTypeAccess* printer_type = settings.get_printer_type();
@@ -171,7 +179,8 @@ void InputMethod::start() {
     }
     enabled_ = false;
     const std::wstring text =
-        fmt::sprintf(L"%s %s failed to start.", type_->get_kind_word(), type_->get_name()).substr(0, 1023);
+        fmt::sprintf(L"%s %s failed to start.", type_->get_kind_word(), type_->get_name())
+            .substr(0, 1023);
     log_error_line(text);
     input_warning_box(input_main_window(), text, L"Input Method Start Error", false);
 }
@@ -183,7 +192,9 @@ void InputMethod::stop() {
     instance_->Stop();
 }
 
-void InputMethod::close() { instance_->Close(); }
+void InputMethod::close() {
+    instance_->Close();
+}
 
 std::wstring InputMethod::get_name() {
     if (name_.empty())
@@ -202,7 +213,9 @@ void InputMethod::set_name(const std::wstring& name) {
     name_.clear();
 }
 
-const JobSettings& InputMethod::get_job_settings() const { return submission_->get_settings(); }
+const JobSettings& InputMethod::get_job_settings() const {
+    return submission_->get_settings();
+}
 
 void InputMethod::set_job_settings(const JobSettings& settings) {
     IPrinterTypeAccess* old_type = get_job_settings().get_printer_type();
@@ -215,12 +228,14 @@ void InputMethod::set_job_settings(const JobSettings& settings) {
     submission_->assign_settings(settings);
 }
 
-bool InputMethod::edit(HvWindow parent, bool is_new) { return run_input_method_dialog(parent, *this, is_new); }
+bool InputMethod::edit(HvWindow parent, bool is_new) {
+    return run_input_method_dialog(parent, *this, is_new);
+}
 
 bool InputMethod::show_plugin_settings() {
-    const InterfacePtr<IHvInputMethodUI> ui(static_cast<IHvInputMethodUI*>(instance_->QueryInterface(
-                                                IHvInputMethodUI::interface_name)),
-                                            false);
+    const InterfacePtr<IHvInputMethodUI> ui(
+        static_cast<IHvInputMethodUI*>(instance_->QueryInterface(IHvInputMethodUI::interface_name)),
+        false);
     if (!ui)
         return false;
     if (!type_->has_feature(IHvInputMethodType::feature_settings_dialog))
@@ -234,13 +249,14 @@ bool InputMethod::show_plugin_settings() {
 }
 
 int32_t InputMethod::show_plugin_dialog(HvWindow parent) {
-    const InterfacePtr<IHvInputMethodUI> ui(static_cast<IHvInputMethodUI*>(instance_->QueryInterface(
-                                                IHvInputMethodUI::interface_name)),
-                                            false);
+    const InterfacePtr<IHvInputMethodUI> ui(
+        static_cast<IHvInputMethodUI*>(instance_->QueryInterface(IHvInputMethodUI::interface_name)),
+        false);
     if (!ui)
         return 0;
-    const HvCheckCallback check =
-        type_->has_feature(IHvInputMethodType::feature_watches_folder) ? validate_input_folder : nullptr;
+    const HvCheckCallback check = type_->has_feature(IHvInputMethodType::feature_watches_folder)
+                                      ? validate_input_folder
+                                      : nullptr;
     return ui->ShowDialog(1, parent, check);
 }
 

@@ -32,7 +32,8 @@ public:
     // A new input method of type with settings for its jobs and the plug-in's
     // settings block; the id comes from the preferences' input-list counter.
     // InputMethodType::create_input_method is the way to make one.
-    InputMethod(InputMethodType& type, const JobSettings& settings, const std::vector<uint8_t>& plugin_settings);
+    InputMethod(InputMethodType& type, const JobSettings& settings,
+                const std::vector<uint8_t>& plugin_settings);
     // Reads a stored record (after its id). A record whose version is below 2
     // or whose type is not registered raises osl_runtime_error with text 199
     // (text 200 as its argument) once the whole record is read, so that the

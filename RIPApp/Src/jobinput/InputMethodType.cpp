@@ -33,7 +33,9 @@ InputMethodType::~InputMethodType() {
         types.erase(found);
 }
 
-int32_t InputMethodType::get_feature(int32_t id) const { return type_->GetFeature(id); }
+int32_t InputMethodType::get_feature(int32_t id) const {
+    return type_->GetFeature(id);
+}
 
 std::wstring InputMethodType::get_kind_word() const {
     return has_feature(IHvInputMethodType::feature_spooler) ? L"Spooler" : L"Hot Folder";
@@ -74,7 +76,8 @@ void load_input_method_types() {
     PluginRegistry::instance().find_type(HvInputMethodTypeName, registrations);
     for (HvRegistration& registration : registrations) {
         try {
-            InterfacePtr<IHvInputMethodType> type = create_plugin_object<IHvInputMethodType>(registration);
+            InterfacePtr<IHvInputMethodType> type =
+                create_plugin_object<IHvInputMethodType>(registration);
             if (type)
                 register_input_method_type(new InputMethodType(std::move(type)));
         } catch (const osl_exception&) {

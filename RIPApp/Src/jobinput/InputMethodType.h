@@ -42,8 +42,8 @@ public:
     // default plug-in settings; the caller owns it.
     InputMethod* create_input_method();
     // The plug-in's new input-method object with one reference, or null.
-    IHvInputMethod* create_instance(IHvJobSubmission* submission, IHvPrinter* printer, IHvPPDInfo* ppd,
-                                    IHvArchive& settings);
+    IHvInputMethod* create_instance(IHvJobSubmission* submission, IHvPrinter* printer,
+                                    IHvPPDInfo* ppd, IHvArchive& settings);
     // The plug-in's default settings as a settings block (MemArchive bytes).
     std::vector<uint8_t> get_default_settings();
 

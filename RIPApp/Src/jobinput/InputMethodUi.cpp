@@ -10,14 +10,17 @@ std::atomic<IInputMethodUi*> the_ui{nullptr};
 
 } // namespace
 
-void set_input_method_ui(IInputMethodUi* ui) { the_ui = ui; }
+void set_input_method_ui(IInputMethodUi* ui) {
+    the_ui = ui;
+}
 
 HvWindow input_main_window() {
     IInputMethodUi* ui = the_ui;
     return ui != nullptr ? ui->get_main_window() : 0;
 }
 
-int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption, bool yes_no) {
+int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
+                          bool yes_no) {
     IInputMethodUi* ui = the_ui;
     if (ui == nullptr)
         return yes_no ? box_no : box_ok;

@@ -25,8 +25,8 @@ public:
     virtual HvWindow get_main_window() = 0;
     // A warning box; with yes_no its buttons are Yes and No with No the
     // default. Answers 0 OK, 2 Yes or 3 No.
-    virtual int32_t warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
-                                bool yes_no) = 0;
+    virtual int32_t warning_box(HvWindow parent, const std::wstring& text,
+                                const std::wstring& caption, bool yes_no) = 0;
     // Runs the input method dialog modally on method; true for OK.
     virtual bool edit_input_method(HvWindow parent, InputMethod& method, bool is_new) = 0;
 
@@ -38,7 +38,8 @@ protected:
 void set_input_method_ui(IInputMethodUi* ui);
 
 HvWindow input_main_window();
-int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption, bool yes_no);
+int32_t input_warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
+                          bool yes_no);
 // Without a user interface: false, and an existing method's check-out
 // is undone.
 bool run_input_method_dialog(HvWindow parent, InputMethod& method, bool is_new);

@@ -41,8 +41,10 @@ void purge_working_files() {
         std::wstring folder;
         PurgeLimits limits;
     } folders[] = {
-        {prefs->get_saved_jobs_folder(), {0, prefs->get_spooled_files_days(), prefs->get_spooled_files_space(), false}},
-        {prefs->get_riped_pages_folder(), {0, prefs->get_riped_files_days(), prefs->get_riped_files_space(), false}},
+        {prefs->get_saved_jobs_folder(),
+         {0, prefs->get_spooled_files_days(), prefs->get_spooled_files_space(), false}},
+        {prefs->get_riped_pages_folder(),
+         {0, prefs->get_riped_files_days(), prefs->get_riped_files_space(), false}},
         {prefs->get_temp_files_folder(), {1, 0, 0, true}},
         {program + L"/PS Logs/", {3, 0, 50, false}},
     };

@@ -145,8 +145,8 @@ void CJobArchiveSyntax::read_chain() {
          offset = load<uint64_t>(field, same_byte_order_)) {
         // Inside the file after the header, and never back to a directory
         // already read: a damaged chain must not run on for ever.
-        if (offset < header_size || offset > file_size_ || file_size_ - offset < smallest_directory ||
-            !visited.insert(offset).second)
+        if (offset < header_size || offset > file_size_ ||
+            file_size_ - offset < smallest_directory || !visited.insert(offset).second)
             throw CJobArchiveSyntaxException(281);
         seek(offset);
         auto directory = std::make_unique<CDirectory>(*this, directories_.size());

@@ -57,8 +57,8 @@ public:
 // Entry types and the size of one value.
 enum JobArchiveValueType : uint16_t {
     archive_byte = 1,
-    archive_char = 2,    // text in the C locale's multibyte form
-    archive_u16 = 3,     // also UTF-16 code units
+    archive_char = 2, // text in the C locale's multibyte form
+    archive_u16 = 3,  // also UTF-16 code units
     archive_u32 = 4,
     archive_ratio = 5,
     archive_s8 = 6,

@@ -46,13 +46,20 @@ void widen_values(const uint8_t* from, uint8_t* to, uint32_t count) {
 
 } // namespace
 
-bool CDirectory::Entry::is_inline() const { return data_length() <= value.size(); }
+bool CDirectory::Entry::is_inline() const {
+    return data_length() <= value.size();
+}
 
-uint64_t CDirectory::Entry::data_length() const { return uint64_t(count) * archive_value_size(type); }
+uint64_t CDirectory::Entry::data_length() const {
+    return uint64_t(count) * archive_value_size(type);
+}
 
-uint64_t CDirectory::Entry::data_offset() const { return load<uint64_t>(value.data(), true); }
+uint64_t CDirectory::Entry::data_offset() const {
+    return load<uint64_t>(value.data(), true);
+}
 
-const CDirectory::Entry* CDirectory::set_value(uint16_t tag, const void* data, uint32_t count, uint16_t type) {
+const CDirectory::Entry* CDirectory::set_value(uint16_t tag, const void* data, uint32_t count,
+                                               uint16_t type) {
     if (data == nullptr || count < 1)
         throw CJobArchiveSyntaxException(286);
     if (const Entry* present = find(tag); present != nullptr && !present->is_inline())
@@ -73,17 +80,19 @@ const CDirectory::Entry* CDirectory::set_value(uint16_t tag, const void* data, u
     return &(entries_[tag] = entry);
 }
 
-void CDirectory::get_value(uint16_t tag, void* destination, uint32_t capacity, uint16_t wanted_type) {
+void CDirectory::get_value(uint16_t tag, void* destination, uint32_t capacity,
+                           uint16_t wanted_type) {
     const Entry* entry = find(tag);
     if (entry == nullptr || entry->count == 0 || capacity < entry->count)
         throw CJobArchiveSyntaxException(286);
     const uint16_t stored = entry->type;
     const bool bytes = stored == archive_byte || stored == archive_char;
-    const bool convertible = (bytes && (wanted_type == archive_byte || wanted_type == archive_char ||
-                                        wanted_type == archive_u16 || wanted_type == archive_u32)) ||
-                             (stored == archive_u16 && (wanted_type == archive_u16 || wanted_type == archive_u32)) ||
-                             (stored == archive_u32 && wanted_type == archive_u32) ||
-                             (stored == archive_u64 && wanted_type == archive_u64);
+    const bool convertible =
+        (bytes && (wanted_type == archive_byte || wanted_type == archive_char ||
+                   wanted_type == archive_u16 || wanted_type == archive_u32)) ||
+        (stored == archive_u16 && (wanted_type == archive_u16 || wanted_type == archive_u32)) ||
+        (stored == archive_u32 && wanted_type == archive_u32) ||
+        (stored == archive_u64 && wanted_type == archive_u64);
     if (!convertible)
         throw CJobArchiveSyntaxException(286);
 
@@ -102,7 +111,8 @@ void CDirectory::get_value(uint16_t tag, void* destination, uint32_t capacity, u
 
     auto* out = static_cast<uint8_t*>(destination);
     const uint32_t count = entry->count;
-    if (stored == wanted_type || (bytes && (wanted_type == archive_byte || wanted_type == archive_char)))
+    if (stored == wanted_type ||
+        (bytes && (wanted_type == archive_byte || wanted_type == archive_char)))
         std::memcpy(out, values.data(), values.size());
     else if (bytes && wanted_type == archive_u16)
         widen_values<uint8_t, uint16_t>(values.data(), out, count);
@@ -112,13 +122,17 @@ void CDirectory::get_value(uint16_t tag, void* destination, uint32_t capacity, u
         widen_values<uint16_t, uint32_t>(values.data(), out, count);
 }
 
-void CDirectory::set_bytes(uint16_t tag, const void* data, uint32_t count) { set_value(tag, data, count, archive_byte); }
+void CDirectory::set_bytes(uint16_t tag, const void* data, uint32_t count) {
+    set_value(tag, data, count, archive_byte);
+}
 
 void CDirectory::get_bytes(uint16_t tag, void* destination, uint32_t capacity) {
     get_value(tag, destination, capacity, archive_byte);
 }
 
-void CDirectory::set_u32(uint16_t tag, uint32_t value) { set_value(tag, &value, 1, archive_u32); }
+void CDirectory::set_u32(uint16_t tag, uint32_t value) {
+    set_value(tag, &value, 1, archive_u32);
+}
 
 uint32_t CDirectory::get_u32(uint16_t tag) {
     uint32_t value = 0;
@@ -126,7 +140,9 @@ uint32_t CDirectory::get_u32(uint16_t tag) {
     return value;
 }
 
-void CDirectory::set_int64(uint16_t tag, uint64_t value) { set_value(tag, &value, 1, archive_u64); }
+void CDirectory::set_int64(uint16_t tag, uint64_t value) {
+    set_value(tag, &value, 1, archive_u64);
+}
 
 uint64_t CDirectory::get_int64(uint16_t tag) {
     uint64_t value = 0;
@@ -134,9 +150,13 @@ uint64_t CDirectory::get_int64(uint16_t tag) {
     return value;
 }
 
-void CDirectory::set_bool(uint16_t tag, bool value) { set_u32(tag, value ? 1 : 0); }
+void CDirectory::set_bool(uint16_t tag, bool value) {
+    set_u32(tag, value ? 1 : 0);
+}
 
-bool CDirectory::get_bool(uint16_t tag) { return get_u32(tag) != 0; }
+bool CDirectory::get_bool(uint16_t tag) {
+    return get_u32(tag) != 0;
+}
 
 void CDirectory::set_string(uint16_t tag, const std::wstring& text) {
     std::u16string units = platform::to_utf16(text);
@@ -193,8 +213,7 @@ void CDirectory::read() {
             if (entry.is_inline()) {
                 const uint32_t unit = inline_swap_unit(entry.type);
                 swap_units(entry.value.data(), entry.data_length() / unit, unit);
-            }
-            else
+            } else
                 swap_units(entry.value.data(), 1, 8);
         }
         if (!entry.is_inline()) {

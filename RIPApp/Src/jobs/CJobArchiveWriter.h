@@ -28,7 +28,8 @@ public:
     CJobArchiveWriter();
     ~CJobArchiveWriter() override;
 
-    void set_archive(IHvJobInfo* job, std::unique_ptr<CJobArchive> archive, std::vector<std::wstring> page_files);
+    void set_archive(IHvJobInfo* job, std::unique_ptr<CJobArchive> archive,
+                     std::vector<std::wstring> page_files);
     void set_job_info(IHvJobInfo* job, std::unique_ptr<CJobArchive> archive);
 
     // Stores the pages passing by, or, with a list, the listed ones.

@@ -5,10 +5,11 @@
 
 namespace {
 
-using ProfileLister = void (RIPProfiles::*)(std::vector<RIPProfileEntry>&, const std::wstring&) const;
+using ProfileLister = void (RIPProfiles::*)(std::vector<RIPProfileEntry>&,
+                                            const std::wstring&) const;
 
-void list_profiles(ProfileLister lister, const std::wstring& media_type, std::vector<std::wstring>& values,
-                   std::vector<std::wstring>& texts) {
+void list_profiles(ProfileLister lister, const std::wstring& media_type,
+                   std::vector<std::wstring>& values, std::vector<std::wstring>& texts) {
     values.clear();
     texts.clear();
     std::vector<RIPProfileEntry> entries;
@@ -29,12 +30,14 @@ void list_tweaks(std::vector<std::wstring> names, std::vector<std::wstring>& val
 
 } // namespace
 
-void CatalogueOptionSources::list_device_links(const std::wstring& media_type, std::vector<std::wstring>& values,
+void CatalogueOptionSources::list_device_links(const std::wstring& media_type,
+                                               std::vector<std::wstring>& values,
                                                std::vector<std::wstring>& texts) {
     list_profiles(&RIPProfiles::list_device_links, media_type, values, texts);
 }
 
-void CatalogueOptionSources::list_source_profiles(const std::wstring& media_type, std::vector<std::wstring>& values,
+void CatalogueOptionSources::list_source_profiles(const std::wstring& media_type,
+                                                  std::vector<std::wstring>& values,
                                                   std::vector<std::wstring>& texts) {
     list_profiles(&RIPProfiles::list_source_profiles, media_type, values, texts);
 }
@@ -45,7 +48,8 @@ void CatalogueOptionSources::list_destination_profiles(const std::wstring& media
     list_profiles(&RIPProfiles::list_destination_profiles, media_type, values, texts);
 }
 
-void CatalogueOptionSources::list_link_tweaks(const std::wstring& media_type, std::vector<std::wstring>& values,
+void CatalogueOptionSources::list_link_tweaks(const std::wstring& media_type,
+                                              std::vector<std::wstring>& values,
                                               std::vector<std::wstring>& texts) {
     std::vector<std::wstring> names, profiles;
     list_color_tweaks_of_type2(names, profiles, media_type);
@@ -67,6 +71,10 @@ void CatalogueOptionSources::list_gray_adjustments(std::vector<std::wstring>& va
     list_tweaks(std::move(names), values, texts);
 }
 
-void CatalogueOptionSources::list_control_scales(int32_t, std::vector<std::wstring>& names) { names.clear(); }
+void CatalogueOptionSources::list_control_scales(int32_t, std::vector<std::wstring>& names) {
+    names.clear();
+}
 
-void CatalogueOptionSources::list_rgb_spaces(std::vector<std::wstring>& names) { names.clear(); }
+void CatalogueOptionSources::list_rgb_spaces(std::vector<std::wstring>& names) {
+    names.clear();
+}

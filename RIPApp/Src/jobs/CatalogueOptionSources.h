@@ -18,13 +18,15 @@ public:
                            std::vector<std::wstring>& texts) override;
     void list_source_profiles(const std::wstring& media_type, std::vector<std::wstring>& values,
                               std::vector<std::wstring>& texts) override;
-    void list_destination_profiles(const std::wstring& media_type, std::vector<std::wstring>& values,
+    void list_destination_profiles(const std::wstring& media_type,
+                                   std::vector<std::wstring>& values,
                                    std::vector<std::wstring>& texts) override;
     void list_link_tweaks(const std::wstring& media_type, std::vector<std::wstring>& values,
                           std::vector<std::wstring>& texts) override;
     void list_destination_tweaks(const std::wstring& media_type, std::vector<std::wstring>& values,
                                  std::vector<std::wstring>& texts) override;
-    void list_gray_adjustments(std::vector<std::wstring>& values, std::vector<std::wstring>& texts) override;
+    void list_gray_adjustments(std::vector<std::wstring>& values,
+                               std::vector<std::wstring>& texts) override;
     void list_control_scales(int32_t colour_type, std::vector<std::wstring>& names) override;
     void list_rgb_spaces(std::vector<std::wstring>& names) override;
 

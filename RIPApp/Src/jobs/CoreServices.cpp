@@ -42,10 +42,15 @@ std::wstring job_archive_folder() {
         }
     }
     std::wstring path;
-    get_program_relative_path(path, WinHVPrefImp::folder_preferences[WinHVPrefImp::archive].default_value);
+    get_program_relative_path(
+        path, WinHVPrefImp::folder_preferences[WinHVPrefImp::archive].default_value);
     return path;
 }
 
-void log_system_error(const std::wstring& text) { log_error_line(text); }
+void log_system_error(const std::wstring& text) {
+    log_error_line(text);
+}
 
-void fill_random(std::span<uint8_t> bytes) { random_source().fill(bytes); }
+void fill_random(std::span<uint8_t> bytes) {
+    random_source().fill(bytes);
+}

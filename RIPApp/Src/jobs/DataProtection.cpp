@@ -32,7 +32,9 @@ constexpr size_t tag_size = 16;
 constexpr size_t key_size = 32;
 constexpr std::string_view label = "Varonyx sealed secret";
 
-[[noreturn]] void fail(const std::wstring& what) { throw osl_runtime_error(L"Data protection: " + what); }
+[[noreturn]] void fail(const std::wstring& what) {
+    throw osl_runtime_error(L"Data protection: " + what);
+}
 
 struct CipherContext {
     CipherContext() : ctx(EVP_CIPHER_CTX_new()) {
@@ -47,7 +49,9 @@ struct CipherContext {
 
 // The authenticated data: the format byte and the label, so that a block
 // sealed for another purpose or format never opens as this one.
-std::string associated_data() { return std::string(1, char(block_format)) + std::string(label); }
+std::string associated_data() {
+    return std::string(1, char(block_format)) + std::string(label);
+}
 
 std::wstring to_base64(const std::vector<uint8_t>& bytes) {
     std::string text(4 * ((bytes.size() + 2) / 3), '\0');
@@ -75,8 +79,9 @@ std::optional<std::vector<uint8_t>> from_base64(const std::wstring& text) {
     }
     const std::string narrow(text.begin(), text.end());
     std::vector<uint8_t> bytes(3 * (narrow.size() / 4));
-    const int n = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(narrow.data()),
-                                  static_cast<int>(narrow.size()));
+    const int n =
+        EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(narrow.data()),
+                        static_cast<int>(narrow.size()));
     if (n < 0 || static_cast<size_t>(n) < padding)
         return std::nullopt;
     bytes.resize(static_cast<size_t>(n) - padding);
@@ -139,7 +144,8 @@ bool create_key_file(const std::string& path) {
     rules.replace = false;
     rules.temporary = path + ".";
     for (uint8_t b : tag)
-        rules.temporary += "0123456789abcdef"[b >> 4], rules.temporary += "0123456789abcdef"[b & 15];
+        rules.temporary += "0123456789abcdef"[b >> 4],
+            rules.temporary += "0123456789abcdef"[b & 15];
     rules.temporary += ".tmp";
     platform::AtomicSave save;
     if (save.open(path, rules) != 0) {
@@ -160,7 +166,9 @@ bool create_key_file(const std::string& path) {
 
 DataProtection::DataProtection(std::wstring key_file) : key_file_(std::move(key_file)) {}
 
-DataProtection::~DataProtection() { OPENSSL_cleanse(key_.data(), key_.size()); }
+DataProtection::~DataProtection() {
+    OPENSSL_cleanse(key_.data(), key_.size());
+}
 
 const std::array<uint8_t, 32>& DataProtection::key() {
     std::lock_guard guard(lock_);
@@ -239,7 +247,8 @@ std::optional<std::wstring> DataProtection::unprotect(const std::wstring& text) 
               EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, tag_size, tag.data()) == 1;
     const int total = n;
     // The tag is checked here: a damaged block or another key fails.
-    ok = ok && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<uint8_t*>(plain.data()) + total, &n) == 1;
+    ok =
+        ok && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<uint8_t*>(plain.data()) + total, &n) == 1;
     std::optional<std::wstring> secret;
     if (ok)
         secret = platform::from_utf8(plain);

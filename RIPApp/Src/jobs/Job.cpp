@@ -44,7 +44,9 @@ void Job::set_rip_data(InterfacePtr<IHvRIPData> data) {
     }
 }
 
-RIPType* Job::get_rip_type() const { return find_rip_type(rip_type_name); }
+RIPType* Job::get_rip_type() const {
+    return find_rip_type(rip_type_name);
+}
 
 void Job::set_source_path(const std::wstring& path, bool fixed) {
     if (path.empty())
@@ -94,4 +96,6 @@ void Job::set_alignment(int32_t a1, int32_t a2, int32_t a3, int32_t a4) {
     alignment_set = true;
 }
 
-bool Job::has_fixed_settings() const { return rip_data && rip_data->HasFixedSettings(); }
+bool Job::has_fixed_settings() const {
+    return rip_data && rip_data->HasFixedSettings();
+}

@@ -64,7 +64,8 @@ public:
 
     // The values of a new job; submitted and document path are path, fixed
     // when path is not empty; created now.
-    Job(const JobSettings& settings, int32_t input_id, int32_t source_kind, const std::wstring& path);
+    Job(const JobSettings& settings, int32_t input_id, int32_t source_kind,
+        const std::wstring& path);
     // Reads the stored form. Reads the whole record before it looks for the
     // job's input type, so that a job whose type is not registered leaves the
     // archive at the next record. Any failure writes catalogue text 258 (the
@@ -88,7 +89,8 @@ public:
                                                 std::wstring* error_text);
     // A job for data an input method sends as a stream, of the "PostScript"
     // input type; null on any failure or without that type.
-    static std::unique_ptr<Job> create_for_stream(const JobSettings& settings, int32_t input_id, int32_t id);
+    static std::unique_ptr<Job> create_for_stream(const JobSettings& settings, int32_t input_id,
+                                                  int32_t id);
     // A fresh job to print a finished one again: a copy with a new id waiting
     // to print when its files allow it, else clone_with_new_files. Null on failure.
     static std::unique_ptr<Job> clone_for_reprint(const Job& job);
@@ -173,7 +175,8 @@ public:
     bool needs_device_link() const;
     bool proof_mark_applies() const;
     // Appends the profiles a device link is computed from.
-    void get_colour_chain(std::vector<std::wstring>& list, int32_t& intent, std::wstring& tweak_path) const;
+    void get_colour_chain(std::vector<std::wstring>& list, int32_t& intent,
+                          std::wstring& tweak_path) const;
     // Resets a stapling choice the printer type does not allow, with a note.
     void check_stapling();
     bool needs_check() const { return spool_present || reprintable; }
@@ -187,17 +190,17 @@ public:
     // nothing written, while the page size is unknown or the settings'
     // printer type is not loaded. paper is read as the display rectangle when
     // fit is set.
-    bool get_page_geometry(const JobSettings& with, PixelRect& paper, PixelRect& imageable, PixelRect& image,
-                           PixelRect& full_image, double& scale, int32_t& rotation_result, bool& clip_result,
-                           bool fit) const;
+    bool get_page_geometry(const JobSettings& with, PixelRect& paper, PixelRect& imageable,
+                           PixelRect& image, PixelRect& full_image, double& scale,
+                           int32_t& rotation_result, bool& clip_result, bool fit) const;
 
     // The fields, in declaration order.
     int32_t id = 0;
     JobSettings settings;
     std::wstring rip_type_name;
     InterfacePtr<IHvRIPData> rip_data;
-    int32_t rip_kind = 4; // 1 grey, 2 RGB, 4 CMYK
-    int32_t printer_id = 0; // not stored
+    int32_t rip_kind = 4;      // 1 grey, 2 RGB, 4 CMYK
+    int32_t printer_id = 0;    // not stored
     std::wstring printer_name; // not stored: the printer's name when printing started
     std::wstring archive_path;
     int32_t input_id = 0;

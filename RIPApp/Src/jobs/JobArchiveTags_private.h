@@ -13,9 +13,9 @@ constexpr uint16_t tag_has_original = 0xA003;     // u32: the original document 
 constexpr uint16_t tag_has_intermediate = 0xA004; // u32: the intermediate files are stored
 
 // A stored file's directory.
-constexpr uint16_t tag_file_kind = 0xA005;     // u32: 1 original, 2 intermediate, else temporary
-constexpr uint16_t tag_file_name = 0xA006;     // UTF-16 units and a zero: the name without its folder
-constexpr uint16_t tag_encoding = 0xA007;      // u32: how the bytes are stored
+constexpr uint16_t tag_file_kind = 0xA005; // u32: 1 original, 2 intermediate, else temporary
+constexpr uint16_t tag_file_name = 0xA006; // UTF-16 units and a zero: the name without its folder
+constexpr uint16_t tag_encoding = 0xA007;  // u32: how the bytes are stored
 constexpr uint16_t tag_stored_length = 0xA008; // u32: the stored bytes
 constexpr uint16_t tag_file_length = 0xA009;   // u32: the file's length
 constexpr uint16_t tag_data_offset = 0xA00A;   // u64: where the stored bytes begin

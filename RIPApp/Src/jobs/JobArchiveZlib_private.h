@@ -18,9 +18,10 @@ public:
 
     explicit ArchiveZStream(Kind kind) : kind_(kind) {
         std::memset(&stream_, 0, sizeof stream_);
-        const int result = kind == deflating
-                               ? deflateInit_(&stream_, compression_level, asked_version, int(sizeof(z_stream)))
-                               : inflateInit_(&stream_, asked_version, int(sizeof(z_stream)));
+        const int result =
+            kind == deflating
+                ? deflateInit_(&stream_, compression_level, asked_version, int(sizeof(z_stream)))
+                : inflateInit_(&stream_, asked_version, int(sizeof(z_stream)));
         started_ = result == Z_OK;
     }
     ~ArchiveZStream() { end(); }

@@ -17,4 +17,6 @@ int32_t job_time_now() {
     return static_cast<int32_t>(std::time(nullptr));
 }
 
-void set_job_clock(JobClock clock) { clock_in_use() = std::move(clock); }
+void set_job_clock(JobClock clock) {
+    clock_in_use() = std::move(clock);
+}

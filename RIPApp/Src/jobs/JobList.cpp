@@ -17,7 +17,9 @@
 #include <exception>
 #include <optional>
 
-JobList::~JobList() { ListManager<Job>::clear(); }
+JobList::~JobList() {
+    ListManager<Job>::clear();
+}
 
 void JobList::load(const std::wstring& path) {
     {
@@ -54,7 +56,9 @@ void JobList::load(const std::wstring& path) {
     }
 }
 
-void JobList::save() { (void)save_list(); }
+void JobList::save() {
+    (void)save_list();
+}
 
 bool JobList::save_list() {
     CriticalSectionLock save_guard(save_lock_);
@@ -126,7 +130,8 @@ void JobList::checkin(Job* job) {
             delete job;
         throw;
     }
-    if (job->get_state() == job_state::done || job->get_state() == job_state::deleted || job->remove_on_checkin) {
+    if (job->get_state() == job_state::done || job->get_state() == job_state::deleted ||
+        job->remove_on_checkin) {
         remove(job);
         return;
     }
@@ -161,4 +166,6 @@ int32_t JobList::largest_id() {
     return entries_.empty() ? 0 : entries_.rbegin()->first;
 }
 
-JobList* get_the_job_list() { return dynamic_cast<JobList*>(get_job_list()); }
+JobList* get_the_job_list() {
+    return dynamic_cast<JobList*>(get_job_list());
+}

@@ -110,7 +110,9 @@ public:
     static std::wstring state_progress_text(const Job& job, const SchedulerJobStatsEntry* entry);
 
     // What start-up and shut-down ask of every list.
-    void add_listener(IMessageDest* destination) override { ListManager<Job>::add_listener(destination); }
+    void add_listener(IMessageDest* destination) override {
+        ListManager<Job>::add_listener(destination);
+    }
     void remove_listeners() override { ListManager<Job>::remove_listeners(); }
     void clear() override { ListManager<Job>::clear(); }
     int32_t largest_id() override;

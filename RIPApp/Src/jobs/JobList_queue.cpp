@@ -15,7 +15,8 @@ namespace {
 
 // The states in which the printer has the job: it can only be cancelled.
 bool printer_has(const Job& job) {
-    return job.get_state() == job_state::sent_to_printer || job.get_state() == job_state::printer_printing;
+    return job.get_state() == job_state::sent_to_printer ||
+           job.get_state() == job_state::printer_printing;
 }
 
 void cancel_through_scheduler(int32_t job_id) {
@@ -132,5 +133,6 @@ int32_t JobList::find_source(const HvFileIdentity& source) {
 }
 
 bool JobList::has_aligned_jobs_for_printer(int32_t printer_id) {
-    return any_job([printer_id](const Job& job) { return job.alignment_set && job.printer_id == printer_id; });
+    return any_job(
+        [printer_id](const Job& job) { return job.alignment_set && job.printer_id == printer_id; });
 }

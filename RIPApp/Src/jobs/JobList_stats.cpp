@@ -26,7 +26,9 @@ std::wstring field(std::wstring text) {
     return text;
 }
 
-std::wstring percent(double fraction) { return fmt::sprintf(L"%2d", static_cast<int32_t>(fraction * 100 + 0.5)); }
+std::wstring percent(double fraction) {
+    return fmt::sprintf(L"%2d", static_cast<int32_t>(fraction * 100 + 0.5));
+}
 
 std::wstring file_name_of(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"/\\");
@@ -72,7 +74,8 @@ std::wstring JobList::state_progress_text(const Job& job, const SchedulerJobStat
         return format_text2(244, rip_page, percent(entry->rip_progress));
     case ripping_printing:
     case ripping_printer_started:
-        return format_text4(245, rip_page, percent(entry->rip_progress), print_page, percent(entry->print_progress));
+        return format_text4(245, rip_page, percent(entry->rip_progress), print_page,
+                            percent(entry->print_progress));
     case printing:
     case printer_started:
     case sent_to_printer:
@@ -142,8 +145,9 @@ void JobList::write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofi
             yes_no_text(s.reverse_order),
             yes_no_text(s.proof_mark),
             s.k_control_scale,
-            job->rip_kind == 0 || job->rip_kind == 1 ? (gray_adjustment.empty() ? no_adjustment : gray_adjustment)
-                                                     : not_applicable,
+            job->rip_kind == 0 || job->rip_kind == 1
+                ? (gray_adjustment.empty() ? no_adjustment : gray_adjustment)
+                : not_applicable,
             yes_no_text(s.recombine_separations),
             s.tracking_code,
             s.tracking_description,
@@ -160,10 +164,12 @@ void JobList::write_stats_text(SchedulerJobStatsMessage* stats, bool with_proofi
     }
 
     const std::wstring& list_path = get_path();
-    const std::wstring path = list_path.substr(0, list_path.size() >= 3 ? list_path.size() - 3 : 0) + L"txt";
+    const std::wstring path =
+        list_path.substr(0, list_path.size() >= 3 ? list_path.size() - 3 : 0) + L"txt";
     // The web interface reads the file at any time: it is replaced whole. A
     // snapshot that cannot be saved is left to the next one.
-    const std::string bytes = platform::utf16_to_bytes(platform::to_utf16(text), platform::ByteOrder::little_endian);
+    const std::string bytes =
+        platform::utf16_to_bytes(platform::to_utf16(text), platform::ByteOrder::little_endian);
     if (const auto native = platform::kernel_path(path))
         (void)platform::save_file(*native, bytes.data(), bytes.size());
 }

@@ -2,9 +2,9 @@
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
-#include "core/StoredListFile.h"
 #include "core/RIPType.h"
 #include "core/RIPTypeRegistry.h"
+#include "core/StoredListFile.h"
 #include "foundation/Archive.h"
 #include "foundation/ArchiveValues.h"
 #include "foundation/StringConversion.h"
@@ -29,7 +29,8 @@ void JobLog::load(const std::wstring& data_path) {
     data_path_ = data_path;
     // Jobs stored in the flagged state stay as they are: logged jobs never
     // change, and logging one again could only fail on its id.
-    if (!load_stored_list(data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); }))
+    if (!load_stored_list(
+            data_path, [this](Archive& archive, ListReadReport& report) { read(archive, report); }))
         save(); // the first start: the empty log's file
 }
 
@@ -57,7 +58,8 @@ void JobLog::add_job(const Job& job) {
     add_line(line);
 }
 
-void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text, int32_t id) {
+void JobLog::add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text,
+                                  int32_t id) {
     JobSettings settings;
     if (defaults_)
         defaults_(settings);

@@ -65,7 +65,9 @@ public:
     void load(const std::wstring& data_path) override;
     // Writes the data file; reports nothing.
     void save() override;
-    void add_message_dest(IMessageDest* destination) override { LogFile::add_message_dest(destination); }
+    void add_message_dest(IMessageDest* destination) override {
+        LogFile::add_message_dest(destination);
+    }
     // Empties the list of jobs, not the data file (shut-down).
     void clear_jobs() override { ListManager<Job>::clear(); }
 
@@ -73,7 +75,8 @@ public:
     // and writes no line.
     void add_job(const Job& job) override;
     // Logs a refused file as a job in state none carrying the error text.
-    void add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text, int32_t id) override;
+    void add_unsupported_file(const std::wstring& file_name, const std::wstring& error_text,
+                              int32_t id) override;
 
     // The row of the job at that place of the list; false when there is none,
     // it cannot be copied or its id is 0.
@@ -109,7 +112,8 @@ private:
     // Adds job (adopted) under the save lock and the list lock, then saves.
     void store(Job* job);
     std::wstring job_line(const Job& job) const;
-    std::wstring refused_line(const std::wstring& file_name, const std::wstring& error_text, int32_t id) const;
+    std::wstring refused_line(const std::wstring& file_name, const std::wstring& error_text,
+                              int32_t id) const;
     void fill_row(Job& job, JobLogRow& row) const;
 
     const SettingsDefaults defaults_;

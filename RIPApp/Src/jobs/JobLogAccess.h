@@ -13,7 +13,8 @@ class Job;
 class IJobLogAccess {
 public:
     virtual void add_job(const Job& job) = 0;
-    virtual void add_unsupported_file(const std::wstring& name, const std::wstring& error_text, int32_t job_id) = 0;
+    virtual void add_unsupported_file(const std::wstring& name, const std::wstring& error_text,
+                                      int32_t job_id) = 0;
 
 protected:
     ~IJobLogAccess() = default;

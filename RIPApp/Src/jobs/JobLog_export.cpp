@@ -49,10 +49,11 @@ bool JobLog::export_text(const std::wstring& path, bool with_proofing) {
     const std::vector<int32_t> order = get_order();
 
     std::wstring text;
-    for (const uint32_t title : {616u, 620u, 628u, 622u, 631u, 632u, 627u, 626u, 1021u, 1022u, 619u, 629u, 617u,
-                                 630u, 618u, 983u, 984u, 985u, 986u, 1037u, 987u, 988u, 989u, 993u, 1013u, 997u,
-                                 998u, 1000u, 1016u, 1004u, 994u, 999u, 1005u, 1002u, 1006u, 1003u, 1007u, 1009u,
-                                 1010u, 1011u}) {
+    for (const uint32_t title :
+         {616u, 620u, 628u,  622u,  631u,  632u,  627u,  626u,  1021u, 1022u,
+          619u, 629u, 617u,  630u,  618u,  983u,  984u,  985u,  986u,  1037u,
+          987u, 988u, 989u,  993u,  1013u, 997u,  998u,  1000u, 1016u, 1004u,
+          994u, 999u, 1005u, 1002u, 1006u, 1003u, 1007u, 1009u, 1010u, 1011u}) {
         if (title == 1002u && !with_proofing)
             continue;
         text += get_text(title) + L"\t";
@@ -104,8 +105,8 @@ bool JobLog::export_text(const std::wstring& path, bool with_proofing) {
             values.push_back(yes_no_text(s.varl_proof));
         for (const std::wstring& value :
              {yes_no_text(s.create_preview), yes_no_text(s.collate),
-              not_applicable_or(stapling_applies(s), s.get_stapling_text()), yes_no_text(s.job_slug),
-              yes_no_text(s.reverse_order), yes_no_text(s.proof_mark)})
+              not_applicable_or(stapling_applies(s), s.get_stapling_text()),
+              yes_no_text(s.job_slug), yes_no_text(s.reverse_order), yes_no_text(s.proof_mark)})
             values.push_back(value);
 
         for (size_t i = 0; i < values.size(); ++i)

@@ -75,7 +75,8 @@ std::wstring JobLog::page_size_text(const JobSettings& settings) {
 }
 
 std::wstring JobLog::colour_text(const Job& job) {
-    return job.rip_kind == 1 ? job.settings.get_gray_adjustment_text() : job.settings.get_colour_target_text();
+    return job.rip_kind == 1 ? job.settings.get_gray_adjustment_text()
+                             : job.settings.get_colour_target_text();
 }
 
 std::wstring JobLog::job_line(const Job& job) const {
@@ -87,27 +88,32 @@ std::wstring JobLog::job_line(const Job& job) const {
          << blank_if_empty(job.get_display_name(true)) << media_text(s) << page_size_text(s)
          << format_hms(job.get_total_seconds())
          << (job.page_size_known ? yes_no_text(job.clipped) : L" ") << format_time_tab(job.created)
-         << std::to_wstring(job.get_printed_count()) << job.get_summary_text() << blank_if_empty(job.archive_path)
+         << std::to_wstring(job.get_printed_count()) << job.get_summary_text()
+         << blank_if_empty(job.archive_path)
          << blank_if_empty(type != nullptr ? type->get_device_name() : L"")
-         << fmt::sprintf(L"%.2fx%.2f", s.resolution_x, s.resolution_y) << std::to_wstring(job.page_count)
+         << fmt::sprintf(L"%.2fx%.2f", s.resolution_x, s.resolution_y)
+         << std::to_wstring(job.page_count)
          << blank_if_empty(input_type != nullptr ? input_type->get_name() : L"")
          << format_time_tab(job.spool_started) << format_hms(job.get_spool_seconds())
          << format_time_tab(job.rip_started) << format_hms(job.get_rip_seconds())
-         << format_time_tab(job.print_started) << format_hms(job.get_print_seconds()) << stream_double(s.scale)
-         << s.get_anti_aliasing_text() << s.get_sharpness_text() << s.get_rotation_text()
-         << (is_flagged_state(job.get_state()) ? L"1" : L"0") << std::to_wstring(job.id)
-         << format_time_tab(job.spool_ended) << format_time_tab(job.rip_ended) << format_time_tab(job.print_ended)
-         << s.tracking_code << s.tracking_description << job.get_size_text();
+         << format_time_tab(job.print_started) << format_hms(job.get_print_seconds())
+         << stream_double(s.scale) << s.get_anti_aliasing_text() << s.get_sharpness_text()
+         << s.get_rotation_text() << (is_flagged_state(job.get_state()) ? L"1" : L"0")
+         << std::to_wstring(job.id) << format_time_tab(job.spool_ended)
+         << format_time_tab(job.rip_ended) << format_time_tab(job.print_ended) << s.tracking_code
+         << s.tracking_description << job.get_size_text();
     return line.str();
 }
 
-std::wstring JobLog::refused_line(const std::wstring& file_name, const std::wstring& error_text, int32_t id) const {
+std::wstring JobLog::refused_line(const std::wstring& file_name, const std::wstring& error_text,
+                                  int32_t id) const {
     const std::wstring no_time = format_time_tab(0);
     const std::wstring no_duration = format_hms(0);
     Columns line;
-    line << file_name << L" " << L" " << L" " << L" " << L" " << L" " << format_time_tab(job_time_now())
-         << L" " << error_text << L" " << L" " << L"0.00x0.00" << L"1" << L" " << no_time << no_duration << no_time
-         << no_duration << no_time << no_duration << L"1" << L" " << L" " << L" " << L"1" << std::to_wstring(id);
+    line << file_name << L" " << L" " << L" " << L" " << L" " << L" "
+         << format_time_tab(job_time_now()) << L" " << error_text << L" " << L" " << L"0.00x0.00"
+         << L"1" << L" " << no_time << no_duration << no_time << no_duration << no_time
+         << no_duration << L"1" << L" " << L" " << L" " << L"1" << std::to_wstring(id);
     for (int i = 0; i < 6; ++i)
         line << no_time;
     return line.str() + L"\t";

@@ -35,7 +35,9 @@ void JobSettings::set_input_slot(const std::wstring& name) {
     no_input_slot = name.empty();
 }
 
-void JobSettings::set_printer_type(IPrinterTypeAccess& type) { printer_type_name = type.get_device_name(); }
+void JobSettings::set_printer_type(IPrinterTypeAccess& type) {
+    printer_type_name = type.get_device_name();
+}
 
 void JobSettings::set_control_scale(const std::wstring& name, int32_t scale_type) {
     if (scale_type == 1)
@@ -56,10 +58,13 @@ std::wstring& JobSettings::control_scale_ref(int32_t scale_type) {
     return scale_type == 1 ? k_control_scale : control_scale;
 }
 
-IPrinterTypeAccess* JobSettings::get_printer_type() const { return find_loaded_printer_type(printer_type_name); }
+IPrinterTypeAccess* JobSettings::get_printer_type() const {
+    return find_loaded_printer_type(printer_type_name);
+}
 
 bool JobSettings::is_transverse(const JobSettings& settings) {
-    return settings.get_printer_type() != nullptr && settings.page_size.find(L".Transverse") != std::wstring::npos;
+    return settings.get_printer_type() != nullptr &&
+           settings.page_size.find(L".Transverse") != std::wstring::npos;
 }
 
 std::wstring JobSettings::get_media_text() const {

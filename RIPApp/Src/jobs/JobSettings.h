@@ -141,68 +141,68 @@ public:
     static bool validate(const JobSettings& settings, SettingsChangeList* changes, bool full);
 
     // The fields, in declaration order; the comment gives the setting kind.
-    double resolution_x = 0.0;                // 1
-    double resolution_y = 0.0;                // 1
-    std::wstring input_slot;                  // 2
-    int32_t copies = 1;                       // 25
-    std::wstring page_size;                   // 4
-    int32_t first_page = 0;                   // 26
-    int32_t last_page = 0;                    // 26
-    bool page_range = false;                  // 26
-    std::wstring pdf_password;                // 39
-    double scale = 0.0;                       // 23
-    bool scale_to_fit = false;                // 24
-    int32_t rotation = 3;                     // 11: 1 turned, 2 upright, 3 automatic
-    bool delete_input = true;                 // 40
-    std::wstring printer_type_name;           // 0
+    double resolution_x = 0.0;      // 1
+    double resolution_y = 0.0;      // 1
+    std::wstring input_slot;        // 2
+    int32_t copies = 1;             // 25
+    std::wstring page_size;         // 4
+    int32_t first_page = 0;         // 26
+    int32_t last_page = 0;          // 26
+    bool page_range = false;        // 26
+    std::wstring pdf_password;      // 39
+    double scale = 0.0;             // 23
+    bool scale_to_fit = false;      // 24
+    int32_t rotation = 3;           // 11: 1 turned, 2 upright, 3 automatic
+    bool delete_input = true;       // 40
+    std::wstring printer_type_name; // 0
     std::wstring extra_text;
     std::wstring link_profile;
     std::wstring cmyk_link = L"(Bond) Business Graphics CMYK"; // 6
     std::wstring link_profile_description;
-    std::wstring cmyk_link_description;       // 6
+    std::wstring cmyk_link_description; // 6
     std::wstring source_link_profile;
     std::wstring cmyk_source = L"Short Run Color"; // 7
-    std::wstring destination_profile;         // 8
+    std::wstring destination_profile;              // 8
     std::wstring source_link_description;
-    std::wstring cmyk_source_description;     // 7
-    std::wstring destination_description;     // 8
-    std::wstring gray_adjustment;             // 10
-    int32_t colour_mode = 2;                  // 22: 2 basic, 3 advanced
+    std::wstring cmyk_source_description; // 7
+    std::wstring destination_description; // 8
+    std::wstring gray_adjustment;         // 10
+    int32_t colour_mode = 2;              // 22: 2 basic, 3 advanced
     bool clear_cmyk_source = false;
-    int32_t rendering_intent = 0;             // 9
-    std::wstring rgb_source = L"sRGB";        // 5
-    std::wstring media_type;                  // 3
-    bool recombine_separations = true;        // 37
-    int32_t anti_aliasing = 1;                // 14
-    int32_t sharpness = 1;                    // 15
-    bool keep_ripped = false;                 // 29
-    bool rip_only = false;                    // 28
-    std::wstring control_scale;               // 12
-    std::wstring k_control_scale;             // 13
+    int32_t rendering_intent = 0;      // 9
+    std::wstring rgb_source = L"sRGB"; // 5
+    std::wstring media_type;           // 3
+    bool recombine_separations = true; // 37
+    int32_t anti_aliasing = 1;         // 14
+    int32_t sharpness = 1;             // 15
+    bool keep_ripped = false;          // 29
+    bool rip_only = false;             // 28
+    std::wstring control_scale;        // 12
+    std::wstring k_control_scale;      // 13
     bool extra_flag_1 = false;
-    bool hold_for_preview = false;            // 38
-    bool varl_proof = false;                  // 30
-    bool create_preview = false;              // 38
-    bool job_slug = false;                    // 27
-    int32_t job_slug_value_1 = 0;             // 27
-    int32_t job_slug_value_2 = 7;             // 27
-    bool proof_mark = true;                   // 21
-    int32_t proof_mark_value_1 = 3;           // 21
-    int32_t proof_mark_value_2 = 2;           // 21
-    int32_t duplexing = 0;                    // 16
+    bool hold_for_preview = false;  // 38
+    bool varl_proof = false;        // 30
+    bool create_preview = false;    // 38
+    bool job_slug = false;          // 27
+    int32_t job_slug_value_1 = 0;   // 27
+    int32_t job_slug_value_2 = 7;   // 27
+    bool proof_mark = true;         // 21
+    int32_t proof_mark_value_1 = 3; // 21
+    int32_t proof_mark_value_2 = 2; // 21
+    int32_t duplexing = 0;          // 16
     bool extra_flag_2 = false;
-    bool collate = false;                     // 31
-    int32_t stapling = 0;                     // 18
+    bool collate = false; // 31
+    int32_t stapling = 0; // 18
     bool extra_flag_3 = false;
-    bool reverse_order = true;                // 32
+    bool reverse_order = true; // 32
     bool extra_flag_4 = false;
-    bool require_calibration = false;         // 20
-    bool create_archive = false;              // 33
-    bool archive_input = false;               // 34
-    bool archive_ripped = false;              // 35
-    std::wstring archive_path;                // 36
-    std::wstring output_bin;                  // 17
+    bool require_calibration = false; // 20
+    bool create_archive = false;      // 33
+    bool archive_input = false;       // 34
+    bool archive_ripped = false;      // 35
+    std::wstring archive_path;        // 36
+    std::wstring output_bin;          // 17
     std::wstring tracking_code;
     std::wstring tracking_description;
-    bool no_input_slot = false;               // true when input_slot was set empty
+    bool no_input_slot = false; // true when input_slot was set empty
 };

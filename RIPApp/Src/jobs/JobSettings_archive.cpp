@@ -55,22 +55,24 @@ std::wstring opened_password(const std::wstring& stored) {
 IHvArchive& JobSettings::write(IHvArchive& a, SettingsForm form) const {
     const bool local = form == SettingsForm::local;
     a << (local ? local_version : portable_version);
-    a << resolution_x << resolution_y << input_slot << copies << page_size << first_page << last_page
-      << page_range << (local ? sealed_password(pdf_password) : pdf_password);
-    a << scale << scale_to_fit << rotation << delete_input << printer_type_name << extra_text << media_type
-      << anti_aliasing << sharpness << keep_ripped << rip_only << control_scale << extra_flag_1
-      << hold_for_preview << varl_proof << create_preview;
-    a << colour_mode << clear_cmyk_source << source_link_profile << cmyk_source << destination_profile
-      << rendering_intent << link_profile << cmyk_link << rgb_source << job_slug;
-    a << job_slug_value_1 << job_slug_value_2 << proof_mark << proof_mark_value_1 << proof_mark_value_2;
-    a << duplexing << extra_flag_2 << collate << stapling << extra_flag_3 << reverse_order << extra_flag_4
-      << require_calibration;
+    a << resolution_x << resolution_y << input_slot << copies << page_size << first_page
+      << last_page << page_range << (local ? sealed_password(pdf_password) : pdf_password);
+    a << scale << scale_to_fit << rotation << delete_input << printer_type_name << extra_text
+      << media_type << anti_aliasing << sharpness << keep_ripped << rip_only << control_scale
+      << extra_flag_1 << hold_for_preview << varl_proof << create_preview;
+    a << colour_mode << clear_cmyk_source << source_link_profile << cmyk_source
+      << destination_profile << rendering_intent << link_profile << cmyk_link << rgb_source
+      << job_slug;
+    a << job_slug_value_1 << job_slug_value_2 << proof_mark << proof_mark_value_1
+      << proof_mark_value_2;
+    a << duplexing << extra_flag_2 << collate << stapling << extra_flag_3 << reverse_order
+      << extra_flag_4 << require_calibration;
     // Two places older readers keep; always false.
     a << false << false;
     a << output_bin << source_link_description << cmyk_source_description << destination_description
-      << link_profile_description << cmyk_link_description << recombine_separations << gray_adjustment
-      << k_control_scale << tracking_code << tracking_description << create_archive << archive_input
-      << archive_ripped << archive_path << no_input_slot;
+      << link_profile_description << cmyk_link_description << recombine_separations
+      << gray_adjustment << k_control_scale << tracking_code << tracking_description
+      << create_archive << archive_input << archive_ripped << archive_path << no_input_slot;
     return a;
 }
 
@@ -95,19 +97,21 @@ IHvArchive& JobSettings::read(IHvArchive& a) {
         a >> stored;
         pdf_password = version == local_version ? opened_password(stored) : stored;
     }
-    a >> scale >> scale_to_fit >> rotation >> delete_input >> printer_type_name >> extra_text >> media_type >>
-        anti_aliasing >> sharpness >> keep_ripped >> rip_only >> control_scale >> extra_flag_1 >>
-        hold_for_preview >> varl_proof >> create_preview;
+    a >> scale >> scale_to_fit >> rotation >> delete_input >> printer_type_name >> extra_text >>
+        media_type >> anti_aliasing >> sharpness >> keep_ripped >> rip_only >> control_scale >>
+        extra_flag_1 >> hold_for_preview >> varl_proof >> create_preview;
     if (version <= 2) {
         drop_bool(a);
         drop_bool(a);
         return a;
     }
 
-    a >> colour_mode >> clear_cmyk_source >> source_link_profile >> cmyk_source >> destination_profile >>
-        rendering_intent >> link_profile >> cmyk_link >> rgb_source >> job_slug;
+    a >> colour_mode >> clear_cmyk_source >> source_link_profile >> cmyk_source >>
+        destination_profile >> rendering_intent >> link_profile >> cmyk_link >> rgb_source >>
+        job_slug;
     if (version >= 5)
-        a >> job_slug_value_1 >> job_slug_value_2 >> proof_mark >> proof_mark_value_1 >> proof_mark_value_2;
+        a >> job_slug_value_1 >> job_slug_value_2 >> proof_mark >> proof_mark_value_1 >>
+            proof_mark_value_2;
     a >> duplexing >> extra_flag_2 >> collate;
     if (version >= 9) {
         a >> stapling;
@@ -119,8 +123,8 @@ IHvArchive& JobSettings::read(IHvArchive& a) {
     if (version >= 5)
         drop_bool(a);
     drop_bool(a);
-    a >> output_bin >> source_link_description >> cmyk_source_description >> destination_description >>
-        link_profile_description >> cmyk_link_description;
+    a >> output_bin >> source_link_description >> cmyk_source_description >>
+        destination_description >> link_profile_description >> cmyk_link_description;
     if (version >= 6)
         a >> recombine_separations;
     else

@@ -40,7 +40,8 @@ std::wstring choice_text(const ChoiceList& list, int32_t value) {
     return list.texts[size_t(index)];
 }
 
-void set_from_text(int32_t& field, const ChoiceList& list, const std::wstring& text, int32_t fallback) {
+void set_from_text(int32_t& field, const ChoiceList& list, const std::wstring& text,
+                   int32_t fallback) {
     field = fallback;
     for (size_t i = 0; i < list.texts.size(); ++i) {
         if (list.texts[i] == text) {
@@ -56,23 +57,47 @@ constexpr size_t max_pages_text = 32;
 
 } // namespace
 
-std::wstring JobSettings::get_anti_aliasing_text() const { return choice_text(anti_aliasing_list(), anti_aliasing); }
-std::wstring JobSettings::get_sharpness_text() const { return choice_text(sharpness_list(), sharpness); }
-std::wstring JobSettings::get_rotation_text() const { return choice_text(rotation_list(), rotation); }
+std::wstring JobSettings::get_anti_aliasing_text() const {
+    return choice_text(anti_aliasing_list(), anti_aliasing);
+}
+std::wstring JobSettings::get_sharpness_text() const {
+    return choice_text(sharpness_list(), sharpness);
+}
+std::wstring JobSettings::get_rotation_text() const {
+    return choice_text(rotation_list(), rotation);
+}
 std::wstring JobSettings::get_rendering_intent_text() const {
     return choice_text(rendering_intent_list(), rendering_intent);
 }
-std::wstring JobSettings::get_colour_mode_text() const { return choice_text(colour_mode_list(), colour_mode); }
-std::wstring JobSettings::get_duplexing_text() const { return choice_text(duplexing_list(), duplexing); }
-std::wstring JobSettings::get_stapling_text() const { return choice_text(stapling_list(), stapling); }
+std::wstring JobSettings::get_colour_mode_text() const {
+    return choice_text(colour_mode_list(), colour_mode);
+}
+std::wstring JobSettings::get_duplexing_text() const {
+    return choice_text(duplexing_list(), duplexing);
+}
+std::wstring JobSettings::get_stapling_text() const {
+    return choice_text(stapling_list(), stapling);
+}
 
-const std::vector<std::wstring>& JobSettings::anti_aliasing_texts() { return anti_aliasing_list().texts; }
-const std::vector<std::wstring>& JobSettings::sharpness_texts() { return sharpness_list().texts; }
-const std::vector<std::wstring>& JobSettings::rotation_texts() { return rotation_list().texts; }
-const std::vector<std::wstring>& JobSettings::rendering_intent_texts() { return rendering_intent_list().texts; }
-const std::vector<std::wstring>& JobSettings::duplexing_texts() { return duplexing_list().texts; }
+const std::vector<std::wstring>& JobSettings::anti_aliasing_texts() {
+    return anti_aliasing_list().texts;
+}
+const std::vector<std::wstring>& JobSettings::sharpness_texts() {
+    return sharpness_list().texts;
+}
+const std::vector<std::wstring>& JobSettings::rotation_texts() {
+    return rotation_list().texts;
+}
+const std::vector<std::wstring>& JobSettings::rendering_intent_texts() {
+    return rendering_intent_list().texts;
+}
+const std::vector<std::wstring>& JobSettings::duplexing_texts() {
+    return duplexing_list().texts;
+}
 
-void JobSettings::set_rotation_from_text(const std::wstring& text) { set_from_text(rotation, rotation_list(), text, 2); }
+void JobSettings::set_rotation_from_text(const std::wstring& text) {
+    set_from_text(rotation, rotation_list(), text, 2);
+}
 void JobSettings::set_anti_aliasing_from_text(const std::wstring& text) {
     set_from_text(anti_aliasing, anti_aliasing_list(), text, 1);
 }
@@ -85,7 +110,9 @@ void JobSettings::set_rendering_intent_from_text(const std::wstring& text) {
 void JobSettings::set_duplexing_from_text(const std::wstring& text) {
     set_from_text(duplexing, duplexing_list(), text, 0);
 }
-void JobSettings::set_stapling_from_text(const std::wstring& text) { set_from_text(stapling, stapling_list(), text, 0); }
+void JobSettings::set_stapling_from_text(const std::wstring& text) {
+    set_from_text(stapling, stapling_list(), text, 0);
+}
 
 std::wstring JobSettings::get_pages_text() const {
     if (!page_range)

@@ -27,7 +27,9 @@ void set_profile(std::wstring& profile, std::wstring& description, const std::ws
 void JobSettings::set_link_profile(const std::wstring& name) {
     set_profile(link_profile, link_profile_description, name);
 }
-void JobSettings::set_cmyk_link(const std::wstring& name) { set_profile(cmyk_link, cmyk_link_description, name); }
+void JobSettings::set_cmyk_link(const std::wstring& name) {
+    set_profile(cmyk_link, cmyk_link_description, name);
+}
 void JobSettings::set_source_link_profile(const std::wstring& name) {
     set_profile(source_link_profile, source_link_description, name);
 }
@@ -49,7 +51,9 @@ void JobSettings::clear_link_profiles() {
     set_source_link_profile(std::wstring());
 }
 
-std::wstring JobSettings::get_cmyk_link_description() const { return description_of(cmyk_link); }
+std::wstring JobSettings::get_cmyk_link_description() const {
+    return description_of(cmyk_link);
+}
 
 std::wstring JobSettings::get_colour_target_text() const {
     if (colour_mode == advanced_colour_mode) {

@@ -40,13 +40,15 @@ constexpr KindFields kinds[] = {
     {17, copy<&JobSettings::output_bin>},
     {18, copy<&JobSettings::stapling>},
     {20, copy<&JobSettings::require_calibration>},
-    {21, copy<&JobSettings::proof_mark, &JobSettings::proof_mark_value_2, &JobSettings::proof_mark_value_1>},
+    {21, copy<&JobSettings::proof_mark, &JobSettings::proof_mark_value_2,
+              &JobSettings::proof_mark_value_1>},
     {22, copy<&JobSettings::colour_mode>},
     {23, copy<&JobSettings::scale>},
     {24, copy<&JobSettings::scale_to_fit>},
     {25, copy<&JobSettings::copies>},
     {26, copy<&JobSettings::first_page, &JobSettings::last_page, &JobSettings::page_range>},
-    {27, copy<&JobSettings::job_slug, &JobSettings::job_slug_value_2, &JobSettings::job_slug_value_1>},
+    {27,
+     copy<&JobSettings::job_slug, &JobSettings::job_slug_value_2, &JobSettings::job_slug_value_1>},
     {28, copy<&JobSettings::rip_only>},
     {29, copy<&JobSettings::keep_ripped>},
     {30, copy<&JobSettings::varl_proof>},
@@ -77,6 +79,6 @@ void JobSettings::copy_unlocked(const JobSettings& source, SettingLocks* locks) 
     source_link_description.clear();
     clear_cmyk_source = false;
     copy<&JobSettings::extra_flag_2, &JobSettings::extra_flag_3, &JobSettings::extra_flag_4,
-         &JobSettings::tracking_code, &JobSettings::tracking_description, &JobSettings::no_input_slot>(*this,
-                                                                                                      source);
+         &JobSettings::tracking_code, &JobSettings::tracking_description,
+         &JobSettings::no_input_slot>(*this, source);
 }

@@ -47,7 +47,8 @@ bool JobSettings::validate(const JobSettings& settings, SettingsChangeList* chan
     if (type == nullptr)
         return false;
 
-    const std::wstring resolution_text = format_size_text(settings.resolution_x, settings.resolution_y);
+    const std::wstring resolution_text =
+        format_size_text(settings.resolution_x, settings.resolution_y);
     type->get_resolution_list(names);
     if (!contains(names, resolution_text))
         missing.add(setting_kind::resolution, resolution_text);
@@ -60,7 +61,8 @@ bool JobSettings::validate(const JobSettings& settings, SettingsChangeList* chan
 
     if (full) {
         if (settings.duplexing != 0 &&
-            !type->is_duplex_allowed(settings.input_slot, settings.media_type, settings.page_size)) {
+            !type->is_duplex_allowed(settings.input_slot, settings.media_type,
+                                     settings.page_size)) {
             const std::wstring text = settings.get_duplexing_text();
             missing.add(setting_kind::duplexing, text, text.c_str());
         }
@@ -69,8 +71,10 @@ bool JobSettings::validate(const JobSettings& settings, SettingsChangeList* chan
             missing.add(setting_kind::stapling, text, text.c_str());
         }
         const SorterStapler* sorter = press_model().sorter_stapler;
-        if (sorter != nullptr && settings.output_bin == sorter->bin && type->get_feature(HvHasSorterStapler) == 0)
-            missing.add(setting_kind::output_bin, settings.output_bin, settings.get_output_bin_text().c_str());
+        if (sorter != nullptr && settings.output_bin == sorter->bin &&
+            type->get_feature(HvHasSorterStapler) == 0)
+            missing.add(setting_kind::output_bin, settings.output_bin,
+                        settings.get_output_bin_text().c_str());
     }
     return missing.none();
 }

@@ -8,22 +8,34 @@ namespace {
 
 constexpr uint32_t first_state_text = 208;
 
-bool in(JobState state, JobState first, JobState last) { return state >= first && state <= last; }
+bool in(JobState state, JobState first, JobState last) {
+    return state >= first && state <= last;
+}
 
-JobState when(bool member, JobState state) { return member ? state : 0; }
+JobState when(bool member, JobState state) {
+    return member ? state : 0;
+}
 
 } // namespace
 
 using namespace job_state;
 
-JobState is_active_state(JobState s) { return when(s == computing_link || in(s, spooling, printer_printing), s); }
-JobState is_finished_state(JobState s) { return when(s == held || in(s, printable_again, failed_printable_again), s); }
-JobState is_rip_phase_state(JobState s) { return when(in(s, spooling, spooling_ripping_printer_started), s); }
+JobState is_active_state(JobState s) {
+    return when(s == computing_link || in(s, spooling, printer_printing), s);
+}
+JobState is_finished_state(JobState s) {
+    return when(s == held || in(s, printable_again, failed_printable_again), s);
+}
+JobState is_rip_phase_state(JobState s) {
+    return when(in(s, spooling, spooling_ripping_printer_started), s);
+}
 JobState is_rip_running_state(JobState s) {
-    return when(in(s, spooling_ripping, ripping_printer_started) && s != spooling_ripping_printing, s);
+    return when(in(s, spooling_ripping, ripping_printer_started) && s != spooling_ripping_printing,
+                s);
 }
 JobState is_flagged_state(JobState s) {
-    return when(s == error || s == deleted || s == failed || s == failed_printable_again || s == manual_feed_cancelled,
+    return when(s == error || s == deleted || s == failed || s == failed_printable_again ||
+                    s == manual_feed_cancelled,
                 s);
 }
 

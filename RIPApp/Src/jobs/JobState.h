@@ -19,38 +19,39 @@
 using JobState = int32_t;
 
 namespace job_state {
-constexpr JobState none = 0;                    // no printable state
-constexpr JobState done = 1;                    // finished: removed at check-in
-constexpr JobState error = 2;                   // flagged; removed when the list loads
-constexpr JobState deleted = 3;                 // removed at check-in
-constexpr JobState new_job = 4;                 // every job starts here
-constexpr JobState waiting_for_link = 5;        // the device-link slot is another job's
-constexpr JobState computing_link = 6;          // holds the slot while its link is made
+constexpr JobState none = 0;             // no printable state
+constexpr JobState done = 1;             // finished: removed at check-in
+constexpr JobState error = 2;            // flagged; removed when the list loads
+constexpr JobState deleted = 3;          // removed at check-in
+constexpr JobState new_job = 4;          // every job starts here
+constexpr JobState waiting_for_link = 5; // the device-link slot is another job's
+constexpr JobState computing_link = 6;   // holds the slot while its link is made
 constexpr JobState held = 7;
 constexpr JobState spooling = 8;
-constexpr JobState spooling_ripping = 9;        // RIP'ed while spooled, to pages
+constexpr JobState spooling_ripping = 9; // RIP'ed while spooled, to pages
 constexpr JobState spooling_ripping_wants_printer = 10;
 constexpr JobState spooling_ripping_printing = 11;
 constexpr JobState spooling_ripping_printer_started = 12;
-constexpr JobState ripping = 13;                // RIP'ed to pages, no printer sought
-constexpr JobState ripping_wants_printer = 14;  // asks for a printer at its first page
-constexpr JobState ripping_printing = 15;       // pages go to the printer as they are made
+constexpr JobState ripping = 13;               // RIP'ed to pages, no printer sought
+constexpr JobState ripping_wants_printer = 14; // asks for a printer at its first page
+constexpr JobState ripping_printing = 15;      // pages go to the printer as they are made
 constexpr JobState ripping_printer_started = 16;
-constexpr JobState ripped_wants_printer = 17;   // RIP ended before a printer was chosen
-constexpr JobState printing = 18;               // RIP'ed pages go to the printer
-constexpr JobState printer_started = 19;        // ... and the printer reports printing
-constexpr JobState sent_to_printer = 20;        // every page handed over; the plug-in is polled
-constexpr JobState printer_printing = 21;       // the plug-in still prints it
+constexpr JobState ripped_wants_printer = 17; // RIP ended before a printer was chosen
+constexpr JobState printing = 18;             // RIP'ed pages go to the printer
+constexpr JobState printer_started = 19;      // ... and the printer reports printing
+constexpr JobState sent_to_printer = 20;      // every page handed over; the plug-in is polled
+constexpr JobState printer_printing = 21;     // the plug-in still prints it
 constexpr JobState waiting_to_rip = 22;
 constexpr JobState waiting_to_print = 23;
-constexpr JobState printable_again = 24;        // finished, can be printed again
+constexpr JobState printable_again = 24; // finished, can be printed again
 constexpr JobState held_for_preview = 25;
 constexpr JobState failed = 26;                 // flagged, finished, never printable again
 constexpr JobState failed_printable_again = 27; // flagged, finished
 constexpr JobState waiting_for_paper = 28;      // no printer of its type holds its paper
-constexpr JobState manual_feed_processing = 29; // an engine state; a cancelled manual feed ends it in 31
-constexpr JobState processing = 30;             // an engine state no pipeline enters yet
-constexpr JobState manual_feed_cancelled = 31;  // flagged
+constexpr JobState manual_feed_processing =
+    29;                             // an engine state; a cancelled manual feed ends it in 31
+constexpr JobState processing = 30; // an engine state no pipeline enters yet
+constexpr JobState manual_feed_cancelled = 31; // flagged
 constexpr JobState count = 32;
 } // namespace job_state
 

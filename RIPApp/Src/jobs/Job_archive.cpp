@@ -74,7 +74,9 @@ void write_block(IHvArchive& archive, const uint8_t* data, uint32_t length) {
 
 } // namespace
 
-Job::Job(IHvArchive& archive) { read(archive); }
+Job::Job(IHvArchive& archive) {
+    read(archive);
+}
 
 void Job::read(IHvArchive& archive) {
     try {
@@ -127,8 +129,8 @@ void Job::read_fields(IHvArchive& archive, int32_t version) {
         files.push_back(std::move(entry));
     }
     read_strings(archive, owned_files, L"owned file count");
-    archive >> job_name >> archive_path >> width_pixels >> height_pixels >> width_inches >> height_inches >>
-        page_size_known;
+    archive >> job_name >> archive_path >> width_pixels >> height_pixels >> width_inches >>
+        height_inches >> page_size_known;
     if (version >= 9) {
         archive >> data_size;
     } else {
@@ -136,9 +138,9 @@ void Job::read_fields(IHvArchive& archive, int32_t version) {
         archive >> size;
         data_size = size;
     }
-    archive >> created >> spool_started >> spool_ended >> rip_started >> rip_ended >> print_started >>
-        print_ended >> page_count >> printed_count >> clipped >> rotated >> effective_scale >> message >>
-        message_flag;
+    archive >> created >> spool_started >> spool_ended >> rip_started >> rip_ended >>
+        print_started >> print_ended >> page_count >> printed_count >> clipped >> rotated >>
+        effective_scale >> message >> message_flag;
     read_strings(archive, notes, L"note count");
     archive >> converter_flag;
     if (version >= 4)
@@ -166,8 +168,8 @@ void Job::read_fields(IHvArchive& archive, int32_t version) {
 void Job::write(IHvArchive& archive, SettingsForm form) const {
     archive << written_version << id;
     settings.write(archive, form);
-    archive << rip_type_name << rip_kind << state << input_id << source_name << submitted_path << spool_path
-            << document_path;
+    archive << rip_type_name << rip_kind << state << input_id << source_name << submitted_path
+            << spool_path << document_path;
     archive << static_cast<int32_t>(files.size());
     for (const JobFileEntry& entry : files) {
         archive << entry.name << entry.size();
@@ -175,15 +177,16 @@ void Job::write(IHvArchive& archive, SettingsForm form) const {
             archive.Write(entry.data.data(), uint32_t(entry.size()));
     }
     write_strings(archive, owned_files);
-    archive << job_name << archive_path << width_pixels << height_pixels << width_inches << height_inches
-            << page_size_known << data_size << created << spool_started << spool_ended << rip_started << rip_ended
-            << print_started << print_ended << page_count << printed_count << clipped << rotated << effective_scale
-            << message << message_flag;
+    archive << job_name << archive_path << width_pixels << height_pixels << width_inches
+            << height_inches << page_size_known << data_size << created << spool_started
+            << spool_ended << rip_started << rip_ended << print_started << print_ended << page_count
+            << printed_count << clipped << rotated << effective_scale << message << message_flag;
     write_strings(archive, notes);
-    archive << converter_flag << spool_present << reprintable << output_index << source_kind << alignment_set
-            << alignment_1 << alignment_2 << alignment_3 << alignment_4 << resolution_known;
-    archive << source_identity.device << source_identity.inode << source_identity.size << source_identity.modified_ns
-            << source_identity.changed_ns;
+    archive << converter_flag << spool_present << reprintable << output_index << source_kind
+            << alignment_set << alignment_1 << alignment_2 << alignment_3 << alignment_4
+            << resolution_known;
+    archive << source_identity.device << source_identity.inode << source_identity.size
+            << source_identity.modified_ns << source_identity.changed_ns;
 
     MemArchive data_archive;
     if (rip_data)

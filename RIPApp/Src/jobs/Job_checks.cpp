@@ -22,7 +22,9 @@ bool is_proof_mark_media(const std::wstring& media) {
 
 } // namespace
 
-bool Job::needs_device_link() const { return rip_kind != 1 && settings.colour_mode == advanced_colour_mode; }
+bool Job::needs_device_link() const {
+    return rip_kind != 1 && settings.colour_mode == advanced_colour_mode;
+}
 
 bool Job::proof_mark_applies() const {
     const JobSettings s = settings;
@@ -43,10 +45,12 @@ bool Job::proof_mark_applies() const {
         return false;
     if ((rip_kind != 2 || !s.clear_cmyk_source) && !profiles.has_engine_cmm(s.cmyk_source))
         return false;
-    return !color_tweak_exists(s.destination_profile) && profiles.has_engine_cmm(s.destination_profile);
+    return !color_tweak_exists(s.destination_profile) &&
+           profiles.has_engine_cmm(s.destination_profile);
 }
 
-void Job::get_colour_chain(std::vector<std::wstring>& list, int32_t& intent, std::wstring& tweak) const {
+void Job::get_colour_chain(std::vector<std::wstring>& list, int32_t& intent,
+                           std::wstring& tweak) const {
     if (settings.colour_mode != advanced_colour_mode || rip_kind == 1)
         return;
     intent = settings.rendering_intent;
@@ -84,11 +88,13 @@ void Job::check_stapling() {
         add_note(format_text3(268, settings.get_page_size_text(), old_text, new_text));
 }
 
-bool Job::spool_file_exists() const { return !spool_path.empty() && file_exists(spool_path); }
+bool Job::spool_file_exists() const {
+    return !spool_path.empty() && file_exists(spool_path);
+}
 
 bool Job::all_files_exist() const {
-    return !files.empty() &&
-           std::all_of(files.begin(), files.end(), [](const JobFileEntry& e) { return file_exists(e.name); });
+    return !files.empty() && std::all_of(files.begin(), files.end(),
+                                         [](const JobFileEntry& e) { return file_exists(e.name); });
 }
 
 bool Job::refresh_spool_present() {
@@ -106,7 +112,8 @@ bool Job::can_reprint(std::wstring* reason) {
     };
     if (!reprintable)
         return refuse(270);
-    if (state != job_state::done && state != job_state::sent_to_printer && state != job_state::printer_printing) {
+    if (state != job_state::done && state != job_state::sent_to_printer &&
+        state != job_state::printer_printing) {
         reprintable = false;
         return refuse(271);
     }

@@ -70,8 +70,9 @@ void touch_if_saved_job(const std::wstring& path) {
 
 } // namespace
 
-std::unique_ptr<Job> Job::create_for_file(const JobSettings& settings, int32_t input_id, int32_t source_kind,
-                                          const std::wstring& name, const std::wstring& path, int32_t id,
+std::unique_ptr<Job> Job::create_for_file(const JobSettings& settings, int32_t input_id,
+                                          int32_t source_kind, const std::wstring& name,
+                                          const std::wstring& path, int32_t id,
                                           std::wstring* error_text) {
     std::unique_ptr<Job> job;
     std::wstring name_used = name;
@@ -126,7 +127,8 @@ std::unique_ptr<Job> Job::create_for_file(const JobSettings& settings, int32_t i
     return nullptr;
 }
 
-std::unique_ptr<Job> Job::create_for_stream(const JobSettings& settings, int32_t input_id, int32_t id) {
+std::unique_ptr<Job> Job::create_for_stream(const JobSettings& settings, int32_t input_id,
+                                            int32_t id) {
     try {
         // The registry answers what start-up looked up as the PostScript type.
         RIPType* postscript = find_rip_type(L"PostScript");
@@ -177,8 +179,8 @@ std::unique_ptr<Job> Job::clone_for_reprint(const Job& job) {
 }
 
 std::unique_ptr<Job> Job::clone_with_new_files(const Job& job) {
-    std::unique_ptr<Job> fresh =
-        create_for_file(job.settings, 0, source_recreated, job.submitted_path, job.spool_path, 0, nullptr);
+    std::unique_ptr<Job> fresh = create_for_file(job.settings, 0, source_recreated,
+                                                 job.submitted_path, job.spool_path, 0, nullptr);
     if (!fresh)
         return nullptr;
     // The same job again: it keeps its names.

@@ -28,11 +28,14 @@ constexpr int32_t automatic = 3;
 int32_t truncate(double value) {
     if (std::isnan(value))
         return 0;
-    value = std::clamp(value, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max()));
+    value = std::clamp(value, double(std::numeric_limits<int32_t>::min()),
+                       double(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(value);
 }
 
-int32_t add(int32_t a, int32_t b) { return truncate(double(a) + double(b)); }
+int32_t add(int32_t a, int32_t b) {
+    return truncate(double(a) + double(b));
+}
 
 PixelRect rect_at(int32_t left, int32_t top, int32_t width, int32_t height) {
     return {left, top, add(left, width), add(top, height)};
@@ -59,9 +62,9 @@ int32_t fixed_scale_rotation(double W, double H, double S, double I_w, double I_
 
 } // namespace
 
-bool Job::get_page_geometry(const JobSettings& with, PixelRect& paper, PixelRect& imageable, PixelRect& image,
-                            PixelRect& full_image, double& scale_out, int32_t& rotation_result, bool& clip_result,
-                            bool fit) const {
+bool Job::get_page_geometry(const JobSettings& with, PixelRect& paper, PixelRect& imageable,
+                            PixelRect& image, PixelRect& full_image, double& scale_out,
+                            int32_t& rotation_result, bool& clip_result, bool fit) const {
     if (!page_size_known)
         return false;
     IPrinterTypeAccess* type = with.get_printer_type();

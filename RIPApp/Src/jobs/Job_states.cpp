@@ -52,14 +52,17 @@
 
 namespace {
 
-bool in(JobState state, JobState first, JobState last) { return state >= first && state <= last; }
+bool in(JobState state, JobState first, JobState last) {
+    return state >= first && state <= last;
+}
 
 // Deletes a file; a failure becomes an error line of text (the code, the
 // path). A file already gone is what was asked for: a job's copies may each
 // end it.
 void delete_logged(const std::wstring& path, uint32_t text) {
     const uint32_t code = platform::remove_file(path);
-    if (code != 0 && code != platform::ERROR_FILE_NOT_FOUND && code != platform::ERROR_PATH_NOT_FOUND)
+    if (code != 0 && code != platform::ERROR_FILE_NOT_FOUND &&
+        code != platform::ERROR_PATH_NOT_FOUND)
         log_error_line(format_text2(text, std::to_wstring(code), path));
 }
 
@@ -68,7 +71,8 @@ void delete_logged(const std::wstring& path, uint32_t text) {
 using namespace job_state;
 
 bool Job::can_print_again() const {
-    if (!in(state, ripped_wants_printer, failed_printable_again) || state == waiting_to_rip || state == failed)
+    if (!in(state, ripped_wants_printer, failed_printable_again) || state == waiting_to_rip ||
+        state == failed)
         return false;
     return all_files_exist();
 }
@@ -79,7 +83,9 @@ JobState Job::printable_state() const {
     return has_fixed_settings() ? state : none;
 }
 
-JobState Job::done_state() const { return can_print_again() ? printable_again : held; }
+JobState Job::done_state() const {
+    return can_print_again() ? printable_again : held;
+}
 
 JobState Job::hold() {
     if (is_active_state(state)) {
@@ -129,7 +135,8 @@ JobState Job::set_state(JobState new_state) {
         pages_ripped = 0;
         rip_started = rip_ended = 0;
         print_started = print_ended = 0;
-    } else if (new_state == printable_again || new_state == held_for_preview || new_state == failed_printable_again) {
+    } else if (new_state == printable_again || new_state == held_for_preview ||
+               new_state == failed_printable_again) {
         print_started = print_ended = 0;
     }
     return state;
@@ -149,7 +156,8 @@ void Job::restore_state(JobState stored) {
 }
 
 void Job::delete_files_for(JobState s) {
-    const bool keep_flag = settings.rip_only || settings.varl_proof || settings.hold_for_preview || settings.keep_ripped;
+    const bool keep_flag = settings.rip_only || settings.varl_proof || settings.hold_for_preview ||
+                           settings.keep_ripped;
     if (s == deleted || s == held || s == failed || (s == done && !keep_flag)) {
         // The pages are the job's own unless it was re-created from another
         // job's record (the job log's, an archive's), whose pages they are.
@@ -168,6 +176,7 @@ void Job::delete_files_for(JobState s) {
     // an input method spooled, or a form of its own; a file chosen in Print
     // File is the user's.
     const bool own_input = source_kind == source_spooled || source_kind == source_generated;
-    if ((s == done || s == error || s == deleted) && settings.delete_input && own_input && !spool_path.empty())
+    if ((s == done || s == error || s == deleted) && settings.delete_input && own_input &&
+        !spool_path.empty())
         delete_logged(spool_path, 253);
 }

@@ -28,7 +28,9 @@ Unit display_unit(const Job& job) {
     return units == 2 ? Unit::centimetres : units == 3 ? Unit::pixels : Unit::inches;
 }
 
-double centimetres(double inches) { return inches * centimetres_per_inch + 0.01; }
+double centimetres(double inches) {
+    return inches * centimetres_per_inch + 0.01;
+}
 
 std::wstring number(double value, uint32_t format_text) {
     return widen(to_string_f(value, get_text_a(format_text).c_str()));
@@ -60,7 +62,9 @@ double pair_seconds(int32_t started, int32_t ended) {
     return double(ended != 0 ? ended : job_time_now()) - double(started);
 }
 
-bool complete(int32_t started, int32_t ended) { return started != 0 && ended != 0; }
+bool complete(int32_t started, int32_t ended) {
+    return started != 0 && ended != 0;
+}
 
 } // namespace
 
@@ -109,9 +113,13 @@ std::wstring Job::get_rip_type_name() const {
     return type != nullptr ? type->get_name() : std::wstring();
 }
 
-std::wstring Job::get_page_count_text() const { return page_count < 1 ? L"?" : std::to_wstring(page_count); }
+std::wstring Job::get_page_count_text() const {
+    return page_count < 1 ? L"?" : std::to_wstring(page_count);
+}
 
-std::wstring Job::get_printed_count_text() const { return std::to_wstring(printed_count); }
+std::wstring Job::get_printed_count_text() const {
+    return std::to_wstring(printed_count);
+}
 
 std::wstring Job::get_size_text() const {
     const float kb = static_cast<float>(static_cast<double>(data_size) / 1024.0);
@@ -127,18 +135,23 @@ std::wstring Job::get_page_size_text() const {
         return std::wstring();
     switch (display_unit(*this)) {
     case Unit::inches:
-        return format_text3(261, number(width_inches, 260), number(height_inches, 260), get_text(633));
+        return format_text3(261, number(width_inches, 260), number(height_inches, 260),
+                            get_text(633));
     case Unit::centimetres:
-        return format_text3(261, number(centimetres(width_inches), 260), number(centimetres(height_inches), 260),
-                            get_text(634));
+        return format_text3(261, number(centimetres(width_inches), 260),
+                            number(centimetres(height_inches), 260), get_text(634));
     case Unit::pixels:
         break;
     }
     return format_text3(263, number(width_pixels, 262), number(height_pixels, 262), get_text(635));
 }
 
-std::wstring Job::get_width_text() const { return length_text(*this, width_inches, width_pixels); }
-std::wstring Job::get_height_text() const { return length_text(*this, height_inches, height_pixels); }
+std::wstring Job::get_width_text() const {
+    return length_text(*this, width_inches, width_pixels);
+}
+std::wstring Job::get_height_text() const {
+    return length_text(*this, height_inches, height_pixels);
+}
 
 std::wstring Job::get_pixel_resolution_text() const {
     if (!page_size_known || !resolution_known || width_inches == 0.0 || height_inches == 0.0)
@@ -158,11 +171,13 @@ std::wstring Job::get_size_description() const {
 std::wstring Job::get_resolution_text() const {
     if (!resolution_known || width_inches == 0.0 || height_inches == 0.0)
         return std::wstring();
-    return format_text2(637, number(width_pixels / width_inches, 636), number(height_pixels / height_inches, 636));
+    return format_text2(637, number(width_pixels / width_inches, 636),
+                        number(height_pixels / height_inches, 636));
 }
 
 std::wstring Job::get_settings_resolution_text() const {
-    return format_text2(637, number(settings.resolution_x, 636), number(settings.resolution_y, 636));
+    return format_text2(637, number(settings.resolution_x, 636),
+                        number(settings.resolution_y, 636));
 }
 
 std::wstring Job::get_paper_text() const {
@@ -177,7 +192,8 @@ std::wstring Job::get_paper_text() const {
     if (size_text.empty())
         return get_text(613);
     std::vector<std::wstring> choices;
-    type->get_page_size_choices(settings.resolution_x, settings.resolution_y, choices, std::wstring());
+    type->get_page_size_choices(settings.resolution_x, settings.resolution_y, choices,
+                                std::wstring());
     for (const std::wstring& choice : choices)
         if (choice.compare(0, size_text.size(), size_text) == 0)
             return choice;
@@ -189,7 +205,8 @@ std::wstring Job::get_pages_text() const {
         return get_text(249);
     if (settings.first_page == settings.last_page)
         return format_text1(250, std::to_wstring(settings.first_page));
-    return format_text2(251, std::to_wstring(settings.first_page), std::to_wstring(settings.last_page));
+    return format_text2(251, std::to_wstring(settings.first_page),
+                        std::to_wstring(settings.last_page));
 }
 
 std::optional<int32_t> Job::get_leading_edge() const {
@@ -199,11 +216,19 @@ std::optional<int32_t> Job::get_leading_edge() const {
     return type->get_leading_edge(settings.page_size);
 }
 
-std::wstring yes_no_text(bool flag) { return get_text(flag ? 638 : 639); }
+std::wstring yes_no_text(bool flag) {
+    return get_text(flag ? 638 : 639);
+}
 
-double Job::get_spool_seconds() const { return pair_seconds(spool_started, spool_ended); }
-double Job::get_rip_seconds() const { return pair_seconds(rip_started, rip_ended); }
-double Job::get_print_seconds() const { return pair_seconds(print_started, print_ended); }
+double Job::get_spool_seconds() const {
+    return pair_seconds(spool_started, spool_ended);
+}
+double Job::get_rip_seconds() const {
+    return pair_seconds(rip_started, rip_ended);
+}
+double Job::get_print_seconds() const {
+    return pair_seconds(print_started, print_ended);
+}
 
 double Job::get_total_seconds() const {
     const double ripping = double(rip_ended) - double(rip_started);
@@ -233,4 +258,6 @@ std::wstring Job::get_output_folder() const {
     return the_prefs->get_temp_files_folder();
 }
 
-bool Job::has_no_keep_flags() const { return !settings.rip_only && !settings.hold_for_preview && !settings.varl_proof; }
+bool Job::has_no_keep_flags() const {
+    return !settings.rip_only && !settings.hold_for_preview && !settings.varl_proof;
+}

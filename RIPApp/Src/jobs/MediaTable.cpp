@@ -29,8 +29,9 @@ Table build(const PressModel& model) {
     for (const MediaDefaultsRow& row : model.media_defaults) {
         MediaEntry& entry = table[row.media_type];
         for (size_t i = 0; i < std::size(row.text_ids); ++i)
-            entry.texts[i] = i == destination_position ? format_text1(row.text_ids[i], model.media_model_name)
-                                                       : get_text(row.text_ids[i]);
+            entry.texts[i] = i == destination_position
+                                 ? format_text1(row.text_ids[i], model.media_model_name)
+                                 : get_text(row.text_ids[i]);
     }
     return table;
 }

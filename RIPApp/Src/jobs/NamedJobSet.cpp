@@ -55,7 +55,8 @@ std::wstring set_path(const std::wstring& file_name) {
 
 // One file of the folder: a typed name must not lead anywhere else.
 bool is_set_file_name(const std::wstring& file_name) {
-    return !file_name.empty() && file_name != L"." && file_name != L".." && has_legal_name_chars(file_name);
+    return !file_name.empty() && file_name != L"." && file_name != L".." &&
+           has_legal_name_chars(file_name);
 }
 
 } // namespace
@@ -65,7 +66,9 @@ void NamedJobSet::list(std::vector<std::wstring>& names) {
     list_files(folder(), L"*.*", names);
 }
 
-bool NamedJobSet::exists(const std::wstring& file_name) { return file_exists(set_path(file_name)); }
+bool NamedJobSet::exists(const std::wstring& file_name) {
+    return file_exists(set_path(file_name));
+}
 
 bool NamedJobSet::load(const std::wstring& file_name, JobSettings& settings) {
     try {

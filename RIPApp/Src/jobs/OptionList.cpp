@@ -64,10 +64,18 @@ int32_t OptionList::set_current_index(int32_t& index, SettingsChangeList* change
     return index;
 }
 
-const std::wstring& OptionList::value(int32_t index) const { return at(values, index == -1 ? current : index); }
+const std::wstring& OptionList::value(int32_t index) const {
+    return at(values, index == -1 ? current : index);
+}
 
-const std::wstring& OptionList::text(int32_t index) const { return at(texts, index == -1 ? current : index); }
+const std::wstring& OptionList::text(int32_t index) const {
+    return at(texts, index == -1 ? current : index);
+}
 
-int32_t OptionList::find_value(const std::wstring& v) const { return index_of(values, v); }
+int32_t OptionList::find_value(const std::wstring& v) const {
+    return index_of(values, v);
+}
 
-int32_t OptionList::find_text(const std::wstring& t) const { return index_of(texts, t); }
+int32_t OptionList::find_text(const std::wstring& t) const {
+    return index_of(texts, t);
+}

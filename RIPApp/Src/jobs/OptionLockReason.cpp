@@ -45,7 +45,8 @@ uint32_t unavailable_reason(int32_t k) {
         return reason::converted_one_sided;
     // A grey job has no colour path: its colour choices and proof mark are off.
     if (is_one_of(k, {kind::colour_mode, kind::rgb_source, kind::cmyk_link, kind::cmyk_source,
-                      kind::destination_profile, kind::rendering_intent, kind::proof_mark, kind::control_scale}))
+                      kind::destination_profile, kind::rendering_intent, kind::proof_mark,
+                      kind::control_scale}))
         return reason::grey_job;
     return reason::input_type;
 }

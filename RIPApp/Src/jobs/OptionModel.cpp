@@ -14,11 +14,17 @@ namespace {
 
 constexpr uint32_t none_text = 612;
 
-bool is_kind(int32_t kind) { return kind >= 0 && kind < setting_kind::count; }
-bool is_list_kind(int32_t kind) { return kind >= 0 && kind < setting_kind::list_count; }
+bool is_kind(int32_t kind) {
+    return kind >= 0 && kind < setting_kind::count;
+}
+bool is_list_kind(int32_t kind) {
+    return kind >= 0 && kind < setting_kind::list_count;
+}
 
 // A name, or the none text when it is empty.
-std::wstring name_or_none(const std::wstring& name) { return name.empty() ? get_text(none_text) : name; }
+std::wstring name_or_none(const std::wstring& name) {
+    return name.empty() ? get_text(none_text) : name;
+}
 
 } // namespace
 
@@ -41,7 +47,8 @@ void OptionModel::bind(Job* job, JobSettings* settings) {
 
 JobSettings& OptionModel::bound(const wchar_t* operation) const {
     if (settings_ == nullptr)
-        throw osl_logic_error(std::wstring(L"OptionModel::") + operation + L": no settings record is bound.");
+        throw osl_logic_error(std::wstring(L"OptionModel::") + operation +
+                              L": no settings record is bound.");
     return *settings_;
 }
 
@@ -62,9 +69,13 @@ void OptionModel::set_locked(int32_t kind, bool locked) {
         set_bit(kind, OptionState::locked, locked);
 }
 
-bool OptionModel::is_locked(int32_t kind) { return is_kind(kind) && has_bit(kind, OptionState::locked); }
+bool OptionModel::is_locked(int32_t kind) {
+    return is_kind(kind) && has_bit(kind, OptionState::locked);
+}
 
-int32_t OptionModel::get_state(int32_t kind) const { return is_kind(kind) ? state_[size_t(kind)] : 0; }
+int32_t OptionModel::get_state(int32_t kind) const {
+    return is_kind(kind) ? state_[size_t(kind)] : 0;
+}
 
 void OptionModel::add_state(int32_t kind, int32_t bits) {
     if (is_kind(kind))
@@ -92,25 +103,73 @@ void OptionModel::get_setting(int32_t kind, std::wstring& value, std::wstring& t
         return;
     const JobSettings& s = *settings_;
     switch (kind) {
-    case printer_type: value = text = s.printer_type_name; break;
-    case resolution: value = text = format_size_text(s.resolution_x, s.resolution_y); break;
-    case input_slot: value = s.input_slot; text = s.get_input_slot_text(); break;
-    case media_type: value = s.media_type; text = s.get_media_text(); break;
-    case page_size: value = s.page_size; text = s.get_page_size_text(); break;
-    case rgb_source: value = text = s.rgb_source; break;
-    case cmyk_link: value = s.cmyk_link; text = s.get_cmyk_link_description(); break;
-    case cmyk_source: value = s.cmyk_source; text = s.get_cmyk_source_description(); break;
-    case destination_profile: value = s.destination_profile; text = s.get_destination_description(); break;
-    case rendering_intent: value = text = s.get_rendering_intent_text(); break;
-    case gray_adjustment: value = s.gray_adjustment; text = name_or_none(s.get_gray_adjustment_text()); break;
-    case rotation: value = text = s.get_rotation_text(); break;
-    case control_scale: value = s.control_scale; text = name_or_none(s.control_scale); break;
-    case k_control_scale: value = s.k_control_scale; text = name_or_none(s.k_control_scale); break;
-    case anti_aliasing: value = text = s.get_anti_aliasing_text(); break;
-    case sharpness: value = text = s.get_sharpness_text(); break;
-    case duplexing: value = text = s.get_duplexing_text(); break;
-    case output_bin: value = s.output_bin; text = s.get_output_bin_text(); break;
-    case stapling: value = text = s.get_stapling_text(); break;
+    case printer_type:
+        value = text = s.printer_type_name;
+        break;
+    case resolution:
+        value = text = format_size_text(s.resolution_x, s.resolution_y);
+        break;
+    case input_slot:
+        value = s.input_slot;
+        text = s.get_input_slot_text();
+        break;
+    case media_type:
+        value = s.media_type;
+        text = s.get_media_text();
+        break;
+    case page_size:
+        value = s.page_size;
+        text = s.get_page_size_text();
+        break;
+    case rgb_source:
+        value = text = s.rgb_source;
+        break;
+    case cmyk_link:
+        value = s.cmyk_link;
+        text = s.get_cmyk_link_description();
+        break;
+    case cmyk_source:
+        value = s.cmyk_source;
+        text = s.get_cmyk_source_description();
+        break;
+    case destination_profile:
+        value = s.destination_profile;
+        text = s.get_destination_description();
+        break;
+    case rendering_intent:
+        value = text = s.get_rendering_intent_text();
+        break;
+    case gray_adjustment:
+        value = s.gray_adjustment;
+        text = name_or_none(s.get_gray_adjustment_text());
+        break;
+    case rotation:
+        value = text = s.get_rotation_text();
+        break;
+    case control_scale:
+        value = s.control_scale;
+        text = name_or_none(s.control_scale);
+        break;
+    case k_control_scale:
+        value = s.k_control_scale;
+        text = name_or_none(s.k_control_scale);
+        break;
+    case anti_aliasing:
+        value = text = s.get_anti_aliasing_text();
+        break;
+    case sharpness:
+        value = text = s.get_sharpness_text();
+        break;
+    case duplexing:
+        value = text = s.get_duplexing_text();
+        break;
+    case output_bin:
+        value = s.output_bin;
+        text = s.get_output_bin_text();
+        break;
+    case stapling:
+        value = text = s.get_stapling_text();
+        break;
     }
 }
 
@@ -128,7 +187,9 @@ void OptionModel::clear_changed(int32_t kind) {
         list(kind).changed = false;
 }
 
-int32_t OptionModel::get_list_size(int32_t kind) const { return is_list_kind(kind) ? list(kind).size() : 0; }
+int32_t OptionModel::get_list_size(int32_t kind) const {
+    return is_list_kind(kind) ? list(kind).size() : 0;
+}
 
 bool OptionModel::get_choice_texts(int32_t kind, const std::vector<std::wstring>*& texts) const {
     if (!is_list_kind(kind)) {
@@ -182,8 +243,10 @@ void OptionModel::load_settings(const JobSettings& source) {
 void OptionModel::set_archive_options(bool archive_input, bool archive_ripped) {
     using namespace setting_kind;
     bound(L"set_archive_options");
-    const bool input = archive_input && !has_bit(setting_kind::archive_input, OptionState::unavailable);
-    const bool ripped = archive_ripped && !has_bit(setting_kind::archive_ripped, OptionState::unavailable);
+    const bool input =
+        archive_input && !has_bit(setting_kind::archive_input, OptionState::unavailable);
+    const bool ripped =
+        archive_ripped && !has_bit(setting_kind::archive_ripped, OptionState::unavailable);
     const bool any = (input || ripped) && !has_bit(create_archive, OptionState::unavailable);
     if (!is_locked(create_archive))
         settings_->create_archive = any;

@@ -190,8 +190,10 @@ private:
     bool sync(int32_t kind);
 
     // A list of an enumerated setting's fixed texts.
-    bool rebuild_fixed_texts(int32_t kind, const std::vector<std::wstring>& texts, std::wstring value,
-                             void (JobSettings::*set_from_text)(const std::wstring&), const Settle& how);
+    bool rebuild_fixed_texts(int32_t kind, const std::vector<std::wstring>& texts,
+                             std::wstring value,
+                             void (JobSettings::*set_from_text)(const std::wstring&),
+                             const Settle& how);
     // A list of control scales of a colour type: control_scale or
     // k_control_scale.
     bool rebuild_scales(int32_t kind, int32_t colour_type, std::wstring JobSettings::*field);

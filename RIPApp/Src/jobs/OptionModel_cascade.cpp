@@ -11,9 +11,9 @@
 
 #include "core/PressModel.h"
 #include "core/RIPType.h"
+#include "jobs/Job.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MediaTable.h"
-#include "jobs/Job.h"
 #include "jobs/PrinterTypeAccess.h"
 
 namespace {
@@ -40,13 +40,15 @@ constexpr Rebuild colour_rebuilds[] = {
 };
 
 constexpr Rebuild output_rebuilds[] = {
-    &OptionModel::rebuild_rotations,      &OptionModel::rebuild_control_scales,
+    &OptionModel::rebuild_rotations,        &OptionModel::rebuild_control_scales,
     &OptionModel::rebuild_k_control_scales, &OptionModel::rebuild_anti_aliasing,
-    &OptionModel::rebuild_sharpness,      &OptionModel::rebuild_duplexing,
-    &OptionModel::rebuild_output_bins,    &OptionModel::rebuild_stapling,
+    &OptionModel::rebuild_sharpness,        &OptionModel::rebuild_duplexing,
+    &OptionModel::rebuild_output_bins,      &OptionModel::rebuild_stapling,
 };
 
-const std::wstring& on_off(bool on) { return on ? MediaTable::on_text() : MediaTable::off_text(); }
+const std::wstring& on_off(bool on) {
+    return on ? MediaTable::on_text() : MediaTable::off_text();
+}
 
 } // namespace
 

@@ -65,7 +65,8 @@ bool OptionModel::rebuild_cmyk_links() {
         l.add(std::wstring(), get_text(uncorrected_text));
     std::wstring value = s.cmyk_link;
     const std::wstring description = s.get_cmyk_link_description();
-    if (!settle(kind, {1, NoneChoice::empty_value, s.cmyk_link.c_str(), description.c_str()}, value))
+    if (!settle(kind, {1, NoneChoice::empty_value, s.cmyk_link.c_str(), description.c_str()},
+                value))
         return false;
     s.set_cmyk_link(value);
     return true;
@@ -79,7 +80,10 @@ bool OptionModel::rebuild_cmyk_sources() {
     if (s.cmyk_source.empty() && !is_locked(kind))
         s.set_cmyk_source(default_cmyk_source_for_media(s.media_type));
     std::wstring value = s.cmyk_source;
-    if (!settle(kind, {1, NoneChoice::empty_value, s.cmyk_source.c_str(), s.cmyk_source_description.c_str()}, value))
+    if (!settle(
+            kind,
+            {1, NoneChoice::empty_value, s.cmyk_source.c_str(), s.cmyk_source_description.c_str()},
+            value))
         return false;
     s.set_cmyk_source(value);
     return true;
@@ -92,7 +96,9 @@ bool OptionModel::rebuild_destination_profiles() {
     add_listed(l, &IOptionSources::list_destination_profiles, s.media_type);
     add_listed(l, &IOptionSources::list_destination_tweaks, s.media_type);
     std::wstring value = s.destination_profile;
-    if (!settle(kind, {1, NoneChoice::empty_value, s.destination_profile.c_str(), s.destination_description.c_str()},
+    if (!settle(kind,
+                {1, NoneChoice::empty_value, s.destination_profile.c_str(),
+                 s.destination_description.c_str()},
                 value))
         return false;
     s.set_destination_profile(value);
@@ -114,7 +120,8 @@ bool OptionModel::rebuild_gray_adjustments() {
 }
 
 // The control scales of a colour type, after an empty first choice.
-bool OptionModel::rebuild_scales(int32_t kind, int32_t colour_type, std::wstring JobSettings::*field) {
+bool OptionModel::rebuild_scales(int32_t kind, int32_t colour_type,
+                                 std::wstring JobSettings::*field) {
     OptionList& l = begin_rebuild(kind);
     std::vector<std::wstring> names;
     get_option_sources()->list_control_scales(colour_type, names);
@@ -127,9 +134,11 @@ bool OptionModel::rebuild_scales(int32_t kind, int32_t colour_type, std::wstring
 }
 
 bool OptionModel::rebuild_control_scales() {
-    return rebuild_scales(setting_kind::control_scale, cmyk_colour_type, &JobSettings::control_scale);
+    return rebuild_scales(setting_kind::control_scale, cmyk_colour_type,
+                          &JobSettings::control_scale);
 }
 
 bool OptionModel::rebuild_k_control_scales() {
-    return rebuild_scales(setting_kind::k_control_scale, grey_colour_type, &JobSettings::k_control_scale);
+    return rebuild_scales(setting_kind::k_control_scale, grey_colour_type,
+                          &JobSettings::k_control_scale);
 }

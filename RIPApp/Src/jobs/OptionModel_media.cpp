@@ -2,9 +2,9 @@
 #include "jobs/OptionModel.h"
 
 #include "colour/RIPProfiles.h"
+#include "jobs/Job.h"
 #include "jobs/JobSettings.h"
 #include "jobs/MediaTable.h"
-#include "jobs/Job.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "core/RIPType.h"
 #include "core/RIPTypeRegistry.h"
 #include "foundation/TextCatalogue.h"
-#include "jobs/JobSettings.h"
 #include "jobs/Job.h"
+#include "jobs/JobSettings.h"
 #include "jobs/PPDNames.h"
 
 namespace {
@@ -20,10 +20,12 @@ constexpr int32_t grey_rip_kind = 1;
 
 // What still matters once the pages are RIP'ed: how they are printed.
 constexpr int32_t print_side_kinds[] = {
-    setting_kind::input_slot,     setting_kind::require_calibration, setting_kind::output_bin,
-    setting_kind::collate,        setting_kind::stapling,            setting_kind::copies,
-    setting_kind::reverse_order,  setting_kind::create_archive,      setting_kind::archive_input,
-    setting_kind::archive_ripped, setting_kind::archive_path,        setting_kind::delete_input,
+    setting_kind::input_slot,    setting_kind::require_calibration,
+    setting_kind::output_bin,    setting_kind::collate,
+    setting_kind::stapling,      setting_kind::copies,
+    setting_kind::reverse_order, setting_kind::create_archive,
+    setting_kind::archive_input, setting_kind::archive_ripped,
+    setting_kind::archive_path,  setting_kind::delete_input,
     setting_kind::keep_ripped,
 };
 
@@ -64,7 +66,8 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
 
     RIPType* type = job_ != nullptr ? job_->get_rip_type() : nullptr;
     const bool printable_again = job_ != nullptr && job_->printable_state() != 0;
-    const bool fixed_settings = job_ != nullptr && job_->rip_data && job_->rip_data->HasFixedSettings();
+    const bool fixed_settings =
+        job_ != nullptr && job_->rip_data && job_->rip_data->HasFixedSettings();
 
     if (printable_again || fixed_settings || reprint) {
         for (int32_t kind = 0; kind < count; ++kind)
@@ -122,8 +125,8 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
 
     const int32_t rip_kind = job_->rip_kind;
     if (rip_kind == grey_rip_kind)
-        for (int32_t kind : {colour_mode, rgb_source, cmyk_link, cmyk_source, destination_profile, rendering_intent,
-                             proof_mark, control_scale})
+        for (int32_t kind : {colour_mode, rgb_source, cmyk_link, cmyk_source, destination_profile,
+                             rendering_intent, proof_mark, control_scale})
             add_bit(kind, S::unavailable);
     const bool colour_data = rip_kind == 2 || rip_kind == 4 || rip_kind == 8;
     if (!(type->allows_gray_options() && (!colour_data || type->allows_multi_page_options()))) {
@@ -168,7 +171,8 @@ void OptionModel::compute_states(bool read_only, bool reprint) {
         s.keep_ripped = false;
         s.archive_ripped = false;
     }
-    if (const SorterStapler* sorter = press_model().sorter_stapler; sorter != nullptr && custom_size_mode_) {
+    if (const SorterStapler* sorter = press_model().sorter_stapler;
+        sorter != nullptr && custom_size_mode_) {
         // A custom size can be neither stapled nor sorted.
         add_bit(stapling, S::unavailable);
         add_bit(output_bin, S::unavailable);

@@ -11,7 +11,9 @@ class DefaultSources final : public CatalogueOptionSources {};
 
 } // namespace
 
-void set_option_sources(IOptionSources* s) { sources = s; }
+void set_option_sources(IOptionSources* s) {
+    sources = s;
+}
 
 IOptionSources* get_option_sources() {
     static DefaultSources catalogue;

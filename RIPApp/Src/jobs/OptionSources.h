@@ -18,20 +18,25 @@
 
 class IOptionSources {
 public:
-    virtual void list_device_links(const std::wstring& media_type, std::vector<std::wstring>& values,
+    virtual void list_device_links(const std::wstring& media_type,
+                                   std::vector<std::wstring>& values,
                                    std::vector<std::wstring>& texts) = 0;
-    virtual void list_source_profiles(const std::wstring& media_type, std::vector<std::wstring>& values,
+    virtual void list_source_profiles(const std::wstring& media_type,
+                                      std::vector<std::wstring>& values,
                                       std::vector<std::wstring>& texts) = 0;
-    virtual void list_destination_profiles(const std::wstring& media_type, std::vector<std::wstring>& values,
+    virtual void list_destination_profiles(const std::wstring& media_type,
+                                           std::vector<std::wstring>& values,
                                            std::vector<std::wstring>& texts) = 0;
     // Colour tweaks of type 2 (to follow a device link) and of type 3 (a
     // destination) made for the media type.
     virtual void list_link_tweaks(const std::wstring& media_type, std::vector<std::wstring>& values,
                                   std::vector<std::wstring>& texts) = 0;
-    virtual void list_destination_tweaks(const std::wstring& media_type, std::vector<std::wstring>& values,
+    virtual void list_destination_tweaks(const std::wstring& media_type,
+                                         std::vector<std::wstring>& values,
                                          std::vector<std::wstring>& texts) = 0;
     // Colour tweaks of type 1, kind 1.
-    virtual void list_gray_adjustments(std::vector<std::wstring>& values, std::vector<std::wstring>& texts) = 0;
+    virtual void list_gray_adjustments(std::vector<std::wstring>& values,
+                                       std::vector<std::wstring>& texts) = 0;
     // Control-scale names for colour type 4 (CMYK) or 1 (grey).
     virtual void list_control_scales(int32_t colour_type, std::vector<std::wstring>& names) = 0;
     virtual void list_rgb_spaces(std::vector<std::wstring>& names) = 0;

@@ -20,15 +20,20 @@ constexpr std::wstring_view transverse_suffix = L".Transverse";
 
 } // namespace
 
-bool is_manual_slot(const std::wstring& slot) { return slot.find(L"Manual") != std::wstring::npos; }
+bool is_manual_slot(const std::wstring& slot) {
+    return slot.find(L"Manual") != std::wstring::npos;
+}
 
-bool is_custom_page_size(const std::wstring& page_size) { return page_size.starts_with(custom_prefix); }
+bool is_custom_page_size(const std::wstring& page_size) {
+    return page_size.starts_with(custom_prefix);
+}
 
 bool has_transverse_suffix(const std::wstring& page_size) {
     return page_size.find(transverse_suffix) != std::wstring::npos;
 }
 
-bool parse_custom_page_size(const std::wstring& page_size, double& width, double& height, bool* transverse) {
+bool parse_custom_page_size(const std::wstring& page_size, double& width, double& height,
+                            bool* transverse) {
     float w = 0;
     float h = 0;
     int end = 0;
@@ -46,15 +51,20 @@ std::wstring format_page_size_label(const std::wstring& page_size) {
     double width = 0;
     double height = 0;
     bool transverse = false;
-    if (page_size == custom_prefix || !parse_custom_page_size(page_size, width, height, &transverse))
+    if (page_size == custom_prefix ||
+        !parse_custom_page_size(page_size, width, height, &transverse))
         return get_text(unreadable_custom_size_text);
     // Long or short edge fed first; a label fits a field of 39 characters.
-    return fmt::sprintf(L"%.2f x %.2f%s", width, height, transverse ? L" LEF" : L" SEF").substr(0, 39);
+    return fmt::sprintf(L"%.2f x %.2f%s", width, height, transverse ? L" LEF" : L" SEF")
+        .substr(0, 39);
 }
 
 std::wstring format_size_text(double x, double y) {
     const std::string number_format = get_text_a(size_number_format);
-    return format_text2(size_pair_text, to_wstring_f(x, number_format.c_str()), to_wstring_f(y, number_format.c_str()));
+    return format_text2(size_pair_text, to_wstring_f(x, number_format.c_str()),
+                        to_wstring_f(y, number_format.c_str()));
 }
 
-std::wstring get_none_text() { return get_text(automatic_slot_text); }
+std::wstring get_none_text() {
+    return get_text(automatic_slot_text);
+}

@@ -5,17 +5,21 @@
 
 #include <utility>
 
-PageAlignment::PageAlignment() { default_offsets(page_size, front, back, true); }
+PageAlignment::PageAlignment() {
+    default_offsets(page_size, front, back, true);
+}
 
-PageAlignment::PageAlignment(std::wstring tray_name, std::wstring media, std::wstring size, bool expanded)
+PageAlignment::PageAlignment(std::wstring tray_name, std::wstring media, std::wstring size,
+                             bool expanded)
     : tray(std::move(tray_name)), media_type(std::move(media)), page_size(std::move(size)) {
     default_offsets(page_size, front, back, expanded);
 }
 
-PageAlignment::PageAlignment(std::wstring tray_name, std::wstring media, std::wstring size, int32_t front_x,
-                             int32_t front_y, int32_t back_x, int32_t back_y, int32_t stamp)
-    : tray(std::move(tray_name)), media_type(std::move(media)), page_size(std::move(size)), time_stamp(stamp),
-      front(front_x, front_y), back(back_x, back_y) {}
+PageAlignment::PageAlignment(std::wstring tray_name, std::wstring media, std::wstring size,
+                             int32_t front_x, int32_t front_y, int32_t back_x, int32_t back_y,
+                             int32_t stamp)
+    : tray(std::move(tray_name)), media_type(std::move(media)), page_size(std::move(size)),
+      time_stamp(stamp), front(front_x, front_y), back(back_x, back_y) {}
 
 void PageAlignment::write(IHvArchive& archive) const {
     archive << tray << media_type << page_size << time_stamp << front << back;
@@ -53,8 +57,8 @@ void PageAlignment::reset_offsets(bool expanded) {
     time_stamp = 0;
 }
 
-void PageAlignment::default_offsets(const std::wstring& page_size, ArchivePair& front, ArchivePair& back,
-                                    bool expanded) {
+void PageAlignment::default_offsets(const std::wstring& page_size, ArchivePair& front,
+                                    ArchivePair& back, bool expanded) {
     for (const AlignmentDefaultRow& row : press_model().alignment_defaults) {
         if (page_size.find(row.page_size_contains) == std::wstring::npos)
             continue;

@@ -27,9 +27,11 @@ public:
     // expanded variant.
     PageAlignment();
     // The keys, never aligned, the defaults for the page size and flag.
-    PageAlignment(std::wstring tray, std::wstring media_type, std::wstring page_size, bool expanded);
-    PageAlignment(std::wstring tray, std::wstring media_type, std::wstring page_size, int32_t front_x,
-                  int32_t front_y, int32_t back_x, int32_t back_y, int32_t time_stamp);
+    PageAlignment(std::wstring tray, std::wstring media_type, std::wstring page_size,
+                  bool expanded);
+    PageAlignment(std::wstring tray, std::wstring media_type, std::wstring page_size,
+                  int32_t front_x, int32_t front_y, int32_t back_x, int32_t back_y,
+                  int32_t time_stamp);
     PageAlignment(const PageAlignment&) = default;
     PageAlignment& operator=(const PageAlignment&) = default;
     virtual ~PageAlignment() = default;
@@ -55,8 +57,8 @@ public:
     void reset_offsets(bool expanded);
 
     // The active press model's defaults for a page size.
-    static void default_offsets(const std::wstring& page_size, ArchivePair& front, ArchivePair& back,
-                                bool expanded);
+    static void default_offsets(const std::wstring& page_size, ArchivePair& front,
+                                ArchivePair& back, bool expanded);
 
     std::wstring tray;
     std::wstring media_type;

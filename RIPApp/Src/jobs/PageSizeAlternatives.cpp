@@ -33,10 +33,13 @@ int32_t find_page_size_row(const char* name, const PageSizeRow* table, int32_t r
 }
 
 std::string substitute_page_size(const std::string& page_size, IHvPPDInfo& ppd, int32_t mode) {
-    const PageSizeRow* table = mode == 1 ? metric_to_us_page_sizes : mode == 2 ? us_to_metric_page_sizes : nullptr;
+    const PageSizeRow* table = mode == 1   ? metric_to_us_page_sizes
+                               : mode == 2 ? us_to_metric_page_sizes
+                                           : nullptr;
     if (table == nullptr)
         return page_size;
-    const int32_t row = find_page_size_row(page_size.c_str(), table, int32_t(std::size(metric_to_us_page_sizes)));
+    const int32_t row =
+        find_page_size_row(page_size.c_str(), table, int32_t(std::size(metric_to_us_page_sizes)));
     if (row < 0)
         return page_size;
     for (const char* alternative : {table[row][1], table[row][2]})
@@ -46,7 +49,8 @@ std::string substitute_page_size(const std::string& page_size, IHvPPDInfo& ppd, 
 }
 
 std::string substitute_page_size_auto(const std::string& page_size, IHvPPDInfo& ppd) {
-    return substitute_page_size(page_size, ppd, the_prefs != nullptr ? the_prefs->get_auto_convert() : 0);
+    return substitute_page_size(page_size, ppd,
+                                the_prefs != nullptr ? the_prefs->get_auto_convert() : 0);
 }
 
 std::wstring substitute_page_size_w(const std::wstring& page_size, IHvPPDInfo& ppd) {

@@ -5,7 +5,8 @@
 
 bool duplex_applies(const JobSettings& settings) {
     IPrinterTypeAccess* type = settings.get_printer_type();
-    return type != nullptr && type->is_duplex_allowed(settings.input_slot, settings.media_type, settings.page_size);
+    return type != nullptr &&
+           type->is_duplex_allowed(settings.input_slot, settings.media_type, settings.page_size);
 }
 
 bool calibration_applies(const JobSettings& settings) {

@@ -68,29 +68,35 @@ public:
                                      const std::wstring& media_type) = 0;
     // The PPD page size of those dimensions in inches (either order) whose
     // transverse suffix matches transverse; else a custom size's name.
-    virtual std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) = 0;
+    virtual std::wstring find_page_size_by_dimensions(double width, double height,
+                                                      bool transverse) = 0;
 
     virtual void get_media_types(std::vector<std::wstring>& media_types) = 0;
-    virtual void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) = 0;
+    virtual void get_media_types_for_slot(const std::wstring& slot,
+                                          std::vector<std::wstring>& media_types) = 0;
     // Empty when the PPD names no default.
     virtual std::wstring get_default_media_type() = 0;
 
     virtual void get_page_sizes(std::vector<std::wstring>& page_sizes) = 0;
     // An empty slot allows every page size.
-    virtual void get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& page_sizes) = 0;
+    virtual void get_page_sizes_for_slot(const std::wstring& slot,
+                                         std::vector<std::wstring>& page_sizes) = 0;
     // One display text per page size of get_page_sizes_for_slot, in its order,
     // with the size's dimensions at the given resolution.
-    virtual void get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
+    virtual void get_page_size_choices(double x_resolution, double y_resolution,
+                                       std::vector<std::wstring>& texts,
                                        const std::wstring& slot) = 0;
     virtual std::wstring get_default_page_size() = 0;
 
     // The output bins allowed with the page size.
-    virtual void get_output_bins(std::vector<std::wstring>& bins, const std::wstring& page_size) = 0;
+    virtual void get_output_bins(std::vector<std::wstring>& bins,
+                                 const std::wstring& page_size) = 0;
     virtual std::wstring get_default_output_bin() = 0;
     // The staple locations allowed with the media type and the page size:
     // keywords and display texts in the same order.
     virtual void get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                                      std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) = 0;
+                                      std::vector<std::wstring>& keywords,
+                                      std::vector<std::wstring>& texts) = 0;
     // True when the type does duplexing and duplexing is allowed with each of
     // the names that is not empty.
     virtual bool is_duplex_allowed(const std::wstring& slot, const std::wstring& media_type,
@@ -103,8 +109,10 @@ public:
     virtual std::wstring get_media_class(const std::wstring& media_type) = 0;
     virtual double get_media_weight(const std::wstring& media_type) = 0;
     // A private attribute of a page size or a media type; empty when absent.
-    virtual std::wstring get_page_size_info(const std::wstring& page_size, const std::wstring& key) = 0;
-    virtual std::wstring get_media_type_info(const std::wstring& media_type, const std::wstring& key) = 0;
+    virtual std::wstring get_page_size_info(const std::wstring& page_size,
+                                            const std::wstring& key) = 0;
+    virtual std::wstring get_media_type_info(const std::wstring& media_type,
+                                             const std::wstring& key) = 0;
     // The /LeadingEdge value of the page size's PostScript code.
     virtual int32_t get_leading_edge(const std::wstring& page_size) = 0;
 

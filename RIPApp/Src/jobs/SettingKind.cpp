@@ -20,7 +20,9 @@ static_assert(std::size(kind_name_ids) == setting_kind::count);
 constexpr uint32_t none_text = 612;
 constexpr uint32_t unknown_text = 613;
 
-bool is_blank(const wchar_t* text) { return text == nullptr || *text == L'\0' || std::wcscmp(text, L" ") == 0; }
+bool is_blank(const wchar_t* text) {
+    return text == nullptr || *text == L'\0' || std::wcscmp(text, L" ") == 0;
+}
 
 } // namespace
 
@@ -42,11 +44,12 @@ const std::wstring& off_choice_text() {
 
 bool uses_off_text(int32_t kind) {
     using namespace setting_kind;
-    return kind == rendering_intent || kind == rotation || kind == anti_aliasing || kind == sharpness ||
-           kind == duplexing || kind == stapling;
+    return kind == rendering_intent || kind == rotation || kind == anti_aliasing ||
+           kind == sharpness || kind == duplexing || kind == stapling;
 }
 
-void missing_value_text(int32_t kind, const wchar_t* value, const wchar_t* text, std::wstring& out) {
+void missing_value_text(int32_t kind, const wchar_t* value, const wchar_t* text,
+                        std::wstring& out) {
     if (!is_blank(value)) {
         if (is_blank(text))
             out = std::wstring(L"<") + value + L">";

@@ -8,11 +8,14 @@
 
 namespace {
 
-const wchar_t* or_empty(const wchar_t* text) { return text != nullptr ? text : L""; }
+const wchar_t* or_empty(const wchar_t* text) {
+    return text != nullptr ? text : L"";
+}
 
 } // namespace
 
-bool SettingsChangeList::add(int32_t kind, const wchar_t* old_text, const wchar_t* new_text, bool flag) {
+bool SettingsChangeList::add(int32_t kind, const wchar_t* old_text, const wchar_t* new_text,
+                             bool flag) {
     if (kind < 0 || kind >= setting_kind::count)
         return false;
     const int32_t index = find(kind);
@@ -27,8 +30,9 @@ bool SettingsChangeList::add(int32_t kind, const wchar_t* old_text, const wchar_
     return true;
 }
 
-void SettingsChangeList::add_change(SettingsChangeList* list, int32_t kind, const std::wstring& old_text,
-                                    const std::wstring& new_text, bool flag) {
+void SettingsChangeList::add_change(SettingsChangeList* list, int32_t kind,
+                                    const std::wstring& old_text, const std::wstring& new_text,
+                                    bool flag) {
     if (list != nullptr)
         list->add(kind, old_text.c_str(), new_text.c_str(), flag);
 }
@@ -44,13 +48,14 @@ void SettingsChangeList::remove(int32_t kind) {
 }
 
 int32_t SettingsChangeList::find(int32_t kind) const {
-    const auto it =
-        std::find_if(entries_.begin(), entries_.end(), [kind](const SettingsChange& c) { return c.kind == kind; });
+    const auto it = std::find_if(entries_.begin(), entries_.end(),
+                                 [kind](const SettingsChange& c) { return c.kind == kind; });
     return it != entries_.end() ? int32_t(it - entries_.begin()) : -1;
 }
 
 int32_t SettingsChangeList::count_unflagged() const {
-    return int32_t(std::count_if(entries_.begin(), entries_.end(), [](const SettingsChange& c) { return !c.flag; }));
+    return int32_t(std::count_if(entries_.begin(), entries_.end(),
+                                 [](const SettingsChange& c) { return !c.flag; }));
 }
 
 bool SettingsChangeList::format(std::wstring& out, int32_t title_id, bool show_new) const {

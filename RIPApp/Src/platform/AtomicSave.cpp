@@ -46,7 +46,8 @@ int AtomicSave::open(const std::string& target, const SaveRules& rules) {
     replace_ = rules.replace;
     if (::unlink(temporary_.c_str()) != 0 && errno != ENOENT)
         return errno;
-    const int fd = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rules.mode);
+    const int fd =
+        ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, rules.mode);
     if (fd < 0)
         return errno;
     fd_ = fd;
@@ -64,7 +65,9 @@ int AtomicSave::fail(int error) {
     return error_;
 }
 
-int AtomicSave::write(const void* data, size_t length) { return write_at(end_, data, length); }
+int AtomicSave::write(const void* data, size_t length) {
+    return write_at(end_, data, length);
+}
 
 int AtomicSave::write_at(uint64_t offset, const void* data, size_t length) {
     if (fd_ < 0)

@@ -70,6 +70,7 @@ private:
 };
 
 // open, write the bytes, commit.
-int save_file(const std::string& target, const void* data, size_t length, const SaveRules& rules = {});
+int save_file(const std::string& target, const void* data, size_t length,
+              const SaveRules& rules = {});
 
 } // namespace platform

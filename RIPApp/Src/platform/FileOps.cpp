@@ -1,9 +1,9 @@
 #include "platform/FileOps.h"
 
 #include "platform/AtomicSave.h"
-#include "platform/FullIo.h"
 #include "platform/FileShareTable.h"
 #include "platform/FileStatus.h"
+#include "platform/FullIo.h"
 #include "platform/KernelPath.h"
 #include "platform/Win32Error.h"
 
@@ -16,7 +16,8 @@
 namespace platform {
 namespace {
 
-uint32_t copy_native(const std::string& from, const std::string& to, const std::wstring& to_path, bool replace) {
+uint32_t copy_native(const std::string& from, const std::string& to, const std::wstring& to_path,
+                     bool replace) {
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (in < 0)
         return error_from_errno(errno);

@@ -25,7 +25,8 @@ namespace {
 // under the lock.
 void reap(std::shared_ptr<LaunchedProcess::State> state) {
     siginfo_t info = {};
-    while (::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    while (::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT) != 0 &&
+           errno == EINTR) {
     }
     std::lock_guard<std::mutex> guard(state->lock);
     int status = 0;
@@ -38,8 +39,9 @@ void reap(std::shared_ptr<LaunchedProcess::State> state) {
 
 } // namespace
 
-bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder,
-                            bool ends_with_server, const std::vector<std::pair<int, int>>& descriptors) {
+bool LaunchedProcess::start(const std::vector<std::wstring>& arguments,
+                            const std::wstring& working_folder, bool ends_with_server,
+                            const std::vector<std::pair<int, int>>& descriptors) {
     state_.reset();
     if (arguments.empty() || arguments.front().empty())
         return false;
@@ -59,7 +61,9 @@ bool LaunchedProcess::start(const std::vector<std::wstring>& arguments, const st
     return true;
 }
 
-pid_t LaunchedProcess::process_id() const { return state_ ? state_->pid : 0; }
+pid_t LaunchedProcess::process_id() const {
+    return state_ ? state_->pid : 0;
+}
 
 bool LaunchedProcess::running() const {
     if (!state_)

@@ -42,7 +42,8 @@ public:
     // descriptors: {the program's number, the server's descriptor} it gets
     // beside standard input, output and error (a private channel).
     bool start(const std::vector<std::wstring>& arguments, const std::wstring& working_folder = {},
-               bool ends_with_server = true, const std::vector<std::pair<int, int>>& descriptors = {});
+               bool ends_with_server = true,
+               const std::vector<std::pair<int, int>>& descriptors = {});
     // 0 when none was started or it was forgotten.
     pid_t process_id() const;
     // Whether the started program has not ended yet.

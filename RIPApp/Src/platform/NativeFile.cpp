@@ -1,7 +1,7 @@
 #include "platform/NativeFile.h"
 
-#include "platform/FullIo.h"
 #include "platform/FileStatus.h"
+#include "platform/FullIo.h"
 #include "platform/KernelPath.h"
 #include "platform/Win32Error.h"
 

@@ -38,11 +38,12 @@ bool get_path_file_name(std::wstring& path) {
     return true;
 }
 
-int32_t start_program(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t wait_ms,
-                      std::vector<std::wstring>* argv) {
+int32_t start_program(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                      int32_t wait_ms, std::vector<std::wstring>* argv) {
     std::vector<std::wstring> started;
     // A bare name is a program in the current folder, not one along PATH.
-    started.push_back(program.find_first_of(L"/\\") == std::wstring::npos ? L"./" + program : program);
+    started.push_back(program.find_first_of(L"/\\") == std::wstring::npos ? L"./" + program
+                                                                          : program);
     started.insert(started.end(), arguments.begin(), arguments.end());
     std::wstring folder = program;
     if (!get_path_folder(folder))
@@ -52,7 +53,8 @@ int32_t start_program(const std::wstring& program, const std::vector<std::wstrin
     return run_arguments(started, folder, wait_ms);
 }
 
-int32_t run_arguments(const std::vector<std::wstring>& argv, const std::wstring& folder, int32_t wait_ms) {
+int32_t run_arguments(const std::vector<std::wstring>& argv, const std::wstring& folder,
+                      int32_t wait_ms) {
     LaunchedProcess process;
     // What is started here (the server again, a document opened for the
     // operator) outlives the program that starts it.
@@ -60,8 +62,8 @@ int32_t run_arguments(const std::vector<std::wstring>& argv, const std::wstring&
         return launch_failed;
     if (wait_ms == 0)
         return 0;
-    const bool ended =
-        wait_ms < 0 ? process.wait_for_end() : process.wait_for_end(std::chrono::milliseconds(wait_ms));
+    const bool ended = wait_ms < 0 ? process.wait_for_end()
+                                   : process.wait_for_end(std::chrono::milliseconds(wait_ms));
     if (!ended)
         return launch_timed_out;
     const int status = process.exit_status();

@@ -35,8 +35,9 @@ bool get_path_file_name(std::wstring& path);
 // program in the current folder, not one along PATH. wait_ms 0 does not
 // wait, below 0 waits without limit. argv, when given, gets the argument
 // vector that was started, even when it could not be.
-int32_t start_program(const std::wstring& program, const std::vector<std::wstring>& arguments, int32_t wait_ms,
-                      std::vector<std::wstring>* argv = nullptr);
+int32_t start_program(const std::wstring& program, const std::vector<std::wstring>& arguments,
+                      int32_t wait_ms, std::vector<std::wstring>* argv = nullptr);
 // Starts argv (argv[0] the program) in folder, when one is given, and waits
 // as start_program does.
-int32_t run_arguments(const std::vector<std::wstring>& argv, const std::wstring& folder, int32_t wait_ms);
+int32_t run_arguments(const std::vector<std::wstring>& argv, const std::wstring& folder,
+                      int32_t wait_ms);

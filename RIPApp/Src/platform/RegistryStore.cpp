@@ -34,7 +34,9 @@ INSERT OR IGNORE INTO reg_keys (id, parent, name, folded) VALUES
     (4, 0, 'HKEY_USERS', 'HKEY_USERS');
 )sql";
 
-std::string folded_utf8(std::wstring_view name) { return to_utf8(fold_case(name)); }
+std::string folded_utf8(std::wstring_view name) {
+    return to_utf8(fold_case(name));
+}
 
 std::vector<std::wstring_view> split_key_path(std::wstring_view path) {
     std::vector<std::wstring_view> parts;
@@ -152,7 +154,9 @@ RegistryStore::RegistryStore(const std::filesystem::path& file) : file_(file) {
     }
 }
 
-RegistryStore::~RegistryStore() { sqlite3_close(db_); }
+RegistryStore::~RegistryStore() {
+    sqlite3_close(db_);
+}
 
 RegistryStore::KeyId RegistryStore::walk(RegistryRoot root, std::wstring_view path, bool create) {
     KeyId key = static_cast<KeyId>(root);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr char32_t replacement = 0xFFFD;
 
-bool is_surrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool is_surrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 char32_t valid_or_replacement(char32_t c) {
     return (c > 0x10FFFF || is_surrogate(c)) ? replacement : c;

@@ -86,7 +86,8 @@ constexpr std::array text_table{
     ErrorText{ERROR_BUFFER_OVERFLOW, L"The file name is too long."},
     ErrorText{ERROR_DISK_FULL, L"There is not enough space on the disk."},
     ErrorText{ERROR_INSUFFICIENT_BUFFER, L"The data area passed to a system call is too small."},
-    ErrorText{ERROR_INVALID_NAME, L"The filename, directory name, or volume label syntax is incorrect."},
+    ErrorText{ERROR_INVALID_NAME,
+              L"The filename, directory name, or volume label syntax is incorrect."},
     ErrorText{ERROR_MOD_NOT_FOUND, L"The specified module could not be found."},
     ErrorText{ERROR_PROC_NOT_FOUND, L"The specified procedure could not be found."},
     ErrorText{ERROR_DIR_NOT_EMPTY, L"The directory is not empty."},
@@ -95,9 +96,11 @@ constexpr std::array text_table{
     ErrorText{ERROR_BAD_EXE_FORMAT, L"The file is not a valid application."},
     ErrorText{ERROR_FILENAME_EXCED_RANGE, L"The filename or extension is too long."},
     ErrorText{ERROR_DIRECTORY, L"The directory name is invalid."},
-    ErrorText{ERROR_IO_DEVICE, L"The request could not be performed because of an I/O device error."},
+    ErrorText{ERROR_IO_DEVICE,
+              L"The request could not be performed because of an I/O device error."},
     ErrorText{ERROR_TIMEOUT, L"This operation returned because the timeout period expired."},
-    ErrorText{ERROR_CANT_RESOLVE_FILENAME, L"The name of the file cannot be resolved by the system."},
+    ErrorText{ERROR_CANT_RESOLVE_FILENAME,
+              L"The name of the file cannot be resolved by the system."},
 };
 
 } // namespace
@@ -111,7 +114,9 @@ uint32_t error_from_errno(int err) {
     return APPLICATION_ERROR_BIT | static_cast<uint32_t>(err);
 }
 
-uint32_t last_error() { return error_from_errno(errno); }
+uint32_t last_error() {
+    return error_from_errno(errno);
+}
 
 std::wstring system_error_text(uint32_t code) {
     for (const auto& t : text_table)

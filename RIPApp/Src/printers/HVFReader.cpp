@@ -7,13 +7,13 @@
 #include "foundation/PathNames.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
-#include "printers/BandOutputMessage.h"
-#include "printers/CompressionDataMessage.h"
-#include "printers/StdPageOrder.h"
 #include "hvf/HVFFormat.h"
 #include "hvf/PackBits.h"
 #include "hvf/TIFFFile.h"
 #include "hvf/TIFFUtil.h"
+#include "printers/BandOutputMessage.h"
+#include "printers/CompressionDataMessage.h"
+#include "printers/StdPageOrder.h"
 
 #include <algorithm>
 

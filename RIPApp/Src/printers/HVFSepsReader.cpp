@@ -82,8 +82,8 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
 
         PageGeometry geometry;
         bool unit_given = false;
-        util.get_page_geometry(0, geometry.pixels_per_line, geometry.lines, unit_given, geometry.x_resolution,
-                               geometry.y_resolution);
+        util.get_page_geometry(0, geometry.pixels_per_line, geometry.lines, unit_given,
+                               geometry.x_resolution, geometry.y_resolution);
         geometry.more = {1, 0};
         uint32_t rows_per_strip = 0;
         uint32_t offset_count = 0;
@@ -104,10 +104,13 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
             if (file.get_count(i, hvf_tag::ink_set) == 1)
                 file.get_short_tag(i, hvf_tag::ink_set, 1, &ink_set);
             if (ink_set != ink_set_separations)
-                throw osl_runtime_error(format_text2(not_separations_text, prefix, std::to_wstring(ink_set)));
+                throw osl_runtime_error(
+                    format_text2(not_separations_text, prefix, std::to_wstring(ink_set)));
             auto separation = std::make_unique<Separation>();
-            util.get_strip_tables(i, offset_count, separation->offsets, count_count, separation->counts);
-            separation->strip.resize(*std::max_element(separation->counts.begin(), separation->counts.end()));
+            util.get_strip_tables(i, offset_count, separation->offsets, count_count,
+                                  separation->counts);
+            separation->strip.resize(
+                *std::max_element(separation->counts.begin(), separation->counts.end()));
             separations[i] = std::move(separation);
         }
 
@@ -115,13 +118,16 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
         // too short for its rows is a damaged file, refused before any line
         // is made for it.
         const uint64_t least_row = 2 * ((uint64_t(width) + packbits_packet - 1) / packbits_packet);
-        const int32_t rows = int32_t(std::min<uint64_t>(rows_per_strip, uint64_t(std::max(lines, 1))));
+        const int32_t rows =
+            int32_t(std::min<uint64_t>(rows_per_strip, uint64_t(std::max(lines, 1))));
         int32_t line = 0;
         for (const auto& separation : separations) {
             if (!separation)
                 continue;
-            for (size_t s = 0, first = 0; s < separation->counts.size(); ++s, first += size_t(rows)) {
-                const uint64_t in_strip = uint64_t(std::clamp<int64_t>(int64_t(lines) - int64_t(first), 0, rows));
+            for (size_t s = 0, first = 0; s < separation->counts.size();
+                 ++s, first += size_t(rows)) {
+                const uint64_t in_strip =
+                    uint64_t(std::clamp<int64_t>(int64_t(lines) - int64_t(first), 0, rows));
                 if (in_strip * least_row > separation->counts[s])
                     throw osl_runtime_error(get_text(damaged_file_text));
             }
@@ -138,7 +144,8 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
             std::array<const uint8_t*, hvf_max_separations> cursor{};
             for (size_t i = 0; i < separations.size(); ++i)
                 if (Separation* separation = separations[i].get()) {
-                    file.read_at(separation->offsets[s], separation->counts[s], separation->strip.data());
+                    file.read_at(separation->offsets[s], separation->counts[s],
+                                 separation->strip.data());
                     cursor[i] = separation->strip.data();
                 }
             const int32_t in_strip = std::clamp(lines - line, 0, rows);
@@ -148,7 +155,8 @@ void HVFSepsReader::read_separations_page(const std::wstring& path, const std::w
                     if (Separation* separation = separations[i].get()) {
                         ImageData::Buffer plane(new uint8_t[size_t(width)]);
                         uint8_t* out = plane.get();
-                        packbits_decode(cursor[i], separation->strip.data() + separation->counts[s], out, width);
+                        packbits_decode(cursor[i], separation->strip.data() + separation->counts[s],
+                                        out, width);
                         image->put_separation(int32_t(i), std::move(plane));
                     }
                 forward(image.release());

@@ -30,5 +30,6 @@ public:
     void process() override;
 
 private:
-    void read_separations_page(const std::wstring& path, const std::wstring& name, int32_t page_number);
+    void read_separations_page(const std::wstring& path, const std::wstring& name,
+                               int32_t page_number);
 };

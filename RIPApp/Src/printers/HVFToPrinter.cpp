@@ -40,7 +40,8 @@ void HVFToPrinter::set_printer(IHvJobInfo* job, IHvPageOrder* order, IHvPageOutp
 }
 
 void HVFToPrinter::set_job(IHvJobInfo* job, const std::vector<std::wstring>& page_files,
-                           IHvPageOrder* order, IHvPageOutput* output, const std::wstring& input_slot) {
+                           IHvPageOrder* order, IHvPageOutput* output,
+                           const std::wstring& input_slot) {
     job_ = job;
     page_files_ = page_files;
     stream_mode_ = false;
@@ -54,7 +55,9 @@ void HVFToPrinter::SetRange(int32_t total) {
     progress_total_ = total;
 }
 
-void HVFToPrinter::SetPosition(int32_t done) { progress_done_ = done; }
+void HVFToPrinter::SetPosition(int32_t done) {
+    progress_done_ = done;
+}
 
 void HVFToPrinter::handle_message(Message* message) {
     if (stream_mode_) {
@@ -169,7 +172,9 @@ bool HVFToPrinter::print_page(int32_t page_number) {
     return send_page(std::move(page), page_number);
 }
 
-void HVFToPrinter::report_printed(int32_t count) { send(new JobPrintedPageCountMessage(id_, count)); }
+void HVFToPrinter::report_printed(int32_t count) {
+    send(new JobPrintedPageCountMessage(id_, count));
+}
 
 void HVFToPrinter::manual_feed() {
     if (has_alignment(job_.get()))
@@ -180,10 +185,15 @@ void HVFToPrinter::manual_feed() {
 bool HVFToPrinter::send_begin_job() {
     static constexpr const wchar_t* function = L"HVFToPrinter::send_begin_job";
     switch (output_->BeginJob(job_.get(), input_slot_.c_str())) {
-    case IHvPageOutput::output_unsupported: logic_error(function);
-    case IHvPageOutput::output_error: throw_printer_error(output_.get(), function);
-    case IHvPageOutput::output_manual_feed: manual_feed(); return false;
-    default: return true;
+    case IHvPageOutput::output_unsupported:
+        logic_error(function);
+    case IHvPageOutput::output_error:
+        throw_printer_error(output_.get(), function);
+    case IHvPageOutput::output_manual_feed:
+        manual_feed();
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -195,13 +205,19 @@ bool HVFToPrinter::send_page(InterfacePtr<IHvPage> page, int32_t page_number) {
     page = nullptr;
     report_printed(count);
     switch (code) {
-    case IHvPageOutput::output_unsupported: logic_error(function);
+    case IHvPageOutput::output_unsupported:
+        logic_error(function);
     case IHvPageOutput::output_error:
         output_->EndJob(&count);
         throw_printer_error(output_.get(), function);
-    case IHvPageOutput::output_manual_feed: manual_feed(); return false;
-    case IHvPageOutput::output_printing: send(new JobPrintingMessage(id_, int32_t(id_), false)); return true;
-    default: return true;
+    case IHvPageOutput::output_manual_feed:
+        manual_feed();
+        return false;
+    case IHvPageOutput::output_printing:
+        send(new JobPrintingMessage(id_, int32_t(id_), false));
+        return true;
+    default:
+        return true;
     }
 }
 
@@ -211,11 +227,20 @@ void HVFToPrinter::send_end_job() {
     const int32_t code = output_->EndJob(&count);
     report_printed(count);
     switch (code) {
-    case IHvPageOutput::output_unsupported: logic_error(function);
-    case IHvPageOutput::output_error: throw_printer_error(output_.get(), function);
-    case IHvPageOutput::output_manual_feed: manual_feed(); break;
-    case IHvPageOutput::output_pending: send(new JobPendingMessage(id_)); break;
-    case IHvPageOutput::output_printing: send(new JobPrintingMessage(id_, int32_t(id_), true)); break;
-    default: break;
+    case IHvPageOutput::output_unsupported:
+        logic_error(function);
+    case IHvPageOutput::output_error:
+        throw_printer_error(output_.get(), function);
+    case IHvPageOutput::output_manual_feed:
+        manual_feed();
+        break;
+    case IHvPageOutput::output_pending:
+        send(new JobPendingMessage(id_));
+        break;
+    case IHvPageOutput::output_printing:
+        send(new JobPrintingMessage(id_, int32_t(id_), true));
+        break;
+    default:
+        break;
     }
 }

@@ -90,7 +90,8 @@ void HvPage::select_directory(int32_t n) {
     // Rows per strip is absent (all rows in one strip) or larger than the page.
     const int32_t height = page_height();
     rows_per_strip_ = int32_t(std::min<uint32_t>(rows, uint32_t(std::max(height, 1))));
-    strip_count_ = int32_t(std::min<size_t>(strip_offsets_.size(), size_t(std::numeric_limits<int32_t>::max())));
+    strip_count_ = int32_t(
+        std::min<size_t>(strip_offsets_.size(), size_t(std::numeric_limits<int32_t>::max())));
     directory_ = n;
 }
 
@@ -164,18 +165,25 @@ bool HvPage::GetResolution(double* x, double* y) {
     return answer;
 }
 
-bool HvPage::HasImage() { return file_.is_open() && file_.ifd_count() > 0; }
+bool HvPage::HasImage() {
+    return file_.is_open() && file_.ifd_count() > 0;
+}
 
 int32_t HvPage::GetColorMode() {
     if (!file_.is_open() || file_.ifd_count() == 0)
         return 0;
     if (file_.ifd_count() >= 2)
-        return int32_t(std::min<uint32_t>(file_.ifd_count(), uint32_t(std::numeric_limits<int32_t>::max())));
+        return int32_t(
+            std::min<uint32_t>(file_.ifd_count(), uint32_t(std::numeric_limits<int32_t>::max())));
     switch (photometric_of(file_, 0)) {
-    case photometric_grey: return 1;
-    case photometric_rgb: return 3;
-    case photometric_separated: return 4;
-    default: return 0;
+    case photometric_grey:
+        return 1;
+    case photometric_rgb:
+        return 3;
+    case photometric_separated:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -198,7 +206,9 @@ int32_t HvPage::GetStripInfo(int32_t* rows_per_strip, int32_t* largest_strip_byt
     return strip_count_;
 }
 
-int32_t HvPage::GetStripCount() { return strip_count_; }
+int32_t HvPage::GetStripCount() {
+    return strip_count_;
+}
 
 void HvPage::GetStripSize(int32_t separation, int32_t strip, int32_t* lines, int32_t* bytes) {
     select_separation(separation);
@@ -224,9 +234,12 @@ bool HvPage::ReadStrip(int32_t separation, int32_t strip, uint8_t* buffer) {
 
 int32_t HvPage::bytes_per_pixel() {
     switch (photometric_of(file_, uint32_t(directory_))) {
-    case photometric_separated: return 4;
-    case photometric_rgb: return 3;
-    default: return 1;
+    case photometric_separated:
+        return 4;
+    case photometric_rgb:
+        return 3;
+    default:
+        return 1;
     }
 }
 

@@ -2,21 +2,36 @@
 
 #include "foundation/StringConversion.h"
 
-const PPDGroup input_slot_group{"*InputSlot", &IHvPPDInfo::GetInputSlotCount, &IHvPPDInfo::GetDefaultInputSlot,
-                                &IHvPPDInfo::GetInputSlotName, &IHvPPDInfo::FindInputSlot,
+const PPDGroup input_slot_group{"*InputSlot",
+                                &IHvPPDInfo::GetInputSlotCount,
+                                &IHvPPDInfo::GetDefaultInputSlot,
+                                &IHvPPDInfo::GetInputSlotName,
+                                &IHvPPDInfo::FindInputSlot,
                                 &IHvPPDInfo::GetInputSlotText};
-const PPDGroup page_size_group{"*PageSize", &IHvPPDInfo::GetPageSizeCount, &IHvPPDInfo::GetDefaultPageSize,
-                               &IHvPPDInfo::GetPageSizeName, &IHvPPDInfo::FindPageSize,
+const PPDGroup page_size_group{"*PageSize",
+                               &IHvPPDInfo::GetPageSizeCount,
+                               &IHvPPDInfo::GetDefaultPageSize,
+                               &IHvPPDInfo::GetPageSizeName,
+                               &IHvPPDInfo::FindPageSize,
                                &IHvPPDInfo::GetPageSizeText};
-const PPDGroup media_type_group{"*MediaType", &IHvPPDInfo::GetMediaTypeCount, &IHvPPDInfo::GetDefaultMediaType,
-                                &IHvPPDInfo::GetMediaTypeName, &IHvPPDInfo::FindMediaType,
+const PPDGroup media_type_group{"*MediaType",
+                                &IHvPPDInfo::GetMediaTypeCount,
+                                &IHvPPDInfo::GetDefaultMediaType,
+                                &IHvPPDInfo::GetMediaTypeName,
+                                &IHvPPDInfo::FindMediaType,
                                 &IHvPPDInfo::GetMediaTypeText};
-const PPDGroup output_bin_group{"*OutputBin", &IHvPPDInfo::GetOutputBinCount, &IHvPPDInfo::GetDefaultOutputBin,
-                                &IHvPPDInfo::GetOutputBinName, &IHvPPDInfo::FindOutputBin,
+const PPDGroup output_bin_group{"*OutputBin",
+                                &IHvPPDInfo::GetOutputBinCount,
+                                &IHvPPDInfo::GetDefaultOutputBin,
+                                &IHvPPDInfo::GetOutputBinName,
+                                &IHvPPDInfo::FindOutputBin,
                                 &IHvPPDInfo::GetOutputBinText};
-const PPDGroup staple_location_group{"*StapleLocation", &IHvPPDInfo::GetStapleLocationCount,
-                                     &IHvPPDInfo::GetDefaultStapleLocation, &IHvPPDInfo::GetStapleLocationName,
-                                     nullptr, &IHvPPDInfo::GetStapleLocationText};
+const PPDGroup staple_location_group{"*StapleLocation",
+                                     &IHvPPDInfo::GetStapleLocationCount,
+                                     &IHvPPDInfo::GetDefaultStapleLocation,
+                                     &IHvPPDInfo::GetStapleLocationName,
+                                     nullptr,
+                                     &IHvPPDInfo::GetStapleLocationText};
 
 std::wstring group_name(IHvPPDInfo& ppd, const PPDGroup& group, int32_t i) {
     const char* name = (ppd.*group.name)(i);

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
 
 // A keyword line ("*Keyword option: value", not a "*%" comment) whose value
 // begins with a double quote and holds no second one.
@@ -51,7 +53,8 @@ bool PPDLineReader::closes_block(size_t close) const {
 size_t PPDLineReader::line_number_at(size_t pos) {
     for (; counted_to_ < pos; ++counted_to_) {
         const char c = bytes_[counted_to_];
-        if (c == '\n' || (c == '\r' && (counted_to_ + 1 == bytes_.size() || bytes_[counted_to_ + 1] != '\n')))
+        if (c == '\n' ||
+            (c == '\r' && (counted_to_ + 1 == bytes_.size() || bytes_[counted_to_ + 1] != '\n')))
             ++lines_before_;
     }
     return lines_before_ + 1;
@@ -67,7 +70,8 @@ std::optional<std::string_view> PPDLineReader::next() {
             return line;
         const size_t close = bytes_.find('"', start + line.size());
         const size_t keyword = keyword_line_within(start + line.size(), close);
-        if (keyword != std::string_view::npos && (close == std::string_view::npos || !closes_block(close))) {
+        if (keyword != std::string_view::npos &&
+            (close == std::string_view::npos || !closes_block(close))) {
             unclosed_.push_back(line_number_at(start));
             pos_ = keyword;
             continue;

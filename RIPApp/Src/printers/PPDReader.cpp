@@ -62,7 +62,8 @@ int32_t color_model_id(std::string_view name) {
 
 // The numbers after the first double quote of the value, scanned into the
 // fields one by one: a field the scan does not reach keeps its value.
-void scan_quoted_numbers(std::string_view value, double* a, double* b, double* c = nullptr, double* d = nullptr) {
+void scan_quoted_numbers(std::string_view value, double* a, double* b, double* c = nullptr,
+                         double* d = nullptr) {
     const size_t quote = value.find('"');
     if (quote == std::string_view::npos)
         return;
@@ -82,7 +83,8 @@ int32_t default_index(const std::vector<T>& list, const std::string& name) {
 
 std::string file_bytes(const std::wstring& path) {
     platform::NativeFile file;
-    if (file.open(path, platform::Creation::open_existing, {true, false}, {true, false, false}) != 0)
+    if (file.open(path, platform::Creation::open_existing, {true, false}, {true, false, false}) !=
+        0)
         throw osl_runtime_error(format_text1(cannot_open_text, path));
     std::string bytes;
     char buffer[65536];
@@ -101,8 +103,8 @@ std::string file_bytes(const std::wstring& path) {
 PPDParser::PPDParser(std::string_view bytes, std::wstring source)
     : source_(std::move(source)), lines_(bytes), decoder_(ppd_text::declared_encoding(bytes)) {
     if (!decoder_.known())
-        log_error_line(
-            format_text2(unknown_encoding_text, source_, widen(std::string(ppd_text::declared_encoding(bytes)))));
+        log_error_line(format_text2(unknown_encoding_text, source_,
+                                    widen(std::string(ppd_text::declared_encoding(bytes)))));
 }
 
 PPDOption PPDParser::option_of(std::string_view value_text, Missing colon) const {
@@ -112,8 +114,8 @@ PPDOption PPDParser::option_of(std::string_view value_text, Missing colon) const
 
 void PPDParser::drop_entry(const char* keyword) {
     if (dropped_keywords_.insert(keyword).second)
-        log_error_line(
-            format_text3(too_many_entries_text, source_, std::to_wstring(max_ppd_entries), widen(keyword)));
+        log_error_line(format_text3(too_many_entries_text, source_,
+                                    std::to_wstring(max_ppd_entries), widen(keyword)));
 }
 
 // Each rule handles the value text: what follows its prefix, without leading
@@ -162,7 +164,8 @@ bool PPDParser::take_header_line(std::string_view line) {
 void PPDParser::take_keyword_line(std::string_view line) {
     static constexpr KeywordRule rules[] = {
         {"*UIConstraints:", [](PPDParser& p, std::string_view v) { p.add_constraint(v); }},
-        {"*DefaultResolution:", [](PPDParser& p, std::string_view v) { p.default_resolution_ = trim_trailing(v); }},
+        {"*DefaultResolution:",
+         [](PPDParser& p, std::string_view v) { p.default_resolution_ = trim_trailing(v); }},
         {"*Resolution",
          [](PPDParser& p, std::string_view v) {
              PPDResolution resolution;
@@ -171,16 +174,20 @@ void PPDParser::take_keyword_line(std::string_view line) {
              p.append(p.data_.resolutions, std::move(resolution), "*Resolution");
          }},
         {"*DefaultColorModel:",
-         [](PPDParser& p, std::string_view v) { p.data_.default_color_model = color_model_id(trim_trailing(v)); }},
+         [](PPDParser& p, std::string_view v) {
+             p.data_.default_color_model = color_model_id(trim_trailing(v));
+         }},
         {"*ColorModel",
          [](PPDParser& p, std::string_view v) {
              const OptionLine line = option_line(v, Missing::copy);
              if (const int32_t id = color_model_id(line.name); id != 0)
                  p.append(p.data_.color_models,
-                          PPDColorModel{id, p.translation(line.text), ppd_text::quoted_value(line.value)},
+                          PPDColorModel{id, p.translation(line.text),
+                                        ppd_text::quoted_value(line.value)},
                           "*ColorModel");
          }},
-        {"*DefaultInputSlot:", [](PPDParser& p, std::string_view v) { p.default_input_slot_ = trim_trailing(v); }},
+        {"*DefaultInputSlot:",
+         [](PPDParser& p, std::string_view v) { p.default_input_slot_ = trim_trailing(v); }},
         {"*InputSlot",
          [](PPDParser& p, std::string_view v) {
              PPDOption slot = p.option_of(v, Missing::copy);
@@ -200,7 +207,8 @@ void PPDParser::take_keyword_line(std::string_view line) {
              if (p.append(p.data_.page_sizes, std::move(size), "*PageSize"))
                  p.page_size_index_.emplace(name, p.data_.page_sizes.size() - 1);
          }},
-        {"*%OslPaperSizeInfo", [](PPDParser& p, std::string_view v) { p.add_page_size_attributes(v); }},
+        {"*%OslPaperSizeInfo",
+         [](PPDParser& p, std::string_view v) { p.add_page_size_attributes(v); }},
         {"*PageRegion",
          [](PPDParser& p, std::string_view v) {
              if (PPDPageSize* size = p.page_size_of(v))
@@ -219,15 +227,18 @@ void PPDParser::take_keyword_line(std::string_view line) {
          [](PPDParser& p, std::string_view v) {
              if (PPDPageSize* size = p.page_size_of(v)) {
                  auto& area = size->imageable_area;
-                 scan_quoted_numbers(option_line(v, Missing::copy).value, &area[0], &area[1], &area[2], &area[3]);
+                 scan_quoted_numbers(option_line(v, Missing::copy).value, &area[0], &area[1],
+                                     &area[2], &area[3]);
              }
          }},
         {"*PaperDimension",
          [](PPDParser& p, std::string_view v) {
              if (PPDPageSize* size = p.page_size_of(v))
-                 scan_quoted_numbers(option_line(v, Missing::copy).value, &size->width, &size->height);
+                 scan_quoted_numbers(option_line(v, Missing::copy).value, &size->width,
+                                     &size->height);
          }},
-        {"*DefaultOutputBin:", [](PPDParser& p, std::string_view v) { p.default_output_bin_ = trim_trailing(v); }},
+        {"*DefaultOutputBin:",
+         [](PPDParser& p, std::string_view v) { p.default_output_bin_ = trim_trailing(v); }},
         {"*OutputBin",
          [](PPDParser& p, std::string_view v) {
              p.append(p.data_.output_bins, p.option_of(v, Missing::copy), "*OutputBin");
@@ -244,7 +255,8 @@ void PPDParser::take_keyword_line(std::string_view line) {
          [](PPDParser& p, std::string_view v) {
              p.append(p.data_.staple_locations, p.option_of(v, Missing::empty), "*StapleLocation");
          }},
-        {"*OpenGroup: InstallableOptions", [](PPDParser& p, std::string_view) { p.read_installable_options(); }},
+        {"*OpenGroup: InstallableOptions",
+         [](PPDParser& p, std::string_view) { p.read_installable_options(); }},
     };
     for (const KeywordRule& rule : rules)
         if (line.starts_with(rule.prefix)) {
@@ -329,4 +341,6 @@ PPDData parse_ppd(std::string_view bytes, const std::wstring& source) {
     return PPDParser(bytes, source).read();
 }
 
-PPDData read_ppd_file(const std::wstring& path) { return parse_ppd(file_bytes(path), path); }
+PPDData read_ppd_file(const std::wstring& path) {
+    return parse_ppd(file_bytes(path), path);
+}

@@ -28,8 +28,10 @@ void PPDParser::read_installable_options() {
         if (line.starts_with("*CloseGroup"))
             return;
         if (line.starts_with("*OpenUI")) {
-            const auto [head, text] = split_at(split_at(line, ':', Missing::empty).first, '/', Missing::empty);
-            std::string_view keyword = ppd_text::trim_trailing(split_at_blank(head, Missing::empty).second);
+            const auto [head, text] =
+                split_at(split_at(line, ':', Missing::empty).first, '/', Missing::empty);
+            std::string_view keyword =
+                ppd_text::trim_trailing(split_at_blank(head, Missing::empty).second);
             if (keyword.starts_with('*'))
                 keyword.remove_prefix(1);
             // An option opened before the last one closed replaces it, and its
@@ -51,8 +53,10 @@ void PPDParser::read_installable_options() {
         } else if (line.starts_with(choice_prefix)) {
             const auto [head, value] = split_at(line, ':', Missing::empty);
             const auto [word, text] = split_at(head, '/', Missing::empty);
-            const std::string_view name = ppd_text::trim_trailing(split_at_blank(word, Missing::empty).second);
-            append(option.choices, PPDOption{std::string(name), translation(text), ppd_text::quoted_value(value)},
+            const std::string_view name =
+                ppd_text::trim_trailing(split_at_blank(word, Missing::empty).second);
+            append(option.choices,
+                   PPDOption{std::string(name), translation(text), ppd_text::quoted_value(value)},
                    choice_prefix.c_str());
             if (name == default_name)
                 option.default_choice = choice_count;

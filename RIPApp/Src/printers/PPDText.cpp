@@ -53,7 +53,8 @@ std::string decode_hex_substrings(std::string_view text) {
             break;
         out.append(text.substr(at, open - at));
         const size_t close = text.find('>', open + 1);
-        if (close != std::string_view::npos && decode_hex(text.substr(open + 1, close - open - 1), out)) {
+        if (close != std::string_view::npos &&
+            decode_hex(text.substr(open + 1, close - open - 1), out)) {
             at = close + 1;
         } else {
             out += '<';
@@ -104,8 +105,8 @@ std::string quoted_value(std::string_view text) {
 namespace {
 
 struct LanguageEncoding {
-    std::string_view name;    // as *LanguageEncoding gives it
-    const char* iconv_name;   // null: the thread's locale
+    std::string_view name;  // as *LanguageEncoding gives it
+    const char* iconv_name; // null: the thread's locale
 };
 
 // The encodings the PPD format names, and the names files use for them.
@@ -126,7 +127,9 @@ constexpr LanguageEncoding language_encodings[] = {
     {"Unicode", "UTF-8"},
 };
 
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
 
 } // namespace
 
@@ -184,7 +187,8 @@ std::wstring TranslationDecoder::operator()(std::string_view text) const {
 
 std::string_view declared_encoding(std::string_view bytes) {
     constexpr std::string_view keyword = "*LanguageEncoding:";
-    for (size_t at = bytes.find(keyword); at != std::string_view::npos; at = bytes.find(keyword, at + 1)) {
+    for (size_t at = bytes.find(keyword); at != std::string_view::npos;
+         at = bytes.find(keyword, at + 1)) {
         if (at > 0 && !is_line_end(bytes[at - 1]))
             continue;
         size_t end = at + keyword.size();

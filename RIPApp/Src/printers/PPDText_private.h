@@ -12,11 +12,15 @@
 namespace ppd_text {
 
 // Spaces and tabs separate the words of a PPD line.
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trim_leading(std::string_view text);
 std::string_view trim_trailing(std::string_view text);
-inline std::string_view trim(std::string_view text) { return trim_trailing(trim_leading(text)); }
+inline std::string_view trim(std::string_view text) {
+    return trim_trailing(trim_leading(text));
+}
 
 enum class Missing { copy, empty };
 

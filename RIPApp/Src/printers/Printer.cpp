@@ -54,11 +54,12 @@ Printer::Printer(PrinterType& type)
     calibration_intervals_ = default_intervals();
 }
 
-Printer::Printer(IHvArchive& archive) : Printer([&archive] {
-    PrinterRecord record;
-    record.read(archive);
-    return record;
-}()) {}
+Printer::Printer(IHvArchive& archive)
+    : Printer([&archive] {
+          PrinterRecord record;
+          record.read(archive);
+          return record;
+      }()) {}
 
 Printer::Printer(const Printer& other) {
     CriticalSectionLock guard(other.lock_);
@@ -102,13 +103,15 @@ InterfacePtr<IHvPrinter> Printer::create_plugin_instance() const {
     const InterfacePtr<IHvPPDInfo> parsed = printer_type_->get_ppd_info();
     const auto* ppd = dynamic_cast<const StdPPDInfo*>(parsed.get());
     // A type always holds its parsed PPD; an empty one stands in otherwise.
-    const InterfacePtr<HvObject<StdPPDInfo>> no_ppd(ppd != nullptr ? nullptr : new HvObject<StdPPDInfo>(), false);
+    const InterfacePtr<HvObject<StdPPDInfo>> no_ppd(
+        ppd != nullptr ? nullptr : new HvObject<StdPPDInfo>(), false);
     // The information object is the plug-in's to keep: the host drops its own
     // reference once the call is over.
     const InterfacePtr<HvObject<HvPrinterPluginInfo>> info(
         new HvObject<HvPrinterPluginInfo>(ppd != nullptr ? *ppd : *no_ppd.get(), id_), false);
     IHvPrinterInfo* printer_face = info->get_printer_info();
-    return InterfacePtr<IHvPrinter>(printer_type_->get_type_object().CreatePrinter(printer_face), false);
+    return InterfacePtr<IHvPrinter>(printer_type_->get_type_object().CreatePrinter(printer_face),
+                                    false);
 }
 
 std::vector<std::wstring> Printer::ppd_slot_names() const {
@@ -143,7 +146,9 @@ void Printer::set_name(const std::wstring& name) {
     name_ = name;
 }
 
-std::wstring Printer::get_type_name() const { return printer_type_->get_device_name(); }
+std::wstring Printer::get_type_name() const {
+    return printer_type_->get_device_name();
+}
 
 bool Printer::is_active() const {
     CriticalSectionLock guard(lock_);
@@ -193,7 +198,9 @@ std::wstring Printer::get_slot_page_size(int32_t i) const {
     return is_slot_index(i) ? slot_page_sizes_[size_t(i)] : std::wstring();
 }
 
-int32_t Printer::find_slot_index(const std::wstring& slot) const { return printer_type_->find_input_slot(slot); }
+int32_t Printer::find_slot_index(const std::wstring& slot) const {
+    return printer_type_->find_input_slot(slot);
+}
 
 bool Printer::set_slot_value(const std::wstring& slot, const std::wstring& value, bool media) {
     const int32_t i = find_slot_index(slot);
@@ -213,36 +220,49 @@ bool Printer::set_slot_page_size(const std::wstring& slot, const std::wstring& p
 }
 
 std::wstring Printer::get_plugin_name() const {
-    return read_text<plugin_name_capacity>([this](wchar_t* b, int32_t n) { plugin_->GetName(b, n); });
+    return read_text<plugin_name_capacity>(
+        [this](wchar_t* b, int32_t n) { plugin_->GetName(b, n); });
 }
 
 std::wstring Printer::get_plugin_type() const {
-    return read_text<plugin_type_capacity>([this](wchar_t* b, int32_t n) { plugin_->GetTypeName(b, n); });
+    return read_text<plugin_type_capacity>(
+        [this](wchar_t* b, int32_t n) { plugin_->GetTypeName(b, n); });
 }
 
 std::wstring Printer::get_plugin_model() const {
-    return read_text<plugin_type_capacity>([this](wchar_t* b, int32_t n) { plugin_->GetModelName(b, n); });
+    return read_text<plugin_type_capacity>(
+        [this](wchar_t* b, int32_t n) { plugin_->GetModelName(b, n); });
 }
 
 bool Printer::get_status(std::wstring& text) const {
     int32_t code = 0;
-    text = read_text<status_capacity>([&](wchar_t* b, int32_t n) { code = plugin_->GetStatus(b, n); });
+    text =
+        read_text<status_capacity>([&](wchar_t* b, int32_t n) { code = plugin_->GetStatus(b, n); });
     return code == 0;
 }
 
 bool Printer::get_status_text(std::wstring& text) const {
     int32_t code = 0;
-    text = read_text<status_capacity>([&](wchar_t* b, int32_t n) { code = plugin_->GetStatus(b, n); });
+    text =
+        read_text<status_capacity>([&](wchar_t* b, int32_t n) { code = plugin_->GetStatus(b, n); });
     return code != status_error && code != status_failed;
 }
 
-bool Printer::is_ready() const { return plugin_->IsBusy() == 0; }
+bool Printer::is_ready() const {
+    return plugin_->IsBusy() == 0;
+}
 
-InterfacePtr<IHvPageOrder> Printer::get_page_order() const { return plugin_.query<IHvPageOrder>(); }
+InterfacePtr<IHvPageOrder> Printer::get_page_order() const {
+    return plugin_.query<IHvPageOrder>();
+}
 
-InterfacePtr<IHvPageOutput> Printer::get_page_output() const { return plugin_.query<IHvPageOutput>(); }
+InterfacePtr<IHvPageOutput> Printer::get_page_output() const {
+    return plugin_.query<IHvPageOutput>();
+}
 
-InterfacePtr<IHvPrinterConfig> Printer::get_config() const { return plugin_.query<IHvPrinterConfig>(); }
+InterfacePtr<IHvPrinterConfig> Printer::get_config() const {
+    return plugin_.query<IHvPrinterConfig>();
+}
 
 bool Printer::show_plugin_settings(HvWindow parent) const {
     const InterfacePtr<IHvPrinterUI> ui = plugin_.query<IHvPrinterUI>();

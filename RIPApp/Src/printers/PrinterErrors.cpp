@@ -36,6 +36,10 @@ void throw_printer_error(IHvPageOutput* output, const wchar_t* function) {
     throw osl_runtime_error(text);
 }
 
-bool has_alignment(IHvJobInfo* job) { return job != nullptr && job->GetAlignmentSet(); }
+bool has_alignment(IHvJobInfo* job) {
+    return job != nullptr && job->GetAlignmentSet();
+}
 
-void throw_manual_feed_aligned() { throw osl_runtime_error(get_text(print_text::manual_feed_aligned)); }
+void throw_manual_feed_aligned() {
+    throw osl_runtime_error(get_text(print_text::manual_feed_aligned));
+}

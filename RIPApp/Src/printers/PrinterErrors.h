@@ -14,7 +14,8 @@ namespace print_text {
 inline constexpr uint32_t printer_error = 0x80005;
 inline constexpr uint32_t printer_says = 0x80006;
 inline constexpr uint32_t manual_feed_aligned = 0x80007;
-inline constexpr uint32_t page_file_unreadable = 0x80008; // \@01 the page file, \@02 the page number
+inline constexpr uint32_t page_file_unreadable =
+    0x80008; // \@01 the page file, \@02 the page number
 
 } // namespace print_text
 

@@ -51,7 +51,9 @@ constexpr PrinterFeatureName dump_order[] = {
 
 } // namespace
 
-std::span<const PrinterFeatureName> printer_feature_names() { return dump_order; }
+std::span<const PrinterFeatureName> printer_feature_names() {
+    return dump_order;
+}
 
 std::string format_feature_line(const PrinterFeatureName& feature, int32_t answer) {
     return fmt::sprintf("  GetFeature(%s) = %d\r\n", feature.name, answer);

@@ -31,16 +31,19 @@ std::wstring current_failure() {
 
 } // namespace
 
-PrinterList::~PrinterList() { ListManager<Printer>::clear(); }
+PrinterList::~PrinterList() {
+    ListManager<Printer>::clear();
+}
 
 void PrinterList::set_name_and_load(const std::wstring& path) {
     file_path_ = path;
-    const bool found = load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
-        bool enabled = true;
-        archive >> enabled;
-        printing_enabled_.store(enabled);
-        load_items(archive, report);
-    });
+    const bool found =
+        load_stored_list(file_path_, [this](Archive& archive, ListReadReport& report) {
+            bool enabled = true;
+            archive >> enabled;
+            printing_enabled_.store(enabled);
+            load_items(archive, report);
+        });
     if (!found)
         save(); // the first start: the empty list's file
 }
@@ -52,7 +55,8 @@ void PrinterList::load_items(Archive& archive, ListReadReport& report) {
     archive >> count;
     report.claimed = count;
     if (count > 0)
-        order_.reserve(order_.size() + size_t(std::min(count, list_manager_detail::max_reserved_ids)));
+        order_.reserve(order_.size() +
+                       size_t(std::min(count, list_manager_detail::max_reserved_ids)));
     for (int32_t i = 0; i < count; ++i) {
         int32_t id = 0;
         archive >> id;
@@ -73,7 +77,8 @@ void PrinterList::load_items(Archive& archive, ListReadReport& report) {
     report.cut_short = false;
 }
 
-bool PrinterList::add_from_record(int32_t stored_id, const PrinterRecord& record, ListReadReport& report) {
+bool PrinterList::add_from_record(int32_t stored_id, const PrinterRecord& record,
+                                  ListReadReport& report) {
     try {
         auto* printer = new Printer(record);
         // A job id read back names a job of an earlier run that no print
@@ -226,4 +231,6 @@ int32_t PrinterList::get_printer_job_id(int32_t id) {
     return found != entries_.end() ? found->second.item->get_state() : 0;
 }
 
-PrinterList* get_the_printer_list() { return dynamic_cast<PrinterList*>(get_printer_list(false)); }
+PrinterList* get_the_printer_list() {
+    return dynamic_cast<PrinterList*>(get_printer_list(false));
+}

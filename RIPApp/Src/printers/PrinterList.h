@@ -92,7 +92,9 @@ public:
     void add_printed_pages(int32_t id, int32_t pages);
 
     // What start-up and shut-down ask of every list.
-    void add_listener(IMessageDest* destination) override { ListManager<Printer>::add_listener(destination); }
+    void add_listener(IMessageDest* destination) override {
+        ListManager<Printer>::add_listener(destination);
+    }
     void remove_listeners() override { ListManager<Printer>::remove_listeners(); }
     void clear() override { ListManager<Printer>::clear(); }
     void mark_seen() override { ListManager<Printer>::mark_seen(); }
@@ -119,7 +121,7 @@ private:
 
     CriticalSection use_lock_;
     std::atomic<bool> printing_enabled_{true};
-    std::wstring file_path_;    // set once, by the load at start-up
+    std::wstring file_path_;       // set once, by the load at start-up
     ListFileSaver saver_{0x70030}; // under the list lock
 };
 

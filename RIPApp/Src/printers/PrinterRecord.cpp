@@ -74,7 +74,8 @@ void PrinterRecord::write(IHvArchive& archive) const {
     write_texts(archive, slot_page_sizes);
     archive << spare_number << spare_text << active << print_count;
     const std::vector<int32_t> no_intervals;
-    const std::vector<int32_t>& intervals = calibration_intervals ? *calibration_intervals : no_intervals;
+    const std::vector<int32_t>& intervals =
+        calibration_intervals ? *calibration_intervals : no_intervals;
     archive << static_cast<int32_t>(intervals.size());
     for (const int32_t days : intervals)
         archive << days;

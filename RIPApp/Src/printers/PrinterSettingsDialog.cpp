@@ -14,9 +14,12 @@ PrinterSettingsDialogRunner& runner() {
 
 } // namespace
 
-void set_printer_settings_dialog(PrinterSettingsDialogRunner r) { runner() = std::move(r); }
+void set_printer_settings_dialog(PrinterSettingsDialogRunner r) {
+    runner() = std::move(r);
+}
 
-bool run_printer_settings_dialog(HvWindow parent, bool new_printer, Printer& printer, bool checked_out) {
+bool run_printer_settings_dialog(HvWindow parent, bool new_printer, Printer& printer,
+                                 bool checked_out) {
     const PrinterSettingsDialogRunner& r = runner();
     if (r)
         return r(parent, new_printer, printer, checked_out);

@@ -23,4 +23,5 @@ using PrinterSettingsDialogRunner =
 
 // An empty runner takes the dialog away again.
 void set_printer_settings_dialog(PrinterSettingsDialogRunner runner);
-bool run_printer_settings_dialog(HvWindow parent, bool new_printer, Printer& printer, bool checked_out);
+bool run_printer_settings_dialog(HvWindow parent, bool new_printer, Printer& printer,
+                                 bool checked_out);

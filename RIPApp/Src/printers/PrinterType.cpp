@@ -20,7 +20,8 @@ constexpr int32_t type_text_capacity = 32;
 
 // A name that joined to a folder stays a file of that folder.
 bool is_plain_file_name(const std::wstring& name) {
-    return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos;
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"/\\") == std::wstring::npos;
 }
 
 template <class Ask>
@@ -35,7 +36,8 @@ std::wstring ask_text(Ask ask) {
 // the disk spells it.
 std::wstring ppd_path_for(const std::wstring& type_name) {
     if (!is_plain_file_name(type_name))
-        throw osl_logic_error(L"The printer type name \"" + type_name + L"\" names no PPD file of the Plugins folder.");
+        throw osl_logic_error(L"The printer type name \"" + type_name +
+                              L"\" names no PPD file of the Plugins folder.");
     std::wstring program;
     get_program_dir(program);
     return platform::resolve_case_below(program.empty() ? std::wstring(L"/") : program,
@@ -44,20 +46,26 @@ std::wstring ppd_path_for(const std::wstring& type_name) {
 
 } // namespace
 
-PrinterType::PrinterType(InterfacePtr<IHvPrinterType> type_object) : type_object_(std::move(type_object)) {
+PrinterType::PrinterType(InterfacePtr<IHvPrinterType> type_object)
+    : type_object_(std::move(type_object)) {
     if (!type_object_)
         throw osl_logic_error(L"PrinterType: no type object.");
     load_ppd(ppd_path_for(get_name()));
 }
 
-PrinterType::~PrinterType() { forget_printer_type(*this); }
+PrinterType::~PrinterType() {
+    forget_printer_type(*this);
+}
 
 std::wstring PrinterType::get_name() const {
-    return ask_text([this](wchar_t* buffer, int32_t capacity) { type_object_->GetName(buffer, capacity); });
+    return ask_text(
+        [this](wchar_t* buffer, int32_t capacity) { type_object_->GetName(buffer, capacity); });
 }
 
 std::wstring PrinterType::get_description() const {
-    return ask_text([this](wchar_t* buffer, int32_t capacity) { type_object_->GetDescription(buffer, capacity); });
+    return ask_text([this](wchar_t* buffer, int32_t capacity) {
+        type_object_->GetDescription(buffer, capacity);
+    });
 }
 
 std::wstring PrinterType::get_device_name() {
@@ -65,15 +73,22 @@ std::wstring PrinterType::get_device_name() {
     return name != nullptr ? widen(name) : std::wstring();
 }
 
-InterfacePtr<IHvPPDInfo> PrinterType::get_ppd_info() { return InterfacePtr<IHvPPDInfo>(ppd_info_.get()); }
-
-void PrinterType::load_ppd(const std::wstring& path) {
-    ppd_info_ = InterfacePtr<HvObject<StdPPDInfo>>(new HvObject<StdPPDInfo>(read_ppd_file(path)), false);
+InterfacePtr<IHvPPDInfo> PrinterType::get_ppd_info() {
+    return InterfacePtr<IHvPPDInfo>(ppd_info_.get());
 }
 
-IHvPPDInfo& PrinterType::ppd() const { return *ppd_info_.get(); }
+void PrinterType::load_ppd(const std::wstring& path) {
+    ppd_info_ =
+        InterfacePtr<HvObject<StdPPDInfo>>(new HvObject<StdPPDInfo>(read_ppd_file(path)), false);
+}
 
-int32_t PrinterType::get_feature(int32_t id) { return type_object_->GetFeature(id); }
+IHvPPDInfo& PrinterType::ppd() const {
+    return *ppd_info_.get();
+}
+
+int32_t PrinterType::get_feature(int32_t id) {
+    return type_object_->GetFeature(id);
+}
 
 std::wstring PrinterType::get_type_text(int32_t id) {
     // The plug-in's text is cut at the buffer's end whether or not it ends
@@ -86,26 +101,38 @@ std::wstring PrinterType::get_type_text(int32_t id) {
 
 bool PrinterType::forbids(const char* keyword1, const std::wstring& option1, const char* keyword2,
                           const std::wstring& option2) const {
-    return ppd().IsConstrained(keyword1, narrow(option1).c_str(), keyword2, narrow(option2).c_str());
+    return ppd().IsConstrained(keyword1, narrow(option1).c_str(), keyword2,
+                               narrow(option2).c_str());
 }
 
 int32_t PrinterType::get_color_type() {
     IHvPPDInfo& p = ppd();
     switch (p.GetColorModelId(p.GetDefaultColorModel())) {
-    case ppd_color_cmyk: return 4;
-    case ppd_color_rgb: return 2;
-    case ppd_color_gray: return 1;
-    default: return 0;
+    case ppd_color_cmyk:
+        return 4;
+    case ppd_color_rgb:
+        return 2;
+    case ppd_color_gray:
+        return 1;
+    default:
+        return 0;
     }
 }
 
 bool PrinterType::has_color_type(int32_t color_type) {
     int32_t model = 0;
     switch (color_type) {
-    case 4: model = ppd_color_cmyk; break;
-    case 2: model = ppd_color_rgb; break;
-    case 1: model = ppd_color_gray; break;
-    default: return false;
+    case 4:
+        model = ppd_color_cmyk;
+        break;
+    case 2:
+        model = ppd_color_rgb;
+        break;
+    case 1:
+        model = ppd_color_gray;
+        break;
+    default:
+        return false;
     }
     return ppd().FindColorModel(model) >= 0;
 }

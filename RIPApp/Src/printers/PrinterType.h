@@ -60,15 +60,16 @@ public:
     // Page sizes.
     void get_page_sizes(std::vector<std::wstring>& page_sizes) override;
     // An empty slot allows every size.
-    void get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& page_sizes) override;
+    void get_page_sizes_for_slot(const std::wstring& slot,
+                                 std::vector<std::wstring>& page_sizes) override;
     // One text per size of get_page_sizes_for_slot, index for index: the
     // size's translation and its dimensions in the DisplayUnits preference
     // (1 inches, 2 centimetres, 3 printer dots at the resolution given;
     // inches while there is no preferences object), formatted with
     // catalogue text 492. A preference outside 1..3 throws
     // osl_logic_error with catalogue text 499.
-    void get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
-                               const std::wstring& slot) override;
+    void get_page_size_choices(double x_resolution, double y_resolution,
+                               std::vector<std::wstring>& texts, const std::wstring& slot) override;
     int32_t find_page_size(const std::wstring& page_size) override;
     // Custom sizes: format_page_size_label; others the translation.
     std::wstring get_page_size_text(const std::wstring& page_size) override;
@@ -79,9 +80,11 @@ public:
     // The first PPD size within 1/72 inch of the smaller and the larger
     // dimension whose transverse suffix matches transverse; otherwise the
     // custom name of width and height in the order given.
-    std::wstring find_page_size_by_dimensions(double width, double height, bool transverse) override;
+    std::wstring find_page_size_by_dimensions(double width, double height,
+                                              bool transverse) override;
     int32_t get_leading_edge(const std::wstring& page_size) override;
-    std::wstring get_page_size_info(const std::wstring& page_size, const std::wstring& key) override;
+    std::wstring get_page_size_info(const std::wstring& page_size,
+                                    const std::wstring& key) override;
 
     // Input slots.
     void get_input_slots(std::vector<std::wstring>& slots, bool with_manual) override;
@@ -93,15 +96,18 @@ public:
     // Keeps a slot the page size and the media allow (false); otherwise the
     // slot becomes the only one allowed with both, or empty when none or
     // several are (true when it changed).
-    bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size, const std::wstring& media_type) override;
+    bool find_input_slot_for(std::wstring& slot, const std::wstring& page_size,
+                             const std::wstring& media_type) override;
 
     // Media types.
     void get_media_types(std::vector<std::wstring>& media_types) override;
-    void get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) override;
+    void get_media_types_for_slot(const std::wstring& slot,
+                                  std::vector<std::wstring>& media_types) override;
     int32_t find_media_type(const std::wstring& media_type) override;
     std::wstring get_media_type_text(const std::wstring& media_type) override;
     std::wstring get_default_media_type() override;
-    std::wstring get_media_type_info(const std::wstring& media_type, const std::wstring& key) override;
+    std::wstring get_media_type_info(const std::wstring& media_type,
+                                     const std::wstring& key) override;
     std::wstring get_media_class(const std::wstring& media_type) override;
     double get_media_weight(const std::wstring& media_type) override;
     // The first media type of that class whose weight is within 5 of the
@@ -112,7 +118,8 @@ public:
     bool is_duplex_allowed(const std::wstring& slot, const std::wstring& media_type,
                            const std::wstring& page_size) override;
     void get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                              std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) override;
+                              std::vector<std::wstring>& keywords,
+                              std::vector<std::wstring>& texts) override;
     // The bins the page size allows; a press's sorter-stapler bin only when
     // the type reports HvHasSorterStapler.
     void get_output_bins(std::vector<std::wstring>& bins, const std::wstring& page_size) override;
@@ -129,7 +136,9 @@ public:
     bool has_resolution(double x, double y);
     // format_size_text of each resolution, in PPD order.
     void get_resolution_texts(std::vector<std::wstring>& texts);
-    void get_resolution_list(std::vector<std::wstring>& texts) override { get_resolution_texts(texts); }
+    void get_resolution_list(std::vector<std::wstring>& texts) override {
+        get_resolution_texts(texts);
+    }
     bool get_resolution(int32_t index, double& x, double& y) override;
 
     // The PPD's "*% PPD Version:" contains "expanded".

@@ -19,7 +19,7 @@ struct PaperType {
 
 constexpr PaperType paper_types[] = {
     {L"Commercial", 36}, {L"Publication", 40}, {L"Superwhite", 65}, {L"DUDCover", 69},
-    {L"NormalBond", 48}, {L"HWBond", 52},      {L"EHWBond", 56},     {L"Design", 44},
+    {L"NormalBond", 48}, {L"HWBond", 52},      {L"EHWBond", 56},    {L"Design", 44},
 };
 
 } // namespace
@@ -29,8 +29,9 @@ bool PrinterType::get_calibration_profile_path(const std::wstring& paper_type, s
 }
 
 bool calibration_profile_path(const std::wstring& paper_type, std::wstring& path) {
-    const auto* paper = std::find_if(std::begin(paper_types), std::end(paper_types),
-                                     [&paper_type](const PaperType& p) { return paper_type == p.name; });
+    const auto* paper =
+        std::find_if(std::begin(paper_types), std::end(paper_types),
+                     [&paper_type](const PaperType& p) { return paper_type == p.name; });
     if (paper == std::end(paper_types))
         return false;
     const PressModel& model = press_model();

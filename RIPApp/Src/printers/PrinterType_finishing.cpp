@@ -17,7 +17,9 @@ bool PrinterType::is_duplex_allowed(const std::wstring& slot, const std::wstring
     if (get_feature(HvDoesDuplexing) == 0)
         return false;
     const std::pair<const PPDGroup*, const std::wstring*> choices[] = {
-        {&input_slot_group, &slot}, {&media_type_group, &media_type}, {&page_size_group, &page_size}};
+        {&input_slot_group, &slot},
+        {&media_type_group, &media_type},
+        {&page_size_group, &page_size}};
     for (const auto& [group, name] : choices) {
         if (name->empty())
             continue;
@@ -28,11 +30,15 @@ bool PrinterType::is_duplex_allowed(const std::wstring& slot, const std::wstring
     return true;
 }
 
-void PrinterType::get_staple_locations(const std::wstring& media_type, const std::wstring& page_size,
-                                       std::vector<std::wstring>& keywords, std::vector<std::wstring>& texts) {
+void PrinterType::get_staple_locations(const std::wstring& media_type,
+                                       const std::wstring& page_size,
+                                       std::vector<std::wstring>& keywords,
+                                       std::vector<std::wstring>& texts) {
     keywords = group_names(ppd(), staple_location_group, [&](const std::wstring& location) {
-        return !forbids(staple_location_group.keyword, location, page_size_group.keyword, page_size) &&
-               !forbids(staple_location_group.keyword, location, media_type_group.keyword, media_type);
+        return !forbids(staple_location_group.keyword, location, page_size_group.keyword,
+                        page_size) &&
+               !forbids(staple_location_group.keyword, location, media_type_group.keyword,
+                        media_type);
     });
     texts.clear();
     for (const std::wstring& location : keywords)
@@ -55,4 +61,6 @@ std::wstring PrinterType::get_output_bin_text(const std::wstring& bin) {
     return group_text(ppd(), output_bin_group, bin);
 }
 
-std::wstring PrinterType::get_default_output_bin() { return group_default(ppd(), output_bin_group); }
+std::wstring PrinterType::get_default_output_bin() {
+    return group_default(ppd(), output_bin_group);
+}

@@ -5,13 +5,13 @@
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
+#include "core/PPDOptionCode.h"
 #include "core/PressModel.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/PPDNames.h"
 #include "printers/PPDGroups_private.h"
-#include "core/PPDOptionCode.h"
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -36,15 +36,16 @@ int32_t display_units() {
 }
 
 // One choice line: the size's text, its two dimensions and the unit.
-std::wstring format_choice(const std::wstring& format, const std::wstring& text, double width, double height,
-                           const std::wstring& unit) {
+std::wstring format_choice(const std::wstring& format, const std::wstring& text, double width,
+                           double height, const std::wstring& unit) {
     try {
         return fmt::sprintf(format, text, width, height, unit).substr(0, choice_capacity);
     } catch (const fmt::format_error&) {
         // A translation whose format does not take a text, two numbers and a text.
         log_error_line(L"The catalogue text " + std::to_wstring(choice_format_text) +
                        L" is not a format for a page size's text, dimensions and unit: " + format);
-        return fmt::sprintf(L"%s (%.2f x %.2f %s)", text, width, height, unit).substr(0, choice_capacity);
+        return fmt::sprintf(L"%s (%.2f x %.2f %s)", text, width, height, unit)
+            .substr(0, choice_capacity);
     }
 }
 
@@ -56,11 +57,13 @@ std::wstring custom_name(double width, double height, bool transverse) {
 
 bool PrinterType::size_allowed_for_model(const std::wstring& page_size) const {
     const char* restriction = press_model().page_size_restriction;
-    return restriction == nullptr || !forbids(restriction, get_description(), page_size_group.keyword, page_size);
+    return restriction == nullptr ||
+           !forbids(restriction, get_description(), page_size_group.keyword, page_size);
 }
 
 bool PrinterType::size_offered(const std::wstring& slot, const std::wstring& page_size) const {
-    if (!slot.empty() && forbids(input_slot_group.keyword, slot, page_size_group.keyword, page_size))
+    if (!slot.empty() &&
+        forbids(input_slot_group.keyword, slot, page_size_group.keyword, page_size))
         return false;
     return size_allowed_for_model(page_size);
 }
@@ -71,11 +74,14 @@ void PrinterType::get_page_sizes(std::vector<std::wstring>& page_sizes) {
     });
 }
 
-void PrinterType::get_page_sizes_for_slot(const std::wstring& slot, std::vector<std::wstring>& page_sizes) {
-    page_sizes = group_names(ppd(), page_size_group, [&](const std::wstring& size) { return size_offered(slot, size); });
+void PrinterType::get_page_sizes_for_slot(const std::wstring& slot,
+                                          std::vector<std::wstring>& page_sizes) {
+    page_sizes = group_names(ppd(), page_size_group,
+                             [&](const std::wstring& size) { return size_offered(slot, size); });
 }
 
-void PrinterType::get_page_size_choices(double x_resolution, double y_resolution, std::vector<std::wstring>& texts,
+void PrinterType::get_page_size_choices(double x_resolution, double y_resolution,
+                                        std::vector<std::wstring>& texts,
                                         const std::wstring& slot) {
     const int32_t units = display_units();
     if (units < 1 || units > 3)
@@ -116,9 +122,12 @@ std::wstring PrinterType::get_page_size_text(const std::wstring& page_size) {
     return group_text(ppd(), page_size_group, page_size);
 }
 
-std::wstring PrinterType::get_default_page_size() { return group_default(ppd(), page_size_group); }
+std::wstring PrinterType::get_default_page_size() {
+    return group_default(ppd(), page_size_group);
+}
 
-void PrinterType::get_paper_dimension(const std::wstring& page_size, double& width, double& height) {
+void PrinterType::get_paper_dimension(const std::wstring& page_size, double& width,
+                                      double& height) {
     if (is_custom_page_size(page_size)) {
         if (!parse_custom_page_size(page_size, width, height))
             width = height = 1.0;
@@ -130,7 +139,8 @@ void PrinterType::get_paper_dimension(const std::wstring& page_size, double& wid
     height *= inch_per_point;
 }
 
-std::wstring PrinterType::find_page_size_by_dimensions(double width, double height, bool transverse) {
+std::wstring PrinterType::find_page_size_by_dimensions(double width, double height,
+                                                       bool transverse) {
     const double shorter = std::min(width, height);
     const double longer = std::max(width, height);
     IHvPPDInfo& p = ppd();
@@ -141,7 +151,8 @@ std::wstring PrinterType::find_page_size_by_dimensions(double width, double heig
         p.GetPaperDimension(i, &pw, &ph);
         const std::wstring size = group_name(p, page_size_group, i);
         if (std::fabs(shorter - pw * inch_per_point) < inch_per_point &&
-            std::fabs(longer - ph * inch_per_point) < inch_per_point && transverse == has_transverse_suffix(size))
+            std::fabs(longer - ph * inch_per_point) < inch_per_point &&
+            transverse == has_transverse_suffix(size))
             return size;
     }
     return custom_name(width, height, transverse);
@@ -151,7 +162,8 @@ int32_t PrinterType::get_leading_edge(const std::wstring& page_size) {
     return get_page_size_leading_edge(ppd(), narrow(page_size));
 }
 
-std::wstring PrinterType::get_page_size_info(const std::wstring& page_size, const std::wstring& key) {
+std::wstring PrinterType::get_page_size_info(const std::wstring& page_size,
+                                             const std::wstring& key) {
     const int32_t i = find_page_size(page_size);
     const char* value = i >= 0 ? ppd().GetPageSizeInfo(i, narrow(key).c_str()) : nullptr;
     return value != nullptr ? widen(value) : std::wstring();

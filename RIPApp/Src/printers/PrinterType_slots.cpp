@@ -2,33 +2,40 @@
 // a media allow.
 #include "printers/PrinterType.h"
 
+#include "core/PPDOptionCode.h"
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "printers/PPDGroups_private.h"
-#include "core/PPDOptionCode.h"
 
 #include <cmath>
 
 void PrinterType::get_input_slots(std::vector<std::wstring>& slots, bool with_manual) {
-    slots = group_names(ppd(), input_slot_group,
-                        [&](const std::wstring& slot) { return with_manual || !is_manual_slot(slot); });
+    slots = group_names(ppd(), input_slot_group, [&](const std::wstring& slot) {
+        return with_manual || !is_manual_slot(slot);
+    });
 }
 
-std::wstring PrinterType::get_input_slot_name(int32_t index) { return group_name(ppd(), input_slot_group, index); }
+std::wstring PrinterType::get_input_slot_name(int32_t index) {
+    return group_name(ppd(), input_slot_group, index);
+}
 
-int32_t PrinterType::find_input_slot(const std::wstring& slot) { return group_index(ppd(), input_slot_group, slot); }
+int32_t PrinterType::find_input_slot(const std::wstring& slot) {
+    return group_index(ppd(), input_slot_group, slot);
+}
 
 std::wstring PrinterType::get_input_slot_text(const std::wstring& slot) {
     return slot.empty() ? get_none_text() : group_text(ppd(), input_slot_group, slot);
 }
 
-void PrinterType::get_slots_for_media_type(const std::wstring& media_type, std::vector<std::wstring>& slots) {
+void PrinterType::get_slots_for_media_type(const std::wstring& media_type,
+                                           std::vector<std::wstring>& slots) {
     slots = group_names(ppd(), input_slot_group, [&](const std::wstring& slot) {
         return !forbids(input_slot_group.keyword, slot, media_type_group.keyword, media_type);
     });
 }
 
-void PrinterType::get_slots_for_page_size(const std::wstring& page_size, std::vector<std::wstring>& slots) {
+void PrinterType::get_slots_for_page_size(const std::wstring& page_size,
+                                          std::vector<std::wstring>& slots) {
     slots = group_names(ppd(), input_slot_group, [&](const std::wstring& slot) {
         return !forbids(input_slot_group.keyword, slot, page_size_group.keyword, page_size);
     });
@@ -56,7 +63,8 @@ void PrinterType::get_media_types(std::vector<std::wstring>& media_types) {
     media_types = group_names(ppd(), media_type_group, [](const std::wstring&) { return true; });
 }
 
-void PrinterType::get_media_types_for_slot(const std::wstring& slot, std::vector<std::wstring>& media_types) {
+void PrinterType::get_media_types_for_slot(const std::wstring& slot,
+                                           std::vector<std::wstring>& media_types) {
     media_types = group_names(ppd(), media_type_group, [&](const std::wstring& media) {
         return !forbids(input_slot_group.keyword, slot, media_type_group.keyword, media);
     });
@@ -70,9 +78,12 @@ std::wstring PrinterType::get_media_type_text(const std::wstring& media_type) {
     return group_text(ppd(), media_type_group, media_type);
 }
 
-std::wstring PrinterType::get_default_media_type() { return group_default(ppd(), media_type_group); }
+std::wstring PrinterType::get_default_media_type() {
+    return group_default(ppd(), media_type_group);
+}
 
-std::wstring PrinterType::get_media_type_info(const std::wstring& media_type, const std::wstring& key) {
+std::wstring PrinterType::get_media_type_info(const std::wstring& media_type,
+                                              const std::wstring& key) {
     const int32_t i = find_media_type(media_type);
     const char* value = i >= 0 ? ppd().GetMediaTypeInfo(i, narrow(key).c_str()) : nullptr;
     return value != nullptr ? widen(value) : std::wstring();
@@ -91,7 +102,8 @@ std::wstring PrinterType::find_media_type_by_class(const std::wstring& media_cla
     const int32_t count = p.GetMediaTypeCount();
     for (int32_t i = 0; i < count; ++i) {
         const std::string media = narrow(group_name(p, media_type_group, i));
-        if (widen(::get_media_class(p, media)) == media_class && std::fabs(::get_media_weight(p, media) - weight) < 5.0)
+        if (widen(::get_media_class(p, media)) == media_class &&
+            std::fabs(::get_media_weight(p, media) - weight) < 5.0)
             return widen(media);
     }
     return {};

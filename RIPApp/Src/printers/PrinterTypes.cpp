@@ -21,7 +21,9 @@ class Registry final : public IPrinterTypeRegistry {
 public:
     std::map<std::wstring, PrinterType*> types;
 
-    IPrinterTypeAccess* find_printer_type(const std::wstring& name) override { return ::find_printer_type(name); }
+    IPrinterTypeAccess* find_printer_type(const std::wstring& name) override {
+        return ::find_printer_type(name);
+    }
     void list_printer_type_names(std::vector<std::wstring>& names) override {
         for (const auto& entry : types)
             names.push_back(entry.first);
@@ -70,7 +72,8 @@ void load_printer_types(const std::string& model) {
     load_printer_types(model, type_objects);
 }
 
-void load_printer_types(const std::string& model, const std::vector<InterfacePtr<IHvPrinterType>>& type_objects) {
+void load_printer_types(const std::string& model,
+                        const std::vector<InterfacePtr<IHvPrinterType>>& type_objects) {
     for (const InterfacePtr<IHvPrinterType>& type_object : type_objects) {
         try {
             add_printer_type(model, type_object);

@@ -28,7 +28,8 @@
 // registered at the end.
 void load_printer_types(const std::string& model);
 // The same over type objects made already; null ones are skipped.
-void load_printer_types(const std::string& model, const std::vector<InterfacePtr<IHvPrinterType>>& type_objects);
+void load_printer_types(const std::string& model,
+                        const std::vector<InterfacePtr<IHvPrinterType>>& type_objects);
 
 // Deletes every type and empties the registry; before the plug-ins are
 // unloaded, so no type outlives its plug-in.

@@ -51,8 +51,9 @@ bool Printer::apply_page_alignment(const PageAlignment& a) {
             return false;
     }
     if (const InterfacePtr<IHvPrinterConfig> config = get_config())
-        (void)config->SetPageAlignment(a.tray.c_str(), a.media_type.c_str(), a.page_size.c_str(), a.front.first,
-                                       a.front.second, a.back.first, a.back.second, a.time_stamp);
+        (void)config->SetPageAlignment(a.tray.c_str(), a.media_type.c_str(), a.page_size.c_str(),
+                                       a.front.first, a.front.second, a.back.first, a.back.second,
+                                       a.time_stamp);
     CriticalSectionLock guard(lock_);
     // The newest alignment applied to a slot is its current one, whatever
     // media and page size it is for.
@@ -62,7 +63,8 @@ bool Printer::apply_page_alignment(const PageAlignment& a) {
     const auto found = stored_alignments_.find(a.tray);
     if (found != stored_alignments_.end()) {
         auto& list = found->second;
-        const auto same = std::find_if(list.begin(), list.end(), [&a](const PageAlignment& s) { return same_key(s, a); });
+        const auto same = std::find_if(list.begin(), list.end(),
+                                       [&a](const PageAlignment& s) { return same_key(s, a); });
         if (same != list.end())
             *same = a;
         else

@@ -42,7 +42,8 @@ bool with_profile(PrinterType& type, const std::wstring& media_type,
 
 std::time_t Printer::get_calibration_time(const std::wstring& media_type) const {
     std::time_t time = 0;
-    if (!with_profile(*printer_type_, media_type, [&time](const CBaselineLinearize& p) { time = p.GetProfileTime(); }))
+    if (!with_profile(*printer_type_, media_type,
+                      [&time](const CBaselineLinearize& p) { time = p.GetProfileTime(); }))
         return 0;
     return time;
 }
@@ -58,7 +59,7 @@ int32_t Printer::get_calibration_interval(const std::wstring& media_type) const 
     const int32_t i = printer_type_->find_media_type(media_type);
     CriticalSectionLock guard(lock_);
     return i >= 0 && size_t(i) < calibration_intervals_.size() ? calibration_intervals_[size_t(i)]
-                                                                : unlisted_media_interval;
+                                                               : unlisted_media_interval;
 }
 
 bool Printer::set_calibration_interval(const std::wstring& media_type, int32_t days) {
@@ -76,7 +77,8 @@ bool Printer::is_calibration_current(const std::wstring& media_type) const {
 
 std::wstring Printer::get_calibration_media_text(const std::wstring& media_type) const {
     std::string recorded;
-    if (!with_profile(*printer_type_, media_type, [&recorded](const CBaselineLinearize& p) { recorded = p.media_text(); }) ||
+    if (!with_profile(*printer_type_, media_type,
+                      [&recorded](const CBaselineLinearize& p) { recorded = p.media_text(); }) ||
         recorded.empty())
         return {};
     try {
@@ -89,7 +91,8 @@ std::wstring Printer::get_calibration_media_text(const std::wstring& media_type)
 
 int32_t Printer::get_calibration_state(const std::wstring& media_type) const {
     int32_t state = 0;
-    if (!with_profile(*printer_type_, media_type, [&state](const CBaselineLinearize& p) { state = p.calibration_state(); }))
+    if (!with_profile(*printer_type_, media_type,
+                      [&state](const CBaselineLinearize& p) { state = p.calibration_state(); }))
         return 0;
     return state;
 }

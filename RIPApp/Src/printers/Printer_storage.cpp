@@ -75,9 +75,12 @@ PrinterRecord Printer::to_record() const {
     return record;
 }
 
-void Printer::write(IHvArchive& archive) const { to_record().write(archive); }
+void Printer::write(IHvArchive& archive) const {
+    to_record().write(archive);
+}
 
-Printer::Printer(const PrinterRecord& record) : id_(record.id), printer_type_(&registered_type(record.type_name)) {
+Printer::Printer(const PrinterRecord& record)
+    : id_(record.id), printer_type_(&registered_type(record.type_name)) {
     take_record(record);
     const bool current_expanded = printer_type_->is_expanded();
     const bool stored_expanded = record.expanded.value_or(current_expanded);
@@ -108,7 +111,8 @@ void Printer::take_record(const PrinterRecord& record) {
     active_ = record.active;
     print_count_ = record.print_count;
     calibration_intervals_ = default_intervals();
-    if (record.calibration_intervals && record.calibration_intervals->size() >= calibration_intervals_.size())
+    if (record.calibration_intervals &&
+        record.calibration_intervals->size() >= calibration_intervals_.size())
         calibration_intervals_ = *record.calibration_intervals;
 
     // Slots beyond the PPD's present count keep a default alignment and are
@@ -118,7 +122,8 @@ void Printer::take_record(const PrinterRecord& record) {
     for (size_t i = 0; i < slots.size() && i < size_t(slot_count_); ++i)
         stored_alignments_[slots[i]];
     if (record.slot_alignments)
-        std::copy_n(record.slot_alignments->begin(), std::min(record.slot_alignments->size(), slot_alignments_.size()),
+        std::copy_n(record.slot_alignments->begin(),
+                    std::min(record.slot_alignments->size(), slot_alignments_.size()),
                     slot_alignments_.begin());
     if (record.stored_alignments)
         for (const PageAlignment& alignment : *record.stored_alignments)

@@ -38,13 +38,16 @@ StreamToPrinter::~StreamToPrinter() {
     }
 }
 
-void StreamToPrinter::set_printer(IHvPageOutput* output, IHvJobInfo* job, const std::wstring& input_slot) {
+void StreamToPrinter::set_printer(IHvPageOutput* output, IHvJobInfo* job,
+                                  const std::wstring& input_slot) {
     output_ = output;
     job_ = job;
     input_slot_ = input_slot;
 }
 
-void StreamToPrinter::report_printed(int32_t count) { send(new JobPrintedPageCountMessage(id_, count)); }
+void StreamToPrinter::report_printed(int32_t count) {
+    send(new JobPrintedPageCountMessage(id_, count));
+}
 
 void StreamToPrinter::report_printed_pages() {
     int32_t count = 0;
@@ -83,7 +86,8 @@ void StreamToPrinter::dispatch(Message* message) {
 void StreamToPrinter::handle_job_begin_message(JobBeginMessage* message) {
     job_open_ = true;
     const int32_t code = output_->BeginJob(job_.get(), input_slot_.c_str());
-    handle_result(code, message, L"StreamToPrinter::handle_job_begin_message : BeginJob is not supported (!)",
+    handle_result(code, message,
+                  L"StreamToPrinter::handle_job_begin_message : BeginJob is not supported (!)",
                   ManualFeed::cancels, L"StreamToPrinter::handle_job_begin_message");
     StdPoG::handle_message(message);
 }
@@ -97,9 +101,15 @@ void StreamToPrinter::handle_page_begin_message(PageBeginMessage* message) {
     int32_t colour = 0;
     switch (colour_type_) {
     case page_colour_gray:
-    case page_colour_plates: colour = printer_grey; break;
-    case page_colour_rgb: colour = printer_rgb; break;
-    case page_colour_cmyk: colour = printer_cmyk; break;
+    case page_colour_plates:
+        colour = printer_grey;
+        break;
+    case page_colour_rgb:
+        colour = printer_rgb;
+        break;
+    case page_colour_cmyk:
+        colour = printer_cmyk;
+        break;
     default:
         delete message;
         throw osl_logic_error(L"StreamToPrinter::handle_page_begin_message : unknown color space");
@@ -108,9 +118,11 @@ void StreamToPrinter::handle_page_begin_message(PageBeginMessage* message) {
     const std::array<int32_t, 2> x = resolution_words(g.x_resolution);
     const std::array<int32_t, 2> y = resolution_words(g.y_resolution);
     page_open_ = true;
-    const int32_t code = output_->BeginPage(message->get_page_number(), g.pixels_per_line, g.pixels_per_line,
-                                            g.lines, colour, 0, x[0], x[1], y[0], y[1]);
-    handle_result(code, message, L"StreamToPrinter::handle_page_begin_message : BeginPage is not supported",
+    const int32_t code =
+        output_->BeginPage(message->get_page_number(), g.pixels_per_line, g.pixels_per_line,
+                           g.lines, colour, 0, x[0], x[1], y[0], y[1]);
+    handle_result(code, message,
+                  L"StreamToPrinter::handle_page_begin_message : BeginPage is not supported",
                   ManualFeed::cancels, L"StreamToPrinter::handle_page_begin_message");
     StdPoG::handle_message(message);
 }
@@ -121,9 +133,10 @@ void StreamToPrinter::handle_compression_data_message(CompressionDataMessage* me
     if (cancelled_)
         return;
     const int32_t code = output_->SetPageData(int32_t(data.size()), data.data());
-    handle_result(code, nullptr,
-                  L"StreamToPrinter::handle_compression_data_message : SetPageData is not supported",
-                  ManualFeed::ignored, L"StreamToPrinter::handle_compression_data_message");
+    handle_result(
+        code, nullptr,
+        L"StreamToPrinter::handle_compression_data_message : SetPageData is not supported",
+        ManualFeed::ignored, L"StreamToPrinter::handle_compression_data_message");
 }
 
 void StreamToPrinter::handle_image_frame_message(ImageFrameMessage* message) {
@@ -142,7 +155,8 @@ void StreamToPrinter::handle_image_frame_message(ImageFrameMessage* message) {
     owned.reset();
     if (cancelled_)
         return;
-    handle_result(code, nullptr, L"StreamToPrinter::handle_image_frame_message : OutputLine is not supported",
+    handle_result(code, nullptr,
+                  L"StreamToPrinter::handle_image_frame_message : OutputLine is not supported",
                   ManualFeed::ignored, L"StreamToPrinter::handle_image_frame_message");
     progress_done_ = lines;
 }
@@ -153,15 +167,24 @@ void StreamToPrinter::handle_image_line_message(ImageLineMessage* message) {
         return;
     ImageData::Buffer data;
     switch (colour_type_) {
-    case page_colour_cmyk: data = message->take_cmyk(); break;
-    case page_colour_rgb: data = message->take_rgb(); break;
-    case page_colour_gray: data = message->take_gray(); break;
-    default: data = message->get_separation(plate_plane); break;
+    case page_colour_cmyk:
+        data = message->take_cmyk();
+        break;
+    case page_colour_rgb:
+        data = message->take_rgb();
+        break;
+    case page_colour_gray:
+        data = message->take_gray();
+        break;
+    default:
+        data = message->get_separation(plate_plane);
+        break;
     }
     const int32_t code = output_->OutputLine(0, progress_done_, data.get());
     data.reset();
     owned.reset();
-    handle_result(code, nullptr, L"StreamToPrinter::handle_image_line_message : OutputLine is not supported",
+    handle_result(code, nullptr,
+                  L"StreamToPrinter::handle_image_line_message : OutputLine is not supported",
                   ManualFeed::ignored, L"StreamToPrinter::handle_image_line_message");
     ++progress_done_;
 }
@@ -174,7 +197,8 @@ void StreamToPrinter::handle_band_output_message(BandOutputMessage* message) {
     if (cancelled_)
         return;
     const int32_t code = output_->OutputBand(lines, data.data(), int32_t(data.size()));
-    handle_result(code, nullptr, L"StreamToPrinter::handle_band_output_message : OutputBand is not supported",
+    handle_result(code, nullptr,
+                  L"StreamToPrinter::handle_band_output_message : OutputBand is not supported",
                   ManualFeed::ignored, L"StreamToPrinter::handle_band_output_message");
     progress_done_ += lines;
 }
@@ -188,7 +212,8 @@ void StreamToPrinter::handle_page_end_message(PageEndMessage* message) {
     int32_t count = 0;
     const int32_t code = output_->EndPage(&count);
     report_printed(count);
-    handle_result(code, message, L"StreamToPrinter::handle_page_end_message : EndPage is not supported",
+    handle_result(code, message,
+                  L"StreamToPrinter::handle_page_end_message : EndPage is not supported",
                   ManualFeed::ignored, L"StreamToPrinter::handle_page_end_message");
     StdPoG::handle_message(message);
 }
@@ -203,7 +228,8 @@ void StreamToPrinter::handle_job_end_message(JobEndMessage* message) {
     else if (code == IHvPageOutput::output_printing)
         send(new JobPrintingMessage(id_, int32_t(id_), true));
     else
-        handle_result(code, message, L"StreamToPrinter::handle_job_end_message : EndJob is not supported (!)",
+        handle_result(code, message,
+                      L"StreamToPrinter::handle_job_end_message : EndJob is not supported (!)",
                       ManualFeed::ignored, L"StreamToPrinter::handle_job_end_message");
     StdPoG::handle_message(message);
 }
@@ -217,8 +243,8 @@ void StreamToPrinter::handle_stop_message(Message* message) {
     StdPoG::handle_message(owned.release());
 }
 
-void StreamToPrinter::handle_result(int32_t code, Message* message, const wchar_t* not_supported, ManualFeed rule,
-                                    const wchar_t* handler) {
+void StreamToPrinter::handle_result(int32_t code, Message* message, const wchar_t* not_supported,
+                                    ManualFeed rule, const wchar_t* handler) {
     switch (code) {
     case IHvPageOutput::output_unsupported:
         delete message;
@@ -239,8 +265,11 @@ void StreamToPrinter::handle_result(int32_t code, Message* message, const wchar_
             send(new CancelManualFeedJobMessage(id_));
         }
         return;
-    case IHvPageOutput::output_printing: send(new JobPrintingMessage(id_, int32_t(id_), false)); return;
-    default: return;
+    case IHvPageOutput::output_printing:
+        send(new JobPrintingMessage(id_, int32_t(id_), false));
+        return;
+    default:
+        return;
     }
 }
 

@@ -73,8 +73,8 @@ private:
 
     // Acts on a result code; message (owned, may be null) is deleted before
     // a code is thrown.
-    void handle_result(int32_t code, Message* message, const wchar_t* not_supported, ManualFeed rule,
-                       const wchar_t* handler);
+    void handle_result(int32_t code, Message* message, const wchar_t* not_supported,
+                       ManualFeed rule, const wchar_t* handler);
     // Ends an open page and job, ignoring their answers; reports the count.
     void close_open();
     void report_printed(int32_t count);

@@ -52,8 +52,8 @@ std::unique_ptr<FileRef> open_log(std::time_t time) {
             return nullptr;
         FolderSpec logs;
         program_folder.create_subfolder(L"CID Logs", logs);
-        auto file = logs.open_file(log_name(time != 0 ? time : std::time(nullptr)), open_always, text_file_type,
-                                   false, true, false);
+        auto file = logs.open_file(log_name(time != 0 ? time : std::time(nullptr)), open_always,
+                                   text_file_type, false, true, false);
         if (file && file->is_open())
             return file;
     } catch (...) {
@@ -165,8 +165,9 @@ bool ATObject::make_server() {
     }
     const int error = errno;
     listener_->close();
-    log_error_line(fmt::format(L"CID font download: the server could not be opened on port {}: {}", where.port,
-                               error != 0 ? widen(std::strerror(error)) : std::wstring(L"unknown error")));
+    log_error_line(
+        fmt::format(L"CID font download: the server could not be opened on port {}: {}", where.port,
+                    error != 0 ? widen(std::strerror(error)) : std::wstring(L"unknown error")));
     return false;
 }
 
@@ -189,8 +190,8 @@ void ATObject::stop() {
 // interpreter is interrupted, should the piece in hand keep it.
 void ATObject::wait_in_background() {
     std::unique_lock guard(state_lock_);
-    const bool ended = state_changed_.wait_for(guard, options_.stop_grace,
-                                               [this] { return !connection_active_ || ending_now_; });
+    const bool ended = state_changed_.wait_for(
+        guard, options_.stop_grace, [this] { return !connection_active_ || ending_now_; });
     if (!ended || ending_now_) {
         if (connection_ != nullptr)
             connection_->shut_down();
@@ -282,9 +283,10 @@ void ATObject::run() {
         if (!accepted.connection) {
             if (accepted.refused_peer.empty())
                 break;
-            log_error_line(fmt::format(L"CID font download: a connection from {} was refused; the setting "
-                                       L"CIDDownloadPeers does not allow that peer.",
-                                       widen(accepted.refused_peer)));
+            log_error_line(
+                fmt::format(L"CID font download: a connection from {} was refused; the setting "
+                            L"CIDDownloadPeers does not allow that peer.",
+                            widen(accepted.refused_peer)));
             continue;
         }
         {
@@ -296,8 +298,9 @@ void ATObject::run() {
                 serve(*accepted.connection);
                 return true;
             } catch (const PSFatalError& fatal) {
-                log_error_line(fmt::format(L"CID font download: the PostScript interpreter failed: {}",
-                                           widen(fatal.what())));
+                log_error_line(
+                    fmt::format(L"CID font download: the PostScript interpreter failed: {}",
+                                widen(fatal.what())));
             } catch (const std::exception& failure) {
                 log_error_line(fmt::format(L"CID font download failed: {}", widen(failure.what())));
             } catch (...) {
@@ -368,15 +371,17 @@ void ATObject::receive_loop(pap::Connection& connection) {
             const auto quiet = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - quiet_since);
             if (quiet >= options_.idle_limit) {
-                log_error_line(fmt::format(L"CID font download: {} sent nothing for {:g} s; the connection is ended.",
-                                           widen(connection.peer()), double(options_.idle_limit.count()) / 1000));
+                log_error_line(fmt::format(
+                    L"CID font download: {} sent nothing for {:g} s; the connection is ended.",
+                    widen(connection.peer()), double(options_.idle_limit.count()) / 1000));
                 return;
             }
             waited = connection.wait_readable(
                 std::min<std::chrono::milliseconds>(one_second, options_.idle_limit - quiet));
             if (waited != pap::Wait::timed_out)
                 break;
-            if (!replies_sent && std::chrono::steady_clock::now() - quiet_since >= quiet_time_before_replies) {
+            if (!replies_sent &&
+                std::chrono::steady_clock::now() - quiet_since >= quiet_time_before_replies) {
                 send_queued_replies();
                 replies_sent = true;
             }
@@ -432,9 +437,10 @@ void ATObject::WriteText(const char* text, int32_t length) {
     const auto size = static_cast<size_t>(length);
     if (size > options_.reply_limit - std::min(reply_bytes_, options_.reply_limit)) {
         if (!replies_dropped_)
-            log_error_line(fmt::format(L"CID font download: over {} bytes of the interpreter's output wait for the "
-                                       L"client; the rest of it is dropped.",
-                                       options_.reply_limit));
+            log_error_line(fmt::format(
+                L"CID font download: over {} bytes of the interpreter's output wait for the "
+                L"client; the rest of it is dropped.",
+                options_.reply_limit));
         replies_dropped_ = true;
         return;
     }
@@ -442,7 +448,9 @@ void ATObject::WriteText(const char* text, int32_t length) {
     reply_bytes_ += size;
 }
 
-void ATObject::WriteLog(const char* text, int32_t length) { WriteText(text, length); }
+void ATObject::WriteLog(const char* text, int32_t length) {
+    WriteText(text, length);
+}
 
 void ATObject::send_queued_replies() {
     while (!replies_.empty()) {
@@ -471,8 +479,8 @@ void ATObject::send_reply(std::string_view text, bool ends_message) {
         }
         if (waited == pap::Wait::timed_out)
             continue;
-        const pap::Connection::Sent sent = connection->send(text.data(), static_cast<int32_t>(text.size()),
-                                                            ends_message ? 0 : pap::partial_flag);
+        const pap::Connection::Sent sent = connection->send(
+            text.data(), static_cast<int32_t>(text.size()), ends_message ? 0 : pap::partial_flag);
         if (sent == pap::Connection::Sent::broken)
             connection_broken_ = true;
         if (sent == pap::Connection::Sent::all && !text.empty())
@@ -483,9 +491,13 @@ void ATObject::send_reply(std::string_view text, bool ends_message) {
 
 // The conversation log.
 
-void ATObject::log_out(std::string_view text) { log_entry(out_marker, text); }
+void ATObject::log_out(std::string_view text) {
+    log_entry(out_marker, text);
+}
 
-void ATObject::log_in(std::string_view text) { log_entry(in_marker, text); }
+void ATObject::log_in(std::string_view text) {
+    log_entry(in_marker, text);
+}
 
 void ATObject::log_entry(std::string_view marker, std::string_view text) {
     if (!logging_ || !log_)

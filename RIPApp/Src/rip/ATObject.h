@@ -143,5 +143,5 @@ private:
     std::condition_variable state_changed_;
     pap::Connection* connection_ = nullptr; // guarded by state_lock_
     bool ended_ = false;                    // guarded by state_lock_
-    uint32_t thread_id_ = 0; // of the last thread launched
+    uint32_t thread_id_ = 0;                // of the last thread launched
 };

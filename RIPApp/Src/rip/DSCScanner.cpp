@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view blanks = " \t\n\r";
 
-bool is_line_end(char c) { return c == '\n' || c == '\r'; }
+bool is_line_end(char c) {
+    return c == '\n' || c == '\r';
+}
 
 std::string trimmed(std::string_view text) {
     const size_t first = text.find_first_not_of(blanks);
@@ -19,7 +21,9 @@ std::string trimmed(std::string_view text) {
 }
 
 // The leading decimal number, as strtoul reads it.
-unsigned long leading_count(const std::string& value) { return std::strtoul(value.c_str(), nullptr, 10); }
+unsigned long leading_count(const std::string& value) {
+    return std::strtoul(value.c_str(), nullptr, 10);
+}
 
 } // namespace
 

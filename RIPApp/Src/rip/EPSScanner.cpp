@@ -11,14 +11,16 @@ namespace {
 constexpr uint32_t header_size = 16;
 
 uint32_t little_endian_32(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+           uint32_t(bytes[3]) << 24;
 }
 
 } // namespace
 
 void EPSScanner::read_header() {
     uint8_t header[header_size];
-    if (file_->read(header, header_size) == header_size && little_endian_32(header) == dos_eps_magic) {
+    if (file_->read(header, header_size) == header_size &&
+        little_endian_32(header) == dos_eps_magic) {
         postscript_offset_ = little_endian_32(header + 4);
         postscript_length_ = little_endian_32(header + 8);
         if (postscript_length_ < byte_limit_)
@@ -68,4 +70,6 @@ void EPSScanner::get_bounding_box(double& llx, double& lly, double& urx, double&
     ury = ury_;
 }
 
-std::wstring EPSScanner::get_title() const { return widen(title_); }
+std::wstring EPSScanner::get_title() const {
+    return widen(title_);
+}

@@ -6,7 +6,8 @@
 #include "rip/StdPSCommand.h"
 #include "rip/marks/ControlScaleLists.h"
 
-void InterpreterOptionSources::list_control_scales(int32_t colour_type, std::vector<std::wstring>& names) {
+void InterpreterOptionSources::list_control_scales(int32_t colour_type,
+                                                   std::vector<std::wstring>& names) {
     names.clear();
     try {
         ::list_control_scales(names, colour_type);

@@ -18,8 +18,9 @@ std::optional<uint64_t> read_job_memory_setting() {
         return std::nullopt;
     }
     if (megabytes < least_job_memory_mb) {
-        log_error_line(fmt::format(L"PostScriptJobMemory {} is below {} MB; the interpreter keeps its own bound.",
-                                   megabytes, least_job_memory_mb));
+        log_error_line(fmt::format(
+            L"PostScriptJobMemory {} is below {} MB; the interpreter keeps its own bound.",
+            megabytes, least_job_memory_mb));
         return std::nullopt;
     }
     return uint64_t(megabytes) << 20;

@@ -1,10 +1,10 @@
 #include "rip/JobPageDevice.h"
 
+#include "core/PPDOptionCode.h"
 #include "core/contract/IHvPPDInfo.h"
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PageSizeAlternatives.h"
-#include "core/PPDOptionCode.h"
 #include "rip/PSEnvironment.h"
 #include "rip/marks/ControlScalePageSetup.h"
 
@@ -24,9 +24,10 @@ constexpr int32_t profile_capacity = 1024;
 constexpr int32_t grey_rip_kind = 1;
 constexpr int32_t cmyk_source_separations = 2;
 
-constexpr std::array<const char*, 4> intent_names{"Perceptual", "RelativeColorimetric", "Saturation",
-                                                  "AbsoluteColorimetric"};
-constexpr std::array<const char*, 3> staple_positions{"SingleLandscape", "SinglePortrait", "DualLandscape"};
+constexpr std::array<const char*, 4> intent_names{"Perceptual", "RelativeColorimetric",
+                                                  "Saturation", "AbsoluteColorimetric"};
+constexpr std::array<const char*, 3> staple_positions{"SingleLandscape", "SinglePortrait",
+                                                      "DualLandscape"};
 
 std::string read_text(const std::function<void(wchar_t*, int32_t)>& getter, int32_t capacity) {
     std::vector<wchar_t> buffer(static_cast<size_t>(capacity), L'\0');
@@ -39,8 +40,10 @@ std::string read_pointer_text(const wchar_t* text) {
     return text != nullptr ? narrow(text) : std::string();
 }
 
-void set_page_size(PSPageDevice::Values& v, IHvPPDInfo& ppd, IHvJobInfo& job, int32_t auto_convert) {
-    const std::string name = substitute_page_size(read_pointer_text(job.GetPageSize()), ppd, auto_convert);
+void set_page_size(PSPageDevice::Values& v, IHvPPDInfo& ppd, IHvJobInfo& job,
+                   int32_t auto_convert) {
+    const std::string name =
+        substitute_page_size(read_pointer_text(job.GetPageSize()), ppd, auto_convert);
     // A custom size takes the first page size's paper; the interpreter sets its own size.
     const int32_t index = is_custom_page_size(widen(name)) ? 0 : ppd.FindPageSize(name.c_str());
     double width = 0, height = 0;
@@ -59,7 +62,8 @@ void set_placement(PSPageDevice::Values& v, IHvJobInfo& job) {
     p.turn = job.GetRotation();
     p.scale = job.GetScale();
     p.scale_to_fit = job.GetScaleToFit();
-    const bool range = job.GetPageRangeFlag() && job.GetFirstPage() >= 1 && job.GetLastPage() >= job.GetFirstPage();
+    const bool range = job.GetPageRangeFlag() && job.GetFirstPage() >= 1 &&
+                       job.GetLastPage() >= job.GetFirstPage();
     p.first_page = range ? job.GetFirstPage() : 0;
     p.last_page = range ? job.GetLastPage() : 0;
 }
@@ -82,28 +86,32 @@ void set_colour(PSPageDevice::Values& v, IHvJobInfo& job, const StdPSCommand* rg
     v.pre_separated = job.GetConverterFlag();
     if (rgb_spaces == nullptr && g_ps_environment != nullptr)
         rgb_spaces = &g_ps_environment->command();
-    v.rgb_space_key = rgb_spaces != nullptr ? rgb_spaces->find_rgb_space(read_pointer_text(job.GetRGBSource()))
-                                            : std::string();
+    v.rgb_space_key = rgb_spaces != nullptr
+                          ? rgb_spaces->find_rgb_space(read_pointer_text(job.GetRGBSource()))
+                          : std::string();
 
     if (job.GetColorMode() == cmyk_source_separations) {
-        v.cmyk_source_profile = read_text([&](wchar_t* b, int32_t n) { job.GetCMYKLink(b, n); }, profile_capacity);
+        v.cmyk_source_profile =
+            read_text([&](wchar_t* b, int32_t n) { job.GetCMYKLink(b, n); }, profile_capacity);
         v.target_profile.clear();
         v.paper_profile.clear();
     } else {
-        v.target_profile = read_text([&](wchar_t* b, int32_t n) { job.GetCMYKSource(b, n); }, profile_capacity);
-        v.paper_profile =
-            read_text([&](wchar_t* b, int32_t n) { job.GetDestinationProfile(b, n); }, profile_capacity);
+        v.target_profile =
+            read_text([&](wchar_t* b, int32_t n) { job.GetCMYKSource(b, n); }, profile_capacity);
+        v.paper_profile = read_text([&](wchar_t* b, int32_t n) { job.GetDestinationProfile(b, n); },
+                                    profile_capacity);
         const int32_t intent = job.GetRenderingIntent();
         if (intent >= 0 && intent < static_cast<int32_t>(intent_names.size()))
             v.rendering_intent = intent_names[static_cast<size_t>(intent)];
         v.cmyk_source_profile.clear();
     }
-    v.colour_target_adjustment =
-        read_text([&](wchar_t* b, int32_t n) { job.GetColorAdjustmentFile(b, n); }, profile_capacity);
+    v.colour_target_adjustment = read_text(
+        [&](wchar_t* b, int32_t n) { job.GetColorAdjustmentFile(b, n); }, profile_capacity);
     v.colour_target_adjustment2 = v.colour_target_adjustment;
     v.approved_colour_settings = job.GetProofMarkApplies();
     v.recombine_separations = job.GetRecombineSeparations();
-    v.colour_path = read_text([&](wchar_t* b, int32_t n) { job.GetColorPathText(b, n); }, colour_path_capacity);
+    v.colour_path =
+        read_text([&](wchar_t* b, int32_t n) { job.GetColorPathText(b, n); }, colour_path_capacity);
 }
 
 void set_marks(PSPageDevice::Values& v, IHvJobInfo& job, const JobPageDeviceSources& sources) {
@@ -118,8 +126,10 @@ void set_marks(PSPageDevice::Values& v, IHvJobInfo& job, const JobPageDeviceSour
     v.job_slug_contents = sources.job_slug_setup;
     if (v.print_job_slug && sources.control_scales != nullptr)
         sources.control_scales->fill_slug_texts(job, sources.job_slug_setup);
-    v.grey_control_scale = read_text([&](wchar_t* b, int32_t n) { job.GetGrayControlScale(b, n); }, profile_capacity);
-    v.cmyk_control_scale = read_text([&](wchar_t* b, int32_t n) { job.GetCMYKControlScale(b, n); }, profile_capacity);
+    v.grey_control_scale =
+        read_text([&](wchar_t* b, int32_t n) { job.GetGrayControlScale(b, n); }, profile_capacity);
+    v.cmyk_control_scale =
+        read_text([&](wchar_t* b, int32_t n) { job.GetCMYKControlScale(b, n); }, profile_capacity);
 
     if (const int32_t code = placement_code(job.GetSlugSetting2()); code != 0)
         v.placement_code = code;
@@ -127,8 +137,9 @@ void set_marks(PSPageDevice::Values& v, IHvJobInfo& job, const JobPageDeviceSour
 
 } // namespace
 
-InterfacePtr<HvObject<PSPageDevice>> make_job_page_device(InterfacePtr<IHvPSPageDevice> interpreter_device,
-                                                          IHvJobInfo& job, const JobPageDeviceSources& sources) {
+InterfacePtr<HvObject<PSPageDevice>>
+make_job_page_device(InterfacePtr<IHvPSPageDevice> interpreter_device, IHvJobInfo& job,
+                     const JobPageDeviceSources& sources) {
     InterfacePtr<HvObject<PSPageDevice>> device(new HvObject<PSPageDevice>(), false);
     device->copy_from(std::move(interpreter_device));
     PSPageDevice::Values& v = device->values();
@@ -136,7 +147,8 @@ InterfacePtr<HvObject<PSPageDevice>> make_job_page_device(InterfacePtr<IHvPSPage
     // The job's own pointer: no reference of ours.
     if (IHvPPDInfo* ppd = job.GetPPDInfo()) {
         set_page_size(v, *ppd, job, sources.auto_convert);
-        const std::string media = read_text([&](wchar_t* b, int32_t n) { job.GetMedia(b, n); }, name_capacity);
+        const std::string media =
+            read_text([&](wchar_t* b, int32_t n) { job.GetMedia(b, n); }, name_capacity);
         v.media_class = get_media_class(*ppd, media);
         v.media_weight = get_media_weight(*ppd, media);
         set_tray(v, *ppd, job);

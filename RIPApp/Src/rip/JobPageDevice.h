@@ -27,5 +27,6 @@ struct JobPageDeviceSources {
 };
 
 // interpreter_device may be null (the build then starts from the defaults).
-InterfacePtr<HvObject<PSPageDevice>> make_job_page_device(InterfacePtr<IHvPSPageDevice> interpreter_device,
-                                                          IHvJobInfo& job, const JobPageDeviceSources& sources);
+InterfacePtr<HvObject<PSPageDevice>>
+make_job_page_device(InterfacePtr<IHvPSPageDevice> interpreter_device, IHvJobInfo& job,
+                     const JobPageDeviceSources& sources);

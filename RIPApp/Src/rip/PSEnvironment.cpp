@@ -21,8 +21,8 @@ constexpr uint32_t text_file_type = 0x54455854; // 'TEXT'
 std::wstring log_time_stamp(std::time_t time) {
     std::tm local{};
     localtime_r(&time, &local);
-    return fmt::format(L"{:04d}-{:02d}-{:02d} {:02d}{:02d}{:02d}", local.tm_year + 1900, local.tm_mon + 1,
-                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return fmt::format(L"{:04d}-{:02d}-{:02d} {:02d}{:02d}{:02d}", local.tm_year + 1900,
+                       local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 // A log that cannot be opened is left null: its text goes to standard output.
@@ -45,7 +45,8 @@ void release(HvObject<T>*& object) {
 
 } // namespace
 
-PSEnvironment::PSEnvironment(HvObject<StdPSMemory>* memory, HvObject<RipPSPrinterList>* printer_list,
+PSEnvironment::PSEnvironment(HvObject<StdPSMemory>* memory,
+                             HvObject<RipPSPrinterList>* printer_list,
                              HvObject<StdPSTextOut>* text_out, HvObject<RipPSCommand>* command)
     : memory_(memory), printer_list_(printer_list), text_out_(text_out), command_(command) {}
 
@@ -82,7 +83,8 @@ bool create_ps_environment(const PSEnvironmentSources& sources) {
                                                                  : real_ps_memory_system());
         printer_list = new HvObject<RipPSPrinterList>();
 
-        const std::wstring stamp = log_time_stamp(sources.log_time != 0 ? sources.log_time : std::time(nullptr));
+        const std::wstring stamp =
+            log_time_stamp(sources.log_time != 0 ? sources.log_time : std::time(nullptr));
         FolderSpec program_folder;
         if (!program_folder.set(appfolder))
             throw std::runtime_error("the program folder is not known");

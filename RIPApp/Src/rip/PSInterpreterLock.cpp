@@ -10,7 +10,8 @@ const std::atomic<bool> never_cancelled{false};
 
 PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock) : JobHold(lock, never_cancelled) {}
 
-PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock, const std::atomic<bool>& cancel) : lock_(lock) {
+PSInterpreterLock::JobHold::JobHold(PSInterpreterLock& lock, const std::atomic<bool>& cancel)
+    : lock_(lock) {
     std::unique_lock guard(lock_.mutex_);
     ++lock_.jobs_waiting_;
     const auto free = [this] {
@@ -35,7 +36,8 @@ PSInterpreterLock::JobHold::~JobHold() {
     lock_.changed_.notify_all();
 }
 
-PSInterpreterLock::ReceiverHold::ReceiverHold(PSInterpreterLock& lock, const std::atomic<bool>& cancel)
+PSInterpreterLock::ReceiverHold::ReceiverHold(PSInterpreterLock& lock,
+                                              const std::atomic<bool>& cancel)
     : lock_(lock) {
     std::unique_lock guard(lock_.mutex_);
     ++lock_.receivers_waiting_;

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const char* part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Creator texts in the order they are looked for: "InDesign:" before
 // "InDesign", which it contains.
@@ -27,14 +29,17 @@ constexpr std::pair<const char*, int32_t> creators[] = {
 
 // Feature sections whose code would undo the host's page device.
 bool withheld_feature(const std::string& value) {
-    return (contains(value, "*PageSize") && !contains(value, "Custom")) || contains(value, "*PageRegion") ||
-           contains(value, "*MediaType") || contains(value, "*InputSlot") || contains(value, "*OQDeviceName") ||
+    return (contains(value, "*PageSize") && !contains(value, "Custom")) ||
+           contains(value, "*PageRegion") || contains(value, "*MediaType") ||
+           contains(value, "*InputSlot") || contains(value, "*OQDeviceName") ||
            contains(value, "*TzDeviceName");
 }
 
 } // namespace
 
-void PSJobComments::reset() { *this = PSJobComments(); }
+void PSJobComments::reset() {
+    *this = PSJobComments();
+}
 
 void PSJobComments::on_comment(const std::string& keyword, const std::string& value) {
     if (keyword == "BeginDocument:" || keyword == "BeginResource:")
@@ -62,7 +67,8 @@ void PSJobComments::on_comment(const std::string& keyword, const std::string& va
             queue_separation(plate);
         return;
     }
-    if (creator_kind_ == creator_artpro && plate_comment_pending_ && keyword == "BeginDocument:" && nesting_ == 1) {
+    if (creator_kind_ == creator_artpro && plate_comment_pending_ && keyword == "BeginDocument:" &&
+        nesting_ == 1) {
         track_plate(value);
         queue_separation(value);
         plate_comment_pending_ = false;

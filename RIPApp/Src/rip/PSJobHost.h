@@ -11,9 +11,9 @@
 #include "core/contract/IHvPSColor.h"
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/IMessageDest.h"
+#include "foundation/InterfacePtr.h"
 #include "rip/StdPSTextOut.h"
 #include "rip/marks/SeparationsQueue.h"
-#include "foundation/InterfacePtr.h"
 
 #include <cstdint>
 
@@ -34,15 +34,16 @@ public:
 
     // The interpreter's page device set up from the job; the job slug's
     // texts go to the job's control-scale page setup, when there is one.
-    virtual InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP& rip, IHvJobInfo& job,
-                                                           ControlScalePageSetup* control_scales) = 0;
+    virtual InterfacePtr<IHvPSPageDevice>
+    make_page_device(IHvPostScriptRIP& rip, IHvJobInfo& job,
+                     ControlScalePageSetup* control_scales) = 0;
     // The interpreter's memory holds a whole page (its frame mode).
     virtual bool whole_page_fits() = 0;
     // A frame output or a band output, which reports its pages on progress
     // (IHvFrameProgress or IHvBandProgress).
     virtual Output make_output(bool frame, IHvPSPageDevice& page_device, uint32_t stage_id,
-                               InterfacePtr<IMessageDest> downstream, InterfacePtr<IMessageDest> reports,
-                               IHvUnknown& progress) = 0;
+                               InterfacePtr<IMessageDest> downstream,
+                               InterfacePtr<IMessageDest> reports, IHvUnknown& progress) = 0;
     virtual InterfacePtr<IHvPSColor> make_colour(IHvJobInfo& job, IHvPSPageDevice& page_device) = 0;
     // The job's error handler and id on the shared objects; a null handler
     // lets go.

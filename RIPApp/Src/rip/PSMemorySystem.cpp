@@ -12,7 +12,9 @@ public:
     uint64_t varava_open() override { return ::varava_open(); }
     void varava_close() override { ::varava_close(); }
     void varava_ClearAll() override { ::varava_ClearAll(); }
-    uint64_t varava_alloc(uint64_t size, int32_t kind) override { return ::varava_alloc(size, kind); }
+    uint64_t varava_alloc(uint64_t size, int32_t kind) override {
+        return ::varava_alloc(size, kind);
+    }
     void varava_free(uint64_t handle) override { ::varava_free(handle); }
     void varava_MemHint(uint64_t handle, int32_t hint) override { ::varava_MemHint(handle, hint); }
     void* varava_GetBuffer(uint64_t handle) override { return ::varava_GetBuffer(handle); }
@@ -29,7 +31,8 @@ public:
     }
 
     void* commit(uint64_t size) override {
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* block =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return block == MAP_FAILED ? nullptr : block;
     }
 

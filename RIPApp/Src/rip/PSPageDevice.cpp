@@ -58,9 +58,10 @@ void PSPageDevice::copy_from(InterfacePtr<IHvPSPageDevice> source) {
     v.reverse_order = s.GetReverseOrder();
     v.process_colour_model = text(s.GetProcessColorModel());
     v.value20 = s.GetValue20();
-    v.list21 = list([&] { return s.GetList21Count(); }, [&](int32_t i) { return s.GetList21Item(i); });
-    v.separation_names =
-        list([&] { return s.GetSeparationCount(); }, [&](int32_t i) { return s.GetSeparationName(i); });
+    v.list21 =
+        list([&] { return s.GetList21Count(); }, [&](int32_t i) { return s.GetList21Item(i); });
+    v.separation_names = list([&] { return s.GetSeparationCount(); },
+                              [&](int32_t i) { return s.GetSeparationName(i); });
     v.value25 = s.GetValue25();
     v.colour_path = text(s.GetColorPath());
     v.colour_target_adjustment = text(s.GetColorTargetAdjustment());

@@ -18,66 +18,66 @@ public:
     // One field per property, in slot order (slots 3 to 64). Those named
     // valueN are the interpreter's own and are only carried.
     struct Values {
-        double page_width = 0;          // 3, points
-        double page_height = 0;         // 4
-        double media_weight = 0;        // 5
-        std::string media_class;        // 6
-        int32_t leading_edge = 0;       // 7
-        bool manual_feed = false;       // 8
-        bool no_input_slot = false;     // 9
-        int32_t input_slot_index = 0;   // 10
-        int32_t media_position = 0;             // 11
-        double resolution_x = 0;        // 12, dpi
-        double resolution_y = 0;        // 13
-        bool duplex = false;            // 14
-        bool tumble = false;            // 15
-        std::string device_name;        // 16
-        std::string output_bin;         // 17
-        int32_t copies = 1;             // 18
-        bool collate = false;           // 19
-        bool reverse_order = false;     // 20
-        std::string process_colour_model; // 21
-        bool value20 = false;           // 22
-        std::vector<std::string> list21; // 23, 24
+        double page_width = 0;                     // 3, points
+        double page_height = 0;                    // 4
+        double media_weight = 0;                   // 5
+        std::string media_class;                   // 6
+        int32_t leading_edge = 0;                  // 7
+        bool manual_feed = false;                  // 8
+        bool no_input_slot = false;                // 9
+        int32_t input_slot_index = 0;              // 10
+        int32_t media_position = 0;                // 11
+        double resolution_x = 0;                   // 12, dpi
+        double resolution_y = 0;                   // 13
+        bool duplex = false;                       // 14
+        bool tumble = false;                       // 15
+        std::string device_name;                   // 16
+        std::string output_bin;                    // 17
+        int32_t copies = 1;                        // 18
+        bool collate = false;                      // 19
+        bool reverse_order = false;                // 20
+        std::string process_colour_model;          // 21
+        bool value20 = false;                      // 22
+        std::vector<std::string> list21;           // 23, 24
         std::vector<std::string> separation_names; // 25, 26
-        int32_t value25 = 0;            // 27
-        std::string colour_path;        // 28
-        std::string colour_target_adjustment; // 29
-        std::string target_profile;     // 30
-        std::string value29;            // 31
-        std::string paper_profile;      // 32
-        std::string cmyk_source_profile; // 33
-        std::string value32;            // 34
-        std::string colour_target_adjustment2; // 35
-        std::string rgb_space_key;      // 36
-        bool value35 = false;           // 37
-        std::string rendering_intent;   // 38
-        bool pre_separated = false;     // 39
-        bool value38 = true;            // 40
-        bool value39 = false;           // 41
-        bool value40 = true;            // 42
-        int32_t anti_aliasing_level = 0; // 43
-        int32_t value42 = 0;            // 44
-        bool value43 = false;           // 45
-        bool value44 = false;           // 46
-        bool recombine_separations = true; // 47
-        bool value46 = false;           // 48
-        std::string cmyk_control_scale; // 49
-        std::string grey_control_scale; // 50
-        bool print_job_slug = false;    // 51
-        int32_t job_slug_contents = 0;  // 52
-        int32_t placement_code = 0;     // 53
-        bool approved_colour_settings = false; // 54
-        int32_t rotation = 0;           // 55, degrees
-        int32_t mark_position = 0;      // 56
-        bool value55 = false;           // 57
-        bool value56 = true;            // 58
-        int32_t staple = 0;             // 59
-        std::string staple_position;    // 60
-        int32_t value59 = 0;            // 61
-        int32_t value60 = 0;            // 62
-        HvPagePlacement placement;      // 63
-        double document_width = 0;      // 64, points; 0: the document set none
+        int32_t value25 = 0;                       // 27
+        std::string colour_path;                   // 28
+        std::string colour_target_adjustment;      // 29
+        std::string target_profile;                // 30
+        std::string value29;                       // 31
+        std::string paper_profile;                 // 32
+        std::string cmyk_source_profile;           // 33
+        std::string value32;                       // 34
+        std::string colour_target_adjustment2;     // 35
+        std::string rgb_space_key;                 // 36
+        bool value35 = false;                      // 37
+        std::string rendering_intent;              // 38
+        bool pre_separated = false;                // 39
+        bool value38 = true;                       // 40
+        bool value39 = false;                      // 41
+        bool value40 = true;                       // 42
+        int32_t anti_aliasing_level = 0;           // 43
+        int32_t value42 = 0;                       // 44
+        bool value43 = false;                      // 45
+        bool value44 = false;                      // 46
+        bool recombine_separations = true;         // 47
+        bool value46 = false;                      // 48
+        std::string cmyk_control_scale;            // 49
+        std::string grey_control_scale;            // 50
+        bool print_job_slug = false;               // 51
+        int32_t job_slug_contents = 0;             // 52
+        int32_t placement_code = 0;                // 53
+        bool approved_colour_settings = false;     // 54
+        int32_t rotation = 0;                      // 55, degrees
+        int32_t mark_position = 0;                 // 56
+        bool value55 = false;                      // 57
+        bool value56 = true;                       // 58
+        int32_t staple = 0;                        // 59
+        std::string staple_position;               // 60
+        int32_t value59 = 0;                       // 61
+        int32_t value60 = 0;                       // 62
+        HvPagePlacement placement;                 // 63
+        double document_width = 0;                 // 64, points; 0: the document set none
         double document_height = 0;
 
         bool operator==(const Values&) const = default;
@@ -119,16 +119,22 @@ public:
     int32_t GetList21Count() override { return count(values_.list21); }
     const char* GetList21Item(int32_t index) override { return item(values_.list21, index); }
     int32_t GetSeparationCount() override { return count(values_.separation_names); }
-    const char* GetSeparationName(int32_t index) override { return item(values_.separation_names, index); }
+    const char* GetSeparationName(int32_t index) override {
+        return item(values_.separation_names, index);
+    }
     int32_t GetValue25() override { return values_.value25; }
     const char* GetColorPath() override { return values_.colour_path.c_str(); }
-    const char* GetColorTargetAdjustment() override { return values_.colour_target_adjustment.c_str(); }
+    const char* GetColorTargetAdjustment() override {
+        return values_.colour_target_adjustment.c_str();
+    }
     const char* GetTargetProfile() override { return values_.target_profile.c_str(); }
     const char* GetValue29() override { return values_.value29.c_str(); }
     const char* GetPaperProfile() override { return values_.paper_profile.c_str(); }
     const char* GetCMYKSourceProfile() override { return values_.cmyk_source_profile.c_str(); }
     const char* GetValue32() override { return values_.value32.c_str(); }
-    const char* GetColorTargetAdjustment2() override { return values_.colour_target_adjustment2.c_str(); }
+    const char* GetColorTargetAdjustment2() override {
+        return values_.colour_target_adjustment2.c_str();
+    }
     const char* GetRGBSpaceKey() override { return values_.rgb_space_key.c_str(); }
     bool GetValue35() override { return values_.value35; }
     const char* GetRenderingIntent() override { return values_.rendering_intent.c_str(); }
@@ -163,7 +169,9 @@ public:
     void GetDocumentPageSize(double* width, double* height) override;
 
 private:
-    static int32_t count(const std::vector<std::string>& list) { return static_cast<int32_t>(list.size()); }
+    static int32_t count(const std::vector<std::string>& list) {
+        return static_cast<int32_t>(list.size());
+    }
     static const char* item(const std::vector<std::string>& list, int32_t index);
 
     Values values_;

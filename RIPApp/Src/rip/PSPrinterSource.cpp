@@ -5,8 +5,9 @@
 namespace {
 
 std::wstring slot_entry(const std::vector<std::wstring>& entries, int32_t slot) {
-    return slot >= 0 && static_cast<size_t>(slot) < entries.size() ? entries[static_cast<size_t>(slot)]
-                                                                   : std::wstring();
+    return slot >= 0 && static_cast<size_t>(slot) < entries.size()
+               ? entries[static_cast<size_t>(slot)]
+               : std::wstring();
 }
 
 class ServerPrinterSource final : public IPSPrinterSource {
@@ -23,7 +24,8 @@ public:
         IPrinterListAccess* list = get_printer_list_access(true);
         PrinterNames names;
         PrinterSlots slots;
-        if (list == nullptr || !list->get_printer_names(id, names) || !list->get_printer_slots(id, slots))
+        if (list == nullptr || !list->get_printer_names(id, names) ||
+            !list->get_printer_slots(id, slots))
             return false;
         printer.type_name = names.type_name;
         printer.slot_media_types = std::move(slots.media_types);

@@ -44,12 +44,20 @@ enum Step : int32_t { starting = 0, started = 1, echoing = 2, scanning = 3, endi
 
 } // namespace
 
-void set_ps_job_host(PSJobHost* host) { job_host.store(host); }
-PSJobHost* get_ps_job_host() { return job_host.load(); }
+void set_ps_job_host(PSJobHost* host) {
+    job_host.store(host);
+}
+PSJobHost* get_ps_job_host() {
+    return job_host.load();
+}
 
-bool is_ps_processor_present() { return processors_present.load() > 0; }
+bool is_ps_processor_present() {
+    return processors_present.load() > 0;
+}
 
-PSProcessor::PSProcessor() : scanner_(*this) { ++processors_present; }
+PSProcessor::PSProcessor() : scanner_(*this) {
+    ++processors_present;
+}
 
 PSProcessor::~PSProcessor() {
     release_job_objects();
@@ -77,7 +85,8 @@ void PSProcessor::init(IHvPostScriptRIP* interpreter, IHvJobInfo* job) {
 }
 
 std::string PSProcessor::job_echo(int32_t job_id, const std::string& path) {
-    return fmt::format("(%%[ {} {} ]%%\\r\\n) print flush ", job_id, escape_postscript_string(path));
+    return fmt::format("(%%[ {} {} ]%%\\r\\n) print flush ", job_id,
+                       escape_postscript_string(path));
 }
 
 int32_t PSProcessor::job_mode(IHvJobInfo& job, bool use_best_media) {
@@ -101,9 +110,12 @@ void PSProcessor::process() {
         throw osl_logic_error(L"PostScript RIP error: no PostScript environment");
 
     // The job's host objects.
-    proxy_setup_ = InterfacePtr<HvObject<ProxyPSPageSetup>>(new HvObject<ProxyPSPageSetup>(), false);
-    control_scale_setup_ = InterfacePtr<HvObject<ControlScalePageSetup>>(new HvObject<ControlScalePageSetup>(), false);
-    proof_mark_setup_ = InterfacePtr<HvObject<ProofMarkPageSetup>>(new HvObject<ProofMarkPageSetup>(), false);
+    proxy_setup_ =
+        InterfacePtr<HvObject<ProxyPSPageSetup>>(new HvObject<ProxyPSPageSetup>(), false);
+    control_scale_setup_ =
+        InterfacePtr<HvObject<ControlScalePageSetup>>(new HvObject<ControlScalePageSetup>(), false);
+    proof_mark_setup_ =
+        InterfacePtr<HvObject<ProofMarkPageSetup>>(new HvObject<ProofMarkPageSetup>(), false);
     control_scale_setup_->set_report_destination(destination_.get());
     control_scale_setup_->set_job_id(job_id_);
     InterfacePtr<IHvPSPageDevice> page_device =
@@ -187,16 +199,18 @@ void PSProcessor::process() {
     }
 }
 
-void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output) {
+void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device,
+                          PSJobHost::Output& output) {
     wchar_t path[256] = {};
     job_->GetDocumentPath(path, 256);
     path[255] = L'\0';
     const std::string echo = job_echo(job_id_, narrow(path));
-    const int32_t mode = job_mode(*job_.get(), the_prefs != nullptr && the_prefs->get_use_best_media());
+    const int32_t mode =
+        job_mode(*job_.get(), the_prefs != nullptr && the_prefs->get_use_best_media());
 
     step = starting;
-    if (!interpreter_->StartJob(page_device.get(), mode, output.output.get(), proxy_setup_.get(), colour_.get(),
-                                nullptr))
+    if (!interpreter_->StartJob(page_device.get(), mode, output.output.get(), proxy_setup_.get(),
+                                colour_.get(), nullptr))
         throw osl_logic_error(L"PostScript RIP error: StartJob error");
     step = started;
     page_device = {};
@@ -225,7 +239,8 @@ void PSProcessor::run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_dev
     forward(end);
 }
 
-void PSProcessor::abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output) {
+void PSProcessor::abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device,
+                              PSJobHost::Output& output) {
     page_device = {};
     output = {};
     job_ = {};
@@ -309,7 +324,9 @@ void PSProcessor::on_line(const char* line, int32_t length) {
     status_ += length;
 }
 
-void PSProcessor::on_dsc_comment(const std::string& keyword, const std::string& value) { on_comment(keyword, value); }
+void PSProcessor::on_dsc_comment(const std::string& keyword, const std::string& value) {
+    on_comment(keyword, value);
+}
 
 void PSProcessor::on_comment(const std::string& keyword, const std::string& value) {
     execute_pending();
@@ -328,7 +345,8 @@ InterfacePtr<IHvPSPageDevice> PSProcessor::reported_page_device(IHvPSPageDevice*
     // so its page device may not know it is separated; the plates its
     // comments queued before its first page say so. Without this its plates
     // would reach the press as pages of their own, which it refuses.
-    if (page_device == nullptr || page_device->IsPreSeparated() || !output_queue_ || !output_queue_->HasSeparations())
+    if (page_device == nullptr || page_device->IsPreSeparated() || !output_queue_ ||
+        !output_queue_->HasSeparations())
         return reported;
     InterfacePtr<HvObject<PSPageDevice>> separated(new HvObject<PSPageDevice>(), false);
     separated->copy_from(reported);
@@ -336,8 +354,10 @@ InterfacePtr<IHvPSPageDevice> PSProcessor::reported_page_device(IHvPSPageDevice*
     return InterfacePtr<IHvPSPageDevice>(separated.get());
 }
 
-void PSProcessor::report_page_device(IHvPSPageDevice* page_device, bool frame_output, bool frame_buffer_wanted) {
-    report(new PostScriptPageDeviceMessage(get_id(), page_device, frame_output, frame_buffer_wanted));
+void PSProcessor::report_page_device(IHvPSPageDevice* page_device, bool frame_output,
+                                     bool frame_buffer_wanted) {
+    report(
+        new PostScriptPageDeviceMessage(get_id(), page_device, frame_output, frame_buffer_wanted));
 }
 
 void PSProcessor::band_page_device(IHvPSPageDevice* page_device) {
@@ -360,10 +380,18 @@ void PSProcessor::begin_page(int32_t total) {
     report(notice);
 }
 
-void PSProcessor::BeginPage(int32_t, int32_t band_total) { begin_page(band_total); }
-void PSProcessor::SetProgress(int32_t done) { progress_done_ = done; }
-void PSProcessor::BeginPage(int32_t) { begin_page(1); }
-void PSProcessor::EndPage() { progress_done_ = 1; }
+void PSProcessor::BeginPage(int32_t, int32_t band_total) {
+    begin_page(band_total);
+}
+void PSProcessor::SetProgress(int32_t done) {
+    progress_done_ = done;
+}
+void PSProcessor::BeginPage(int32_t) {
+    begin_page(1);
+}
+void PSProcessor::EndPage() {
+    progress_done_ = 1;
+}
 
 void PSProcessor::OnError(const std::string& text) {
     error_text_ = format_text_a1(interpreter_error_text, text);

@@ -137,16 +137,19 @@ protected:
 
 private:
     // The page device report of either progress face.
-    void report_page_device(IHvPSPageDevice* page_device, bool frame_output, bool frame_buffer_wanted);
+    void report_page_device(IHvPSPageDevice* page_device, bool frame_output,
+                            bool frame_buffer_wanted);
     // The page device the pipeline is told of: the interpreter's, marked as a
     // separated document when the job's comments queued plates.
     InterfacePtr<IHvPSPageDevice> reported_page_device(IHvPSPageDevice* page_device);
     void begin_page(int32_t total);
-    void run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output);
+    void run_job(int32_t& step, InterfacePtr<IHvPSPageDevice>& page_device,
+                 PSJobHost::Output& output);
     void release_job_objects();
     // After a failure of the job at step: the job's objects go, and an
     // interpreter already running the job is interrupted and ends it.
-    void abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device, PSJobHost::Output& output);
+    void abandon_job(int32_t step, InterfacePtr<IHvPSPageDevice>& page_device,
+                     PSJobHost::Output& output);
     void send_fatal_message();
     void report(Message* message);
 

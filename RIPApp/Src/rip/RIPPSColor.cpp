@@ -20,10 +20,16 @@ constexpr int32_t convert_mode = 4;
 constexpr int32_t eight_bit_maximum = 255;
 constexpr int cmyk_channels = 4;
 
-std::string text_of(const char* text) { return text != nullptr ? text : ""; }
+std::string text_of(const char* text) {
+    return text != nullptr ? text : "";
+}
 
-uint16_t widened(uint16_t v) { return uint16_t(std::min<uint16_t>(v, 255) * 257); }
-uint16_t narrowed(uint16_t v) { return uint16_t(v / 257); }
+uint16_t widened(uint16_t v) {
+    return uint16_t(std::min<uint16_t>(v, 255) * 257);
+}
+uint16_t narrowed(uint16_t v) {
+    return uint16_t(v / 257);
+}
 
 // A page is converted in slices of at least this many pixels on helpers.
 constexpr size_t slice_pixels = size_t(1) << 18;
@@ -62,7 +68,8 @@ size_t planar_run_length(uint8_t* const (&planes)[cmyk_channels], size_t at, siz
 }
 
 // count pixels of the four planes converted in place by processor.
-void convert_planar_runs(ColorProcessor& processor, uint8_t* const (&planes)[cmyk_channels], size_t count) {
+void convert_planar_runs(ColorProcessor& processor, uint8_t* const (&planes)[cmyk_channels],
+                         size_t count) {
     // A page is mostly runs of one colour (paper white above all): a run is
     // converted as one pixel and filled into the planes; the pixels between
     // runs are converted together, as the processor takes them interleaved.
@@ -73,7 +80,8 @@ void convert_planar_runs(ColorProcessor& processor, uint8_t* const (&planes)[cmy
     size_t run = end > 0 ? planar_run_length(planes, 0, end) : 0;
     while (at < end) {
         if (run >= shortest_filled_run) {
-            uint8_t pixel[cmyk_channels] = {planes[0][at], planes[1][at], planes[2][at], planes[3][at]};
+            uint8_t pixel[cmyk_channels] = {planes[0][at], planes[1][at], planes[2][at],
+                                            planes[3][at]};
             processor.transform_8(1, pixel);
             // Paper white mostly stays white: a plane the run leaves as it
             // is is not written again.
@@ -123,7 +131,9 @@ int32_t rendering_intent_of(const std::string& text) {
     return 0;
 }
 
-RIPPSColor::RIPPSColor() { grey_adjustment_.reset(); }
+RIPPSColor::RIPPSColor() {
+    grey_adjustment_.reset();
+}
 
 RIPPSColor::~RIPPSColor() = default;
 
@@ -160,7 +170,8 @@ bool RIPPSColor::set_up_cmyk(IHvPSPageDevice& page_device) {
     if (target.empty() || paper.empty())
         return false;
     const int32_t intent = rendering_intent_of(text_of(page_device.GetRenderingIntent()));
-    processor_ = std::make_unique<ColorProcessor>(std::vector<std::wstring>{target, paper}, intent, convert_mode);
+    processor_ = std::make_unique<ColorProcessor>(std::vector<std::wstring>{target, paper}, intent,
+                                                  convert_mode);
     return true;
 }
 
@@ -190,7 +201,9 @@ size_t RIPPSColor::make_helper_processors() {
     return helper_processors_.size();
 }
 
-bool RIPPSColor::curves_grey() const { return process_colour_model_ == "DeviceGray" && grey_adjustment_on_; }
+bool RIPPSColor::curves_grey() const {
+    return process_colour_model_ == "DeviceGray" && grey_adjustment_on_;
+}
 
 void RIPPSColor::ConvertInterleaved8(int32_t count, int32_t, uint8_t* pixels) {
     if (count <= 0 || pixels == nullptr)
@@ -218,8 +231,8 @@ void RIPPSColor::ConvertInterleaved16(int32_t count, int32_t, int32_t maximum, u
         std::transform(pixels, pixels + samples, pixels, narrowed);
 }
 
-void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* magenta, uint8_t* yellow,
-                                uint8_t* black) {
+void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* magenta,
+                                uint8_t* yellow, uint8_t* black) {
     if (count <= 0 || !cyan || !magenta || !yellow || !black)
         return;
     if (!processor_) {
@@ -257,8 +270,8 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
     run_in_order(slices, unsigned(slots - 1), slots, convert, rethrow);
 }
 
-void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan, uint16_t* magenta,
-                                 uint16_t* yellow, uint16_t* black) {
+void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan,
+                                 uint16_t* magenta, uint16_t* yellow, uint16_t* black) {
     if (count <= 0 || !cyan || !magenta || !yellow || !black)
         return;
     if (!processor_ && !curves_grey())
@@ -280,5 +293,6 @@ void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16
     processor_->transform_16(count, pixels.data());
     for (size_t i = 0; i < size_t(count); ++i)
         for (size_t c = 0; c < cmyk_channels; ++c)
-            planes[c][i] = eight_bit ? narrowed(pixels[i * cmyk_channels + c]) : pixels[i * cmyk_channels + c];
+            planes[c][i] =
+                eight_bit ? narrowed(pixels[i * cmyk_channels + c]) : pixels[i * cmyk_channels + c];
 }

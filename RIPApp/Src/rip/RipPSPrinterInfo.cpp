@@ -1,11 +1,11 @@
 #include "rip/RipPSPrinterInfo.h"
 
+#include "core/PPDOptionCode.h"
 #include "core/contract/HvPrinterFeatures.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
 #include "jobs/PPDNames.h"
 #include "jobs/PrinterTypeAccess.h"
-#include "core/PPDOptionCode.h"
 #include "rip/PSCopyText_private.h"
 #include "rip/RipPSPrinterTypeInfo.h"
 
@@ -33,15 +33,17 @@ InterfacePtr<IHvPSPrinterTypeInfo> RipPSPrinterInfo::GetPrinterType() {
     return InterfacePtr<IHvPSPrinterTypeInfo>(new HvObject<RipPSPrinterTypeInfo>(*type), false);
 }
 
-bool RipPSPrinterInfo::GetMediaInfo(int32_t slot, int32_t* page_size_index, bool* a, int32_t, double* media_weight,
-                                    bool* b, int32_t, char* media_class, int32_t class_length, int32_t* c, bool* d) {
+bool RipPSPrinterInfo::GetMediaInfo(int32_t slot, int32_t* page_size_index, bool* a, int32_t,
+                                    double* media_weight, bool* b, int32_t, char* media_class,
+                                    int32_t class_length, int32_t* c, bool* d) {
     const std::wstring media_type = printer_.get_slot_media_type(slot);
     if (media_type.empty())
         return false;
     take_type();
     if (!ppd_)
         return false;
-    const char* slot_name = slot >= 0 && slot < ppd_->GetInputSlotCount() ? ppd_->GetInputSlotName(slot) : nullptr;
+    const char* slot_name =
+        slot >= 0 && slot < ppd_->GetInputSlotCount() ? ppd_->GetInputSlotName(slot) : nullptr;
     if (slot_name != nullptr && is_manual_slot(widen(slot_name)))
         return false;
 
@@ -63,10 +65,12 @@ bool RipPSPrinterInfo::GetMediaInfo(int32_t slot, int32_t* page_size_index, bool
     return true;
 }
 
-void RipPSPrinterInfo::GetOutputBin(int32_t index, char* name, int32_t length, int32_t* a, bool* b) {
+void RipPSPrinterInfo::GetOutputBin(int32_t index, char* name, int32_t length, int32_t* a,
+                                    bool* b) {
     take_type();
-    const char* bin = ppd_ && index >= 0 && index < ppd_->GetOutputBinCount() ? ppd_->GetOutputBinName(index)
-                                                                                : nullptr;
+    const char* bin = ppd_ && index >= 0 && index < ppd_->GetOutputBinCount()
+                          ? ppd_->GetOutputBinName(index)
+                          : nullptr;
     copy_cut(bin != nullptr ? bin : "", name, length);
     if (a != nullptr)
         *a = 1;

@@ -19,8 +19,9 @@ public:
     void* find_interface(const char* const& name);
 
     InterfacePtr<IHvPSPrinterTypeInfo> GetPrinterType() override;
-    bool GetMediaInfo(int32_t slot, int32_t* page_size_index, bool* a, int32_t, double* media_weight, bool* b,
-                      int32_t, char* media_class, int32_t class_length, int32_t* c, bool* d) override;
+    bool GetMediaInfo(int32_t slot, int32_t* page_size_index, bool* a, int32_t,
+                      double* media_weight, bool* b, int32_t, char* media_class,
+                      int32_t class_length, int32_t* c, bool* d) override;
     void GetOutputBin(int32_t index, char* name, int32_t length, int32_t* a, bool* b) override;
     bool DoesDuplexing() override;
 

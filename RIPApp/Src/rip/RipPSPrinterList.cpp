@@ -23,9 +23,11 @@ bool within(int32_t index, size_t count) {
 
 } // namespace
 
-RipPSPrinterList::RipPSPrinterList() : RipPSPrinterList(registered_type_names(), server_printer_source()) {}
+RipPSPrinterList::RipPSPrinterList()
+    : RipPSPrinterList(registered_type_names(), server_printer_source()) {}
 
-RipPSPrinterList::RipPSPrinterList(std::vector<std::wstring> type_names, std::shared_ptr<IPSPrinterSource> printers)
+RipPSPrinterList::RipPSPrinterList(std::vector<std::wstring> type_names,
+                                   std::shared_ptr<IPSPrinterSource> printers)
     : type_names_(std::move(type_names)), printers_(std::move(printers)) {}
 
 RipPSPrinterList::~RipPSPrinterList() = default;
@@ -69,7 +71,8 @@ InterfacePtr<IHvPSPrinterInfo> RipPSPrinterList::GetPrinter(int32_t index) {
         PSPrinterCopy printer;
         if (!printers_->copy_printer(ids[static_cast<size_t>(index)], printer))
             return {};
-        return InterfacePtr<IHvPSPrinterInfo>(new HvObject<RipPSPrinterInfo>(std::move(printer)), false);
+        return InterfacePtr<IHvPSPrinterInfo>(new HvObject<RipPSPrinterInfo>(std::move(printer)),
+                                              false);
     } catch (...) {
         return {};
     }

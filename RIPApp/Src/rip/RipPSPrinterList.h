@@ -16,7 +16,8 @@ class RipPSPrinterList : public IHvPSPrinterList {
 public:
     // The names of the printer types registered now, and the server's printers.
     RipPSPrinterList();
-    RipPSPrinterList(std::vector<std::wstring> type_names, std::shared_ptr<IPSPrinterSource> printers);
+    RipPSPrinterList(std::vector<std::wstring> type_names,
+                     std::shared_ptr<IPSPrinterSource> printers);
     virtual ~RipPSPrinterList();
 
     void* find_interface(const char* const& name);

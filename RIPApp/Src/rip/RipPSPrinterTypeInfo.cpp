@@ -1,10 +1,10 @@
 #include "rip/RipPSPrinterTypeInfo.h"
 
 #include "core/PPDData.h"
+#include "core/PPDOptionCode.h"
 #include "core/PressModel.h"
 #include "foundation/HvObject.h"
 #include "foundation/StringConversion.h"
-#include "core/PPDOptionCode.h"
 #include "rip/marks/PrintableArea.h"
 
 #include <algorithm>
@@ -24,11 +24,14 @@ const char* text_or_empty(const char* text) {
 }
 
 // /LeadingEdge 2 and 3 feed the sheet reversed.
-bool is_reversed(int32_t edge) { return edge == 2 || edge == 3; }
+bool is_reversed(int32_t edge) {
+    return edge == 2 || edge == 3;
+}
 
 } // namespace
 
-RipPSPrinterTypeInfo::RipPSPrinterTypeInfo(IPrinterTypeAccess& type) : type_(type), ppd_(type.get_ppd_info()) {}
+RipPSPrinterTypeInfo::RipPSPrinterTypeInfo(IPrinterTypeAccess& type)
+    : type_(type), ppd_(type.get_ppd_info()) {}
 
 RipPSPrinterTypeInfo::~RipPSPrinterTypeInfo() = default;
 
@@ -79,8 +82,9 @@ int32_t RipPSPrinterTypeInfo::Identity2(int32_t value) {
     return value;
 }
 
-void RipPSPrinterTypeInfo::GetPageSizeInfo(int32_t index, double* width, double* height, double* imageable_width,
-                                           double* imageable_height, double* left_margin, double* top_margin,
+void RipPSPrinterTypeInfo::GetPageSizeInfo(int32_t index, double* width, double* height,
+                                           double* imageable_width, double* imageable_height,
+                                           double* left_margin, double* top_margin,
                                            bool* long_edge_feed, bool* reversed_feed, void*) {
     if (!ppd_)
         return;
@@ -102,8 +106,8 @@ void RipPSPrinterTypeInfo::GetPageSizeInfo(int32_t index, double* width, double*
 
 void RipPSPrinterTypeInfo::GetCustomPageSizeInfo(double width, double height, int32_t leading_edge,
                                                  double* imageable_width, double* imageable_height,
-                                                 double* left_margin, double* top_margin, bool* long_edge_feed,
-                                                 bool* reversed_feed) {
+                                                 double* left_margin, double* top_margin,
+                                                 bool* long_edge_feed, bool* reversed_feed) {
     double left = 0, bottom = 0, right = 0, top = 0;
     if (ppd_)
         ppd_->GetHWMargins(&left, &bottom, &right, &top);
@@ -125,8 +129,10 @@ void RipPSPrinterTypeInfo::build_media_classes() {
     const int32_t count = ppd_->GetMediaTypeCount();
     for (int32_t i = 0; i < count; ++i) {
         const char* media_type = ppd_->GetMediaTypeName(i);
-        std::string media_class = media_type != nullptr ? get_media_class(*ppd_.get(), media_type) : std::string();
-        if (std::find(media_classes_.begin(), media_classes_.end(), media_class) == media_classes_.end())
+        std::string media_class =
+            media_type != nullptr ? get_media_class(*ppd_.get(), media_type) : std::string();
+        if (std::find(media_classes_.begin(), media_classes_.end(), media_class) ==
+            media_classes_.end())
             media_classes_.push_back(std::move(media_class));
     }
 }

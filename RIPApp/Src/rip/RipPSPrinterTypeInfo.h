@@ -30,11 +30,12 @@ public:
     int32_t Identity1(int32_t value) override;
     int32_t Identity2(int32_t value) override;
     void GetPageSizeInfo(int32_t index, double* width, double* height, double* imageable_width,
-                         double* imageable_height, double* left_margin, double* top_margin, bool* long_edge_feed,
-                         bool* reversed_feed, void* reserved) override;
-    void GetCustomPageSizeInfo(double width, double height, int32_t leading_edge, double* imageable_width,
-                               double* imageable_height, double* left_margin, double* top_margin,
-                               bool* long_edge_feed, bool* reversed_feed) override;
+                         double* imageable_height, double* left_margin, double* top_margin,
+                         bool* long_edge_feed, bool* reversed_feed, void* reserved) override;
+    void GetCustomPageSizeInfo(double width, double height, int32_t leading_edge,
+                               double* imageable_width, double* imageable_height,
+                               double* left_margin, double* top_margin, bool* long_edge_feed,
+                               bool* reversed_feed) override;
     int32_t GetMediaClassCount() override;
     const char* GetMediaClass(int32_t index) override;
     bool HasCMYK() override;

@@ -23,7 +23,8 @@ ImageData::Buffer copy_bytes(const uint8_t* line, int32_t count) {
 ImageData::Buffer black_bytes(const uint8_t* line, int32_t width) {
     ImageData::Buffer buffer = line_buffers::take(static_cast<size_t>(width));
     for (int32_t x = 0; x < width; ++x)
-        buffer[static_cast<size_t>(x)] = line[static_cast<size_t>(x) * bytes_per_cmyk_pixel + black_byte];
+        buffer[static_cast<size_t>(x)] =
+            line[static_cast<size_t>(x) * bytes_per_cmyk_pixel + black_byte];
     return buffer;
 }
 
@@ -38,8 +39,9 @@ bool StdPSBandOutput::holds_page_for_plates() {
     return recombine_ && HasSeparations();
 }
 
-bool StdPSBandOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
-                                int32_t arrangement, int32_t width, int32_t stride, int32_t height) {
+bool StdPSBandOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model,
+                                bool frame_mode, int32_t arrangement, int32_t width, int32_t stride,
+                                int32_t height) {
     static constexpr PageChecks checks{false,
                                        planar,
                                        L"Band output only supports band output!",
@@ -55,7 +57,8 @@ bool StdPSBandOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t c
     return true;
 }
 
-void StdPSBandOutput::OutputData(int32_t, int32_t, int32_t first_line, int32_t line_count, const uint8_t* data) {
+void StdPSBandOutput::OutputData(int32_t, int32_t, int32_t first_line, int32_t line_count,
+                                 const uint8_t* data) {
     if (data == nullptr || line_count <= 0 || width_ <= 0)
         return;
     const bool composite = colour_model_ != model_separations && !HasSeparations();
@@ -87,7 +90,8 @@ void StdPSBandOutput::OutputData(int32_t, int32_t, int32_t first_line, int32_t l
             else
                 message->put_gray(copy_bytes(line, width_));
         } else {
-            ImageData::Buffer plate = colour_model_ == model_cmyk ? black_bytes(line, width_) : copy_bytes(line, width_);
+            ImageData::Buffer plate =
+                colour_model_ == model_cmyk ? black_bytes(line, width_) : copy_bytes(line, width_);
             if (recombine_)
                 message->put_separation(plate_plane, std::move(plate));
             else

@@ -52,7 +52,8 @@ bool StdPSCommand::Execute(const char* command, char** result, int32_t) {
         return true;
     }
     if (text.starts_with(missing_font_command)) {
-        const std::string substitute = MissingFont(std::string(text.substr(missing_font_command.size())));
+        const std::string substitute =
+            MissingFont(std::string(text.substr(missing_font_command.size())));
         if (substitute.empty())
             return false;
         if (result != nullptr)
@@ -93,7 +94,8 @@ void StdPSCommand::get_rgb_space_names(std::vector<std::string>& names) const {
 
 std::string StdPSCommand::find_rgb_space(const std::string& display_name) const {
     std::lock_guard guard(rgb_spaces_lock_);
-    const auto found = std::find_if(rgb_spaces_.begin(), rgb_spaces_.end(),
-                                    [&](const auto& space) { return space.second == display_name; });
+    const auto found = std::find_if(rgb_spaces_.begin(), rgb_spaces_.end(), [&](const auto& space) {
+        return space.second == display_name;
+    });
     return found == rgb_spaces_.end() ? std::string() : found->first;
 }

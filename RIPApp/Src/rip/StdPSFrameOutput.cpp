@@ -20,8 +20,9 @@ bool StdPSFrameOutput::holds_page_for_plates() {
     return recombine_ && (HasSeparations() || value20_);
 }
 
-bool StdPSFrameOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model, bool frame_mode,
-                                 int32_t arrangement, int32_t width, int32_t stride, int32_t height) {
+bool StdPSFrameOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model,
+                                 bool frame_mode, int32_t arrangement, int32_t width,
+                                 int32_t stride, int32_t height) {
     static constexpr PageChecks checks{true,
                                        interleaved,
                                        L"Frame output only supports frame output!",

@@ -12,7 +12,8 @@ void* StdPSImageOutput::find_interface(const char* const& name) {
     return queue_interface(name);
 }
 
-void StdPSImageOutput::set_destinations(InterfacePtr<IMessageDest> downstream, InterfacePtr<IMessageDest> report) {
+void StdPSImageOutput::set_destinations(InterfacePtr<IMessageDest> downstream,
+                                        InterfacePtr<IMessageDest> report) {
     flush_lines();
     downstream_ = std::move(downstream);
     report_ = std::move(report);
@@ -81,7 +82,9 @@ void StdPSImageOutput::send(Message* message) {
         delete message;
 }
 
-void StdPSImageOutput::flush_lines() { band_sender_.flush(); }
+void StdPSImageOutput::flush_lines() {
+    band_sender_.flush();
+}
 
 void StdPSImageOutput::start_page() {
     ++page_number_;

@@ -30,7 +30,12 @@
 class StdPSImageOutput : public IHvPSImageOutput, public StdSeparationsQueue {
 public:
     // The interpreter's colour models of BeginPage.
-    enum ColourModel : int32_t { model_cmyk = 0, model_grey = 1, model_separations = 2, model_rgb = 3 };
+    enum ColourModel : int32_t {
+        model_cmyk = 0,
+        model_grey = 1,
+        model_separations = 2,
+        model_rgb = 3
+    };
     enum Arrangement : int32_t { planar = 0, interleaved = 1, band_major = 2 };
 
     void* find_interface(const char* const& name);
@@ -60,8 +65,8 @@ protected:
     };
     // Step 1 of BeginPage: throws osl_logic_error with the output's text for
     // a raster it does not render or a missing page device.
-    static void check_page(const PageChecks& checks, const IHvPSPageDevice* page_device, int32_t colour_model,
-                           bool frame_mode, int32_t arrangement);
+    static void check_page(const PageChecks& checks, const IHvPSPageDevice* page_device,
+                           int32_t colour_model, bool frame_mode, int32_t arrangement);
     // The last step of BeginPage: the page opens, unless it is held open
     // across the interpreter's pages for its plates.
     void open_page_unless_held(bool held_for_plates);
@@ -70,8 +75,8 @@ protected:
     // page device's wish.
     void choose_colour_code(bool recombine_wanted);
     // Steps 2 to 4 of BeginPage after the checks.
-    void take_page(IHvPSPageDevice& page_device, int32_t colour_model, int32_t width, int32_t stride,
-                   int32_t height);
+    void take_page(IHvPSPageDevice& page_device, int32_t colour_model, int32_t width,
+                   int32_t stride, int32_t height);
 
     void start_page();
     void end_page();

@@ -1,7 +1,7 @@
 #include "rip/StdPSMemory.h"
 
-#include "foundation/HvObject.h"
 #include "core/CoreLog.h"
+#include "foundation/HvObject.h"
 
 #include <fmt/xchar.h>
 
@@ -52,8 +52,9 @@ uint64_t StdPSMemory::limit_for_physical_memory(uint64_t physical_bytes) {
 
 void StdPSMemory::size_from_system() {
     const uint64_t offered = system_->varava_open();
-    memory_limit_ = offered > memory_manager_minimum ? offered / 2
-                                                     : limit_for_physical_memory(system_->physical_memory());
+    memory_limit_ = offered > memory_manager_minimum
+                        ? offered / 2
+                        : limit_for_physical_memory(system_->physical_memory());
     band_area_size_ = band_area_size_in_use;
 }
 
@@ -74,7 +75,8 @@ void StdPSMemory::release_buffer() {
     memory_manager_handle_ = 0;
 }
 
-bool StdPSMemory::AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines, uint32_t frame_bytes) {
+bool StdPSMemory::AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines,
+                                       uint32_t frame_bytes) {
     release_buffer();
 
     requested_frame_size_ = frame_bytes;
@@ -126,7 +128,7 @@ bool StdPSMemory::AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines, u
         // A frame answer without memory behind it would have the interpreter
         // render into nothing: the request fails, and the processor sees it.
         log_error_line(fmt::format(L"The interpreter's raster buffer of {} bytes could not be had.",
-                                  allocation_size_));
+                                   allocation_size_));
         frame_mode_ = false;
         allocation_size_ = 0;
         raster_buffer_failed_ = true;

@@ -32,7 +32,8 @@ public:
 
     void* Allocate(int32_t size) override;
     void Free(void* block) override;
-    bool AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines, uint32_t frame_bytes) override;
+    bool AllocateRasterBuffer(int32_t line_bytes, int32_t band_lines,
+                              uint32_t frame_bytes) override;
     int32_t GetBandAreaSize(int32_t, int32_t, int32_t, int32_t) override;
     int32_t Reserved1(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) override;
     void* GetRasterBuffer(int32_t) override;

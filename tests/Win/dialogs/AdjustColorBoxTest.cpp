@@ -38,7 +38,9 @@ using Points = std::array<adjust_curve::PointValues, 4>;
 
 constexpr int cyan = 0, magenta = 1, black = 3;
 
-int point_id(int channel, int point) { return first_point + 5 * channel + point; }
+int point_id(int channel, int point) {
+    return first_point + 5 * channel + point;
+}
 
 struct Box {
     std::wstring text;
@@ -59,12 +61,13 @@ protected:
                                  test_support::make_profile("Film paper"));
         types_.add(test_support::make_proof_press());
         prefs_.initialize(nullptr);
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
-                                           ui::BoxStyle style) {
+        ui::set_message_box_handler([this](QWidget*, const std::wstring& text,
+                                           const std::wstring& caption, ui::BoxStyle style) {
             boxes_.push_back({text, caption, style.buttons, style.default_button});
             if (style.buttons == ui::Buttons::ok)
                 return ui::Answer::ok;
-            EXPECT_FALSE(answers_.empty()) << "no answer for " << QString::fromStdWString(text).toStdString();
+            EXPECT_FALSE(answers_.empty())
+                << "no answer for " << QString::fromStdWString(text).toStdString();
             if (answers_.empty())
                 return ui::Answer::cancel;
             const ui::Answer answer = answers_.front();
@@ -104,7 +107,8 @@ protected:
     void write_tweak(const std::wstring& name, const Tweak& w) {
         ColorTweak t;
         t.reset();
-        t.type = w.target == L"Bond link" ? ColorTweak::tied_to_device_link : ColorTweak::tied_to_paper_profile;
+        t.type = w.target == L"Bond link" ? ColorTweak::tied_to_device_link
+                                          : ColorTweak::tied_to_paper_profile;
         t.profile_name = profile(w.target);
         t.profile_description = w.target;
         t.media_name = w.media;
@@ -148,7 +152,8 @@ protected:
         AdjustCurveGraph& graph = box.graph();
         const QPointF local(at.x - graph.x(), at.y - graph.y());
         QMouseEvent event(type, local, graph.mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
         QApplication::sendEvent(&graph, &event);
     }
     std::vector<Box> take_boxes() { return std::exchange(boxes_, {}); }
@@ -173,8 +178,9 @@ TEST_F(AdjustColorBoxTest, PointEditsTakeTypedPercentsInTheirRangesAndTheDensity
             const wchar_t* shown;
         };
         const Case cases[] = {
-            {cyan, 1, "12.04", 120, L"12"},  {cyan, 2, "12.1", 120, L"12"},   {magenta, 1, "-12.5", -120, L"-12"},
-            {magenta, 2, "0.15", 1, L"0.1"}, {magenta, 3, "-0.15", -1, L"-0.1"}, {cyan, 0, "-7", -60, L"-6"},
+            {cyan, 1, "12.04", 120, L"12"},      {cyan, 2, "12.1", 120, L"12"},
+            {magenta, 1, "-12.5", -120, L"-12"}, {magenta, 2, "0.15", 1, L"0.1"},
+            {magenta, 3, "-0.15", -1, L"-0.1"},  {cyan, 0, "-7", -60, L"-6"},
             {magenta, 0, "-5.95", -59, L"-5.9"}, {black, 4, "", 0, L"0"},
         };
         for (const Case& c : cases) {
@@ -220,8 +226,10 @@ TEST_F(AdjustColorBoxTest, OnePrinterTypeIsALabelSeveralAListAndNoneAnEmptyList)
             EXPECT_FALSE(box.controls().is_shown(printer_list));
             EXPECT_EQ(box.controls().get_text(printer_label), L"Proof Press 1");
             EXPECT_EQ(items(box, media_list),
-                      (std::vector<std::wstring>{L"Cover Stock", L"Heavyweight Bond", L"Normal Bond", L"Transparency"}));
-            EXPECT_EQ(items(box, target_list), (std::vector<std::wstring>{L"Bond link", L"Bond paper", L"Film paper"}));
+                      (std::vector<std::wstring>{L"Cover Stock", L"Heavyweight Bond",
+                                                 L"Normal Bond", L"Transparency"}));
+            EXPECT_EQ(items(box, target_list),
+                      (std::vector<std::wstring>{L"Bond link", L"Bond paper", L"Film paper"}));
             box.controls().click(ui::id_ok);
         });
     }
@@ -232,7 +240,8 @@ TEST_F(AdjustColorBoxTest, OnePrinterTypeIsALabelSeveralAListAndNoneAnEmptyList)
         run(box, [&] {
             EXPECT_FALSE(box.controls().is_shown(printer_label));
             EXPECT_TRUE(box.controls().is_shown(printer_list));
-            EXPECT_EQ(items(box, printer_list), (std::vector<std::wstring>{L"Proof Press 1", L"Simple Press"}));
+            EXPECT_EQ(items(box, printer_list),
+                      (std::vector<std::wstring>{L"Proof Press 1", L"Simple Press"}));
             EXPECT_EQ(shown(box, printer_list), L"Proof Press 1");
             EXPECT_TRUE(box.controls().choose_text(printer_list, L"Simple Press"));
             EXPECT_EQ(box.current_printer_type(), L"Simple Press");
@@ -279,9 +288,10 @@ TEST_F(AdjustColorBoxTest, TheLastTweakPreselectsItsPrinterMediaAndTarget) {
         int k50;
     };
     const Case cases[] = {
-        {"the last file is there", L"Film.cta", L"Simple Press", L"Plain Paper", L"Film paper", L"Film.cta", 50},
-        {"it is gone: the first of everything", L"Gone.cta", L"Proof Press 1", L"Cover Stock", L"Bond link",
-         L"Bond.cta", 0},
+        {"the last file is there", L"Film.cta", L"Simple Press", L"Plain Paper", L"Film paper",
+         L"Film.cta", 50},
+        {"it is gone: the first of everything", L"Gone.cta", L"Proof Press 1", L"Cover Stock",
+         L"Bond link", L"Bond.cta", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,7 +313,8 @@ TEST_F(AdjustColorBoxTest, TheLastTweakPreselectsItsPrinterMediaAndTarget) {
     CAdjustColorBox box(nullptr, true);
     run(box, [&] {
         EXPECT_TRUE(box.controls().choose_text(target_list, L"Film paper"));
-        EXPECT_EQ(items(box, file_list), (std::vector<std::wstring>{L"Another film.cta", L"Film.cta"}));
+        EXPECT_EQ(items(box, file_list),
+                  (std::vector<std::wstring>{L"Another film.cta", L"Film.cta"}));
         EXPECT_EQ(shown(box, file_list), L"Another film.cta");
         EXPECT_TRUE(box.controls().choose_text(target_list, L"Bond link"));
         EXPECT_EQ(items(box, file_list), std::vector<std::wstring>{L"Bond.cta"});
@@ -374,7 +385,8 @@ TEST_F(AdjustColorBoxTest, DraggingAHandleSetsItsPointAndTheCurveFollows) {
         box.controls().click(ui::id_ok);
     });
     EXPECT_EQ(take_boxes().size(), 1u);
-    EXPECT_EQ(read_tweak(L"Warm.cta").control_points[black], (adjust_curve::PointValues{-60, 0, -120, 120, 0}));
+    EXPECT_EQ(read_tweak(L"Warm.cta").control_points[black],
+              (adjust_curve::PointValues{-60, 0, -120, 120, 0}));
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"CheckboxStateK", 0), 1);
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, L"CheckboxStateC", 1), 0);
 }
@@ -528,8 +540,10 @@ TEST_F(AdjustColorBoxTest, ChangingFileAsksAndSavesTheEditsToTheirOwnFile) {
     EXPECT_EQ(asked[0].text, format_text1(1, L"A.cta"));
     EXPECT_EQ(asked[2].buttons, ui::Buttons::yes_no_cancel);
     EXPECT_EQ(asked[2].default_button, 1);
-    EXPECT_EQ(read_tweak(L"A.cta").control_points[black][2], 50) << "saved to A, where the edit was made";
-    EXPECT_EQ(read_tweak(L"B.cta").control_points[black], (adjust_curve::PointValues{0, 10, 0, 0, 0}));
+    EXPECT_EQ(read_tweak(L"A.cta").control_points[black][2], 50)
+        << "saved to A, where the edit was made";
+    EXPECT_EQ(read_tweak(L"B.cta").control_points[black],
+              (adjust_curve::PointValues{0, 10, 0, 0, 0}));
     EXPECT_FALSE(fs::exists(tweaks() / "C.cta"));
     EXPECT_EQ(prefs_.get_last_color_tweak(), L"A.cta");
 }
@@ -550,8 +564,8 @@ TEST_F(AdjustColorBoxTest, TheGrayscaleFormEditsBlackAloneInEveryGreyTweak) {
     run(box, [&] {
         EXPECT_EQ(box.windowTitle().toStdWString(), get_text(9));
         EXPECT_EQ(items(box, file_list), (std::vector<std::wstring>{L"Grey A.cta", L"Grey B.cta"}));
-        for (int id : {printer_list, media_list, target_list, first_check + cyan, first_check + black,
-                       point_id(cyan, 0), point_id(magenta, 4)})
+        for (int id : {printer_list, media_list, target_list, first_check + cyan,
+                       first_check + black, point_id(cyan, 0), point_id(magenta, 4)})
             EXPECT_FALSE(box.controls().is_enabled(id)) << id;
         EXPECT_TRUE(box.controls().is_enabled(point_id(black, 0)));
         EXPECT_EQ(box.curves().shown, (std::array<bool, 4>{false, false, false, true}));

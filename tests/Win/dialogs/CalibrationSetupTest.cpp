@@ -6,9 +6,9 @@
 #include "PrinterDialogFixture.h"
 
 #include "Win/dialogs/CalibrationSetupDialog.h"
+#include "Win/layer/ItemState.h"
 #include "Win/layer/ListControl.h"
 #include "Win/layer/Profile.h"
-#include "Win/layer/ItemState.h"
 #include "colour/icc/CBaselineLinearize.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/Unicode.h"
@@ -24,13 +24,14 @@ using namespace calibration_setup_id;
 
 constexpr std::time_t now = 1750000000;
 
-const char* media_ppd = "*% Device Name: Test Press\n*% PPD Version: 1.0\n"
-                        "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"1\"\n"
-                        "*InputSlot Manual/Manual: \"m\"\n*InputSlot Tray2/Tray 2: \"2\"\n"
-                        "*DefaultMediaType: Commercial\n*MediaType Transparency/Transparency: \"t\"\n"
-                        "*MediaType Commercial/Commercial: \"c\"\n*MediaType Publication/Publication: \"p\"\n"
-                        "*MediaType Superwhite/Superwhite: \"s\"\n"
-                        "*DefaultPageSize: Letter\n*PageSize Letter/Letter: \"l\"\n";
+const char* media_ppd =
+    "*% Device Name: Test Press\n*% PPD Version: 1.0\n"
+    "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"1\"\n"
+    "*InputSlot Manual/Manual: \"m\"\n*InputSlot Tray2/Tray 2: \"2\"\n"
+    "*DefaultMediaType: Commercial\n*MediaType Transparency/Transparency: \"t\"\n"
+    "*MediaType Commercial/Commercial: \"c\"\n*MediaType Publication/Publication: \"p\"\n"
+    "*MediaType Superwhite/Superwhite: \"s\"\n"
+    "*DefaultPageSize: Letter\n*PageSize Letter/Letter: \"l\"\n";
 
 class CalibrationSetupTest : public PrinterDialogFixture {
 protected:
@@ -50,8 +51,9 @@ protected:
         std::tm local{};
         localtime_r(&t, &local);
         CBaselineLinearize profile;
-        profile.SetCalibration({uint16_t(local.tm_year + 1900), uint16_t(local.tm_mon + 1), uint16_t(local.tm_mday),
-                                uint16_t(local.tm_hour), uint16_t(local.tm_min), uint16_t(local.tm_sec)},
+        profile.SetCalibration({uint16_t(local.tm_year + 1900), uint16_t(local.tm_mon + 1),
+                                uint16_t(local.tm_mday), uint16_t(local.tm_hour),
+                                uint16_t(local.tm_min), uint16_t(local.tm_sec)},
                                platform::to_utf8(media), 1);
         std::filesystem::create_directories(profile_of(media).parent_path());
         ASSERT_TRUE(profile.WriteProfile(profile_of(media).string()));
@@ -150,7 +152,8 @@ TEST_F(CalibrationSetupTest, AResetRewritesTheProfileAtOnceAndAFailedOneLeavesTh
     EXPECT_EQ(printer->get_calibration_interval(L"Commercial"), 3) << "Cancel writes no interval";
 }
 
-TEST_F(CalibrationSetupTest, ColumnWidthsOutsideTheirRangesTakeTheDefaultAndAReadOnlyLookEditsNothing) {
+TEST_F(CalibrationSetupTest,
+       ColumnWidthsOutsideTheirRangesTakeTheDefaultAndAReadOnlyLookEditsNothing) {
     ui::write_profile_int(ui::settings_section, L"CalibrationStatusColumn00", 2);
     ui::write_profile_int(ui::settings_section, L"CalibrationStatusColumn01", 300);
     ui::write_profile_int(ui::settings_section, L"CalibrationStatusColumn02", 150);

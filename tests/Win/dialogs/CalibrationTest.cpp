@@ -8,9 +8,9 @@
 
 #include "Win/views/CHalvion6Doc.h"
 #include "core/HalvionPrefs.h"
+#include "core/PressModel.h"
 #include "core/PrinterListAccess.h"
 #include "foundation/TextCatalogue.h"
-#include "core/PressModel.h"
 #include "platform/CalibrationChannel.h"
 #include "platform/LaunchedProcess.h"
 #include "printers/PPDReader.h"
@@ -33,7 +33,8 @@ namespace ch = calibration_channel;
 // A status window that notes when it is hidden and shown again.
 class NotingWindow : public QWidget, public IDocumentWindow {
 public:
-    NotingWindow(std::vector<std::string>& notes, std::string name) : notes_(notes), name_(std::move(name)) {}
+    NotingWindow(std::vector<std::string>& notes, std::string name)
+        : notes_(notes), name_(std::move(name)) {}
     void OnDocumentHint(int) override {}
     void DestroyWindow() override {}
     QWidget* window_widget() override { return this; }
@@ -85,7 +86,8 @@ protected:
 
 TEST_F(CalibrationTest, TheProgramsMessagesPausePrintingHideTheWindowsAndBringThemBack) {
     std::vector<std::string> notes;
-    NotingWindow rip(notes, "rip"), print(notes, "print"), job_log(notes, "job log"), system_log(notes, "system log");
+    NotingWindow rip(notes, "rip"), print(notes, "print"), job_log(notes, "job log"),
+        system_log(notes, "system log");
     document.SetWindow(DocumentWindow::rip_status, &rip);
     document.SetWindow(DocumentWindow::printer_status, &print);
     document.SetWindow(DocumentWindow::job_log, &job_log);
@@ -106,14 +108,15 @@ TEST_F(CalibrationTest, TheProgramsMessagesPausePrintingHideTheWindowsAndBringTh
             d.controls().click(ui::id_cancel);
         },
         &document);
-    EXPECT_EQ(notes, (std::vector<std::string>{"job log hidden (off)", "system log hidden (off)", "rip hidden (off)",
-                                               "print hidden (off)", "rip shown", "print shown", "job log shown",
-                                               "system log shown"}));
+    EXPECT_EQ(notes,
+              (std::vector<std::string>{"job log hidden (off)", "system log hidden (off)",
+                                        "rip hidden (off)", "print hidden (off)", "rip shown",
+                                        "print shown", "job log shown", "system log shown"}));
     const Texts lines = log.lines();
     EXPECT_EQ(lines[lines.size() - 2], longest + L"\t1") << "the whole text, as an error";
     EXPECT_EQ(lines.back(), L"measured\t0");
-    for (DocumentWindow kind : {DocumentWindow::rip_status, DocumentWindow::printer_status, DocumentWindow::job_log,
-                                DocumentWindow::system_log})
+    for (DocumentWindow kind : {DocumentWindow::rip_status, DocumentWindow::printer_status,
+                                DocumentWindow::job_log, DocumentWindow::system_log})
         document.SetWindow(kind, nullptr);
 }
 
@@ -152,9 +155,10 @@ TEST_F(CalibrationTest, NothingStartsWithoutOkAndAMissingProgramLeavesPrintingPa
     ok_cancel_answer = ui::Answer::ok;
     calibrate(L"Proofer");
     ASSERT_EQ(boxes.size(), 2u);
-    const std::wstring said = L"The calibration program " + program.wide() +
-                              L"/Calibrate could not be started: The system cannot find the file specified. "
-                              L"Printing stays paused until it is resumed with Resume Printing in the Queue menu.";
+    const std::wstring said =
+        L"The calibration program " + program.wide() +
+        L"/Calibrate could not be started: The system cannot find the file specified. "
+        L"Printing stays paused until it is resumed with Resume Printing in the Queue menu.";
     EXPECT_EQ(boxes[1].text, said) << "the reason, and that printing stays paused";
     log.expect_error_line(said);
     EXPECT_FALSE(list.get_printing_enabled()) << "paused until the operator resumes it";
@@ -162,12 +166,15 @@ TEST_F(CalibrationTest, NothingStartsWithoutOkAndAMissingProgramLeavesPrintingPa
 
 TEST_F(CalibrationTest, TheStandInCalibratesEveryPaperTypeOfThePressModel) {
     install(test_support::built_program_folder() / "Calibrate");
-    std::filesystem::copy_file(test_support::built_program_folder() / "Strings.ENGLISH", program / "Strings.ENGLISH");
+    std::filesystem::copy_file(test_support::built_program_folder() / "Strings.ENGLISH",
+                               program / "Strings.ENGLISH");
     calibrate(L"Proofer");
     const Texts lines = log.lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), L"Calibration of \"Proofer\" (Test Press) started.\t0"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"Calibration of \"Proofer\" (Test Press) started.\t0"),
               lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), L"Calibration of \"Proofer\": Commercial calibrated.\t0"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        L"Calibration of \"Proofer\": Commercial calibrated.\t0"),
               lines.end());
     EXPECT_TRUE(list.get_printing_enabled());
     const auto printer = stored();
@@ -181,16 +188,20 @@ TEST_F(CalibrationTest, TheStandInCalibratesEveryPaperTypeOfThePressModel) {
 // job that asks for calibrated output on any of them can print.
 TEST_F(CalibrationTest, TheStandInCalibratesEveryPaperOfThePressDescription) {
     install(test_support::built_program_folder() / "Calibrate");
-    std::filesystem::copy_file(test_support::built_program_folder() / "Strings.ENGLISH", program / "Strings.ENGLISH");
+    std::filesystem::copy_file(test_support::built_program_folder() / "Strings.ENGLISH",
+                               program / "Strings.ENGLISH");
     for (const char* name : {"DUD11x0.ppd", "RedoRudar12.ppd"})
-        std::filesystem::copy_file(std::filesystem::path(VARONYX_PPD_DIR) / name, program / "Plugins" / name);
+        std::filesystem::copy_file(std::filesystem::path(VARONYX_PPD_DIR) / name,
+                                   program / "Plugins" / name);
     const std::wstring device = press_model().name;
     LaunchedProcess calibrator;
-    ASSERT_TRUE(calibrator.start({test_support::wide(program / "Calibrate"), device, L"Proofer", L"ENGLISH"}));
+    ASSERT_TRUE(calibrator.start(
+        {test_support::wide(program / "Calibrate"), device, L"Proofer", L"ENGLISH"}));
     ASSERT_TRUE(calibrator.wait_for_end(std::chrono::seconds(60)));
 
-    const char* own = press_model().model_data_folder == std::wstring(L"Didav11x0Data") ? "DUD11x0.ppd"
-                                                                                         : "RedoRudar12.ppd";
+    const char* own = press_model().model_data_folder == std::wstring(L"Didav11x0Data")
+                          ? "DUD11x0.ppd"
+                          : "RedoRudar12.ppd";
     const PPDData ppd = read_ppd_file(test_support::wide(program / "Plugins" / own));
     ASSERT_GE(ppd.media_types.size(), 8u);
     const auto printer = stored();

@@ -51,9 +51,13 @@ public:
             return static_cast<IHvPostScriptRIP*>(this);
         return nullptr;
     }
-    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*, IHvPSCommand*) override { return true; }
+    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*,
+                    IHvPSCommand*) override {
+        return true;
+    }
     IHvPSPageDevice* GetPageDevice() override { return nullptr; }
-    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*, IHvUnknown*) override {
+    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*,
+                  IHvUnknown*) override {
         record("StartJob");
         return true;
     }
@@ -106,7 +110,9 @@ protected:
         settings.open(platform::HKEY_LOCAL_MACHINE, WinPrefImp::settings_key);
         settings.set_value(L"CIDDownloadPort", port);
     }
-    std::wstring status(CCIDProcessDlg& dialog) { return dialog.controls().get_text(CCIDProcessDlg::id_status); }
+    std::wstring status(CCIDProcessDlg& dialog) {
+        return dialog.controls().get_text(CCIDProcessDlg::id_status);
+    }
     // A status text as the edit shows it: its line ends are the edit's own.
     static std::wstring shown(const std::wstring& text) {
         std::wstring lines = text;
@@ -141,7 +147,8 @@ protected:
     test_support::ScopedProgramFolder program;
     ScopedSystemLog system_log;
     const fs::path fonts = program / "psfs" / "resource" / "CIDFont";
-    InterfacePtr<HvObject<FontStoringInterpreter>> interpreter{new HvObject<FontStoringInterpreter>(fonts), false};
+    InterfacePtr<HvObject<FontStoringInterpreter>> interpreter{
+        new HvObject<FontStoringInterpreter>(fonts), false};
 };
 
 TEST_F(CidFontDialogsTest, TheListHoldsTheFontFilesSortedWithTheFirstSelected) {
@@ -152,7 +159,8 @@ TEST_F(CidFontDialogsTest, TheListHoldsTheFontFilesSortedWithTheFirstSelected) {
     } const cases[] = {
         {"no folder", {}, {}},
         {"an empty folder", {""}, {}},
-        {"fonts, a hidden file and a folder", {"Ryumin-Light", "gothic.cid", ".DS_Store", "Sub/"},
+        {"fonts, a hidden file and a folder",
+         {"Ryumin-Light", "gothic.cid", ".DS_Store", "Sub/"},
          {L"gothic.cid", L"Ryumin-Light"}},
     };
     for (const Case& c : cases) {
@@ -171,7 +179,8 @@ TEST_F(CidFontDialogsTest, TheListHoldsTheFontFilesSortedWithTheFirstSelected) {
             EXPECT_EQ(listed(dialog), c.listed);
             EXPECT_EQ(dialog.font_list().get_cur_sel(), c.listed.empty() ? -1 : 0);
             widget_test::render(dialog, "cid_font_list");
-            qobject_cast<QPushButton*>(dialog.controls().control(CDownloadCIDFontDlg::id_close))->click();
+            qobject_cast<QPushButton*>(dialog.controls().control(CDownloadCIDFontDlg::id_close))
+                ->click();
         });
         EXPECT_EQ(dialog.do_modal(), ui::id_ok);
     }
@@ -202,14 +211,16 @@ TEST_F(CidFontDialogsTest, AFontSentWhileTheDialogIsOpenIsListedAfterDone) {
         EXPECT_EQ(download.receiver(), nullptr);
     };
     auto watch = widget_test::when_modal_opens([&](QWidget*) {
-        qobject_cast<QPushButton*>(dialog.controls().control(CDownloadCIDFontDlg::id_start))->click();
+        qobject_cast<QPushButton*>(dialog.controls().control(CDownloadCIDFontDlg::id_start))
+            ->click();
         EXPECT_EQ(listed_during, std::vector<std::wstring>{L"Old-Font"});
         EXPECT_EQ(listed(dialog), (std::vector<std::wstring>{L"Old-Font", L"Ryumin-Light"}));
         dialog.close(); // the close box, as Escape
     });
     EXPECT_EQ(dialog.do_modal(), ui::id_cancel);
     ATObject::end_all();
-    EXPECT_EQ(interpreter->calls(), (std::vector<std::string>{"StartJob", "Execute %%font Ryumin-Light", "EndJob"}));
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"StartJob", "Execute %%font Ryumin-Light", "EndJob"}));
 }
 
 TEST_F(CidFontDialogsTest, APortThatCannotBeOpenedIsReportedInsteadOfTheReadyText) {
@@ -230,7 +241,8 @@ TEST_F(CidFontDialogsTest, APortThatCannotBeOpenedIsReportedInsteadOfTheReadyTex
         wait_until_started(download);
         EXPECT_EQ(status(download), shown(CCIDProcessDlg::failed_text));
         EXPECT_FALSE(download.is_ready());
-        EXPECT_FALSE(download.controls().is_enabled(CCIDProcessDlg::id_status)) << "not for typing into";
+        EXPECT_FALSE(download.controls().is_enabled(CCIDProcessDlg::id_status))
+            << "not for typing into";
         widget_test::render(download, "cid_download_failed");
         download.close(); // the close box
     });

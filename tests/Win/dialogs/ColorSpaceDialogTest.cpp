@@ -25,16 +25,20 @@ namespace {
 using namespace color_space_id;
 namespace cs = colour_space;
 
-uint32_t colour_of(int r, int g, int b) { return uint32_t(r) + 256u * uint32_t(g) + 65536u * uint32_t(b); }
+uint32_t colour_of(int r, int g, int b) {
+    return uint32_t(r) + 256u * uint32_t(g) + 65536u * uint32_t(b);
+}
 
 TEST(ColorTripleTest, HsbToRgb) {
     const struct {
         ColorTriple hsb, rgb;
     } cases[] = {
-        {{60, 255, 255}, {255, 255, 0}},  {{300, 255, 255}, {255, 0, 255}}, {{200, 128, 200}, {100, 167, 200}},
-        {{0, 0, 77}, {77, 77, 77}},       {{90, 0, 50}, {50, 50, 50}},      {{0, 255, 255}, {255, 0, 0}},
-        {{120, 255, 255}, {0, 255, 0}},   {{240, 255, 255}, {0, 0, 255}},   {{330, 255, 255}, {255, 0, 128}},
-        {{30, 255, 255}, {255, 128, 0}},  {{90, 255, 100}, {50, 100, 0}},   {{359, 255, 255}, {255, 0, 4}},
+        {{60, 255, 255}, {255, 255, 0}},    {{300, 255, 255}, {255, 0, 255}},
+        {{200, 128, 200}, {100, 167, 200}}, {{0, 0, 77}, {77, 77, 77}},
+        {{90, 0, 50}, {50, 50, 50}},        {{0, 255, 255}, {255, 0, 0}},
+        {{120, 255, 255}, {0, 255, 0}},     {{240, 255, 255}, {0, 0, 255}},
+        {{330, 255, 255}, {255, 0, 128}},   {{30, 255, 255}, {255, 128, 0}},
+        {{90, 255, 100}, {50, 100, 0}},     {{359, 255, 255}, {255, 0, 4}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorTriple::hsb_to_rgb(c.hsb), c.rgb) << "from " << c.hsb;
@@ -44,9 +48,15 @@ TEST(ColorTripleTest, RgbToHsb) {
     const struct {
         ColorTriple rgb, hsb;
     } cases[] = {
-        {{100, 167, 200}, {200, 128, 200}}, {{255, 0, 10}, {358, 255, 255}}, {{255, 0, 1}, {0, 255, 255}},
-        {{255, 255, 255}, {0, 0, 255}},     {{255, 0, 0}, {0, 255, 255}},    {{128, 128, 128}, {0, 0, 128}},
-        {{0, 255, 0}, {120, 255, 255}},     {{0, 0, 255}, {240, 255, 255}},  {{0, 0, 0}, {0, 0, 0}},
+        {{100, 167, 200}, {200, 128, 200}},
+        {{255, 0, 10}, {358, 255, 255}},
+        {{255, 0, 1}, {0, 255, 255}},
+        {{255, 255, 255}, {0, 0, 255}},
+        {{255, 0, 0}, {0, 255, 255}},
+        {{128, 128, 128}, {0, 0, 128}},
+        {{0, 255, 0}, {120, 255, 255}},
+        {{0, 0, 255}, {240, 255, 255}},
+        {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorTriple::rgb_to_hsb(c.rgb), c.hsb) << "from " << c.rgb;
@@ -86,11 +96,13 @@ TEST(ColorSpaceGeometryTest, HsbMarkersAndWhatTheWheelAndStripStandFor) {
         ui::Point hue;
         int brightness_y;
     } markers[] = {
-        {{0, 255, 255}, {300, 150}, 50},  {{90, 255, 0}, {200, 50}, 251},  {{0, 0, 128}, {200, 150}, 151},
-        {{180, 128, 1}, {150, 150}, 251}, {{45, 255, 255}, {271, 79}, 50},
+        {{0, 255, 255}, {300, 150}, 50}, {{90, 255, 0}, {200, 50}, 251},
+        {{0, 0, 128}, {200, 150}, 151},  {{180, 128, 1}, {150, 150}, 251},
+        {{45, 255, 255}, {271, 79}, 50},
     };
     for (const auto& m : markers) {
-        SCOPED_TRACE(::testing::PrintToString(m.hsb.first) + " " + ::testing::PrintToString(m.hsb.second));
+        SCOPED_TRACE(::testing::PrintToString(m.hsb.first) + " " +
+                     ::testing::PrintToString(m.hsb.second));
         const cs::HsbMarkers placed = cs::place_hsb_markers(c, strip, m.hsb);
         EXPECT_EQ(placed.hue, cs::marker_square(m.hue));
         EXPECT_EQ(placed.brightness, (ui::Rect{328, m.brightness_y - 4, 352, m.brightness_y + 4}));
@@ -141,7 +153,8 @@ TEST(ColorSpaceGeometryTest, StripPaletteRunsFromNearlyFullBrightnessToBlack) {
 
 class ColorSpaceDialogTest : public widget_test::WidgetTest {
 protected:
-    static int run(CRGBColorSpaceDlg& dialog, const std::function<void()>& act, int button = ui::id_ok) {
+    static int run(CRGBColorSpaceDlg& dialog, const std::function<void()>& act,
+                   int button = ui::id_ok) {
         auto watch = widget_test::when_modal_opens([&](QWidget*) {
             act();
             dialog.controls().click(button);
@@ -161,8 +174,12 @@ protected:
                 count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         return count;
     }
-    static QColor at(const CRGBColorSpaceDlg& d, int x, int y) { return QColor(d.surface().pixel(x, y)); }
-    static ui::Point middle(const ui::Rect& r) { return {r.left + r.width() / 2, r.top + r.height() / 2}; }
+    static QColor at(const CRGBColorSpaceDlg& d, int x, int y) {
+        return QColor(d.surface().pixel(x, y));
+    }
+    static ui::Point middle(const ui::Rect& r) {
+        return {r.left + r.width() / 2, r.top + r.height() / 2};
+    }
 };
 
 TEST_F(ColorSpaceDialogTest, PureRedDrawsTwoSquaresAndNoLinesAndEachFigureTwiceLeavesNothing) {
@@ -178,14 +195,17 @@ TEST_F(ColorSpaceDialogTest, PureRedDrawsTwoSquaresAndNoLinesAndEachFigureTwiceL
         dialog.draw_rgb_overlay();
         // The red square and one square at the origin: 40 pixels each.
         EXPECT_EQ(differing_pixels(drawn, dialog.surface()), 80);
-        const QColor under_marker = at(dialog, dialog.axes().red_end.x - 5, dialog.axes().red_end.y);
+        const QColor under_marker =
+            at(dialog, dialog.axes().red_end.x - 5, dialog.axes().red_end.y);
         dialog.draw_rgb_overlay();
         EXPECT_EQ(dialog.surface(), drawn);
         const QColor marker = at(dialog, dialog.axes().red_end.x - 5, dialog.axes().red_end.y);
-        EXPECT_EQ(marker.rgb() ^ 0xFFFFFF, under_marker.rgb()) << "a marker is its background XOR white";
+        EXPECT_EQ(marker.rgb() ^ 0xFFFFFF, under_marker.rgb())
+            << "a marker is its background XOR white";
 
         dialog.draw_hsb_markers();
-        EXPECT_EQ(differing_pixels(drawn, dialog.surface()), 40 + (24 * 8 - 20 * 4)) << "a square and a 2-pixel frame";
+        EXPECT_EQ(differing_pixels(drawn, dialog.surface()), 40 + (24 * 8 - 20 * 4))
+            << "a square and a 2-pixel frame";
         dialog.draw_hsb_markers();
         EXPECT_EQ(dialog.surface(), drawn);
     });
@@ -197,7 +217,8 @@ TEST_F(ColorSpaceDialogTest, AColourInsideTheCubeDrawsItsSubCube) {
         EXPECT_EQ(dialog.hsb(), (ColorTriple{200, 128, 200}));
         const QImage drawn = dialog.surface();
         dialog.draw_rgb_overlay();
-        EXPECT_GT(differing_pixels(drawn, dialog.surface()), 3 * 40 + 100) << "three squares and the cube's edges";
+        EXPECT_GT(differing_pixels(drawn, dialog.surface()), 3 * 40 + 100)
+            << "three squares and the cube's edges";
         const cs::RgbMarkers& m = dialog.rgb_markers();
         EXPECT_NE(QColor(drawn.pixel(m.far.x, m.far.y + 3)), at(dialog, m.far.x, m.far.y + 3))
             << "a line from the far corner down to the green-blue corner";
@@ -265,7 +286,8 @@ TEST_F(ColorSpaceDialogTest, DraggingOnTheWheelAndTheStrip) {
         EXPECT_EQ(dialog.rgb(), (ColorTriple{30, 30, 30}));
 
         dialog.mouse_move({c.x + 150, c.y});
-        EXPECT_EQ(dialog.hsb(), (ColorTriple{0, 255, 30})) << "beyond the rim the saturation stays full";
+        EXPECT_EQ(dialog.hsb(), (ColorTriple{0, 255, 30}))
+            << "beyond the rim the saturation stays full";
         dialog.mouse_move({c.x, c.y - 150});
         EXPECT_EQ(dialog.hsb(), (ColorTriple{90, 255, 30}));
         EXPECT_EQ(dialog.rgb(), ColorTriple::hsb_to_rgb({90, 255, 30}));
@@ -354,7 +376,8 @@ TEST_F(ColorSpaceDialogTest, DrawsTheOldAndTheNewColour) {
             const ui::Point c = dialog.wheel_centre();
             EXPECT_EQ(QColor(image.pixel(c.x, c.y)), QColor(255, 255, 255));
             EXPECT_EQ(QColor(image.pixel(c.x + 1, c.y)), QColor(255, 252, 252));
-            EXPECT_EQ(QColor(image.pixel(c.x - 90, c.y)), QColor(26, 255, 255)) << "cyan to the left";
+            EXPECT_EQ(QColor(image.pixel(c.x - 90, c.y)), QColor(26, 255, 255))
+                << "cyan to the left";
         },
         ui::id_cancel);
     EXPECT_EQ(answer, ui::id_cancel);

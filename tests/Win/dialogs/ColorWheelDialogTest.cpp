@@ -35,8 +35,8 @@ protected:
         return make_colorref(c.red(), c.green(), c.blue());
     }
     static std::wstring values(CColorDlg& dialog, int first) {
-        return dialog.controls().get_text(first) + L"," + dialog.controls().get_text(first + 1) + L"," +
-               dialog.controls().get_text(first + 2);
+        return dialog.controls().get_text(first) + L"," + dialog.controls().get_text(first + 1) +
+               L"," + dialog.controls().get_text(first + 2);
     }
     // The client point of a cell of the swatch grid, in its middle.
     static ui::Point cell(const CColorDlg& dialog, int column, int row) {
@@ -70,10 +70,12 @@ TEST_F(ColorWheelDialogTest, TheWheelFollowsTheSliders) {
             {"just above 9 o'clock: hue 360", 100, 200, 0, 3, h / 2 - 1, make_colorref(255, 0, 0)},
             {"3 o'clock: hue 180", 100, 200, 0, w - 4, h / 2, make_colorref(0, 255, 255)},
             {"12 o'clock: hue 270", 100, 200, 0, w / 2, 3, make_colorref(127, 0, 255)},
-            {"the hue slider turns the wheel", 100, 200, 90, 3, h / 2 - 1, make_colorref(127, 255, 0)},
+            {"the hue slider turns the wheel", 100, 200, 90, 3, h / 2 - 1,
+             make_colorref(127, 255, 0)},
             {"no lightness: black", 0, 200, 0, w - 4, h / 2, 0},
             {"no saturation: one grey", 100, 0, 0, w / 2, 3, make_colorref(127, 127, 127)},
-            {"no saturation: one grey, elsewhere", 100, 0, 0, 3, h / 2, make_colorref(127, 127, 127)},
+            {"no saturation: one grey, elsewhere", 100, 0, 0, 3, h / 2,
+             make_colorref(127, 127, 127)},
             {"a corner outside the ellipse keeps the face", 100, 200, 0, 1, 1, face},
         };
         for (const auto& c : cases) {
@@ -114,7 +116,8 @@ TEST_F(ColorWheelDialogTest, ClicksPickASwatchOrAWheelColour) {
         // The last cell of the grid, and the wheel through a real click.
         dialog.left_button_down(cell(dialog, 19, 6));
         EXPECT_EQ(dialog.get_color(), make_colorref(154, 205, 50));
-        const ui::Point right = in_wheel(dialog, dialog.wheel_rect().width() - 4, dialog.wheel_rect().height() / 2);
+        const ui::Point right =
+            in_wheel(dialog, dialog.wheel_rect().width() - 4, dialog.wheel_rect().height() / 2);
         QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(right.x, right.y));
         EXPECT_EQ(dialog.get_color(), make_colorref(0, 255, 255));
         EXPECT_EQ(values(dialog, selected_red), L"0,255,255");
@@ -133,7 +136,8 @@ TEST_F(ColorWheelDialogTest, TipsShowTheHoveredColour) {
         EXPECT_EQ(CColorDlg::last_hovered(), make_colorref(240, 248, 255));
         EXPECT_EQ(dialog.get_color(), 0u) << "hovering selects nothing";
 
-        EXPECT_EQ(dialog.tool_hit_test(cell(dialog, 1, 1)), grid_area + 21) << "each cell its own tool";
+        EXPECT_EQ(dialog.tool_hit_test(cell(dialog, 1, 1)), grid_area + 21)
+            << "each cell its own tool";
         EXPECT_EQ(dialog.tip().text, L"darkblue (#00008B)");
 
         const int h = dialog.wheel_rect().height();
@@ -155,8 +159,11 @@ TEST_F(ColorWheelDialogTest, TipsShowTheHoveredColour) {
         EXPECT_EQ(dialog.tip().text_colour, QColor(Qt::white)) << "lightness 0.2 is dark";
         EXPECT_EQ(dialog.tip().background, QColor(101, 1, 0)) << "0.4 x 255 truncated";
 
-        EXPECT_EQ(dialog.tool_hit_test(in_wheel(dialog, 1, 1)), -1) << "a corner of the wheel's square";
-        EXPECT_EQ(dialog.tool_hit_test({dialog.swatch_rect().left + 2, dialog.swatch_rect().top + 2}), -1);
+        EXPECT_EQ(dialog.tool_hit_test(in_wheel(dialog, 1, 1)), -1)
+            << "a corner of the wheel's square";
+        EXPECT_EQ(
+            dialog.tool_hit_test({dialog.swatch_rect().left + 2, dialog.swatch_rect().top + 2}),
+            -1);
     });
 }
 
@@ -178,11 +185,14 @@ TEST_F(ColorWheelDialogTest, DrawsTheWheelTheGridAndTheSelectedColour) {
             const ui::Rect& w = dialog.wheel_rect();
             EXPECT_EQ(QColor(image.pixel(w.left + 3, w.top + w.height() / 2)), QColor(255, 4, 0));
             const ui::Point cornflower_cell = cell(dialog, 17, 0);
-            EXPECT_EQ(QColor(image.pixel(cornflower_cell.x, cornflower_cell.y)), QColor(100, 149, 237));
+            EXPECT_EQ(QColor(image.pixel(cornflower_cell.x, cornflower_cell.y)),
+                      QColor(100, 149, 237));
             const ui::Point first = cell(dialog, 0, 0);
-            EXPECT_EQ(QColor(image.pixel(dialog.grid_rect().left, first.y)), QColor(Qt::black)) << "cell outline";
+            EXPECT_EQ(QColor(image.pixel(dialog.grid_rect().left, first.y)), QColor(Qt::black))
+                << "cell outline";
             const ui::Rect& s = dialog.swatch_rect();
-            EXPECT_EQ(QColor(image.pixel(s.left + s.width() / 2, s.top + s.height() / 2)), QColor(10, 200, 30));
+            EXPECT_EQ(QColor(image.pixel(s.left + s.width() / 2, s.top + s.height() / 2)),
+                      QColor(10, 200, 30));
             EXPECT_EQ(QColor(image.pixel(s.left, s.top)), QColor(Qt::black));
         },
         ui::id_cancel);

@@ -46,9 +46,11 @@ protected:
         return *dynamic_cast<ColourPage*>(dialog.active_page());
     }
     static std::vector<std::wstring> sorted(std::vector<std::wstring> texts) {
-        std::stable_sort(texts.begin(), texts.end(), [](const std::wstring& a, const std::wstring& b) {
-            return QString::fromStdWString(a).compare(QString::fromStdWString(b), Qt::CaseInsensitive) < 0;
-        });
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const std::wstring& a, const std::wstring& b) {
+                             return QString::fromStdWString(a).compare(QString::fromStdWString(b),
+                                                                       Qt::CaseInsensitive) < 0;
+                         });
         return texts;
     }
     // Every list of the page shows its model list sorted, and the current
@@ -90,7 +92,8 @@ TEST_F(ColourPagesTest, TheListsShowTheCatalogueSortedForMediaWithAndWithoutLink
                                        {cmyk_link, setting_kind::cmyk_link},
                                        {gray_adjust, setting_kind::gray_adjustment}});
             EXPECT_EQ(items(page.controls(), cmyk_link), sorted(c.links));
-            EXPECT_EQ(items(page.controls(), rgb_space), (std::vector<std::wstring>{L"Adobe RGB (1998)", L"sRGB"}));
+            EXPECT_EQ(items(page.controls(), rgb_space),
+                      (std::vector<std::wstring>{L"Adobe RGB (1998)", L"sRGB"}));
             widget_test::render(dialog, std::string("basic colour page, ") + c.name);
             dialog.controls().click(ui::id_cancel);
         });
@@ -122,9 +125,11 @@ TEST_F(ColourPagesTest, EachListChoiceIsWrittenAtOnceAndTheProofMarkAtTheSave) {
         const JobSettings& copy = dialog.settings();
         const Choice choices[] = {
             {rgb_space, L"Adobe RGB (1998)", [&] { return copy.rgb_source; }, L"Adobe RGB (1998)"},
-            {destination, paper_description(L"Reved DA12 NormalBond Paper"), [&] { return copy.destination_profile; },
+            {destination, paper_description(L"Reved DA12 NormalBond Paper"),
+             [&] { return copy.destination_profile; },
              profile("Profiles/Destination", L"Reved DA12 NormalBond Paper")},
-            {rendering_intent, get_text(416), [&] { return std::to_wstring(copy.rendering_intent); }, L"2"},
+            {rendering_intent, get_text(416),
+             [&] { return std::to_wstring(copy.rendering_intent); }, L"2"},
             {gray_adjust, L"Warmer", [&] { return copy.gray_adjustment; }, L"Warmer"},
         };
         for (const Choice& c : choices) {
@@ -164,7 +169,8 @@ TEST_F(ColourPagesTest, BasicAndAdvancedExchangeThePageThroughTheirButtons) {
         EXPECT_EQ(advanced->controls().get_check(colour_page_id::advanced), 1);
         EXPECT_EQ(advanced->controls().get_check(colour_page_id::basic), 0);
         EXPECT_FALSE(advanced->controls().has_control(cmyk_link));
-        EXPECT_EQ(items(advanced->controls(), destination).size(), 2u) << "the media's papers of both press models";
+        EXPECT_EQ(items(advanced->controls(), destination).size(), 2u)
+            << "the media's papers of both press models";
 
         ASSERT_TRUE(advanced->controls().click(colour_page_id::basic));
         EXPECT_EQ(dialog.page_at(colour), &basic);
@@ -214,7 +220,8 @@ TEST_F(ColourPagesTest, LocksRightsAndReadOnlyKeepTheProofMark) {
 // A grey adjustment the job's input type cannot use is off, and its note
 // says why in place of what it does.
 TEST_F(ColourPagesTest, AGreyAdjustmentThatCannotActIsOffAndItsNoteSaysWhy) {
-    const std::wstring what_it_does = L"The 'Gray Adjust' is used to convert Grayscale pages of data.";
+    const std::wstring what_it_does =
+        L"The 'Gray Adjust' is used to convert Grayscale pages of data.";
     const std::wstring why_not = format_text1(1080, input_type_.get_name());
     for (const bool grey_options : {true, false}) {
         SCOPED_TRACE(grey_options ? "an input type with grey pages" : "a colour input type");
@@ -238,7 +245,8 @@ TEST_F(ColourPagesTest, AGreyAdjustmentThatCannotActIsOffAndItsNoteSaysWhy) {
 }
 
 TEST_F(ColourPagesTest, TheUncorrectedLinkShowsThePrinterTypesOwnNotice) {
-    auto& warning = dynamic_cast<test_support::FakePrinterType&>(*types_.find_printer_type(L"Proof Press 1"));
+    auto& warning =
+        dynamic_cast<test_support::FakePrinterType&>(*types_.find_printer_type(L"Proof Press 1"));
     warning.set_type_text(1, L"An uncorrected proof shows the press's own colours.");
     struct Case {
         const char* name;
@@ -262,7 +270,8 @@ TEST_F(ColourPagesTest, TheUncorrectedLinkShowsThePrinterTypesOwnNotice) {
                 const std::vector<Box> boxes = take_boxes();
                 ASSERT_EQ(boxes.size(), c.notice ? 1u : 0u) << "once per choice";
                 if (c.notice) {
-                    EXPECT_EQ(boxes[0].text, L"An uncorrected proof shows the press's own colours.");
+                    EXPECT_EQ(boxes[0].text,
+                              L"An uncorrected proof shows the press's own colours.");
                     EXPECT_EQ(boxes[0].icon, ui::Icon::information);
                 }
             }
@@ -286,7 +295,8 @@ TEST_F(ColourPagesTest, TheAdvancedPageWarnsEachTimeItHasNoProfilesAndStillOpens
             EXPECT_EQ(boxes[0].text, get_text(564));
             EXPECT_EQ(boxes[0].icon, ui::Icon::warning);
             EXPECT_EQ(dialog.active_page(), &page);
-            EXPECT_EQ(items(page.controls(), colour_page_id::cmyk_source), std::vector<std::wstring>{get_text(612)});
+            EXPECT_EQ(items(page.controls(), colour_page_id::cmyk_source),
+                      std::vector<std::wstring>{get_text(612)});
             EXPECT_FALSE(page.controls().is_enabled(colour_page_id::cmyk_source));
             ASSERT_TRUE(dialog.activate_page(0));
         }
@@ -299,7 +309,8 @@ TEST_F(ColourPagesTest, TheAdvancedPageWarnsEachTimeItHasNoProfilesAndStillOpens
 // plug-in went away would.
 class FailingPress : public test_support::FakePrinterType {
 public:
-    explicit FailingPress(bool& failing) : FakePrinterType(*test_support::make_proof_press()), failing_(failing) {}
+    explicit FailingPress(bool& failing)
+        : FakePrinterType(*test_support::make_proof_press()), failing_(failing) {}
     int32_t get_feature(int32_t id) override {
         if (failing_)
             throw osl_runtime_error(L"The printer type does not answer.");
@@ -322,7 +333,8 @@ TEST_F(ColourPagesTest, AFailingModelIsShownAndLoggedAndTheDialogGoesOn) {
         failing = true;
         ASSERT_TRUE(page.controls().choose_text(rgb_space, L"Adobe RGB (1998)"));
         failing = false;
-        EXPECT_EQ(dialog.settings().rgb_source, L"Adobe RGB (1998)") << "written before the cascade failed";
+        EXPECT_EQ(dialog.settings().rgb_source, L"Adobe RGB (1998)")
+            << "written before the cascade failed";
         const std::vector<Box> boxes = take_boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, L"The printer type does not answer.");

@@ -20,10 +20,10 @@ TEST(CorrectionCurveTest, TypedPercentsBecomePointValuesInTheirRange) {
         int stored;
     };
     const Case cases[] = {
-        {12.04f, false, 120}, {12.1f, false, 120}, {12.0f, false, 120}, {11.99f, false, 119},
+        {12.04f, false, 120},  {12.1f, false, 120},   {12.0f, false, 120},    {11.99f, false, 119},
         {-12.5f, false, -120}, {-12.0f, false, -120}, {-11.99f, false, -119}, {0.15f, false, 1},
-        {-0.15f, false, -1}, {0.0f, false, 0}, {-7.0f, true, -60}, {-5.95f, true, -59},
-        {-6.0f, true, -60}, {-12.0f, true, -60}, {12.5f, true, 120}, {1.5f, true, 15},
+        {-0.15f, false, -1},   {0.0f, false, 0},      {-7.0f, true, -60},     {-5.95f, true, -59},
+        {-6.0f, true, -60},    {-12.0f, true, -60},   {12.5f, true, 120},     {1.5f, true, 15},
     };
     for (const Case& c : cases)
         EXPECT_EQ(point_value_from_percent(c.typed, c.six_percent), c.stored)
@@ -41,12 +41,24 @@ TEST(CorrectionCurveTest, TheTableHasTheSplinesValuesAtTheKnownLevels) {
         std::vector<std::pair<int, double>> expected;
     };
     const Case cases[] = {
-        {"all values 0: the identity", {0, 0, 0, 0, 0}, {{0, 0}, {8, 0}, {16, 0}, {96, 0}, {200, 0}, {255, 0}}},
+        {"all values 0: the identity",
+         {0, 0, 0, 0, 0},
+         {{0, 0}, {8, 0}, {16, 0}, {96, 0}, {200, 0}, {255, 0}}},
         {"only 50% at +12.0",
          {0, 0, 120, 0, 0},
-         {{0, 0}, {16, 0}, {40, -0.858}, {64, 0}, {96, 6.915}, {128, 12}, {160, 7.376}, {192, 0}, {224, -1.907},
+         {{0, 0},
+          {16, 0},
+          {40, -0.858},
+          {64, 0},
+          {96, 6.915},
+          {128, 12},
+          {160, 7.376},
+          {192, 0},
+          {224, -1.907},
           {255, 0}}},
-        {"all five at +12.0: the knot at 0 stays", {120, 120, 120, 120, 120}, {{0, 0}, {8, 6.616}, {16, 12}, {96, 10.323}}},
+        {"all five at +12.0: the knot at 0 stays",
+         {120, 120, 120, 120, 120},
+         {{0, 0}, {8, 6.616}, {16, 12}, {96, 10.323}}},
         {"only 6% at -6.0", {-60, 0, 0, 0, 0}, {{8, -3.435}, {16, -6}, {40, -5.482}, {96, 1.863}}},
     };
     for (const Case& c : cases) {
@@ -97,7 +109,8 @@ TEST(CorrectionCurveTest, TheSolverKeepsItsEndConditions) {
         EXPECT_EQ(m[0], 0.0);
         EXPECT_EQ(m[5], 0.0);
         for (int k = 0; k < 5; ++k)
-            EXPECT_NEAR(eval_spline(x[size_t(k)], x, y, m, h, k), y[size_t(k)], 1e-3) << "knot " << k;
+            EXPECT_NEAR(eval_spline(x[size_t(k)], x, y, m, h, k), y[size_t(k)], 1e-3)
+                << "knot " << k;
         EXPECT_NEAR(eval_spline(255, x, y, m, h, 4), y[5], 1e-3);
     }
 }
@@ -116,7 +129,8 @@ TEST(CorrectionCurveTest, TheCurveRunsFromLeftToTheLastLevelButOne) {
     const int left = 10, top = 20, qw = 64, qh = 20;
     {
         SCOPED_TRACE("all 0: the middle line");
-        const std::vector<ui::Point> points = correction_curve_points({0, 0, 0, 0, 0}, left, top, qw, qh);
+        const std::vector<ui::Point> points =
+            correction_curve_points({0, 0, 0, 0, 0}, left, top, qw, qh);
         ASSERT_EQ(points.size(), 255u);
         for (size_t j = 0; j < points.size(); ++j) {
             EXPECT_EQ(points[j].x, left + int(j)) << j; // qw / 64 = one pixel per level
@@ -125,7 +139,8 @@ TEST(CorrectionCurveTest, TheCurveRunsFromLeftToTheLastLevelButOne) {
     }
     {
         SCOPED_TRACE("50% at +12: the top edge at level 128");
-        const std::vector<ui::Point> points = correction_curve_points({0, 0, 120, 0, 0}, left, top, qw, qh);
+        const std::vector<ui::Point> points =
+            correction_curve_points({0, 0, 120, 0, 0}, left, top, qw, qh);
         EXPECT_EQ(points[128].y, top);
         EXPECT_EQ(points[64].y, top + 2 * qh);
         // c(96) = 6.915: 40 - 40 * 6.915 / 12 = 16.95, truncated.
@@ -133,7 +148,8 @@ TEST(CorrectionCurveTest, TheCurveRunsFromLeftToTheLastLevelButOne) {
     }
     {
         SCOPED_TRACE("a quarter that is no multiple of 64: x accumulates and truncates");
-        const std::vector<ui::Point> points = correction_curve_points({0, 0, 0, 0, 0}, 0, 0, 50, 10);
+        const std::vector<ui::Point> points =
+            correction_curve_points({0, 0, 0, 0, 0}, 0, 0, 50, 10);
         EXPECT_EQ(points[1].x, 0);
         EXPECT_EQ(points[2].x, 1);
         EXPECT_EQ(points[64].x, 50);
@@ -144,8 +160,11 @@ TEST(CorrectionCurveTest, TheCurveRunsFromLeftToTheLastLevelButOne) {
 TEST(CorrectionCurveTest, HandlesSitOnTheirColumnsAtTheirValuesHeight) {
     const int left = 10, top = 20, qw = 60, qh = 17;
     const auto handles = point_handle_positions({120, -120, 0, 60, -61}, left, top, qw, qh);
-    const ui::Point expected[] = {{left + 15, top}, {left + 60, top + 68}, {left + 120, top + 34},
-                                  {left + 180, top + 17}, {left + 240, top + 51}};
+    const ui::Point expected[] = {{left + 15, top},
+                                  {left + 60, top + 68},
+                                  {left + 120, top + 34},
+                                  {left + 180, top + 17},
+                                  {left + 240, top + 51}};
     for (int k = 0; k < point_count; ++k)
         EXPECT_EQ(handles[size_t(k)], expected[k]) << "handle " << k;
 }

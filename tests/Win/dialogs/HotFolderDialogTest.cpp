@@ -35,15 +35,17 @@ protected:
         install_job_input_parts(core_parts());
         install("every_type");
         install("text_converter");
-        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp", program / "Plugins" / "HotFolder.hvp");
+        fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp",
+                      program / "Plugins" / "HotFolder.hvp");
         install_job_dialogs();
         main_window = std::make_unique<QWidget>();
         input_ui = std::make_unique<WinInputMethodUi>(main_window.get());
         set_input_method_ui(input_ui.get());
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
-            boxes.push_back(text);
-            return ui::Answer::yes;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
+                boxes.push_back(text);
+                return ui::Answer::yes;
+            });
     }
     ~HotFolderDialogTest() override {
         ui::set_message_box_handler({});
@@ -55,7 +57,8 @@ protected:
     std::unique_ptr<QWidget> main_window;
     std::unique_ptr<WinInputMethodUi> input_ui;
     std::vector<std::wstring> boxes;
-    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(), false};
+    InterfacePtr<HvObject<test_support::AddedJobs>> added{new HvObject<test_support::AddedJobs>(),
+                                                          false};
 };
 
 TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheFolderItNames) {
@@ -82,7 +85,8 @@ TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheF
     auto accept = widget_test::when_modal_opens([&](QWidget* modal) {
         auto* dialog = dynamic_cast<TabbedInputMethod*>(modal);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->controls().get_text(input_dialog_id::name), L"Drop Here") << "named after its folder";
+        EXPECT_EQ(dialog->controls().get_text(input_dialog_id::name), L"Drop Here")
+            << "named after its folder";
         widget_test::render(*dialog, "input method, a new hot folder of the plug-in");
         dialog->controls().click(ui::id_ok);
     });
@@ -90,7 +94,8 @@ TEST_F(HotFolderDialogTest, ANewHotFolderMadeThroughTheDialogsTakesFilesFromTheF
     const int32_t input_id = method.release()->get_id();
     EXPECT_TRUE(boxes.empty()) << platform::to_utf8(boxes.front());
 
-    test_support::write_file(program / "proof.txt", "%TXT pages=1\nDropped through the window's hot folder\n");
+    test_support::write_file(program / "proof.txt",
+                             "%TXT pages=1\nDropped through the window's hot folder\n");
     fs::rename(program / "proof.txt", folder / "proof.txt");
     const int32_t id = added->wait_for_first();
     ASSERT_NE(id, 0) << "no job came";
@@ -131,7 +136,8 @@ TEST_F(HotFolderDialogTest, AMissingFolderIsMadeOnceTheOperatorAgrees) {
         edit->setText(QString::fromStdString(blocked.string()));
         EXPECT_TRUE(widget_test::click_button(dialog, L"OK"));
         ASSERT_EQ(asked.size(), 2u);
-        EXPECT_NE(asked[0].find("does not exist. Do you want to create it?"), std::string::npos) << asked[0];
+        EXPECT_NE(asked[0].find("does not exist. Do you want to create it?"), std::string::npos)
+            << asked[0];
         EXPECT_NE(asked[1].find("could not be created"), std::string::npos) << asked[1];
         EXPECT_TRUE(dialog->isVisible()) << "the dialog stays for another folder";
 

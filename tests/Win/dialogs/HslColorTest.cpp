@@ -22,7 +22,8 @@ struct FromRgb {
 TEST(HslColorTest, FromRgbAndBack) {
     const FromRgb cases[] = {
         {"red, hue 360 not 0", 255, 0, 0, 360.0f, 1.0f, 0.5f, 255, 0, 0},
-        {"orange, the overflow past 360 taken off, green truncated", 255, 128, 0, 30.1176f, 1.0f, 0.5f, 255, 127, 0},
+        {"orange, the overflow past 360 taken off, green truncated", 255, 128, 0, 30.1176f, 1.0f,
+         0.5f, 255, 127, 0},
         {"yellow, the green test overwriting the red", 255, 255, 0, 60.0f, 1.0f, 0.5f, 255, 255, 0},
         {"grey", 128, 128, 128, 0.0f, 0.0f, 0.50196f, 128, 128, 128},
         {"black", 0, 0, 0, 0.0f, 0.0f, 0.0f, 0, 0, 0},
@@ -95,7 +96,8 @@ TEST(HslColorTest, NamedColoursAreTheCssKeywordsButTwo) {
         if (i > 0) {
             EXPECT_LT(named_color_name(i - 1), name) << "not in alphabetical order";
         }
-        const QString keyword = name == L"cornflower" ? QStringLiteral("cornflowerblue") : QString::fromStdWString(name);
+        const QString keyword = name == L"cornflower" ? QStringLiteral("cornflowerblue")
+                                                      : QString::fromStdWString(name);
         QColor css = QColor::fromString(keyword);
         ASSERT_TRUE(css.isValid());
         if (name == L"darkseagreen")
@@ -113,8 +115,11 @@ TEST(HslColorTest, NamedColoursByIndex) {
         int index;
         const wchar_t* name;
         const wchar_t* hex;
-    } cases[] = {{0, L"aliceblue", L"F0F8FF"},   {17, L"cornflower", L"6495ED"}, {33, L"darkseagreen", L"8FBC8B"},
-                 {68, L"lightgrey", L"D3D3D3"},  {139, L"yellowgreen", L"9ACD32"}};
+    } cases[] = {{0, L"aliceblue", L"F0F8FF"},
+                 {17, L"cornflower", L"6495ED"},
+                 {33, L"darkseagreen", L"8FBC8B"},
+                 {68, L"lightgrey", L"D3D3D3"},
+                 {139, L"yellowgreen", L"9ACD32"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(named_color_name(c.index), c.name);

@@ -33,8 +33,8 @@ protected:
         list = std::make_unique<InputList>();
         list->load(list_path());
         log.expect_new_list_file(list_path());
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
-                                           ui::BoxStyle style) {
+        ui::set_message_box_handler([this](QWidget*, const std::wstring& text,
+                                           const std::wstring& caption, ui::BoxStyle style) {
             boxes_.push_back({text, caption, style.icon});
             return style.buttons == ui::Buttons::yes_no ? answer : ui::Answer::ok;
         });
@@ -245,11 +245,13 @@ TEST_F(InputMethodDialogTest, AListThatCannotBeSavedIsToldAndLoggedAndTheDialogS
     ASSERT_EQ(loaded.size(), 1u);
     EXPECT_TRUE(loaded[0].ends_with(L"\t1"));
     EXPECT_NE(loaded[0].find(gone), std::wstring::npos) << platform::to_utf8(loaded[0]);
-    const int result = edit_listed(method->get_id(), [](TabbedInputMethod& d) { d.controls().click(ui::id_ok); });
+    const int result =
+        edit_listed(method->get_id(), [](TabbedInputMethod& d) { d.controls().click(ui::id_ok); });
     EXPECT_EQ(result, ui::id_ok);
     const std::vector<Box> boxes = take_boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text.rfind(format_text2(954, L"Mine", L""), 0), 0u) << platform::to_utf8(boxes[0].text);
+    EXPECT_EQ(boxes[0].text.rfind(format_text2(954, L"Mine", L""), 0), 0u)
+        << platform::to_utf8(boxes[0].text);
     log.expect_error_line(boxes[0].text);
 }
 

@@ -23,8 +23,8 @@
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
 #include "support/EngineTestBed.h"
-#include "support/ProofInputType.h"
 #include "support/FileContents.h"
+#include "support/ProofInputType.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,17 +65,19 @@ protected:
         install("every_type");
         EXPECT_EQ(start(), L"");
         expect_first_start_lists();
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle style) {
-            boxes.push_back({text, style.icon});
-            return answer;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle style) {
+                boxes.push_back({text, style.icon});
+                return answer;
+            });
     }
     ~JobArchiveDialogsTest() override {
         ui::set_message_box_handler({});
         for (QWidget* window : QApplication::topLevelWidgets())
             if (dynamic_cast<CJobArchiveDialog*>(window) != nullptr)
                 delete window;
-        EXPECT_TRUE(boxes.empty()) << "a box the test did not read: " << platform::to_utf8(boxes.front().text);
+        EXPECT_TRUE(boxes.empty())
+            << "a box the test did not read: " << platform::to_utf8(boxes.front().text);
         core_shut_down();
         core_parts() = stand_in_core_parts();
     }
@@ -86,8 +88,8 @@ protected:
         const fs::path spool = files / "spool.ps";
         test_support::write_file(spool, "%PROOF spooled\n" + std::string(5000, 's'));
         std::wstring error;
-        std::unique_ptr<Job> job =
-            Job::create_for_file(JobSettings(), 0, Job::source_other, L"", spool.wstring(), 41, &error);
+        std::unique_ptr<Job> job = Job::create_for_file(JobSettings(), 0, Job::source_other, L"",
+                                                        spool.wstring(), 41, &error);
         EXPECT_NE(job, nullptr) << platform::to_utf8(error);
         job->document_path = L"/proofs/brochure.ps";
         job->set_spool_path(spool.wstring());
@@ -106,7 +108,8 @@ protected:
     static CJobArchiveDialog* progress_window() {
         CJobArchiveDialog* found = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* dialog = dynamic_cast<CJobArchiveDialog*>(window); dialog != nullptr && dialog->isVisible())
+            if (auto* dialog = dynamic_cast<CJobArchiveDialog*>(window);
+                dialog != nullptr && dialog->isVisible())
                 found = dialog;
         return found;
     }
@@ -149,7 +152,9 @@ protected:
 
     std::vector<Box> take_boxes() { return std::exchange(boxes, {}); }
     JobLog& job_log() { return *dynamic_cast<JobLog*>(get_job_log()); }
-    std::wstring archive_path(const char* name = "brochure.hva") const { return (files / name).wstring(); }
+    std::wstring archive_path(const char* name = "brochure.hva") const {
+        return (files / name).wstring();
+    }
 
     // An archive of the printed job, written through the progress window.
     void export_printed_job(const std::wstring& page_size = L"Letter") {
@@ -170,27 +175,32 @@ protected:
     ui::Answer answer = ui::Answer::ok;
 };
 
-TEST_F(JobArchiveDialogsTest, APrintedJobGoesOutThroughTheExportDialogsAndBackIntoTheQueueAndTheLog) {
+TEST_F(JobArchiveDialogsTest,
+       APrintedJobGoesOutThroughTheExportDialogsAndBackIntoTheQueueAndTheLog) {
     const std::unique_ptr<Job> job = printed_job();
     const int64_t spool_size = int64_t(fs::file_size(files / "spool.ps"));
     const int64_t page_size = int64_t(fs::file_size(files / "page1.hvf"));
 
     // The export dialog offers both kinds of files, estimates them, follows
     // the boxes, and proposes the document's name.
-    auto exporting = widget_test::when_open<CJobArchiveExportDialog>([&](CJobArchiveExportDialog& dialog) {
-        ui::ControlMap& c = dialog.controls();
-        EXPECT_EQ(c.get_check(CJobArchiveExportDialog::id_include_original), 1);
-        EXPECT_EQ(c.get_check(CJobArchiveExportDialog::id_include_intermediate), 1);
-        EXPECT_EQ(c.get_text(CJobArchiveExportDialog::id_estimate), std::to_wstring((spool_size + page_size) / 1024));
-        EXPECT_TRUE(c.click(CJobArchiveExportDialog::id_include_intermediate));
-        EXPECT_EQ(c.get_text(CJobArchiveExportDialog::id_estimate), std::to_wstring(spool_size / 1024));
-        EXPECT_TRUE(c.click(CJobArchiveExportDialog::id_include_intermediate));
-        EXPECT_EQ(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/brochure.hva")), true)
-            << dialog.selectedFiles().value(0).toStdString();
-        widget_test::render(dialog, "job_archive_export");
-        dialog.choose_file(archive_path());
-        dialog.accept();
-    });
+    auto exporting =
+        widget_test::when_open<CJobArchiveExportDialog>([&](CJobArchiveExportDialog& dialog) {
+            ui::ControlMap& c = dialog.controls();
+            EXPECT_EQ(c.get_check(CJobArchiveExportDialog::id_include_original), 1);
+            EXPECT_EQ(c.get_check(CJobArchiveExportDialog::id_include_intermediate), 1);
+            EXPECT_EQ(c.get_text(CJobArchiveExportDialog::id_estimate),
+                      std::to_wstring((spool_size + page_size) / 1024));
+            EXPECT_TRUE(c.click(CJobArchiveExportDialog::id_include_intermediate));
+            EXPECT_EQ(c.get_text(CJobArchiveExportDialog::id_estimate),
+                      std::to_wstring(spool_size / 1024));
+            EXPECT_TRUE(c.click(CJobArchiveExportDialog::id_include_intermediate));
+            EXPECT_EQ(dialog.selectedFiles().value(0).endsWith(QStringLiteral("/brochure.hva")),
+                      true)
+                << dialog.selectedFiles().value(0).toStdString();
+            widget_test::render(dialog, "job_archive_export");
+            dialog.choose_file(archive_path());
+            dialog.accept();
+        });
     export_job_archive(nullptr, *job);
     QPointer<CJobArchiveDialog> window(progress_window());
     ASSERT_NE(window, nullptr);
@@ -224,18 +234,19 @@ TEST_F(JobArchiveDialogsTest, APrintedJobGoesOutThroughTheExportDialogsAndBackIn
     // Imported to print again: the archive's original of a printable type
     // offers reprocessing and the job log, not a fast reprint (its settings
     // suit no printer here).
-    auto importing = widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
-        ui::ControlMap& ic = dialog.controls();
-        EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_none);
-        dialog.choose_file(archive_path());
-        EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_reprocess);
-        EXPECT_FALSE(ic.is_enabled(CJobArchiveImportDialog::id_fast_reprint));
-        EXPECT_TRUE(ic.is_enabled(CJobArchiveImportDialog::id_reprocess));
-        EXPECT_EQ(ic.get_check(CJobArchiveImportDialog::id_reprocess), 1);
-        EXPECT_TRUE(ic.is_enabled(CJobArchiveImportDialog::id_job_log));
-        widget_test::render(dialog, "job_archive_import");
-        dialog.accept();
-    });
+    auto importing =
+        widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
+            ui::ControlMap& ic = dialog.controls();
+            EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_none);
+            dialog.choose_file(archive_path());
+            EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_reprocess);
+            EXPECT_FALSE(ic.is_enabled(CJobArchiveImportDialog::id_fast_reprint));
+            EXPECT_TRUE(ic.is_enabled(CJobArchiveImportDialog::id_reprocess));
+            EXPECT_EQ(ic.get_check(CJobArchiveImportDialog::id_reprocess), 1);
+            EXPECT_TRUE(ic.is_enabled(CJobArchiveImportDialog::id_job_log));
+            widget_test::render(dialog, "job_archive_import");
+            dialog.accept();
+        });
     import_job_archive(nullptr);
     window = progress_window();
     ASSERT_NE(window, nullptr);
@@ -258,18 +269,20 @@ TEST_F(JobArchiveDialogsTest, APrintedJobGoesOutThroughTheExportDialogsAndBackIn
     ASSERT_EQ(list->get_order().size(), 1u);
     const std::unique_ptr<Job> queued(list->get(list->get_order()[0]));
     ASSERT_NE(queued, nullptr);
-    EXPECT_EQ(queued->job_name, L"Brochure"); // the archived job's name, not the person's at the server
+    EXPECT_EQ(queued->job_name,
+              L"Brochure"); // the archived job's name, not the person's at the server
     EXPECT_EQ(queued->document_path, L"/proofs/brochure.ps");
 
     // Imported into the job log only: a new id, nothing queued.
     const size_t logged = job_log().get_order().size();
-    auto into_log = widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
-        dialog.choose_file(archive_path());
-        EXPECT_TRUE(dialog.controls().click(CJobArchiveImportDialog::id_job_log));
-        EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_job_log);
-        EXPECT_EQ(dialog.controls().get_check(CJobArchiveImportDialog::id_reprocess), 0);
-        dialog.accept();
-    });
+    auto into_log =
+        widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
+            dialog.choose_file(archive_path());
+            EXPECT_TRUE(dialog.controls().click(CJobArchiveImportDialog::id_job_log));
+            EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_job_log);
+            EXPECT_EQ(dialog.controls().get_check(CJobArchiveImportDialog::id_reprocess), 0);
+            dialog.accept();
+        });
     import_job_archive(nullptr);
     window = progress_window();
     ASSERT_NE(window, nullptr);
@@ -280,16 +293,19 @@ TEST_F(JobArchiveDialogsTest, APrintedJobGoesOutThroughTheExportDialogsAndBackIn
     EXPECT_EQ(list->get_order().size(), 1u);
 }
 
-TEST_F(JobArchiveDialogsTest, AnArchiveOfTheRecordAloneEndsFullAtZeroKilobytesAndCancelThenDoesNothing) {
+TEST_F(JobArchiveDialogsTest,
+       AnArchiveOfTheRecordAloneEndsFullAtZeroKilobytesAndCancelThenDoesNothing) {
     const std::unique_ptr<Job> job = printed_job();
-    QPointer<CJobArchiveDialog> window(CJobArchiveDialog::start_export(archive_path(), *job, false, false));
+    QPointer<CJobArchiveDialog> window(
+        CJobArchiveDialog::start_export(archive_path(), *job, false, false));
     ASSERT_NE(window, nullptr);
     until_ended(window);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->range_upper(), 255u);
     EXPECT_EQ(window->progress_bar().maximum(), 255);
     EXPECT_EQ(window->progress_bar().value(), 255);
-    EXPECT_EQ(window->controls().get_text(CJobArchiveDialog::id_progress), L"100.00% complete (0 KB/0 KB)");
+    EXPECT_EQ(window->controls().get_text(CJobArchiveDialog::id_progress),
+              L"100.00% complete (0 KB/0 KB)");
     // The close box after the end: the window stays for OK.
     window->close();
     widget_test::process_events();
@@ -313,9 +329,9 @@ TEST_F(JobArchiveDialogsTest, ACopyCancelledHalfWayLeavesNothingBehind) {
     for (const bool exporting : {true, false}) {
         SCOPED_TRACE(exporting ? "export" : "import");
         const std::wstring target = archive_path("cancelled.hva");
-        QPointer<CJobArchiveDialog> window(exporting
-                                               ? CJobArchiveDialog::start_export(target, *job, true, true)
-                                               : CJobArchiveDialog::start_import(archive_path(), true, false));
+        QPointer<CJobArchiveDialog> window(
+            exporting ? CJobArchiveDialog::start_export(target, *job, true, true)
+                      : CJobArchiveDialog::start_import(archive_path(), true, false));
         ASSERT_NE(window, nullptr);
         // The worker waits for each piece to be shown: cancelled after the
         // first, it stops at the next.
@@ -328,7 +344,8 @@ TEST_F(JobArchiveDialogsTest, ACopyCancelledHalfWayLeavesNothingBehind) {
     }
     EXPECT_EQ(names_in(saved), saved_before);
     EXPECT_EQ(names_in(pages), pages_before);
-    EXPECT_EQ(names_in(files.path().wstring()), (std::vector<std::string>{"brochure.hva", "page1.hvf", "spool.ps"}));
+    EXPECT_EQ(names_in(files.path().wstring()),
+              (std::vector<std::string>{"brochure.hva", "page1.hvf", "spool.ps"}));
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
 }
 
@@ -351,15 +368,18 @@ TEST_F(JobArchiveDialogsTest, ProgressPastFourGigabytesIsCountedInFullBytesAndTh
     // Sparse files: their sizes count, and only a first piece is read.
     const std::unique_ptr<Job> job = printed_job();
     const uint64_t big = 1536ull << 20;
-    const fs::path page2 = files / "page2.hvf", page3 = files / "page3.hvf", page4 = files / "page4.hvf";
+    const fs::path page2 = files / "page2.hvf", page3 = files / "page3.hvf",
+                   page4 = files / "page4.hvf";
     for (const fs::path& p : {page2, page3, page4}) {
         test_support::write_file(p, "");
         fs::resize_file(p, big);
         job->add_file(p.wstring(), {});
     }
-    const uint64_t total = fs::file_size(files / "spool.ps") + fs::file_size(files / "page1.hvf") + 3 * big;
+    const uint64_t total =
+        fs::file_size(files / "spool.ps") + fs::file_size(files / "page1.hvf") + 3 * big;
     ASSERT_GT(total, 1ull << 32);
-    QPointer<CJobArchiveDialog> window(CJobArchiveDialog::start_export(archive_path(), *job, true, true));
+    QPointer<CJobArchiveDialog> window(
+        CJobArchiveDialog::start_export(archive_path(), *job, true, true));
     ASSERT_NE(window, nullptr);
     pump_until([&] { return window->position() > 0; });
     EXPECT_EQ(window->range_upper(), total);
@@ -390,16 +410,18 @@ TEST_F(JobArchiveDialogsTest, ADamagedArchiveIsRefusedWithItsText) {
         EXPECT_FALSE(text.empty());
 
         // Browsing to it offers no mode; OK then says it is no archive.
-        auto importing = widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
-            dialog.choose_file(path);
-            EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_none);
-            for (int id : {CJobArchiveImportDialog::id_fast_reprint, CJobArchiveImportDialog::id_reprocess,
-                           CJobArchiveImportDialog::id_job_log}) {
-                EXPECT_FALSE(dialog.controls().is_enabled(id));
-                EXPECT_EQ(dialog.controls().get_check(id), 0);
-            }
-            dialog.accept();
-        });
+        auto importing =
+            widget_test::when_open<CJobArchiveImportDialog>([&](CJobArchiveImportDialog& dialog) {
+                dialog.choose_file(path);
+                EXPECT_EQ(dialog.get_import_mode(), CJobArchiveImportDialog::mode_none);
+                for (int id :
+                     {CJobArchiveImportDialog::id_fast_reprint,
+                      CJobArchiveImportDialog::id_reprocess, CJobArchiveImportDialog::id_job_log}) {
+                    EXPECT_FALSE(dialog.controls().is_enabled(id));
+                    EXPECT_EQ(dialog.controls().get_check(id), 0);
+                }
+                dialog.accept();
+            });
         import_job_archive(nullptr);
         auto shown = take_boxes();
         ASSERT_EQ(shown.size(), 1u);
@@ -416,7 +438,8 @@ TEST_F(JobArchiveDialogsTest, ADamagedArchiveIsRefusedWithItsText) {
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
 }
 
-TEST_F(JobArchiveDialogsTest, AReprintKeepsTheTrayOfACustomSizeOnlyAndACancelledPrintFileDialogQueuesNothing) {
+TEST_F(JobArchiveDialogsTest,
+       AReprintKeepsTheTrayOfACustomSizeOnlyAndACancelledPrintFileDialogQueuesNothing) {
     const struct {
         const wchar_t* page_size;
         const wchar_t* slot_shown;
@@ -425,7 +448,8 @@ TEST_F(JobArchiveDialogsTest, AReprintKeepsTheTrayOfACustomSizeOnlyAndACancelled
         SCOPED_TRACE(platform::to_utf8(c.page_size));
         fs::remove(platform::to_utf8(archive_path()));
         export_printed_job(c.page_size);
-        QPointer<CJobArchiveDialog> window(CJobArchiveDialog::start_import(archive_path(), true, false));
+        QPointer<CJobArchiveDialog> window(
+            CJobArchiveDialog::start_import(archive_path(), true, false));
         ASSERT_NE(window, nullptr);
         std::vector<std::wstring> shown_slots;
         window->run_print_file = [&](QWidget*, Job& job, bool) {
@@ -443,7 +467,8 @@ TEST_F(JobArchiveDialogsTest, AReprintKeepsTheTrayOfACustomSizeOnlyAndACancelled
 
 TEST_F(JobArchiveDialogsTest, AnImportWhoseFilesAreGoneWhenItWouldPrintSaysSoAndQueuesNothing) {
     export_printed_job();
-    QPointer<CJobArchiveDialog> window(CJobArchiveDialog::start_import(archive_path(), true, false));
+    QPointer<CJobArchiveDialog> window(
+        CJobArchiveDialog::start_import(archive_path(), true, false));
     ASSERT_NE(window, nullptr);
     bool asked = false;
     window->run_print_file = [&](QWidget*, Job&, bool) { return asked = true; };

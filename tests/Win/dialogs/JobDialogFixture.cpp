@@ -7,8 +7,8 @@ namespace dialog_test {
 
 JobDialogFixture::JobDialogFixture() {
     widget_test::application();
-    ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
-                                       ui::BoxStyle style) {
+    ui::set_message_box_handler([this](QWidget*, const std::wstring& text,
+                                       const std::wstring& caption, ui::BoxStyle style) {
         boxes_.push_back({text, caption, style.icon});
         return ui::Answer::ok;
     });
@@ -16,7 +16,8 @@ JobDialogFixture::JobDialogFixture() {
 
 JobDialogFixture::~JobDialogFixture() {
     ui::set_message_box_handler({});
-    EXPECT_TRUE(boxes_.empty()) << "a box the test did not read: " << QString::fromStdWString(boxes_.front().text).toStdString();
+    EXPECT_TRUE(boxes_.empty()) << "a box the test did not read: "
+                                << QString::fromStdWString(boxes_.front().text).toStdString();
 }
 
 Job& JobDialogFixture::job_in_state(JobState state) {
@@ -43,7 +44,9 @@ int JobDialogFixture::run(ui::Dialog& dialog, const std::function<void()>& act) 
     return dialog.do_modal();
 }
 
-std::vector<Box> JobDialogFixture::take_boxes() { return std::exchange(boxes_, {}); }
+std::vector<Box> JobDialogFixture::take_boxes() {
+    return std::exchange(boxes_, {});
+}
 
 CProofTabPagePrinter& JobDialogFixture::printer_page(WinTabbedJobDialog& dialog) {
     return *dynamic_cast<CProofTabPagePrinter*>(dialog.page_of_kind(proof_page::printer));

@@ -10,8 +10,8 @@
 #include "WidgetTests.h"
 #include "jobs/OptionFixture.h"
 
-#include "Win/dialogs/CTabbedProofDialog.h"
 #include "Win/dialogs/CProofTabPagePrinter.h"
+#include "Win/dialogs/CTabbedProofDialog.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/PropertySheet.h"
 
@@ -64,10 +64,12 @@ inline void expect_tabs_whole(WinTabbedJobDialog& dialog) {
         const QRect tab = bar->tabRect(i);
         EXPECT_GE(tab.left(), 0);
         EXPECT_LE(tab.right(), bar->width() - 1);
-        EXPECT_GT(tab.width(), bar->fontMetrics().horizontalAdvance(bar->tabText(i).remove(QLatin1Char('&'))))
+        EXPECT_GT(tab.width(),
+                  bar->fontMetrics().horizontalAdvance(bar->tabText(i).remove(QLatin1Char('&'))))
             << "the title is cut";
     }
-    EXPECT_TRUE(dialog.rect().contains(dialog.sheet().geometry())) << "the sheet runs out of the dialog";
+    EXPECT_TRUE(dialog.rect().contains(dialog.sheet().geometry()))
+        << "the sheet runs out of the dialog";
 }
 
 } // namespace dialog_test

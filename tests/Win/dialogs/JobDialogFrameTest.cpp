@@ -31,7 +31,9 @@ std::vector<std::wstring> tab_texts(WinTabbedJobDialog& dialog) {
 // A frame whose registrations the test makes.
 class BareJobDialog : public WinTabbedJobDialog {
 public:
-    BareJobDialog() : WinTabbedJobDialog(209, 299, 341, nullptr, nullptr) { set_job(nullptr, nullptr); }
+    BareJobDialog() : WinTabbedJobDialog(209, 299, 341, nullptr, nullptr) {
+        set_job(nullptr, nullptr);
+    }
     using WinTabbedJobDialog::on_init_dialog;
 };
 
@@ -46,9 +48,13 @@ TEST_F(JobDialogFrameTest, KindsAreRegisteredOnceAndOnlyBeforeTheSheetExists) {
         int kind;
         bool registered;
     };
-    const Step steps[] = {{0, false}, {10, false}, {proof_page::any_colour, false}, {proof_page::printer, true},
-                          {proof_page::printer, false},                 // twice
-                          {proof_page::advanced_colour, true}, {proof_page::basic_colour, false}, // one colour page
+    const Step steps[] = {{0, false},
+                          {10, false},
+                          {proof_page::any_colour, false},
+                          {proof_page::printer, true},
+                          {proof_page::printer, false}, // twice
+                          {proof_page::advanced_colour, true},
+                          {proof_page::basic_colour, false}, // one colour page
                           {proof_page::preview, true}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.kind);
@@ -72,12 +78,18 @@ TEST_F(JobDialogFrameTest, TheColourModeChoosesTheColourPage) {
         std::vector<std::wstring> tabs;
     };
     const Case cases[] = {
-        {1, proof_page::basic_colour,
-         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
-        {2, proof_page::basic_colour,
-         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
-        {3, proof_page::advanced_colour,
-         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
+        {1,
+         proof_page::basic_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking",
+          L"Summary"}},
+        {2,
+         proof_page::basic_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking",
+          L"Summary"}},
+        {3,
+         proof_page::advanced_colour,
+         {L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking",
+          L"Summary"}},
         {0, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
         {4, -1, {L"Printer", L"Output", L"PDF", L"Preview", L"Archive", L"Tracking", L"Summary"}},
     };
@@ -92,7 +104,8 @@ TEST_F(JobDialogFrameTest, TheColourModeChoosesTheColourPage) {
         run(dialog, [&] {
             EXPECT_EQ(tab_texts(dialog), c.tabs);
             if (c.kind > 0) {
-                auto* page = dynamic_cast<StandInColourPage*>(dialog.page_at(dialog.colour_page_index()));
+                auto* page =
+                    dynamic_cast<StandInColourPage*>(dialog.page_at(dialog.colour_page_index()));
                 ASSERT_NE(page, nullptr);
                 EXPECT_EQ(page->advanced, c.kind == proof_page::advanced_colour);
             }
@@ -111,15 +124,17 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         auto* basic = dynamic_cast<StandInColourPage*>(dialog.page_at(colour));
         ASSERT_NE(basic, nullptr);
         ASSERT_TRUE(dialog.activate_page(colour));
-        ASSERT_TRUE(basic->controls().click(colour_id::advanced)) << "the user asks for the advanced page";
+        ASSERT_TRUE(basic->controls().click(colour_id::advanced))
+            << "the user asks for the advanced page";
 
         auto* advanced = dynamic_cast<StandInColourPage*>(dialog.page_at(colour));
         ASSERT_NE(advanced, nullptr);
         EXPECT_TRUE(advanced->advanced);
         EXPECT_EQ(dialog.active_index(), colour);
         EXPECT_EQ(dialog.settings().colour_mode, advanced_colour_mode);
-        EXPECT_EQ(tab_texts(dialog), (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"PDF", L"Preview", L"Archive",
-                                                              L"Tracking", L"Summary"}));
+        EXPECT_EQ(tab_texts(dialog),
+                  (std::vector<std::wstring>{L"Printer", L"Color", L"Output", L"PDF", L"Preview",
+                                             L"Archive", L"Tracking", L"Summary"}));
         EXPECT_EQ(dialog.sheet().widget(colour), advanced);
         EXPECT_EQ(advanced->loads, 1);
 
@@ -137,7 +152,8 @@ TEST_F(JobDialogFrameTest, TheColourPageIsExchangedInItsOwnTabAndKeptForTheWayBa
         EXPECT_EQ(dialog.sheet().count(), 8);
         dialog.controls().click(ui::id_cancel);
     });
-    EXPECT_EQ(job.get_settings().colour_mode, basic_colour_mode) << "Cancel keeps the job's own settings";
+    EXPECT_EQ(job.get_settings().colour_mode, basic_colour_mode)
+        << "Cancel keeps the job's own settings";
 }
 
 // A bad value on a page: leaving the page and OK both refuse, with the
@@ -194,7 +210,8 @@ TEST_F(JobDialogFrameTest, LoadingAJobSetDiscardsThePageInFrontOnce) {
         dialog.controls().click(job_dialog_id::load_job_set);
         EXPECT_EQ(dialog.colour_page_type(), colour_page_type::advanced) << "the set's colour mode";
         EXPECT_EQ(dialog.settings().proof_mark_value_1, 77);
-        EXPECT_EQ(dialog.active_index(), dialog.index_of_kind(proof_page::summary)) << "the loaded set at a glance";
+        EXPECT_EQ(dialog.active_index(), dialog.index_of_kind(proof_page::summary))
+            << "the loaded set at a glance";
         ASSERT_TRUE(dialog.activate_page(colour));
         auto* advanced = dynamic_cast<StandInColourPage*>(dialog.active_page());
         ASSERT_NE(advanced, nullptr);
@@ -250,7 +267,8 @@ TEST(SheetPlacementTest, TheSheetIsCentredAndWhatIsBelowMovesByItsExtraHeight) {
         int sheet_height;
         int extra;
     };
-    const Case cases[] = {{"as tall as its place", 396, 0}, {"taller", 420, 24}, {"shorter", 380, -16}};
+    const Case cases[] = {
+        {"as tall as its place", 396, 0}, {"taller", 420, 24}, {"shorter", 380, -16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SheetPlacement placed = place_sheet_in(448, placeholder, 414, c.sheet_height);

@@ -44,10 +44,11 @@ protected:
         EXPECT_EQ(start(), L"");
         expect_first_start_lists();
         install_job_dialogs();
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
-            boxes.push_back(text);
-            return ui::Answer::ok;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
+                boxes.push_back(text);
+                return ui::Answer::ok;
+            });
     }
     ~JobLogDialogTest() override {
         ui::set_message_box_handler({});
@@ -60,8 +61,8 @@ protected:
     void log_printed_job(int32_t id) {
         const fs::path spool = files / "brochure.ps";
         test_support::write_file(spool, "%PROOF spooled\n");
-        std::unique_ptr<Job> job = Job::create_for_file(JobSettings(), 0, Job::source_other, L"brochure.ps",
-                                                        spool.wstring(), id, nullptr);
+        std::unique_ptr<Job> job = Job::create_for_file(
+            JobSettings(), 0, Job::source_other, L"brochure.ps", spool.wstring(), id, nullptr);
         ASSERT_NE(job, nullptr);
         job->set_state(job_state::done);
         job->settings.keep_ripped = true;

@@ -37,8 +37,8 @@ protected:
     NamedJobSetsTest() {
         NamedJobSet::reset_for_new_run();
         prefs.initialize(nullptr);
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
-                                           ui::BoxStyle style) {
+        ui::set_message_box_handler([this](QWidget*, const std::wstring& text,
+                                           const std::wstring& caption, ui::BoxStyle style) {
             boxes_.push_back({text, caption, style.icon});
             return style.buttons == ui::Buttons::yes_no ? answer : ui::Answer::ok;
         });
@@ -70,8 +70,8 @@ protected:
         ASSERT_TRUE(d.list().select_as_user(indexes));
     }
     // Names the set in the name dialog, then sets its copies in the editor.
-    static std::pair<widget_test::ModalWatch, widget_test::ModalWatch> name_then_edit(const std::wstring& name,
-                                                                                        int32_t copies) {
+    static std::pair<widget_test::ModalWatch, widget_test::ModalWatch>
+    name_then_edit(const std::wstring& name, int32_t copies) {
         return {when_open<CJobSetNameDlg>([name](CJobSetNameDlg& ask) {
                     ask.controls().set_text(job_set_name_id::name, name);
                     ask.controls().click(ui::id_ok);
@@ -108,7 +108,8 @@ TEST_F(NamedJobSetsTest, TheListHoldsTheFixedEntriesThenTheFoldersSetsInOrder) {
         const wchar_t* last_set;
         int selected;
     };
-    for (const Case& c : {Case{"the last set used is there", L"b.ujp", 3}, Case{"it is gone", L"gone.ujp", 1}}) {
+    for (const Case& c :
+         {Case{"the last set used is there", L"b.ujp", 3}, Case{"it is gone", L"gone.ujp", 1}}) {
         SCOPED_TRACE(c.name);
         prefs.hv_storage().set_string(L"LastUserJobSet", c.last_set);
         prefs.load();
@@ -130,7 +131,8 @@ TEST_F(NamedJobSetsTest, NamesAreInsertedFromThirdPlaceOnAndNeverTwice) {
         EXPECT_EQ(d.insert_name(L"Mid", true), 3);
         EXPECT_EQ(d.insert_name(L"AARDVARK", false), 2);
         EXPECT_EQ(d.insert_name(L"current job settings", false), 1);
-        EXPECT_EQ(entries(d), (std::vector<std::wstring>{factory, current, L"Aardvark", L"Mid", L"zebra"}));
+        EXPECT_EQ(entries(d),
+                  (std::vector<std::wstring>{factory, current, L"Aardvark", L"Mid", L"zebra"}));
         EXPECT_EQ(d.list().selected_items(), std::vector<int>{3});
         d.controls().click(ui::id_ok);
     });
@@ -223,7 +225,8 @@ TEST_F(NamedJobSetsTest, AForbiddenCharacterBeepsAndCutsTheNameThereAndBlanksAre
     std::vector<int> tones;
     ask.set_tone_player([&](int hz, std::chrono::milliseconds) { tones.push_back(hz); });
     run(ask, [&] {
-        EXPECT_EQ(ask.controls().get_text(job_set_name_id::forbidden), L"\\  /  :  *  ?  \"  <  >  |");
+        EXPECT_EQ(ask.controls().get_text(job_set_name_id::forbidden),
+                  L"\\  /  :  *  ?  \"  <  >  |");
         EXPECT_FALSE(ask.controls().is_enabled(ui::id_ok));
         auto* edit = qobject_cast<QLineEdit*>(ask.controls().control(job_set_name_id::name));
         edit->setText(QStringLiteral("ab"));
@@ -260,9 +263,8 @@ TEST_F(NamedJobSetsTest, ASetIsCreatedAppliedToAJobCopiedAndDeleted) {
     {
         CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
         run(dialog, [&] {
-            auto pick = when_open<CNamedJobSetDialog>([](CNamedJobSetDialog& picker) {
-                picker.list().double_click_as_user(2);
-            });
+            auto pick = when_open<CNamedJobSetDialog>(
+                [](CNamedJobSetDialog& picker) { picker.list().double_click_as_user(2); });
             dialog.controls().click(job_dialog_id::load_job_set);
             dialog.controls().click(ui::id_ok);
         });
@@ -281,7 +283,8 @@ TEST_F(NamedJobSetsTest, ASetIsCreatedAppliedToAJobCopiedAndDeleted) {
         select(d, {3});
         d.controls().click(delete_sets);
         EXPECT_EQ(entries(d), (std::vector<std::wstring>{factory, current, L"Final"}));
-        EXPECT_EQ(d.list().selected_items(), std::vector<int>{2}) << "the entry before the deleted one";
+        EXPECT_EQ(d.list().selected_items(), std::vector<int>{2})
+            << "the entry before the deleted one";
         d.controls().click(ui::id_ok);
     });
     const std::vector<Box> boxes = take_boxes();
@@ -347,7 +350,8 @@ TEST_F(NamedJobSetsTest, ASetNamedLikeTheDefaultSetsEntryIsASetOfItsOwn) {
         d.edit_job_set(current, current + L".ujp", s, true, false);
         d.controls().click(ui::id_ok);
     });
-    EXPECT_EQ(get_default_job_settings().copies, copies_before) << "the default job parameters stay";
+    EXPECT_EQ(get_default_job_settings().copies, copies_before)
+        << "the default job parameters stay";
     EXPECT_EQ(read_set(current + L".ujp").copies, copies_before + 5);
 }
 
@@ -355,9 +359,8 @@ TEST_F(NamedJobSetsTest, AFailingSaveOrFolderIsShownAndLogged) {
     fs::create_directories(sets() / "Blocked.ujp"); // a folder where the set's file would go
     CNamedJobSetDialog d(nullptr);
     run(d, [&] {
-        auto edit = when_open<CTabbedJobSetDialog>([](CTabbedJobSetDialog& editor) {
-            editor.controls().click(ui::id_ok);
-        });
+        auto edit = when_open<CTabbedJobSetDialog>(
+            [](CTabbedJobSetDialog& editor) { editor.controls().click(ui::id_ok); });
         JobSettings s = proof_press_settings();
         d.edit_job_set(L"Blocked", L"Blocked.ujp", s, true, false);
         EXPECT_EQ(d.list().get_count(), 2) << "the failed save adds nothing";
@@ -366,7 +369,8 @@ TEST_F(NamedJobSetsTest, AFailingSaveOrFolderIsShownAndLogged) {
     std::vector<Box> boxes = take_boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].icon, ui::Icon::warning);
-    EXPECT_EQ(boxes[0].text.rfind(format_text2(428, L"Blocked.ujp", L""), 0), 0u) << platform::to_utf8(boxes[0].text);
+    EXPECT_EQ(boxes[0].text.rfind(format_text2(428, L"Blocked.ujp", L""), 0), 0u)
+        << platform::to_utf8(boxes[0].text);
     log_.expect_error_line(boxes[0].text);
 
     // A folder that cannot be made: the list opens with its fixed entries.
@@ -392,7 +396,8 @@ TEST_F(NamedJobSetsTest, TheFactoryDefaultsAndAViewedSetOpenReadOnly) {
         int entry;
         int button; // 0: a double click
     };
-    for (const Case& c : {Case{"a double click on the factory defaults", 0, 0}, Case{"View", 2, view_set}}) {
+    for (const Case& c :
+         {Case{"a double click on the factory defaults", 0, 0}, Case{"View", 2, view_set}}) {
         SCOPED_TRACE(c.name);
         CNamedJobSetDialog d(nullptr);
         bool opened = false;
@@ -401,7 +406,8 @@ TEST_F(NamedJobSetsTest, TheFactoryDefaultsAndAViewedSetOpenReadOnly) {
                 opened = true;
                 EXPECT_TRUE(editor.is_read_only());
                 EXPECT_FALSE(editor.controls().is_enabled(ui::id_ok));
-                EXPECT_NE(editor.model().get_state(setting_kind::copies), 0) << "every control locked";
+                EXPECT_NE(editor.model().get_state(setting_kind::copies), 0)
+                    << "every control locked";
                 widget_test::render(editor, "named job set, read-only");
                 editor.controls().click(ui::id_cancel);
             });

@@ -188,8 +188,10 @@ TEST_F(OutputPageTest, ReduceEnlargeIsClampedWithItsMessageWhenItsFieldIsLeft) {
         int32_t kept;
         const wchar_t* message;
     };
-    const Case cases[] = {
-        {L"24", 25, at_minimum}, {L"25", 25, nullptr}, {L"600", 600, nullptr}, {L"601", 600, at_maximum}};
+    const Case cases[] = {{L"24", 25, at_minimum},
+                          {L"25", 25, nullptr},
+                          {L"600", 600, nullptr},
+                          {L"601", 600, at_maximum}};
     Job& job = output_job();
     CTabbedProofDialog dialog(nullptr, job, false, true, false, false);
     run(dialog, [&] {
@@ -224,7 +226,9 @@ TEST_F(OutputPageTest, ReduceEnlargeIsClampedWithItsMessageWhenItsFieldIsLeft) {
 // so that a page can be fitted.
 class FittingPress : public test_support::FakePrinterType {
 public:
-    FittingPress() : FakePrinterType(*test_support::make_proof_press()), ppd_(new HvObject<job_test::PageSizePPD>()) {
+    FittingPress()
+        : FakePrinterType(*test_support::make_proof_press()),
+          ppd_(new HvObject<job_test::PageSizePPD>()) {
         ppd_->sizes = {{"Letter", 612, 792, 18, 18, 594, 774}};
     }
     ~FittingPress() override { ppd_->Release(); }
@@ -257,7 +261,8 @@ TEST_F(OutputPageTest, ToFitShowsTheFittedPercentageWhichOnlyOkStores) {
         dialog.controls().click(ui::id_ok);
     });
     EXPECT_TRUE(job.get_settings().scale_to_fit);
-    EXPECT_DOUBLE_EQ(job.get_settings().scale, 0.47) << "OK on the page stores the percentage shown";
+    EXPECT_DOUBLE_EQ(job.get_settings().scale, 0.47)
+        << "OK on the page stores the percentage shown";
 }
 
 // A page whose size is not known cannot be fitted: the model offers no To
@@ -309,7 +314,8 @@ TEST_F(OutputPageTest, TheStapleListShowsOnlyForAPrinterTypeWithAStapler) {
             // A read-only model leaves every state as it finds it, so only
             // an editable dialog knows the add-on option is not installed.
             if (c.editable) {
-                EXPECT_FALSE(page.controls().is_shown(varl_proof)) << "the add-on proofing option is not installed";
+                EXPECT_FALSE(page.controls().is_shown(varl_proof))
+                    << "the add-on proofing option is not installed";
             }
             EXPECT_EQ(page.controls().get_check(varl_proof), 0);
             widget_test::render(dialog, std::string("output page, ") + c.name);

@@ -28,22 +28,23 @@ namespace fs = std::filesystem;
 
 // Four trays (Tray 3 cannot be aligned, the manual feed prints one side);
 // Letter, A4 and Tabloid Extra with their geometry.
-const char* alignment_ppd = "*% Device Name: Test Press\n*% PPD Version: 1.0\n"
-                            "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"1\"\n"
-                            "*InputSlot Manual/Manual: \"m\"\n*InputSlot Tray2/Tray 2: \"2\"\n"
-                            "*InputSlot Tray3/Tray 3: \"3\"\n"
-                            "*DefaultMediaType: Plain\n*MediaType Plain/Plain Paper: \"p\"\n"
-                            "*MediaType Commercial/Commercial: \"c\"\n"
-                            "*DefaultPageSize: Letter\n*PageSize Letter/Letter: \"l\"\n*PageSize A4/A4: \"a\"\n"
-                            "*PageSize TabloidExtra/Tabloid Extra: \"x\"\n"
-                            "*PaperDimension Letter/Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n"
-                            "*PaperDimension TabloidExtra/Tabloid Extra: \"864 1296\"\n"
-                            "*ImageableArea Letter/Letter: \"12 12 600 780\"\n"
-                            "*ImageableArea A4/A4: \"12 12 583 830\"\n"
-                            "*ImageableArea TabloidExtra/Tabloid Extra: \"12 12 852 1284\"\n"
-                            "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n"
-                            "*Duplex None/Off: \"n\"\n*Duplex DuplexNoTumble/Long Edge: \"d\"\n*CloseUI: *Duplex\n"
-                            "*UIConstraints: *Duplex DuplexNoTumble *InputSlot Manual\n";
+const char* alignment_ppd =
+    "*% Device Name: Test Press\n*% PPD Version: 1.0\n"
+    "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"1\"\n"
+    "*InputSlot Manual/Manual: \"m\"\n*InputSlot Tray2/Tray 2: \"2\"\n"
+    "*InputSlot Tray3/Tray 3: \"3\"\n"
+    "*DefaultMediaType: Plain\n*MediaType Plain/Plain Paper: \"p\"\n"
+    "*MediaType Commercial/Commercial: \"c\"\n"
+    "*DefaultPageSize: Letter\n*PageSize Letter/Letter: \"l\"\n*PageSize A4/A4: \"a\"\n"
+    "*PageSize TabloidExtra/Tabloid Extra: \"x\"\n"
+    "*PaperDimension Letter/Letter: \"612 792\"\n*PaperDimension A4/A4: \"595 842\"\n"
+    "*PaperDimension TabloidExtra/Tabloid Extra: \"864 1296\"\n"
+    "*ImageableArea Letter/Letter: \"12 12 600 780\"\n"
+    "*ImageableArea A4/A4: \"12 12 583 830\"\n"
+    "*ImageableArea TabloidExtra/Tabloid Extra: \"12 12 852 1284\"\n"
+    "*OpenUI *Duplex/Two-Sided: PickOne\n*DefaultDuplex: None\n"
+    "*Duplex None/Off: \"n\"\n*Duplex DuplexNoTumble/Long Edge: \"d\"\n*CloseUI: *Duplex\n"
+    "*UIConstraints: *Duplex DuplexNoTumble *InputSlot Manual\n";
 
 constexpr int32_t stamp = 1700000000;
 
@@ -64,12 +65,15 @@ protected:
             printer->set_slot_media_type(slot, L"Plain");
             printer->set_slot_page_size(slot, L"A4");
         }
-        printer->apply_page_alignment(PageAlignment(L"Tray2", L"Plain", L"Letter", 10, 20, 10, 20, stamp));
-        printer->apply_page_alignment(PageAlignment(L"Manual", L"Commercial", L"A4", 9, 30, 5, 7, stamp));
+        printer->apply_page_alignment(
+            PageAlignment(L"Tray2", L"Plain", L"Letter", 10, 20, 10, 20, stamp));
+        printer->apply_page_alignment(
+            PageAlignment(L"Manual", L"Commercial", L"A4", 9, 30, 5, 7, stamp));
         id = printer->get_id();
         list.add(id, printer);
         calls();
-        for (const wchar_t* value : {L"NextAlign", L"AlignmentStatusColumn00", L"AlignmentStatusColumn03"})
+        for (const wchar_t* value :
+             {L"NextAlign", L"AlignmentStatusColumn00", L"AlignmentStatusColumn03"})
             ui::delete_profile_value(ui::settings_section, value);
     }
     ~PageAlignmentDialogTest() override { get_roles().set_current_role(0); }
@@ -77,7 +81,8 @@ protected:
     // The dialog on the listed printer's checked-out copy; act runs inside
     // it and ends it. The check-out is undone afterwards, so the list holds
     // only what the dialog wrote into it.
-    void align(const std::function<void(CPageAlignmentDlg&, ui::ControlMap&)>& act, bool editable = true) {
+    void align(const std::function<void(CPageAlignmentDlg&, ui::ControlMap&)>& act,
+               bool editable = true) {
         Printer* copy = list.checkout(id);
         ASSERT_NE(copy, nullptr);
         {
@@ -118,21 +123,26 @@ protected:
 TEST_F(PageAlignmentDialogTest, OpensOnTheAlignableTraysWithTheirStateAndStatus) {
     tzset();
     align([&](CPageAlignmentDlg& d, ui::ControlMap& c) {
-        EXPECT_EQ(items(c, tray), (Texts{L"Tray 1", L"Manual", L"Tray 2"})) << "Tray 3 cannot be aligned";
+        EXPECT_EQ(items(c, tray), (Texts{L"Tray 1", L"Manual", L"Tray 2"}))
+            << "Tray 3 cannot be aligned";
         ASSERT_EQ(d.status_list().item_count(), 3);
-        EXPECT_EQ(row(d, 2), (Texts{L"Tray 2", L"Plain Paper", L"Letter", L"Tue Nov 14 22:13:20 2023"}));
+        EXPECT_EQ(row(d, 2),
+                  (Texts{L"Tray 2", L"Plain Paper", L"Letter", L"Tue Nov 14 22:13:20 2023"}));
         EXPECT_EQ(row(d, 0)[3], L"") << "never aligned: no date";
         EXPECT_EQ(d.status_list().item_image(0), int(AlignmentImage::defaults));
         EXPECT_EQ(d.status_list().item_image(1), int(AlignmentImage::aligned));
-        EXPECT_EQ(d.status_list().item_image(2), int(AlignmentImage::conflict)) << "aligned for Letter, holds A4";
+        EXPECT_EQ(d.status_list().item_image(2), int(AlignmentImage::conflict))
+            << "aligned for Letter, holds A4";
 
         // Tray 1 has its media from the printer: neither list may change.
         EXPECT_EQ(shown(c, tray), L"Tray 1");
         EXPECT_EQ(shown(c, media_type), L"Plain Paper");
-        EXPECT_TRUE(shown(c, media_size).starts_with(L"A4 ")) << platform::to_utf8(shown(c, media_size));
+        EXPECT_TRUE(shown(c, media_size).starts_with(L"A4 "))
+            << platform::to_utf8(shown(c, media_size));
         EXPECT_FALSE(c.is_enabled(media_type));
         EXPECT_FALSE(c.is_enabled(media_size));
-        EXPECT_EQ(offsets(c), (Texts{L"6", L"24", L"6", L"24"})) << "nothing stored for A4: the defaults";
+        EXPECT_EQ(offsets(c), (Texts{L"6", L"24", L"6", L"24"}))
+            << "nothing stored for A4: the defaults";
         EXPECT_TRUE(c.is_enabled(back_x));
 
         // The manual feed: its saved media preselected, one side only.
@@ -194,15 +204,18 @@ TEST_F(PageAlignmentDialogTest, LeavingChangedValuesForAnotherTrayAsksToSaveThem
         answer = ui::Answer::no;
         EXPECT_TRUE(c.choose(tray, 2));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, format_text3(124, L"Tray 1", L"Plain Paper", c.item_text(media_size, 1)));
+        EXPECT_EQ(boxes[0].text,
+                  format_text3(124, L"Tray 1", L"Plain Paper", c.item_text(media_size, 1)));
         EXPECT_EQ(shown(c, tray), L"Tray 2");
         EXPECT_EQ(calls(), Texts{}) << "No discards the values";
         EXPECT_FALSE(d.changed());
 
         // Back on Tray 1 by its row in the status list.
-        QTest::mouseClick(d.status_list().viewport(), Qt::LeftButton, {},
-                          d.status_list().visualRect(d.status_list().model()->index(0, 0)).center());
-        EXPECT_EQ(boxes.size(), 2u) << "Tray 2's A4 at its defaults differs from its Letter alignment";
+        QTest::mouseClick(
+            d.status_list().viewport(), Qt::LeftButton, {},
+            d.status_list().visualRect(d.status_list().model()->index(0, 0)).center());
+        EXPECT_EQ(boxes.size(), 2u)
+            << "Tray 2's A4 at its defaults differs from its Letter alignment";
         EXPECT_EQ(shown(c, tray), L"Tray 1");
         EXPECT_EQ(c.get_text(front_x), L"6");
         type_into(c, front_x, "11");
@@ -213,7 +226,8 @@ TEST_F(PageAlignmentDialogTest, LeavingChangedValuesForAnotherTrayAsksToSaveThem
         EXPECT_EQ(d.status_list().item_image(0), int(AlignmentImage::aligned));
     });
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_TRUE(heard[0].starts_with(L"align Tray1/Plain/A4 11,24,6,24 @")) << platform::to_utf8(heard[0]);
+    EXPECT_TRUE(heard[0].starts_with(L"align Tray1/Plain/A4 11,24,6,24 @"))
+        << platform::to_utf8(heard[0]);
     EXPECT_NE(heard[0], L"align Tray1/Plain/A4 11,24,6,24 @0") << "saved with the time";
 }
 
@@ -221,7 +235,8 @@ TEST_F(PageAlignmentDialogTest, ResetGivesThePaperDefaultsAndTheSizeSetsTheLimit
     align([&](CPageAlignmentDlg& d, ui::ControlMap& c) {
         EXPECT_TRUE(c.choose(tray, 1));
         EXPECT_TRUE(c.choose(media_size, 2));
-        EXPECT_EQ(offsets(c), (Texts{L"8", L"24", L"8", L"24"})) << "nothing stored: Tabloid Extra's defaults";
+        EXPECT_EQ(offsets(c), (Texts{L"8", L"24", L"8", L"24"}))
+            << "nothing stored: Tabloid Extra's defaults";
         EXPECT_EQ(d.limits().max_x, 22);
         EXPECT_EQ(d.limits().max_y, 23);
         type_into(c, front_x, "3");
@@ -241,7 +256,8 @@ TEST_F(PageAlignmentDialogTest, AOneSidedTraySavesTheBackValuesItShows) {
     });
     const Texts heard = calls();
     ASSERT_EQ(heard.size(), 1u);
-    EXPECT_TRUE(heard[0].starts_with(L"align Manual/Commercial/A4 9,31,5,7 @")) << platform::to_utf8(heard[0]);
+    EXPECT_TRUE(heard[0].starts_with(L"align Manual/Commercial/A4 9,31,5,7 @"))
+        << platform::to_utf8(heard[0]);
 }
 
 TEST_F(PageAlignmentDialogTest, DoneAndTheCloseBoxWriteTheSavedCopyAndTheCounterButEscapeNeither) {
@@ -290,7 +306,8 @@ TEST_F(PageAlignmentDialogTest, AListThatRefusesTheCopyIsToldAndLogged) {
         dialog.do_modal();
     }
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find(std::to_wstring(id)), std::wstring::npos) << platform::to_utf8(boxes[0].text);
+    EXPECT_NE(boxes[0].text.find(std::to_wstring(id)), std::wstring::npos)
+        << platform::to_utf8(boxes[0].text);
     log.expect_error_line(boxes[0].text);
     calls();
 }

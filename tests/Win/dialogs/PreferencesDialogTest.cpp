@@ -98,9 +98,12 @@ TEST_F(PreferencesDialogTest, ARefusedValueOnAnyPageStoresNothingOfAnyPage) {
         std::wstring message;
     };
     const std::vector<Case> cases = {
-        {"no days", cache_page, prefs_cache_id::input_days, L"0", L"Enter a whole number from 1 to 365."},
-        {"a year and a day", cache_page, prefs_cache_id::riped_days, L"366", L"Enter a whole number from 1 to 365."},
-        {"no megabytes", cache_page, prefs_cache_id::riped_megabytes, L"0", L"Enter a whole number from 1 to 99999."},
+        {"no days", cache_page, prefs_cache_id::input_days, L"0",
+         L"Enter a whole number from 1 to 365."},
+        {"a year and a day", cache_page, prefs_cache_id::riped_days, L"366",
+         L"Enter a whole number from 1 to 365."},
+        {"no megabytes", cache_page, prefs_cache_id::riped_megabytes, L"0",
+         L"Enter a whole number from 1 to 99999."},
         {"not a number", cache_page, prefs_cache_id::input_megabytes, L"lots", L""},
         {"no job slug item", general_page, prefs_general_id::document_name, nullptr, get_text(484)},
     };
@@ -130,7 +133,8 @@ TEST_F(PreferencesDialogTest, ARefusedValueOnAnyPageStoresNothingOfAnyPage) {
                 EXPECT_EQ(boxes[0].text, c.message);
             }
             EXPECT_EQ(d.tabs().active_index(), c.page);
-            ui::ControlMap& page = c.page == cache_page ? d.cache().controls() : d.general().controls();
+            ui::ControlMap& page =
+                c.page == cache_page ? d.cache().controls() : d.general().controls();
             EXPECT_TRUE(page.has_focus(c.field));
             EXPECT_EQ(prefs_.get_display_units(), 1) << "an earlier page's value stored";
             EXPECT_EQ(prefs_.get_spooled_files_days(), 14);
@@ -199,9 +203,10 @@ TEST_F(PreferencesDialogTest, TheJobSlugKeepsItsHighBitsAndNeverSwitchesOnTheHid
     EXPECT_TRUE(prefs_.get_keep_spooled_files());
 }
 
-TEST_F(PreferencesDialogTest, ALanguageChoiceIsToldOnlyWhenItChangesAndIsTheLanguageOfTheNextStart) {
-    for (const char* file : {"Strings.ENGLISH", "Strings.French", "French.dll", "Strings.Spanish", "Strings.Dutch",
-                             "Dutch.dll"})
+TEST_F(PreferencesDialogTest,
+       ALanguageChoiceIsToldOnlyWhenItChangesAndIsTheLanguageOfTheNextStart) {
+    for (const char* file : {"Strings.ENGLISH", "Strings.French", "French.dll", "Strings.Spanish",
+                             "Strings.Dutch", "Dutch.dll"})
         std::ofstream(program_ / file) << "x";
     const std::vector<std::wstring> found = find_available_languages();
     ASSERT_EQ(found.size(), 3u) << "Spanish has no library";
@@ -225,7 +230,8 @@ TEST_F(PreferencesDialogTest, ALanguageChoiceIsToldOnlyWhenItChangesAndIsTheLang
         run(d, [&] {
             ui::ControlMap& controls = d.general().controls();
             EXPECT_EQ(controls.item_count(prefs_general_id::language), 3);
-            EXPECT_EQ(controls.get_text(prefs_general_id::language), CPrefsTabGeneral::language_display_name(c.stored));
+            EXPECT_EQ(controls.get_text(prefs_general_id::language),
+                      CPrefsTabGeneral::language_display_name(c.stored));
             int index = 0;
             while (index < 3 && controls.item_text(prefs_general_id::language, index) != c.chosen)
                 ++index;
@@ -265,7 +271,8 @@ TEST_F(PreferencesDialogTest, BrowsingMakesAMissingFolderAndStoresItWithOneSepar
     run(d, [&] {
         ASSERT_TRUE(turn_to(d, paths_page));
         CPrefsTabPaths& paths = d.paths();
-        EXPECT_EQ(paths.shown_folder(CPrefsTabPaths::archive_row), test_support::wide(program_ / "Archives"));
+        EXPECT_EQ(paths.shown_folder(CPrefsTabPaths::archive_row),
+                  test_support::wide(program_ / "Archives"));
         const std::wstring saved = paths.shown_folder(CPrefsTabPaths::saved_jobs_row);
         EXPECT_NE(saved.back(), L'/');
         EXPECT_EQ(saved + L"/", prefs_.get_saved_jobs_folder());
@@ -275,7 +282,8 @@ TEST_F(PreferencesDialogTest, BrowsingMakesAMissingFolderAndStoresItWithOneSepar
         EXPECT_FALSE(paths.controls().is_shown(prefs_paths_id::proofing_label));
 
         auto browse = when_open<CPathDialog>([&](CPathDialog& browser) {
-            EXPECT_EQ(browser.edit_box()->text().toStdWString(), saved) << "starts at the folder shown";
+            EXPECT_EQ(browser.edit_box()->text().toStdWString(), saved)
+                << "starts at the folder shown";
             browser.edit_box()->setText(QString::fromStdString(chosen.string()));
             browser.ok_button()->click();
         });
@@ -290,7 +298,8 @@ TEST_F(PreferencesDialogTest, BrowsingMakesAMissingFolderAndStoresItWithOneSepar
     });
     EXPECT_EQ(stored_string(L"SavedJobsPath"), test_support::wide(chosen) + L"/");
     EXPECT_EQ(prefs_.get_saved_jobs_folder(), test_support::wide(chosen) + L"/");
-    EXPECT_EQ(stored_string(L"TempFilesPath"), temp_before) << "a folder not browsed is not rewritten";
+    EXPECT_EQ(stored_string(L"TempFilesPath"), temp_before)
+        << "a folder not browsed is not rewritten";
     EXPECT_EQ(stored_string(L"VarlProofingPath"), L"");
 }
 
@@ -343,7 +352,8 @@ TEST_F(PreferencesDialogTest, SwitchingRolesOnWarnsFirstAndItsCancelPutsThePageB
         ASSERT_TRUE(turn_to(d, roles_page));
         ui::ControlMap& c = d.roles().controls();
         EXPECT_EQ(c.get_check(prefs_roles_id::always_administrator), 1);
-        for (int id : {prefs_roles_id::start_role, prefs_roles_id::password_role, prefs_roles_id::change_password})
+        for (int id : {prefs_roles_id::start_role, prefs_roles_id::password_role,
+                       prefs_roles_id::change_password})
             EXPECT_FALSE(c.is_enabled(id));
         EXPECT_EQ(c.get_text(prefs_roles_id::password_role), get_role_name(1));
         int warnings = 0;
@@ -403,7 +413,8 @@ TEST_F(PreferencesDialogTest, PasswordsSetOnTheRolesPageAreStoredOnlyAsVerifiers
         ASSERT_TRUE(turn_to(d, roles_page));
         ui::ControlMap& c = d.roles().controls();
         {
-            auto set = change(L"Op-Secret", L"Op-Secret", ui::id_ok); // the Operator's, selected first
+            auto set =
+                change(L"Op-Secret", L"Op-Secret", ui::id_ok); // the Operator's, selected first
             ASSERT_TRUE(c.click(prefs_roles_id::change_password));
         }
         EXPECT_TRUE(c.has_focus(prefs_roles_id::password_role));
@@ -412,13 +423,15 @@ TEST_F(PreferencesDialogTest, PasswordsSetOnTheRolesPageAreStoredOnlyAsVerifiers
             auto cancelled = change(L"Nope", L"Nope", ui::id_cancel);
             ASSERT_TRUE(c.click(prefs_roles_id::change_password));
         }
-        EXPECT_TRUE(d.roles().edited_roles().check_password(0, L"Old-Admin")) << "Cancel keeps the password";
+        EXPECT_TRUE(d.roles().edited_roles().check_password(0, L"Old-Admin"))
+            << "Cancel keeps the password";
         {
             auto set = change(L"N3w-Admin", L"N3w-Admin", ui::id_ok);
             ASSERT_TRUE(c.click(prefs_roles_id::change_password));
         }
         ASSERT_TRUE(c.choose(prefs_roles_id::start_role, 1));
-        EXPECT_FALSE(get_roles().check_password(1, L"Op-Secret")) << "nothing reaches the roles before OK";
+        EXPECT_FALSE(get_roles().check_password(1, L"Op-Secret"))
+            << "nothing reaches the roles before OK";
         d.controls().click(ui::id_ok);
     });
     CRoles& roles = get_roles();

@@ -14,10 +14,11 @@ PrefsDialogFixture::PrefsDialogFixture() {
     password_verifier::set_new_verifier_iterations(1000);
     get_roles() = CRoles();
     prefs_.initialize(nullptr);
-    ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle style) {
-        boxes_.push_back({text, style.icon});
-        return style.buttons == ui::Buttons::yes_no ? ui::Answer::yes : ui::Answer::ok;
-    });
+    ui::set_message_box_handler(
+        [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle style) {
+            boxes_.push_back({text, style.icon});
+            return style.buttons == ui::Buttons::yes_no ? ui::Answer::yes : ui::Answer::ok;
+        });
 }
 
 PrefsDialogFixture::~PrefsDialogFixture() {
@@ -33,7 +34,9 @@ int PrefsDialogFixture::run(ui::Dialog& dialog, const std::function<void()>& act
     return dialog.do_modal();
 }
 
-std::vector<Box> PrefsDialogFixture::take_boxes() { return std::exchange(boxes_, {}); }
+std::vector<Box> PrefsDialogFixture::take_boxes() {
+    return std::exchange(boxes_, {});
+}
 
 int32_t PrefsDialogFixture::stored_int(const wchar_t* name) {
     int32_t value = -1;
@@ -41,6 +44,8 @@ int32_t PrefsDialogFixture::stored_int(const wchar_t* name) {
     return value;
 }
 
-std::wstring PrefsDialogFixture::stored_string(const wchar_t* name) { return prefs_.get_storage()->get_string(name); }
+std::wstring PrefsDialogFixture::stored_string(const wchar_t* name) {
+    return prefs_.get_storage()->get_string(name);
+}
 
 } // namespace prefs_test

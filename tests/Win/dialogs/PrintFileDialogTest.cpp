@@ -5,11 +5,11 @@
 
 #include "JobDialogFixture.h"
 
-#include "Win/dialogs/ProofPageKind.h"
 #include "Win/dialogs/CProofTabPagePreview.h"
+#include "Win/dialogs/ProofPageKind.h"
 #include "core/CRoles.h"
-#include "foundation/TextCatalogue.h"
 #include "core/HalvionPrefs.h"
+#include "foundation/TextCatalogue.h"
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
 
@@ -31,15 +31,17 @@ TEST_F(PrintFileDialogTest, EachUseShowsItsCaptionHoldBoxAndOk) {
         bool hold_shown, hold_ticked, ok_enabled;
     };
     const Case cases[] = {
-        {"a file about to be queued", job_state::new_job, true, true, false, L"Print File", false, false, true},
+        {"a file about to be queued", job_state::new_job, true, true, false, L"Print File", false,
+         false, true},
         {"a held job", job_state::held, false, true, false, L"Job Parameters", true, true, true},
-        {"a waiting job", job_state::waiting_to_rip, false, true, false, L"Job Parameters", true, false, true},
-        {"a job being spooled", job_state::spooling_ripping, false, true, false, L"Job Parameters", false, false,
-         true},
-        {"a job of the log, read-only", job_state::printable_again, false, false, true, L"Job Parameters", false,
-         true, false},
-        {"a queued job that is in use, read-only", job_state::held, false, false, false, L"Job Parameters", true,
-         true, true},
+        {"a waiting job", job_state::waiting_to_rip, false, true, false, L"Job Parameters", true,
+         false, true},
+        {"a job being spooled", job_state::spooling_ripping, false, true, false, L"Job Parameters",
+         false, false, true},
+        {"a job of the log, read-only", job_state::printable_again, false, false, true,
+         L"Job Parameters", false, true, false},
+        {"a queued job that is in use, read-only", job_state::held, false, false, false,
+         L"Job Parameters", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -57,7 +59,8 @@ TEST_F(PrintFileDialogTest, EachUseShowsItsCaptionHoldBoxAndOk) {
             EXPECT_EQ(dialog.controls().get_text(file_type), input_type_.get_name());
             dialog.controls().click(ui::id_cancel);
         });
-        EXPECT_EQ(job.job_name, c.new_job ? HalvionPrefs::get_user_name() : L"") << "a new job is the user's";
+        EXPECT_EQ(job.job_name, c.new_job ? HalvionPrefs::get_user_name() : L"")
+            << "a new job is the user's";
         take_boxes();
     }
 }
@@ -77,8 +80,10 @@ TEST_F(PrintFileDialogTest, OkWritesTheSettingsAndChangesTheHoldOnlyWhenTheBoxCh
         {"held, unticked: released", job_state::held, true, true, job_state::waiting_to_rip, true},
         {"held, left ticked: still held", job_state::held, true, false, job_state::held, true},
         {"waiting, ticked: held", job_state::waiting_to_rip, true, true, job_state::held, true},
-        {"being spooled: settings only", job_state::spooling, true, false, job_state::spooling, true},
-        {"read-only: the hold only", job_state::held, false, true, job_state::waiting_to_rip, false},
+        {"being spooled: settings only", job_state::spooling, true, false, job_state::spooling,
+         true},
+        {"read-only: the hold only", job_state::held, false, true, job_state::waiting_to_rip,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +109,8 @@ TEST_F(PrintFileDialogTest, WithoutTheRightToEditOkDoesNothing) {
     const int result = run(dialog, [&] {
         EXPECT_FALSE(dialog.controls().is_enabled(hold));
         EXPECT_FALSE(dialog.controls().is_enabled(job_dialog_id::load_job_set));
-        EXPECT_TRUE(dialog.controls().is_enabled(ui::id_ok)) << "enabled for the Hold box, which the role may not use";
+        EXPECT_TRUE(dialog.controls().is_enabled(ui::id_ok))
+            << "enabled for the Hold box, which the role may not use";
         dialog.controls().click(ui::id_ok);
         EXPECT_TRUE(dialog.isVisible());
         dialog.controls().click(ui::id_cancel);
@@ -122,9 +128,10 @@ TEST_F(PrintFileDialogTest, TheCommentLineShowsTheJobsMessageInRed) {
         bool shown;
     };
     const std::wstring long_message(300, L'w');
-    const Case cases[] = {{"no message", L"", false},
-                          {"only blanks", L"   ", false},
-                          {"a long message", L"The page is larger than the paper; " + long_message, true}};
+    const Case cases[] = {
+        {"no message", L"", false},
+        {"only blanks", L"   ", false},
+        {"a long message", L"The page is larger than the paper; " + long_message, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Job& job = job_in_state(job_state::held);
@@ -134,7 +141,8 @@ TEST_F(PrintFileDialogTest, TheCommentLineShowsTheJobsMessageInRed) {
             EXPECT_EQ(dialog.controls().is_shown(comment), c.shown);
             if (c.shown) {
                 QWidget* line = dialog.controls().control(comment);
-                EXPECT_EQ(line->toolTip().toStdWString(), job.get_summary_text()) << "the whole text in its tip";
+                EXPECT_EQ(line->toolTip().toStdWString(), job.get_summary_text())
+                    << "the whole text in its tip";
                 EXPECT_EQ(line->palette().color(QPalette::Text), QColor(255, 0, 0));
                 expect_tabs_whole(dialog);
                 widget_test::render(dialog, "print file, a held job with a comment");
@@ -189,8 +197,10 @@ TEST_F(PrintFileDialogTest, TheReportAtOpenListsWhatTheModelChanged) {
         if (c.title == 0)
             continue;
         EXPECT_EQ(boxes[0].icon, ui::Icon::warning);
-        EXPECT_EQ(boxes[0].text.rfind(get_text(uint32_t(c.title)), 0), 0u) << platform::to_utf8(boxes[0].text);
-        EXPECT_NE(boxes[0].text.find(L"Ledger"), std::wstring::npos) << platform::to_utf8(boxes[0].text);
+        EXPECT_EQ(boxes[0].text.rfind(get_text(uint32_t(c.title)), 0), 0u)
+            << platform::to_utf8(boxes[0].text);
+        EXPECT_NE(boxes[0].text.find(L"Ledger"), std::wstring::npos)
+            << platform::to_utf8(boxes[0].text);
         EXPECT_EQ(boxes[0].text.find(L" => ") != std::wstring::npos, c.with_new_values)
             << platform::to_utf8(boxes[0].text);
     }

@@ -34,19 +34,19 @@ using printer_test::PrinterFixture;
 
 // Tray 2 takes no A4.
 inline const char* constrained_ppd = "*% Device Name: Test Press\n"
-                              "*% PPD Version: 1.0\n"
-                              "*DefaultInputSlot: Tray1\n"
-                              "*InputSlot Tray1/Tray 1: \"1\"\n"
-                              "*InputSlot Manual/Manual: \"m\"\n"
-                              "*InputSlot Tray2/Tray 2: \"2\"\n"
-                              "*DefaultMediaType: Plain\n"
-                              "*MediaType Plain/Plain Paper: \"p\"\n"
-                              "*MediaType Commercial/Commercial: \"c\"\n"
-                              "*DefaultPageSize: Letter\n"
-                              "*PageSize Letter/Letter: \"l\"\n"
-                              "*PageSize A4/A4: \"a\"\n"
-                              "*UIConstraints: *InputSlot Tray2 *PageSize A4\n"
-                              "*UIConstraints: *PageSize A4 *InputSlot Tray2\n";
+                                     "*% PPD Version: 1.0\n"
+                                     "*DefaultInputSlot: Tray1\n"
+                                     "*InputSlot Tray1/Tray 1: \"1\"\n"
+                                     "*InputSlot Manual/Manual: \"m\"\n"
+                                     "*InputSlot Tray2/Tray 2: \"2\"\n"
+                                     "*DefaultMediaType: Plain\n"
+                                     "*MediaType Plain/Plain Paper: \"p\"\n"
+                                     "*MediaType Commercial/Commercial: \"c\"\n"
+                                     "*DefaultPageSize: Letter\n"
+                                     "*PageSize Letter/Letter: \"l\"\n"
+                                     "*PageSize A4/A4: \"a\"\n"
+                                     "*UIConstraints: *InputSlot Tray2 *PageSize A4\n"
+                                     "*UIConstraints: *PageSize A4 *InputSlot Tray2\n";
 
 struct Box {
     std::wstring text;
@@ -77,13 +77,13 @@ protected:
         list.set_name_and_load(list_path());
         log.expect_new_list_file(list_path());
         core_state().printer_list = &list;
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring&,
-                                           ui::BoxStyle style) {
-            boxes.push_back({text, style.buttons, style.default_button});
-            if (style.buttons == ui::Buttons::yes_no)
-                return answer;
-            return style.buttons == ui::Buttons::ok_cancel ? ok_cancel_answer : ui::Answer::ok;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle style) {
+                boxes.push_back({text, style.buttons, style.default_button});
+                if (style.buttons == ui::Buttons::yes_no)
+                    return answer;
+                return style.buttons == ui::Buttons::ok_cancel ? ok_cancel_answer : ui::Answer::ok;
+            });
         auto* printer = new Printer(*type);
         printer->set_name(L"Proofer");
         printer->set_slot_media_type(L"Tray2", L"Commercial");
@@ -112,7 +112,8 @@ protected:
         return false;
     }
     // The dialog on the listed printer's checked-out copy; act runs inside it and ends it.
-    int edit(const std::function<void(CGenericPrinterDlg&)>& act, CHalvion6Doc* document = nullptr) {
+    int edit(const std::function<void(CGenericPrinterDlg&)>& act,
+             CHalvion6Doc* document = nullptr) {
         Printer* copy = list.checkout(id);
         EXPECT_NE(copy, nullptr);
         CGenericPrinterDlg dialog(nullptr, document, false, copy, true);
@@ -132,8 +133,7 @@ protected:
     template <class M>
     bool heard() {
         bool found = false;
-        while (queue_->has_messages())
-        {
+        while (queue_->has_messages()) {
             const std::unique_ptr<Message> message(queue_->get());
             found = dynamic_cast<M*>(message.get()) != nullptr || found;
         }

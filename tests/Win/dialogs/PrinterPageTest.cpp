@@ -7,8 +7,8 @@
 
 #include "Win/dialogs/ProofPageKind.h"
 #include "core/CRoles.h"
-#include "foundation/TextCatalogue.h"
 #include "core/PressModel.h"
+#include "foundation/TextCatalogue.h"
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
 
@@ -58,14 +58,14 @@ struct Choice {
 
 TEST_F(PrinterPageTest, EachChoiceCascadesThroughTheModelForBothPressModels) {
     const Choice choices[] = {
-        {"a resolution", resolution, L"1200 x 600 dpi", L"Proof Press 1", L"Tray1", L"NormalBond", L"Letter", 1200,
-         L"NormalBond Paper", false},
-        {"a media type whose profiles differ", media_type, L"Transparency", L"Proof Press 1", L"Tray1",
-         L"Transparency", L"Letter", 1200, L"Transparency", true},
-        {"a size the first tray takes", media_size, L"Tabloid", L"Proof Press 1", L"Tray1", L"Transparency",
-         L"Tabloid", 1200, L"Transparency", false},
-        {"another printer type", printer, L"Simple Press", L"Simple Press", L"Tray1", L"Transparency", L"A4", 600,
-         L"Transparency", true},
+        {"a resolution", resolution, L"1200 x 600 dpi", L"Proof Press 1", L"Tray1", L"NormalBond",
+         L"Letter", 1200, L"NormalBond Paper", false},
+        {"a media type whose profiles differ", media_type, L"Transparency", L"Proof Press 1",
+         L"Tray1", L"Transparency", L"Letter", 1200, L"Transparency", true},
+        {"a size the first tray takes", media_size, L"Tabloid", L"Proof Press 1", L"Tray1",
+         L"Transparency", L"Tabloid", 1200, L"Transparency", false},
+        {"another printer type", printer, L"Simple Press", L"Simple Press", L"Tray1",
+         L"Transparency", L"A4", 600, L"Transparency", true},
     };
     for (const PressModel* press : {&didav_dud_11x0_model(), &reved_redorudar_12_model()}) {
         ScopedPressModel active(*press);
@@ -90,13 +90,15 @@ TEST_F(PrinterPageTest, EachChoiceCascadesThroughTheModelForBothPressModels) {
                 const std::vector<Box> boxes = take_boxes();
                 ASSERT_EQ(boxes.size(), c.reported ? 1u : 0u);
                 if (c.reported) {
-                    EXPECT_EQ(boxes[0].text.rfind(get_text(341), 0), 0u) << platform::to_utf8(boxes[0].text);
+                    EXPECT_EQ(boxes[0].text.rfind(get_text(341), 0), 0u)
+                        << platform::to_utf8(boxes[0].text);
                     EXPECT_EQ(boxes[0].icon, ui::Icon::information);
                 }
             }
             dialog.controls().click(ui::id_ok);
         });
-        EXPECT_EQ(job.get_settings().printer_type_name, L"Simple Press") << "OK writes the copy into the job";
+        EXPECT_EQ(job.get_settings().printer_type_name, L"Simple Press")
+            << "OK writes the copy into the job";
         take_boxes();
     }
 }
@@ -184,7 +186,8 @@ TEST_F(PrinterPageTest, LocksAndRightsDisableTheControls) {
         int32_t role; // 0 administrator, 2 guest (no right to edit)
         bool lists_enabled;
     };
-    const Case cases[] = {{"editable", true, 0, true}, {"read-only", false, 0, false}, {"a guest", true, 2, false}};
+    const Case cases[] = {
+        {"editable", true, 0, true}, {"read-only", false, 0, false}, {"a guest", true, 2, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         get_roles().set_current_role(c.role);
@@ -200,7 +203,8 @@ TEST_F(PrinterPageTest, LocksAndRightsDisableTheControls) {
                 page.controls().enable(require_calibration, true);
                 page.controls().set_check(require_calibration, 1);
                 EXPECT_TRUE(page.save_page());
-                EXPECT_FALSE(dialog.settings().require_calibration) << "a guest's page saves nothing";
+                EXPECT_FALSE(dialog.settings().require_calibration)
+                    << "a guest's page saves nothing";
             }
             dialog.controls().click(ui::id_cancel);
         });

@@ -44,7 +44,8 @@ TEST_F(PrinterSettingsDialogTest, AListedPrinterOpensWithItsValuesAndItsTrays) {
         EXPECT_EQ(shown(c, media_type), L"Plain Paper");
         EXPECT_EQ(c.item_count(media_size), 2);
         EXPECT_EQ(c.get_text(media_size).substr(0, 6), L"Letter");
-        for (int button : {more_options, calibration, page_alignment, reset_count, delete_printer, ui::id_ok})
+        for (int button :
+             {more_options, calibration, page_alignment, reset_count, delete_printer, ui::id_ok})
             EXPECT_TRUE(c.is_enabled(button)) << button;
         EXPECT_EQ(d.controls().control(reset_count)->toolTip().toStdWString(),
                   L"Press this button to reset the print count to 0.");
@@ -90,7 +91,8 @@ TEST_F(PrinterSettingsDialogTest, OkWritesEveryTrayAndAlignsTheChangedOnes) {
     EXPECT_EQ(p->get_slot_media_type(1), L"Plain") << "the manual feed is not the dialog's";
     EXPECT_EQ(p->get_timeout(), 1800);
     EXPECT_FALSE(p->is_active());
-    EXPECT_EQ(calls(), (Texts{L"timeout 1800", L"align Tray1//Letter 6,24,6,24 @0", L"align Tray2/Plain/ 6,24,6,24 @0"}))
+    EXPECT_EQ(calls(), (Texts{L"timeout 1800", L"align Tray1//Letter 6,24,6,24 @0",
+                              L"align Tray2/Plain/ 6,24,6,24 @0"}))
         << "the plug-in hears the time-out and both changed trays";
     EXPECT_TRUE(heard<PrinterList::ChangeItemMessage>());
 }
@@ -213,22 +215,25 @@ TEST_F(PrinterSettingsDialogTest, ANewPrinterIsNamedOnOkAndLeftToItsCaller) {
 
 TEST_F(PrinterSettingsDialogTest, ATypeWithOnlyManualFeedsIsRefusedAndTheDialogCloses) {
     list.remove(id, nullptr);
-    write_ppd("TestPress.ppd", "*% Device Name: Test Press\n*% PPD Version: 1.0\n*DefaultInputSlot: Manual\n"
-                               "*InputSlot Manual/Manual: \"m\"\n*DefaultMediaType: Plain\n"
-                               "*MediaType Plain/Plain Paper: \"p\"\n*DefaultPageSize: Letter\n"
-                               "*PageSize Letter/Letter: \"l\"\n");
+    write_ppd("TestPress.ppd",
+              "*% Device Name: Test Press\n*% PPD Version: 1.0\n*DefaultInputSlot: Manual\n"
+              "*InputSlot Manual/Manual: \"m\"\n*DefaultMediaType: Plain\n"
+              "*MediaType Plain/Plain Paper: \"p\"\n*DefaultPageSize: Letter\n"
+              "*PageSize Letter/Letter: \"l\"\n");
     unload_printer_types();
     load_types();
     Printer printer(*type);
     CGenericPrinterDlg dialog(nullptr, nullptr, true, &printer, true);
     EXPECT_EQ(dialog.DoModal(), ui::id_cancel) << "closed by itself";
-    const std::wstring text = std::wstring(L"System initialization failed.  The exception message was: \r\n") +
-                              L"The PPD for the selected device does not define any trays.";
+    const std::wstring text =
+        std::wstring(L"System initialization failed.  The exception message was: \r\n") +
+        L"The PPD for the selected device does not define any trays.";
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, text);
     // The log keeps each line on one line.
-    log.expect_error_line(std::wstring(L"System initialization failed.  The exception message was:   ") +
-                          L"The PPD for the selected device does not define any trays.");
+    log.expect_error_line(
+        std::wstring(L"System initialization failed.  The exception message was:   ") +
+        L"The PPD for the selected device does not define any trays.");
 }
 
 } // namespace

@@ -43,7 +43,8 @@ TEST_F(RoleDialogsTest, TheSwitchRolesPromptTakesOnlyTheRolesOwnPasswordExactly)
         bool refused_once = false;
         auto act = when_open<CEnterPasswordDlg>([&](CEnterPasswordDlg& d) {
             ui::ControlMap& controls = d.controls();
-            EXPECT_EQ(controls.get_text(enter_password_id::prompt), get_text(c.role == 0 ? 874 : 875));
+            EXPECT_EQ(controls.get_text(enter_password_id::prompt),
+                      get_text(c.role == 0 ? 874 : 875));
             auto* edit = qobject_cast<QLineEdit*>(controls.control(enter_password_id::password));
             EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
             EXPECT_EQ(edit->maxLength(), 20);
@@ -124,18 +125,20 @@ TEST_F(RoleDialogsTest, TheLanguageChooserAnswersThePositionOfTheEntryChosen) {
         int32_t index;
     };
     const std::vector<Case> cases = {
-        {"Return untouched", [](CDlgLanguageChooser& d) { QTest::keyClick(&d.list(), Qt::Key_Return); }, ui::id_ok,
-         0},
+        {"Return untouched",
+         [](CDlgLanguageChooser& d) { QTest::keyClick(&d.list(), Qt::Key_Return); }, ui::id_ok, 0},
         {"the third entry with OK",
          [](CDlgLanguageChooser& d) {
              d.list().select_as_user({2});
              d.controls().click(ui::id_ok);
          },
          ui::id_ok, 2},
-        {"a double click", [](CDlgLanguageChooser& d) { d.list().double_click_as_user(1); }, ui::id_ok, 1},
-        {"Cancel", [](CDlgLanguageChooser& d) { d.controls().click(language_chooser_id::cancel); }, ui::id_cancel,
-         -1},
-        {"Escape", [](CDlgLanguageChooser& d) { QTest::keyClick(&d, Qt::Key_Escape); }, ui::id_cancel, -1},
+        {"a double click", [](CDlgLanguageChooser& d) { d.list().double_click_as_user(1); },
+         ui::id_ok, 1},
+        {"Cancel", [](CDlgLanguageChooser& d) { d.controls().click(language_chooser_id::cancel); },
+         ui::id_cancel, -1},
+        {"Escape", [](CDlgLanguageChooser& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+         ui::id_cancel, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

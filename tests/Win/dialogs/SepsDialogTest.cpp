@@ -51,12 +51,18 @@ struct Box {
     ui::Icon icon;
 };
 
-std::string utf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+std::string utf8(const std::wstring& text) {
+    return QString::fromStdWString(text).toStdString();
+}
 
 CustomColor make_colour(const std::string& name, int16_t l = 5000) {
     CustomColor c;
     c.set_name(name);
-    c.lab = {{{l, 2000, -1000}, {6000, 1500, -750}, {unset, unset, unset}, {8000, 500, 250}, {9500, 0, 100}}};
+    c.lab = {{{l, 2000, -1000},
+              {6000, 1500, -750},
+              {unset, unset, unset},
+              {8000, 500, 250},
+              {9500, 0, 100}}};
     c.LabToRgb();
     return c;
 }
@@ -66,7 +72,9 @@ std::string fmt_name(int i) {
     return "C" + std::string(4 - digits.size(), '0') + digits;
 }
 
-std::wstring widen_name(const std::string& name) { return QString::fromStdString(name).toStdWString(); }
+std::wstring widen_name(const std::string& name) {
+    return QString::fromStdString(name).toStdWString();
+}
 
 ColorLibrary library_of(const std::vector<CustomColor>& colours) {
     ColorLibrary library;
@@ -98,19 +106,19 @@ protected:
         fs::create_directories(libraries());
         std::vector<std::wstring> names;
         list_color_libraries(names);
-        ui::set_message_box_handler(
-            [this](QWidget*, const std::wstring& text, const std::wstring& caption, ui::BoxStyle style) {
-                boxes_.push_back({text, caption, style.icon});
-                if (style.buttons == ui::Buttons::ok)
-                    return ui::Answer::ok;
-                EXPECT_EQ(style.default_button, 1) << "No is the default";
-                EXPECT_FALSE(answers_.empty()) << "no answer for " << utf8(text);
-                if (answers_.empty())
-                    return ui::Answer::no;
-                const ui::Answer answer = answers_.front();
-                answers_.pop_front();
-                return answer;
-            });
+        ui::set_message_box_handler([this](QWidget*, const std::wstring& text,
+                                           const std::wstring& caption, ui::BoxStyle style) {
+            boxes_.push_back({text, caption, style.icon});
+            if (style.buttons == ui::Buttons::ok)
+                return ui::Answer::ok;
+            EXPECT_EQ(style.default_button, 1) << "No is the default";
+            EXPECT_FALSE(answers_.empty()) << "no answer for " << utf8(text);
+            if (answers_.empty())
+                return ui::Answer::no;
+            const ui::Answer answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        });
         ui::set_file_chooser([this](QWidget*, const ui::FileQuestion& question) {
             questions_.push_back(question);
             EXPECT_FALSE(paths_.empty()) << "no path for a file dialog";
@@ -132,8 +140,9 @@ protected:
 
     fs::path libraries() const { return folder_.colour("Libraries"); }
 
-    void write_library(const std::wstring& name, const std::vector<CustomColor>& colours, bool locked = false,
-                       const std::string& description = "", const std::string& notice = "") {
+    void write_library(const std::wstring& name, const std::vector<CustomColor>& colours,
+                       bool locked = false, const std::string& description = "",
+                       const std::string& notice = "") {
         ColorLibrary library;
         for (const CustomColor& c : colours)
             library.AddColor(c);
@@ -159,8 +168,8 @@ protected:
     }
     static Ids enabled_buttons(CSepsDialog& dialog) {
         Ids on;
-        for (int id : {new_library, delete_library, import_colors, export_colors, new_color, edit_color, copy_color,
-                       delete_color, int(ui::id_ok)})
+        for (int id : {new_library, delete_library, import_colors, export_colors, new_color,
+                       edit_color, copy_color, delete_color, int(ui::id_ok)})
             if (dialog.controls().is_enabled(id))
                 on.insert(id);
         return on;
@@ -269,10 +278,11 @@ TEST_F(SepsDialogTest, LockedAndReadOnlyLibrariesAndTheRightDecideTheButtons) {
     write_library(L"PANTONE Gloss", {make_colour("Warm Red")}, true);
     write_library(L"Plain Locked", {make_colour("Warm Red")}, true);
     write_library(L"Shared", {make_colour("Warm Red")});
-    fs::permissions(libraries() / "Shared", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(libraries() / "Shared",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const Ids view_only = {new_library, ui::id_ok};
-    const Ids all = {new_library,     delete_library, import_colors, export_colors, new_color,
-                     edit_color,      copy_color,     delete_color,  ui::id_ok};
+    const Ids all = {new_library, delete_library, import_colors, export_colors, new_color,
+                     edit_color,  copy_color,     delete_color,  ui::id_ok};
     const struct {
         const char* name;
         std::wstring listed;
@@ -293,7 +303,8 @@ TEST_F(SepsDialogTest, LockedAndReadOnlyLibrariesAndTheRightDecideTheButtons) {
             // The locked PANTONE library without "Bond" is not listed.
             const std::vector<std::wstring>& listed = dialog.library_names();
             EXPECT_EQ(std::set<std::wstring>(listed.begin(), listed.end()),
-                      (std::set<std::wstring>{get_text(917), L"PANTONE Bond Coated", L"Plain Locked", L"Shared"}));
+                      (std::set<std::wstring>{get_text(917), L"PANTONE Bond Coated",
+                                              L"Plain Locked", L"Shared"}));
             if (dialog.current_library_name() != c.listed)
                 choose_library(dialog, c.listed);
             ASSERT_EQ(dialog.current_library_name(), c.listed);
@@ -327,7 +338,8 @@ TEST_F(SepsDialogTest, NewLibraryTakesATrimmedLegalUnusedNameAndAsksAgainOtherwi
             auto prompts = widget_test::answer_prompts({L"a/b", L"   ", L"sPoT", std::nullopt});
             dialog.controls().click(new_library);
         }
-        EXPECT_EQ(take_box_texts(), (std::vector<std::wstring>{get_text(904), format_text1(906, L"sPoT")}));
+        EXPECT_EQ(take_box_texts(),
+                  (std::vector<std::wstring>{get_text(904), format_text1(906, L"sPoT")}));
         EXPECT_EQ(dialog.current_library_name(), L"Spot");
         EXPECT_EQ(dialog.colour_list().get_count(), 1);
 
@@ -375,7 +387,9 @@ TEST_F(SepsDialogTest, ACopyTakesTheFirstFreeCopyNameWithinTheNameLengthOrIsRefu
     } cases[] = {
         {"first copy", {make_colour("Ink")}, "Ink", "Ink Copy"},
         {"copy of a copy", {make_colour("Ink"), make_colour("Ink Copy")}, "Ink Copy", "Ink Copy2"},
-        {"numbers taken in turn", {make_colour("Ink"), make_colour("Ink Copy"), make_colour("Ink Copy2")}, "Ink",
+        {"numbers taken in turn",
+         {make_colour("Ink"), make_colour("Ink Copy"), make_colour("Ink Copy2")},
+         "Ink",
          "Ink Copy3"},
         {"47 characters", {make_colour(long_name)}, long_name, std::string(40, 'x') + " Copy"},
         {"every number taken", used_up, "Ink Copy7", ""},
@@ -386,10 +400,12 @@ TEST_F(SepsDialogTest, ACopyTakesTheFirstFreeCopyNameWithinTheNameLengthOrIsRefu
         CSepsDialog dialog(nullptr);
         run(dialog, [&] {
             select_colour(dialog, c.copied);
-            auto editor = save_editor([&](CSepsEditor& e) { EXPECT_EQ(utf8(e.name_text()), c.copy_name); });
+            auto editor =
+                save_editor([&](CSepsEditor& e) { EXPECT_EQ(utf8(e.name_text()), c.copy_name); });
             dialog.controls().click(copy_color);
             if (c.copy_name.empty()) {
-                EXPECT_EQ(take_box_texts(), std::vector<std::wstring>{format_text1(966, widen_name(c.copied))});
+                EXPECT_EQ(take_box_texts(),
+                          std::vector<std::wstring>{format_text1(966, widen_name(c.copied))});
             }
         });
         const ColorLibrary saved = read_library(L"Spot");
@@ -428,8 +444,9 @@ TEST_F(SepsDialogTest, DeleteColorAsksForOneOrManyAndTellsASelectionTooLarge) {
         EXPECT_EQ(read_library(L"Big").colors().size(), 1001u);
 
         list.select_as_user({3, 4, 5});
-        EXPECT_EQ(enabled_buttons(dialog), (Ids{new_library, delete_library, import_colors, export_colors, new_color,
-                                                delete_color, ui::id_ok}));
+        EXPECT_EQ(enabled_buttons(dialog),
+                  (Ids{new_library, delete_library, import_colors, export_colors, new_color,
+                       delete_color, ui::id_ok}));
         answers_ = {ui::Answer::yes};
         dialog.controls().click(delete_color);
         EXPECT_EQ(take_box_texts(), std::vector<std::wstring>{get_text(913)});
@@ -438,7 +455,8 @@ TEST_F(SepsDialogTest, DeleteColorAsksForOneOrManyAndTellsASelectionTooLarge) {
         list.select_as_user({0});
         answers_ = {ui::Answer::no};
         dialog.controls().click(delete_color);
-        EXPECT_EQ(take_box_texts(), std::vector<std::wstring>{format_text1(912, widen_name(fmt_name(0)))});
+        EXPECT_EQ(take_box_texts(),
+                  std::vector<std::wstring>{format_text1(912, widen_name(fmt_name(0)))});
     });
     const ColorLibrary saved = read_library(L"Big");
     EXPECT_EQ(saved.colors().size(), 998u);
@@ -466,9 +484,11 @@ TEST_F(SepsDialogTest, ALibraryEditedExportedAndImportedBackIsEqual) {
                 e.controls().set_text(seps_editor_id::value(2, 1), L"-3.25");
                 e.controls().set_text(seps_editor_id::value(4, 2), L"");
             });
-            ASSERT_TRUE(dialog.colour_list().double_click_as_user(dialog.library()->FindColor("Olive")));
+            ASSERT_TRUE(
+                dialog.colour_list().double_click_as_user(dialog.library()->FindColor("Olive")));
         }
-        EXPECT_EQ(names_of(*dialog.library()), (std::vector<std::string>{"Coral", "Olive", "Teal"}));
+        EXPECT_EQ(names_of(*dialog.library()),
+                  (std::vector<std::string>{"Coral", "Olive", "Teal"}));
 
         paths_ = {exported};
         dialog.controls().click(export_colors);
@@ -490,7 +510,9 @@ TEST_F(SepsDialogTest, ALibraryEditedExportedAndImportedBackIsEqual) {
     const CustomColor& olive = edited.colors()[edited.FindColor("Olive")];
     EXPECT_EQ(olive.lab[CustomColor::tint_50][CustomColor::lab_a], -325);
     EXPECT_EQ(olive.lab[CustomColor::paper][CustomColor::lab_b], unset);
-    EXPECT_EQ(edited.colors()[edited.FindColor("Coral")].lab[CustomColor::solid][CustomColor::lab_l], 6150);
+    EXPECT_EQ(
+        edited.colors()[edited.FindColor("Coral")].lab[CustomColor::solid][CustomColor::lab_l],
+        6150);
     ASSERT_EQ(names_of(back), names_of(edited));
     for (size_t i = 0; i < back.colors().size(); ++i) {
         SCOPED_TRACE(back.colors()[i].name());

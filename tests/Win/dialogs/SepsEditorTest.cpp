@@ -38,7 +38,9 @@ struct Box {
     std::wstring caption;
 };
 
-std::string utf8(const std::wstring& text) { return QString::fromStdWString(text).toStdString(); }
+std::string utf8(const std::wstring& text) {
+    return QString::fromStdWString(text).toStdString();
+}
 
 CustomColor make_colour(const std::string& name, const Entries& lab) {
     CustomColor c;
@@ -53,11 +55,11 @@ protected:
     SepsEditorTest() {
         EXPECT_TRUE(test_support::open_english_catalogue());
         get_roles().set_current_role(0);
-        ui::set_message_box_handler([this](QWidget*, const std::wstring& text, const std::wstring& caption,
-                                           ui::BoxStyle) {
-            boxes_.push_back({text, caption});
-            return ui::Answer::ok;
-        });
+        ui::set_message_box_handler(
+            [this](QWidget*, const std::wstring& text, const std::wstring& caption, ui::BoxStyle) {
+                boxes_.push_back({text, caption});
+                return ui::Answer::ok;
+            });
         library_.AddColor(make_colour("Red", full_));
         library_.AddColor(make_colour("Blue", full_));
     }
@@ -86,7 +88,10 @@ protected:
     }
     std::vector<Box> take_boxes() { return std::exchange(boxes_, {}); }
 
-    const Entries full_ = {{{5000, 2000, -1000}, {6000, 1500, -700}, {7000, 1000, -500}, {8000, 500, -200},
+    const Entries full_ = {{{5000, 2000, -1000},
+                            {6000, 1500, -700},
+                            {7000, 1000, -500},
+                            {8000, 500, -200},
                             {9500, 0, 100}}};
     test_support::ScopedRegistry registry_;
     ColorLibrary library_;
@@ -100,7 +105,8 @@ TEST_F(SepsEditorTest, ANewColourOpensUnnamedWithWhiteAtFullTintAndTheRestEmpty)
         EXPECT_EQ(editor.controls().get_text(name_edit), L"");
         for (int r = 0; r < 5; ++r)
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(editor.controls().get_text(value(r, c)), r == 0 ? (c == 0 ? L"100" : L"0") : L"")
+                EXPECT_EQ(editor.controls().get_text(value(r, c)),
+                          r == 0 ? (c == 0 ? L"100" : L"0") : L"")
                     << "row " << r << " channel " << c;
         EXPECT_FALSE(editor.controls().is_enabled(ui::id_ok));
         EXPECT_TRUE(editor.controls().is_enabled(compute));
@@ -144,7 +150,8 @@ TEST_F(SepsEditorTest, LeavingABoxStoresHundredthsOrRefusesItsValue) {
                 EXPECT_TRUE(editor.controls().is_enabled(compute));
                 EXPECT_TRUE(take_boxes().empty());
             } else {
-                EXPECT_EQ(colour.lab[size_t(c.row)][size_t(c.channel)], lab[size_t(c.row)][size_t(c.channel)]);
+                EXPECT_EQ(colour.lab[size_t(c.row)][size_t(c.channel)],
+                          lab[size_t(c.row)][size_t(c.channel)]);
                 const std::vector<Box> boxes = take_boxes();
                 ASSERT_EQ(boxes.size(), 1u);
                 EXPECT_EQ(boxes[0].text, c.complaint);
@@ -175,14 +182,17 @@ TEST_F(SepsEditorTest, SaveStopsAtTheBadBoxOfTheFifteenAndTakesThemAllOnceItIsMe
         EXPECT_TRUE(editor.controls().has_focus(first_value + bad));
         for (int i = 0; i < value_count; ++i) {
             const int16_t stored = colour.lab[size_t(i / 3)][size_t(i % 3)];
-            EXPECT_EQ(stored, i < bad ? int16_t(i * 100 + 25) : before[size_t(i / 3)][size_t(i % 3)]) << "box " << i;
+            EXPECT_EQ(stored,
+                      i < bad ? int16_t(i * 100 + 25) : before[size_t(i / 3)][size_t(i % 3)])
+                << "box " << i;
         }
         put(editor, first_value + bad, L"-7.25");
         editor.controls().click(ui::id_ok);
     });
     EXPECT_EQ(result, ui::id_ok);
     for (int i = 0; i < value_count; ++i)
-        EXPECT_EQ(colour.lab[size_t(i / 3)][size_t(i % 3)], i == bad ? -725 : i * 100 + 25) << "box " << i;
+        EXPECT_EQ(colour.lab[size_t(i / 3)][size_t(i % 3)], i == bad ? -725 : i * 100 + 25)
+            << "box " << i;
 
     // Opened again, the boxes show the values stored.
     colour.lab[CustomColor::solid][CustomColor::lab_l] = 5229;
@@ -190,7 +200,8 @@ TEST_F(SepsEditorTest, SaveStopsAtTheBadBoxOfTheFifteenAndTakesThemAllOnceItIsMe
     run(again, [&] {
         EXPECT_EQ(again.controls().get_text(value(0, 0)), L"52.29");
         for (int i = 1; i < value_count; ++i)
-            EXPECT_EQ(again.controls().get_text(first_value + i), i == bad ? L"-7.25" : typed(i)) << "box " << i;
+            EXPECT_EQ(again.controls().get_text(first_value + i), i == bad ? L"-7.25" : typed(i))
+                << "box " << i;
         again.controls().click(ui::id_cancel);
     });
 }
@@ -200,7 +211,8 @@ TEST_F(SepsEditorTest, SaveStopsAtTheBadBoxOfTheFifteenAndTakesThemAllOnceItIsMe
 TEST_F(SepsEditorTest, SavingWithoutAnEditChangesNoValue) {
     // Hundredths across the ranges of the boxes, 37 apart, with those a
     // float shows a hair below themselves (13.2, 79.07, 17.61) among them.
-    std::vector<int16_t> values = {1320, 7907, 1761, 5229, -50, 1, -1, 11999, -11999, 10000, -12000, 12000};
+    std::vector<int16_t> values = {1320, 7907,  1761,   5229,  -50,    1,
+                                   -1,   11999, -11999, 10000, -12000, 12000};
     for (int v = -12000; v <= 12000; v += 37)
         values.push_back(int16_t(v));
     for (size_t first = 0; first < values.size(); first += value_count) {
@@ -226,9 +238,16 @@ TEST_F(SepsEditorTest, ComputeFillsTheEmptyValuesFromTheirNeighbours) {
         Entries given, filled;
     } cases[] = {
         {"only the full tint",
-         {{{5000, 2000, -1000}, {unset, unset, unset}, {unset, unset, unset}, {unset, unset, unset},
+         {{{5000, 2000, -1000},
+           {unset, unset, unset},
+           {unset, unset, unset},
+           {unset, unset, unset},
            {unset, unset, unset}}},
-         {{{5000, 2000, -1000}, {6250, 1500, -750}, {7500, 1000, -500}, {8750, 500, -250}, {10000, 0, 0}}}},
+         {{{5000, 2000, -1000},
+           {6250, 1500, -750},
+           {7500, 1000, -500},
+           {8750, 500, -250},
+           {10000, 0, 0}}}},
         {"the half tint set",
          {{{4000, 0, 0}, {unset, 0, 0}, {6000, 0, 0}, {unset, 0, 0}, {unset, 0, 0}}},
          {{{4000, 0, 0}, {5000, 0, 0}, {6000, 0, 0}, {8000, 0, 0}, {10000, 0, 0}}}},
@@ -369,7 +388,8 @@ TEST_F(SepsEditorTest, APickedColourSetsTheFullTintClearsTheTintsAndKeepsThePape
             editor.controls().click(c.button);
             EXPECT_EQ(colour.lab[CustomColor::solid], solid);
             for (int r : {CustomColor::tint_75, CustomColor::tint_50, CustomColor::tint_25})
-                EXPECT_EQ(colour.lab[size_t(r)], (CustomColor::LabEntry{unset, unset, unset})) << "row " << r;
+                EXPECT_EQ(colour.lab[size_t(r)], (CustomColor::LabEntry{unset, unset, unset}))
+                    << "row " << r;
             EXPECT_EQ(colour.lab[CustomColor::paper], full_[CustomColor::paper]);
             EXPECT_EQ(colour.display, expected.display);
             EXPECT_EQ(editor.controls().get_text(value(1, 0)), L"");
@@ -388,7 +408,8 @@ TEST_F(SepsEditorTest, WithoutTheSpotColourRightTheEditorOnlyShowsTheColour) {
     CSepsEditor editor(nullptr, library_, colour, false);
     const int result = run(editor, [&] {
         EXPECT_EQ(editor.controls().get_text(name_edit), L"Blue");
-        for (int id : {name_edit, swatch, color_picker, color_wheel, color_space, compute, int(ui::id_ok)})
+        for (int id :
+             {name_edit, swatch, color_picker, color_wheel, color_space, compute, int(ui::id_ok)})
             EXPECT_FALSE(editor.controls().is_enabled(id)) << "control " << id;
         for (int i = 0; i < value_count; ++i)
             EXPECT_FALSE(editor.controls().is_enabled(first_value + i)) << "box " << i;

@@ -54,7 +54,9 @@ protected:
         EXPECT_TRUE(dialog.activate_page(dialog.index_of_kind(kind)));
         return *dynamic_cast<Page*>(dialog.active_page());
     }
-    std::wstring folder(const char* name) const { return test_support::wide(folders_.program() / name); }
+    std::wstring folder(const char* name) const {
+        return test_support::wide(folders_.program() / name);
+    }
 
     HalvionPrefs prefs_;
     ScopedSystemLog log_;
@@ -77,17 +79,17 @@ TEST_F(SettingsPagesTest, TheArchiveLocationIsShownAndStoredWithItsSeparator) {
     };
     const std::wstring ours = test_support::wide(folders_.program() / "Archived Jobs");
     const Case cases[] = {
-        {"a folder", folder("Archives") + L"/", true, L"", folder("Archives"), black, folder("Archives") + L"/",
-         false},
-        {"a folder written with backslashes", folder("Archives") + L"\\\\", true, L"", folder("Archives"), black,
+        {"a folder", folder("Archives") + L"/", true, L"", folder("Archives"), black,
          folder("Archives") + L"/", false},
+        {"a folder written with backslashes", folder("Archives") + L"\\\\", true, L"",
+         folder("Archives"), black, folder("Archives") + L"/", false},
         {"a missing folder while archiving", folder("Gone") + L"/", true, L"", folder("Gone"), red,
          folder("Gone") + L"/", false},
-        {"a missing folder, not archiving", folder("Gone") + L"/", false, L"", folder("Gone"), black,
-         folder("Gone") + L"/", false},
+        {"a missing folder, not archiving", folder("Gone") + L"/", false, L"", folder("Gone"),
+         black, folder("Gone") + L"/", false},
         {"none: the preferences' folder, made", L"", false, L"", ours, black, ours + L"/", false},
-        {"none, and the preferences' folder cannot be made", L"", false, folder("blocker") + L"/archive/", L"",
-         black, L"", true},
+        {"none, and the preferences' folder cannot be made", L"", false,
+         folder("blocker") + L"/archive/", L"", black, L"", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,12 +186,14 @@ TEST_F(SettingsPagesTest, ThePdfPasswordIsMaskedLimitedAndCarriedThroughUnchange
                 widget_test::render(dialog, "pdf page");
             } else {
                 page.controls().set_text(pdf_page_id::password, typed);
-                EXPECT_EQ(page.controls().get_text(pdf_page_id::password).size(), size_t(CProofTabPagePdf::max_password))
+                EXPECT_EQ(page.controls().get_text(pdf_page_id::password).size(),
+                          size_t(CProofTabPagePdf::max_password))
                     << "a 33rd character is not taken";
             }
             dialog.controls().click(ui::id_ok);
         });
-        const std::wstring expected = typed.empty() ? password : longest.substr(0, CProofTabPagePdf::max_password);
+        const std::wstring expected =
+            typed.empty() ? password : longest.substr(0, CProofTabPagePdf::max_password);
         EXPECT_EQ(job.get_settings().pdf_password, expected);
         for (const Box& box : take_boxes())
             EXPECT_EQ(box.text.find(expected), std::wstring::npos) << "a box showed the password";
@@ -239,7 +243,8 @@ TEST_F(SettingsPagesTest, ARIPedJobsPagesAreBrowsedAndTypedPagesClamped) {
         EXPECT_FALSE(controls.is_enabled(previous));
         EXPECT_TRUE(controls.is_enabled(next));
         EXPECT_FALSE(controls.is_enabled(full_preview)) << "no previewer program installed";
-        EXPECT_EQ(controls.get_text(source_file), L"/proofs/brochure.ps") << "what the pages were RIP'ed from";
+        EXPECT_EQ(controls.get_text(source_file), L"/proofs/brochure.ps")
+            << "what the pages were RIP'ed from";
         widget_test::render(dialog, "preview page, a RIP'ed job");
 
         ASSERT_TRUE(controls.click(next));
@@ -254,8 +259,8 @@ TEST_F(SettingsPagesTest, ARIPedJobsPagesAreBrowsedAndTypedPagesClamped) {
             const wchar_t* shown;
             int page;
         } steps[] = {
-            {"2", false, L"2", 2}, {"9", false, L"3", 3}, {"0", false, L"0", 3}, {"0", true, L"3", 3},
-            {"x", true, L"3", 3},  {"1", true, L"1", 1},
+            {"2", false, L"2", 2}, {"9", false, L"3", 3}, {"0", false, L"0", 3},
+            {"0", true, L"3", 3},  {"x", true, L"3", 3},  {"1", true, L"1", 1},
         };
         QWidget* edit = controls.control(page);
         for (const auto& s : steps) {
@@ -285,7 +290,9 @@ TEST_F(SettingsPagesTest, BrowsingIsOfferedByThePagesThereAreAndTheHoldBoxWrites
         const char* name;
         int pages; // -1: not RIP'ed
         bool arrows, edit;
-    } cases[] = {{"not RIP'ed", -1, false, false}, {"one page", 1, false, false}, {"two pages", 2, true, true}};
+    } cases[] = {{"not RIP'ed", -1, false, false},
+                 {"one page", 1, false, false},
+                 {"two pages", 2, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Job& job = job_with([](JobSettings& s) { s.create_preview = s.hold_for_preview = false; });
@@ -334,7 +341,8 @@ TEST_F(SettingsPagesTest, TrackingTextsAreWrittenOnlyWhereTheyMayBeEdited) {
             page.controls().set_text(description, L"second run\nrush");
             ASSERT_TRUE(page.save_page());
             EXPECT_EQ(dialog.settings().tracking_code, editable ? L"PO-2" : L"PO-1");
-            EXPECT_EQ(dialog.settings().tracking_description, editable ? L"second run\nrush" : L"first run");
+            EXPECT_EQ(dialog.settings().tracking_description,
+                      editable ? L"second run\nrush" : L"first run");
             dialog.controls().click(ui::id_cancel);
         });
         take_boxes();

@@ -52,7 +52,9 @@ protected:
     static std::wstring job_settings_mode_text(WinTabbedJobDialog& dialog) {
         return dialog.settings().get_colour_mode_text();
     }
-    static std::wstring text(CProofTabPageSummary& page, int id) { return page.label(id)->text().toStdWString(); }
+    static std::wstring text(CProofTabPageSummary& page, int id) {
+        return page.label(id)->text().toStdWString();
+    }
 
     HalvionPrefs prefs_;
 };
@@ -67,9 +69,10 @@ TEST_F(SummaryPageTest, ValuesAreShownAsTheirSettingsAsk) {
     const Case cases[] = {
         {"a set flag", [](JobSettings& s) { s.rip_only = true; }, rip_only, get_text(572)},
         {"a clear flag", [](JobSettings& s) { s.rip_only = false; }, rip_only, get_text(573)},
-        {"keep input is delete input inverted", [](JobSettings& s) { s.delete_input = true; }, keep_input,
-         get_text(573)},
-        {"a scale rounded to a whole percentage", [](JobSettings& s) { s.scale = 1.257; }, reduce_enlarge, L"126"},
+        {"keep input is delete input inverted", [](JobSettings& s) { s.delete_input = true; },
+         keep_input, get_text(573)},
+        {"a scale rounded to a whole percentage", [](JobSettings& s) { s.scale = 1.257; },
+         reduce_enlarge, L"126"},
         {"To Fit", [](JobSettings& s) { s.scale_to_fit = true; }, reduce_enlarge, get_text(574)},
         {"copies", [](JobSettings& s) { s.copies = 7; }, copies, L"7"},
         {"a page range is text, not a flag",
@@ -112,7 +115,8 @@ TEST_F(SummaryPageTest, ValuesAreShownAsTheirSettingsAsk) {
         run(dialog, [&] {
             CProofTabPageSummary& page = summary(dialog);
             // Empty: the copy's own page range text.
-            EXPECT_EQ(text(page, c.label), c.shown.empty() ? job.get_settings().get_pages_text() : c.shown);
+            EXPECT_EQ(text(page, c.label),
+                      c.shown.empty() ? job.get_settings().get_pages_text() : c.shown);
             if (c.label == location && job.get_settings().create_archive) {
                 EXPECT_TRUE(page.label(location)->toolTip().contains(
                     QString::fromStdWString(job.get_settings().archive_path).toHtmlEscaped()));
@@ -136,12 +140,13 @@ TEST_F(SummaryPageTest, LinksAndHighlightsFollowTheLockWords) {
     };
     const Case cases[] = {
         {"a free setting", setting_kind::copies, 0, false, true, false, false},
-        {"no right to edit: still a link", setting_kind::copies, OptionState::no_right, false, true, false, false},
+        {"no right to edit: still a link", setting_kind::copies, OptionState::no_right, false, true,
+         false, false},
         {"forced: plain", setting_kind::rotation, OptionState::forced, false, false, false, false},
-        {"unavailable: not applicable, plain", setting_kind::rip_only, OptionState::unavailable, false, false, false,
-         false},
-        {"a placeholder: italic, no link", setting_kind::anti_aliasing, OptionState::placeholder, false, false, false,
-         true},
+        {"unavailable: not applicable, plain", setting_kind::rip_only, OptionState::unavailable,
+         false, false, false, false},
+        {"a placeholder: italic, no link", setting_kind::anti_aliasing, OptionState::placeholder,
+         false, false, false, true},
         {"a free link whose label is disabled", setting_kind::copies, 0, true, true, true, false},
     };
     const std::pair<int32_t, int> label_of[] = {{setting_kind::copies, copies},
@@ -232,7 +237,8 @@ TEST_F(SummaryPageTest, WhatDoesNotApplyIsNoLinkAndHighlightedWhereItsSettingIsF
 }
 
 TEST_F(SummaryPageTest, LinesForWhatThePressOrTheInstallationLacksAreHidden) {
-    const std::pair<const wchar_t*, bool> presses[] = {{L"Proof Press 1", true}, {L"Simple Press", false}};
+    const std::pair<const wchar_t*, bool> presses[] = {{L"Proof Press 1", true},
+                                                       {L"Simple Press", false}};
     for (auto [press, stapler] : presses) {
         SCOPED_TRACE(testing::Message() << QString::fromWCharArray(press).toStdString());
         Job& job = summary_job([press](JobSettings& s) { s.printer_type_name = press; });
@@ -241,8 +247,10 @@ TEST_F(SummaryPageTest, LinesForWhatThePressOrTheInstallationLacksAreHidden) {
             CProofTabPageSummary& page = summary(dialog);
             EXPECT_EQ(page.controls().is_shown(staple), stapler);
             EXPECT_EQ(page.controls().is_shown(staple_caption), stapler);
-            EXPECT_EQ(page.controls().is_shown(varl_proof), HalvionPrefs::is_varl_proofing_installed());
-            EXPECT_EQ(page.controls().is_shown(varl_proof_caption), HalvionPrefs::is_varl_proofing_installed());
+            EXPECT_EQ(page.controls().is_shown(varl_proof),
+                      HalvionPrefs::is_varl_proofing_installed());
+            EXPECT_EQ(page.controls().is_shown(varl_proof_caption),
+                      HalvionPrefs::is_varl_proofing_installed());
             widget_test::render(dialog, "summary page");
             dialog.controls().click(ui::id_cancel);
         });
@@ -264,9 +272,10 @@ TEST_F(SummaryPageTest, AClickOnALinkLeadsToItsControlAndAnyOtherClickNowhere) {
         {"keep RIP'ed", keep_ripped, {}, proof_page::archive, 1362},
         {"the mode: the colour page's mode button", mode, {}, proof_page::any_colour, 0},
         {"between the labels", 0, {}, proof_page::summary, 0},
-        {"a label that is no link",
-         rotation,
-         [](WinTabbedJobDialog& d) { d.model().add_state(setting_kind::rotation, OptionState::forced); },
+        {"a label that is no link", rotation,
+         [](WinTabbedJobDialog& d) {
+             d.model().add_state(setting_kind::rotation, OptionState::forced);
+         },
          proof_page::summary, 0},
     };
     for (const Case& c : cases) {
@@ -281,7 +290,8 @@ TEST_F(SummaryPageTest, AClickOnALinkLeadsToItsControlAndAnyOtherClickNowhere) {
                 QTest::mouseClick(page.label(c.label), Qt::LeftButton, {}, QPoint(2, 2));
             } else {
                 const QRect below = page.label(printer)->geometry();
-                QTest::mouseClick(&page, Qt::LeftButton, {}, QPoint(below.left() + 2, below.bottom() + 1));
+                QTest::mouseClick(&page, Qt::LeftButton, {},
+                                  QPoint(below.left() + 2, below.bottom() + 1));
             }
             EXPECT_EQ(dialog.active_index(), dialog.index_of_kind(c.page_kind));
             if (c.focused != 0) {

@@ -150,7 +150,8 @@ TEST(DataExchangeTest, AComboTextSelectsTheFirstEntryItBegins) {
         controls.items[1032] = {L"Letter", L"Tabloid", L"Tabloid Extra", L"A4 Transverse"};
         controls.selections[1032] = 0;
         std::wstring value = c.value;
-        ASSERT_TRUE(ui::exchange_data(controls, false, {}, [&](ui::DataExchange& dx) { dx.combo_text(1032, value); }));
+        ASSERT_TRUE(ui::exchange_data(controls, false, {},
+                                      [&](ui::DataExchange& dx) { dx.combo_text(1032, value); }));
         if (c.selected >= 0)
             EXPECT_EQ(controls.selections[1032], c.selected);
         else
@@ -160,7 +161,8 @@ TEST(DataExchangeTest, AComboTextSelectsTheFirstEntryItBegins) {
         controls.selections[1032] = c.selected;
         controls.texts[1032] = L"typed";
         std::wstring saved;
-        ASSERT_TRUE(ui::exchange_data(controls, true, {}, [&](ui::DataExchange& dx) { dx.combo_text(1032, saved); }));
+        ASSERT_TRUE(ui::exchange_data(controls, true, {},
+                                      [&](ui::DataExchange& dx) { dx.combo_text(1032, saved); }));
         EXPECT_EQ(saved, c.selected >= 0 ? controls.items[1032][size_t(c.selected)] : L"typed");
     }
 }
@@ -232,7 +234,8 @@ TEST(DataExchangeTest, NumbersWithAFractionShowAndReadBack) {
                 dx.text(1090, copies);
             });
         EXPECT_EQ(passed, r.complaint == nullptr);
-        EXPECT_EQ(complaints, r.complaint ? std::vector<std::wstring>{r.complaint} : std::vector<std::wstring>{});
+        EXPECT_EQ(complaints, r.complaint ? std::vector<std::wstring>{r.complaint}
+                                          : std::vector<std::wstring>{});
         EXPECT_EQ(controls.focused, r.focused);
         EXPECT_DOUBLE_EQ(scale, r.scale_after);
     }
@@ -242,7 +245,9 @@ TEST(DataExchangeTest, ARadioGroupIsThePositionOfTheButtonThatIsOn) {
     FakeControls controls;
     int mode = 1;
     auto exchange_mode = [&](bool save) {
-        return ui::exchange_data(controls, save, {}, [&](ui::DataExchange& dx) { dx.radio({1242, 1243}, mode); });
+        return ui::exchange_data(controls, save, {}, [&](ui::DataExchange& dx) {
+            dx.radio({1242, 1243}, mode);
+        });
     };
     ASSERT_TRUE(exchange_mode(false));
     EXPECT_EQ(controls.checks[1242], 0);

@@ -195,8 +195,13 @@ TEST_F(DialogTest, SortedAndUnsortedCombosTakeTheirEntriesWithoutChoosingOne) {
         std::vector<int> indexes; // where each entry went as it was added
     };
     const Case cases[] = {
-        {"unsorted keeps the order of adding", false, {L"Tray2", L"tray1", L"Manual", L"Tray2"}, {0, 1, 2, 3}},
-        {"sorted without case, equal texts in their order", true, {L"Manual", L"tray1", L"Tray2", L"Tray2"},
+        {"unsorted keeps the order of adding",
+         false,
+         {L"Tray2", L"tray1", L"Manual", L"Tray2"},
+         {0, 1, 2, 3}},
+        {"sorted without case, equal texts in their order",
+         true,
+         {L"Manual", L"tray1", L"Tray2", L"Tray2"},
          {0, 0, 0, 3}},
     };
     for (const Case& c : cases) {
@@ -231,11 +236,12 @@ TEST_F(DialogTest, SortedAndUnsortedCombosTakeTheirEntriesWithoutChoosingOne) {
 TEST_F(DialogTest, TheFirstBadValueHasTheFocusWhenItsComplaintIsAnswered) {
     TrayDialog dialog(false);
     std::vector<std::wstring> complaints;
-    set_message_box_handler([&](QWidget*, const std::wstring& text, const std::wstring&, BoxStyle style) {
-        EXPECT_EQ(style.icon, Icon::warning);
-        complaints.push_back(text);
-        return Answer::ok;
-    });
+    set_message_box_handler(
+        [&](QWidget*, const std::wstring& text, const std::wstring&, BoxStyle style) {
+            EXPECT_EQ(style.icon, Icon::warning);
+            complaints.push_back(text);
+            return Answer::ok;
+        });
     auto watch = widget_test::when_modal_opens([&](QWidget*) {
         dialog.controls().set_text(1080, L"1000");
         dialog.controls().set_text(1090, L"many");
@@ -250,7 +256,8 @@ TEST_F(DialogTest, TheFirstBadValueHasTheFocusWhenItsComplaintIsAnswered) {
     });
     EXPECT_EQ(dialog.do_modal(), id_ok);
     set_message_box_handler({});
-    EXPECT_EQ(complaints, (std::vector<std::wstring>{L"Enter a whole number from 1 to 999.", L"Enter a whole number."}));
+    EXPECT_EQ(complaints, (std::vector<std::wstring>{L"Enter a whole number from 1 to 999.",
+                                                     L"Enter a whole number."}));
     EXPECT_EQ(dialog.copies, 2);
     EXPECT_EQ(dialog.sets, 3);
 }

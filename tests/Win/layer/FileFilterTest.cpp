@@ -12,7 +12,8 @@ TEST(FileFilter, TheNamesCarryThePatternsAndAreJoinedForTheDialog) {
         const char* expected;
     };
     const Case cases[] = {
-        {L"Job Archive (*.hva)|*.hva|All Files (*.*)|*.*||", "Job Archive (*.hva);;All Files (*.*)"},
+        {L"Job Archive (*.hva)|*.hva|All Files (*.*)|*.*||",
+         "Job Archive (*.hva);;All Files (*.*)"},
         {L"All Files (*.*)|*.*||", "All Files (*.*)"},
         {L"Text (*.txt)|*.txt|Orphan (*.o)|", "Text (*.txt)"},
         {L"", ""},

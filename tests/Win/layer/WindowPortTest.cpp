@@ -8,9 +8,9 @@
 #include "Win/layer/WindowMessages.h"
 #include "Win/layer/WindowPort.h"
 #include "Win/layer/WindowTimers.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/HvObject.h"
 #include "foundation/InterfacePtr.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "support/CountedMessage.h"
 
 #include <QCoreApplication>

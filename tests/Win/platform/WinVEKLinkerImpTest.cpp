@@ -37,9 +37,7 @@ std::vector<std::string> lines(const std::string& text) {
 
 class WinVEKLinkerImpTest : public ::testing::Test {
 protected:
-    WinVEKLinkerImpTest() {
-        EXPECT_TRUE(test_support::open_english_catalogue());
-    }
+    WinVEKLinkerImpTest() { EXPECT_TRUE(test_support::open_english_catalogue()); }
 
     // A fake engine in the program folder, its construction's calls cleared
     // from the journal.
@@ -82,7 +80,8 @@ TEST_F(WinVEKLinkerImpTest, LoadingSetsTheEngineDefaultsInOrder) {
 // (its static destructors would run under another instance's link creation),
 // and a later instance binds it without setting its defaults again.
 TEST_F(WinVEKLinkerImpTest, TheEngineStaysLoadedFromItsFirstInstanceOn) {
-    const std::filesystem::path file = test_support::install_vek_engine(folder_.path(), VekEngine::fake);
+    const std::filesystem::path file =
+        test_support::install_vek_engine(folder_.path(), VekEngine::fake);
     { const WinVEKLinkerImp first; }
     void* still = dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
     EXPECT_NE(still, nullptr) << "unloaded with its last instance";
@@ -102,7 +101,9 @@ TEST_F(WinVEKLinkerImpTest, AnEngineThatCannotBeBoundRaisesText185) {
     } cases[] = {
         {"no engine", [](const std::filesystem::path&) {}},
         {"an entry point missing",
-         [](const std::filesystem::path& program) { test_support::install_vek_engine(program, VekEngine::fake_incomplete); }},
+         [](const std::filesystem::path& program) {
+             test_support::install_vek_engine(program, VekEngine::fake_incomplete);
+         }},
         {"no library",
          [](const std::filesystem::path& program) {
              std::filesystem::create_directories(program / "VEK");
@@ -130,10 +131,13 @@ TEST_F(WinVEKLinkerImpTest, IntentsOutsideTheFourReachTheEngineAsPerceptual) {
     } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {100, 0}};
     for (const auto& c : cases) {
         b.journal.clear();
-        EXPECT_EQ(b.linker.create_link({L"Short Run Color", L"/colour/Bond Paper"}, c.intent, nullptr), 0);
+        EXPECT_EQ(
+            b.linker.create_link({L"Short Run Color", L"/colour/Bond Paper"}, c.intent, nullptr),
+            0);
         const auto journal = lines(b.journal.text());
-        const auto created = std::find_if(journal.begin(), journal.end(),
-                                          [](const std::string& line) { return line.starts_with("vekLinkCreate"); });
+        const auto created =
+            std::find_if(journal.begin(), journal.end(),
+                         [](const std::string& line) { return line.starts_with("vekLinkCreate"); });
         ASSERT_NE(created, journal.end());
         EXPECT_EQ(*created,
                   "vekLinkCreate Short Run Color|/colour/Bond Paper count=2 intents=1 intent=" +
@@ -210,7 +214,8 @@ TEST_F(WinVEKLinkerImpTest, AnEngineLoadedMeanwhileLeavesAPendingStopInPlace) {
 
 TEST_F(WinVEKLinkerImpTest, LinkProgressReachesTheStageAndConversionsLeaveItAlone) {
     Bound b(folder_);
-    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);
+    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_everything),
+                                      false);
     b.journal.script(true, 4);
     ASSERT_EQ(b.linker.create_link({L"A"}, 0, stage.get()), 0);
     EXPECT_EQ(stage->get_progress_done(), 4);

@@ -76,7 +76,8 @@ TEST_F(DialogControlsTest, TheNumericEditTakesOnlyANumberAsItIsTyped) {
     CMaskedNumEdit edit;
     edit.show();
     QTest::keyClicks(&edit, QStringLiteral("-12a.5.x-3 %"));
-    EXPECT_EQ(edit.text(), QStringLiteral("-12.53")) << "letters, the blank, the second separator and sign go";
+    EXPECT_EQ(edit.text(), QStringLiteral("-12.53"))
+        << "letters, the blank, the second separator and sign go";
     edit.selectAll();
     QTest::keyClicks(&edit, QStringLiteral("+4"));
     EXPECT_EQ(edit.text(), QStringLiteral("+4")) << "typing over the whole text starts afresh";
@@ -94,7 +95,8 @@ TEST_F(DialogControlsTest, ThePromptTakesThirtyOneCharactersAndGivesThemBack) {
         EXPECT_EQ(dialog->focusWidget(), edit) << "the edit has the focus";
         const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
         ASSERT_EQ(labels.size(), 1);
-        EXPECT_EQ(labels[0]->text(), QStringLiteral("New Colour Target")) << "the question labels the field";
+        EXPECT_EQ(labels[0]->text(), QStringLiteral("New Colour Target"))
+            << "the question labels the field";
         EXPECT_EQ(labels[0]->buddy(), edit);
         widget_test::render(*dialog, "single_prompt");
         QTest::keyClicks(edit, QString(40, QChar('n')));
@@ -113,10 +115,11 @@ TEST_F(DialogControlsTest, ABoxWithoutACaptionOfItsOwnCarriesTheServersName) {
     } language_ui;
     const CHalvion6App app(language_ui);
     QString caption;
-    ui::message_box(nullptr, L"Jobs wait.", L"", {ui::Buttons::ok, ui::Icon::none, 0}, [&](QMessageBox& box) {
-        caption = box.windowTitle();
-        QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
-    });
+    ui::message_box(nullptr, L"Jobs wait.", L"", {ui::Buttons::ok, ui::Icon::none, 0},
+                    [&](QMessageBox& box) {
+                        caption = box.windowTitle();
+                        QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
+                    });
     EXPECT_EQ(caption, QStringLiteral("Varonyx Professional Server"));
 }
 
@@ -131,7 +134,8 @@ TEST_F(DialogControlsTest, CustomColoursAreStoredAndWhiteDeletesTheirValue) {
     colours.in_use()[7] = 0x00102030;
     colours.in_use()[9] = 0; // black is a colour, not a missing value
     colours.store_changes();
-    EXPECT_EQ(ui::get_profile_int(CustomColours::section, L"2", -1), -1) << "white removes the value";
+    EXPECT_EQ(ui::get_profile_int(CustomColours::section, L"2", -1), -1)
+        << "white removes the value";
     EXPECT_EQ(ui::get_profile_int(CustomColours::section, L"5", -1), 0xFF) << "unchanged, kept";
     EXPECT_EQ(ui::get_profile_int(CustomColours::section, L"7", -1), 0x00102030);
     EXPECT_EQ(ui::get_profile_int(CustomColours::section, L"9", -1), 0);
@@ -201,7 +205,8 @@ TEST_F(PathCheckTest, CreatingMakesEveryMissingLevel) {
     EXPECT_EQ(CheckPath(L"/", true), PathCheck::valid);
     EXPECT_EQ(CheckPath(under("one/two/three"), true), PathCheck::valid);
     EXPECT_TRUE(fs::is_directory(folder / "one" / "two" / "three"));
-    EXPECT_EQ(CheckPath(under("one/two"), true), PathCheck::valid) << "existing folders are left alone";
+    EXPECT_EQ(CheckPath(under("one/two"), true), PathCheck::valid)
+        << "existing folders are left alone";
 
     std::ofstream(folder / "a file") << "x";
     EXPECT_EQ(CheckPath(under("a file/below"), true), PathCheck::not_creatable);
@@ -223,10 +228,12 @@ TEST_F(PathCheckTest, ValidatingAsksBeforeCreatingAndTellsEachRefusal) {
     } cases[] = {
         {"existing folder", under("exists"), true, true, false, L""},
         {"the root", L"/", true, true, false, L""},
-        {"bad form", under("exists/"), true, false, false, L"\"" + under("exists/") + L"\" is not a valid"},
+        {"bad form", under("exists/"), true, false, false,
+         L"\"" + under("exists/") + L"\" is not a valid"},
         {"missing, created", under("exists/new/deeper"), true, true, true, L""},
         {"missing, declined", under("declined/x"), false, false, true, L""},
-        {"cannot be made", under("a file/x"), true, false, true, L"The folder \"" + under("a file/x") + L"\" could not"},
+        {"cannot be made", under("a file/x"), true, false, true,
+         L"The folder \"" + under("a file/x") + L"\" could not"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +246,8 @@ TEST_F(PathCheckTest, ValidatingAsksBeforeCreatingAndTellsEachRefusal) {
         EXPECT_EQ(ValidatePath(c.path, prompts), c.accepted);
         ASSERT_EQ(asked.size(), c.asked ? 1u : 0u);
         if (c.asked) {
-            EXPECT_EQ(asked[0], L"The folder \"" + c.path + L"\" does not exist.\n\nDo you want to create it?");
+            EXPECT_EQ(asked[0], L"The folder \"" + c.path +
+                                    L"\" does not exist.\n\nDo you want to create it?");
         }
         ASSERT_EQ(warned.size(), c.warning.empty() ? 0u : 1u);
         if (!c.warning.empty()) {
@@ -289,7 +297,8 @@ TEST_F(PathCheckTest, ChoosingAFolderInTheTreePutsItsPathInTheBox) {
     fs::create_directories(folder / "tree" / "leaf");
     CPathDialog dialog(L"Archive Folder", L"Where the archives go:", nullptr, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Archive Folder"));
-    EXPECT_EQ(dialog.edit_box()->text(), QDir::currentPath()) << "no initial path: the current folder";
+    EXPECT_EQ(dialog.edit_box()->text(), QDir::currentPath())
+        << "no initial path: the current folder";
     dialog.select_folder(under("tree/leaf"));
     EXPECT_EQ(dialog.edit_box()->text().toStdWString(), under("tree/leaf"));
     auto watch = widget_test::when_modal_opens([&](QWidget*) { dialog.reject(); });

@@ -60,7 +60,8 @@ TEST_F(HelpCommandsTest, TheUsersGuideOpensFromItsLanguagesFolderOrSaysWhyNot) {
 
     fs::create_directories(program / "guides" / "english");
     std::ofstream(program / "guides" / "english" / "User's Guide.pdf") << "%PDF-1.4\n";
-    const std::wstring guide = test_support::wide(program / "guides" / "english" / "User's Guide.pdf");
+    const std::wstring guide =
+        test_support::wide(program / "guides" / "english" / "User's Guide.pdf");
     EXPECT_EQ(box_of(queue_cmd::users_guide), std::nullopt);
     EXPECT_EQ(opened, std::vector<std::wstring>{guide});
 

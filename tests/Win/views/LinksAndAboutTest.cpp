@@ -17,13 +17,13 @@
 #include "Win/views/CreditScroll.h"
 #include "Win/views/DesktopOpen.h"
 #include "Win/views/LinkStyle.h"
+#include "platform/Unicode.h"
 #include "support/CatalogueFixture.h"
 #include "support/Eventually.h"
 #include "support/LogFixture.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
-#include "platform/Unicode.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -50,11 +50,8 @@ TEST(LinkStyleTest, AFlagBothRemovedAndAddedIsRefused) {
         bool accepted;
         int flags;
     } cases[] = {
-        {0x02, 0x02, false, 0x15},
-        {0x01, 0x02, true, 0x16},
-        {0x00, 0x08, true, 0x1D},
-        {0x14, 0x00, true, 0x01},
-        {0x03, 0x01, false, 0x15},
+        {0x02, 0x02, false, 0x15}, {0x01, 0x02, true, 0x16},  {0x00, 0x08, true, 0x1D},
+        {0x14, 0x00, true, 0x01},  {0x03, 0x01, false, 0x15},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.remove << " " << c.add);
@@ -75,7 +72,8 @@ TEST(LinkStyleTest, EachStateHasItsColour) {
         {"plain", defaults, false, false, false, link_colour},
         {"visited", defaults, false, false, true, visited_colour},
         {"focused", defaults, false, true, true, focus_colour},
-        {"focused without the focus colour", defaults | no_focus_colour, false, true, true, visited_colour},
+        {"focused without the focus colour", defaults | no_focus_colour, false, true, true,
+         visited_colour},
         {"hovering without the hover colour", defaults, true, false, false, link_colour},
         {"hovering", defaults | hover_colour, true, true, true, hovering_colour},
     };
@@ -97,14 +95,16 @@ TEST(LinkStyleTest, EachStateHasItsColour) {
     };
     for (const auto& c : summaries) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(summary_colour(c.is_link, c.enabled, c.hovering, c.highlighted, c.visited), c.colour);
+        EXPECT_EQ(summary_colour(c.is_link, c.enabled, c.hovering, c.highlighted, c.visited),
+                  c.colour);
     }
 }
 
 TEST(DesktopOpenTest, TheTargetIsOneArgumentAndNeverAnOption) {
     EXPECT_EQ(desktop_open::open_arguments(L"https://a.example/?q=1;2 $(x)"),
               (std::vector<std::wstring>{L"xdg-open", L"https://a.example/?q=1;2 $(x)"}));
-    EXPECT_EQ(desktop_open::open_arguments(L"--help"), (std::vector<std::wstring>{L"xdg-open", L"./--help"}));
+    EXPECT_EQ(desktop_open::open_arguments(L"--help"),
+              (std::vector<std::wstring>{L"xdg-open", L"./--help"}));
     EXPECT_EQ(desktop_open::shell_error_text(2), L"The specified file was not found.");
     EXPECT_EQ(desktop_open::shell_error_text(31),
               L"There is no application associated\nwith the given filename extension.");
@@ -129,8 +129,9 @@ protected:
     }
     void set_exit_status(int status) {
         const fs::path script = bin / "xdg-open";
-        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << (bin / "opened.txt").string()
-                              << ".tmp\"\nmv \"" << (bin / "opened.txt").string() << ".tmp\" \""
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \""
+                              << (bin / "opened.txt").string() << ".tmp\"\nmv \""
+                              << (bin / "opened.txt").string() << ".tmp\" \""
                               << (bin / "opened.txt").string() << "\"\nexit " << status << "\n";
         fs::permissions(script, fs::perms::owner_all);
     }
@@ -146,8 +147,9 @@ protected:
 
 TEST_F(LinksTest, ALinkOpensItsTargetWithoutAShell) {
     const std::string witness = (bin / "ran").string();
-    const std::wstring target = L"https://www.example.test/a?b=1;touch " + test_support::wide(fs::path(witness)) +
-                                L"&c=$(touch " + test_support::wide(fs::path(witness)) + L")";
+    const std::wstring target = L"https://www.example.test/a?b=1;touch " +
+                                test_support::wide(fs::path(witness)) + L"&c=$(touch " +
+                                test_support::wide(fs::path(witness)) + L")";
     CHyperLink link;
     link.set_target(target);
     link.attach();
@@ -243,7 +245,8 @@ TEST_F(LinksTest, ASummaryLabelPassesItsClickToItsPage) {
 }
 
 TEST_F(LinksTest, APathTooLongForItsLabelLosesItsMiddleOrItsEnd) {
-    const QString path = QStringLiteral("/srv/varonyx/Saved Jobs/2026/December/Customer Proofs/brochure-final.hva");
+    const QString path =
+        QStringLiteral("/srv/varonyx/Saved Jobs/2026/December/Customer Proofs/brochure-final.hva");
     CStaticFilespec middle(0, true), end(0, false);
     for (CStaticFilespec* label : {&middle, &end}) {
         label->resize(160, 20);
@@ -262,15 +265,16 @@ TEST(CreditScrollTest, LinesAreThePiecesBetweenSeparatorsWithTheirStyles) {
     CreditScroll scroll;
     EXPECT_FALSE(scroll.start()) << "no lines";
     scroll.set_lines(L"Title\t|Heading\n||Group\r|logo^|Entry|", L'|');
-    EXPECT_EQ(scroll.lines(), (std::vector<std::wstring>{L"Title\t", L"Heading\n", L"", L"Group\r", L"logo^",
-                                                          L"Entry", L""}));
+    EXPECT_EQ(scroll.lines(), (std::vector<std::wstring>{L"Title\t", L"Heading\n", L"", L"Group\r",
+                                                         L"logo^", L"Entry", L""}));
     ASSERT_TRUE(scroll.start());
     const struct {
         std::wstring text;
         int style;
         bool picture;
-    } expected[] = {{L"Title", 0, false},  {L"Heading", 1, false}, {L"", 1, false}, {L"Group", 2, false},
-                    {L"logo^", 2, true},   {L"Entry", 3, false},   {L"", 3, false}, {L"Title", 0, false}};
+    } expected[] = {{L"Title", 0, false}, {L"Heading", 1, false}, {L"", 1, false},
+                    {L"Group", 2, false}, {L"logo^", 2, true},    {L"Entry", 3, false},
+                    {L"", 3, false},      {L"Title", 0, false}};
     int steps = 0;
     for (const auto& line : expected) {
         SCOPED_TRACE(steps);
@@ -280,7 +284,8 @@ TEST(CreditScrollTest, LinesAreThePiecesBetweenSeparatorsWithTheirStyles) {
         while (!scroll.count_step())
             ++taken_after;
         if (steps > 0) {
-            EXPECT_EQ(taken_after + 1, CreditScroll::line_heights[size_t(expected[steps - 1].style)]);
+            EXPECT_EQ(taken_after + 1,
+                      CreditScroll::line_heights[size_t(expected[steps - 1].style)]);
         }
         EXPECT_EQ(scroll.text(), line.text);
         EXPECT_EQ(scroll.style(), line.style);
@@ -355,7 +360,8 @@ TEST_F(AboutBoxTest, WithoutContactValueTheLinkIsHiddenAndAPictureLineRises) {
         CCreditStatic* credits = about.credits();
         QImage logo(30, 20, QImage::Format_RGB32);
         logo.fill(QColor(0, 255, 0));
-        credits->set_pictures([&](const std::wstring& name) { return name == L"logo" ? logo : QImage(); });
+        credits->set_pictures(
+            [&](const std::wstring& name) { return name == L"logo" ? logo : QImage(); });
         credits->set_lines(L"logo^|missing^", L'|');
         credits->stop_scrolling();
         credits->start_scrolling();

@@ -6,6 +6,7 @@
 
 #include "Win/layer/WindowMessages.h"
 #include "Win/layer/WindowPort.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "Win/views/CPluginMessageBox.h"
 #include "Win/views/PluginMessages.h"
 #include "core/CoreStartUp.h"
@@ -13,7 +14,6 @@
 #include "core/DisplayMessageMessage.h"
 #include "core/ScopedSystemLog.h"
 #include "foundation/HvObject.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "support/LogFixture.h"
 
 #include <QEventLoop>

@@ -12,8 +12,8 @@
 #include "Win/views/WinPreviewWnd.h"
 #include "jobs/Job.h"
 #include "platform/LaunchedProcess.h"
-#include "support/LogFixture.h"
 #include "support/Eventually.h"
+#include "support/LogFixture.h"
 #include "support/ProgramFolder.h"
 #include "support/WidePath.h"
 
@@ -69,20 +69,23 @@ TEST(PreviewLayoutTest, ThePreviewIsScaledToFitAndCentred) {
 
 TEST(PreviewLayoutTest, TheDiagramNestsThePaperAreaAndImage) {
     const ui::Rect client{0, 0, 201, 101};
-    const auto centred = preview_layout::diagram(client, {7, 7, 107, 57}, {0, 0, 90, 41},
-                                                 {3, 3, 23, 14}, true);
-    EXPECT_EQ(centred.paper, (ui::Rect{51, 26, 151, 76})) << "offsets (201 - 100 + 1) / 2, (101 - 50 + 1) / 2";
+    const auto centred =
+        preview_layout::diagram(client, {7, 7, 107, 57}, {0, 0, 90, 41}, {3, 3, 23, 14}, true);
+    EXPECT_EQ(centred.paper, (ui::Rect{51, 26, 151, 76}))
+        << "offsets (201 - 100 + 1) / 2, (101 - 50 + 1) / 2";
     EXPECT_EQ(centred.area, (ui::Rect{56, 31, 146, 72}));
     EXPECT_EQ(centred.image, (ui::Rect{91, 46, 111, 57}));
-    const auto cornered = preview_layout::diagram(client, {7, 7, 107, 57}, {0, 0, 90, 41},
-                                                  {3, 3, 23, 14}, false);
+    const auto cornered =
+        preview_layout::diagram(client, {7, 7, 107, 57}, {0, 0, 90, 41}, {3, 3, 23, 14}, false);
     EXPECT_EQ(cornered.image, (ui::Rect{56, 31, 76, 42}));
     EXPECT_EQ(preview_layout::marker_corner({56, 31, 76, 42}), (ui::Point{55, 29}));
 }
 
 TEST(PreviewerCommandTest, OnePreviewGivesOnlyTheLanguageAndThePath) {
-    EXPECT_EQ(previewer_arguments(L"/srv/Previewer/Previewer", L"ENGLISH", {L"/rip/00000012 001.pyr"}, 1),
-              (std::vector<std::wstring>{L"/srv/Previewer/Previewer", L"/LENGLISH", L"/rip/00000012 001.pyr"}));
+    EXPECT_EQ(
+        previewer_arguments(L"/srv/Previewer/Previewer", L"ENGLISH", {L"/rip/00000012 001.pyr"}, 1),
+        (std::vector<std::wstring>{L"/srv/Previewer/Previewer", L"/LENGLISH",
+                                   L"/rip/00000012 001.pyr"}));
     EXPECT_EQ(previewer_arguments(L"/p", L"", {L"/rip/a.pyr"}, 1),
               (std::vector<std::wstring>{L"/p", L"/L", L"/rip/a.pyr"}))
         << "no language set";
@@ -91,9 +94,10 @@ TEST(PreviewerCommandTest, OnePreviewGivesOnlyTheLanguageAndThePath) {
 TEST(PreviewerCommandTest, SeveralPreviewsAreNamedInOrderWithTheShownIndex) {
     const std::vector<std::wstring> files{L"/rip/00000012 001.pyr", L"/rip/00000012 002.pyr",
                                           L"/rip/x\"; rm -rf ~.pyr"};
-    EXPECT_EQ(previewer_arguments(L"/p", L"French", files, 2),
-              (std::vector<std::wstring>{L"/p", L"/LFrench", L"/V00000012 001.pyr", L"/V00000012 002.pyr",
-                                         L"/Vx\"; rm -rf ~.pyr", L"/N1", L"/rip/00000012 002.pyr"}));
+    EXPECT_EQ(
+        previewer_arguments(L"/p", L"French", files, 2),
+        (std::vector<std::wstring>{L"/p", L"/LFrench", L"/V00000012 001.pyr", L"/V00000012 002.pyr",
+                                   L"/Vx\"; rm -rf ~.pyr", L"/N1", L"/rip/00000012 002.pyr"}));
 }
 
 // A page preview of width x height pixels, a colour ramp, written as a
@@ -107,9 +111,9 @@ void write_pyramid(const fs::path& path, int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             uint8_t* p = &image[(size_t(y) * width + x) * 3];
-            p[0] = uint8_t(255 * x / width);          // blue
-            p[1] = uint8_t(255 * y / height);         // green
-            p[2] = uint8_t(255 - 255 * x / width);    // red
+            p[0] = uint8_t(255 * x / width);       // blue
+            p[1] = uint8_t(255 * y / height);      // green
+            p[2] = uint8_t(255 - 255 * x / width); // red
         }
     ASSERT_TRUE(pyramid.build(std::move(image), 16));
     ASSERT_TRUE(pyramid.write());
@@ -159,7 +163,8 @@ protected:
     std::string stand_in_notes(const std::string& until) {
         const fs::path notes = program / "Previewer" / "arguments.txt";
         std::string text;
-        test_support::eventually([&] { return (text = read_all(notes)).find(until) != std::string::npos; }, 60s);
+        test_support::eventually(
+            [&] { return (text = read_all(notes)).find(until) != std::string::npos; }, 60s);
         return text;
     }
 
@@ -236,7 +241,8 @@ TEST_F(PreviewWindowTest, ThePreviewerGetsThePagesAsArgumentsAndIsClosedAgain) {
                                  "/V00000012 001.pyr\n/V00000012 002.pyr\n/V00000012 003.pyr\n"
                                  "/N1\n" +
                                  pages[1].string() + "\nstarted\n";
-    EXPECT_EQ(stand_in_notes("started"), expected) << "each part one argument, the blanks kept, no quotes";
+    EXPECT_EQ(stand_in_notes("started"), expected)
+        << "each part one argument, the blanks kept, no quotes";
 
     window.ClosePreviewer(true);
     EXPECT_EQ(window.previewer().process_id(), 0);
@@ -296,10 +302,11 @@ TEST_F(PreviewWindowTest, TheJobSheetsPreviewPageStartsThePreviewerOnThePageShow
         EXPECT_EQ(preview.shown_page(), 2);
         ASSERT_TRUE(page->previewer_button().isEnabled());
         page->previewer_button().click();
-        EXPECT_EQ(stand_in_notes("started"), "/L\n"
-                                             "/V00000012 001.pyr\n/V00000012 002.pyr\n/V00000012 003.pyr\n"
-                                             "/N1\n" +
-                                                 pages[1].string() + "\nstarted\n");
+        EXPECT_EQ(stand_in_notes("started"),
+                  "/L\n"
+                  "/V00000012 001.pyr\n/V00000012 002.pyr\n/V00000012 003.pyr\n"
+                  "/N1\n" +
+                      pages[1].string() + "\nstarted\n");
         EXPECT_TRUE(preview.previewer().running());
         checked = true;
         widget_test::click_button(sheet, L"Cancel");
@@ -360,8 +367,10 @@ TEST_F(PreviewWindowTest, ThePagePreviewerShowsAPageAndEndsWhenAskedToClose) {
     std::vector<std::wstring> files;
     for (const fs::path& page : pages)
         files.push_back(test_support::wide(page));
-    ASSERT_TRUE(process.start(previewer_arguments(test_support::wide(previewer), L"ENGLISH", files, 2)));
-    test_support::eventually([&] { return catches_termination(process.process_id()) || !process.running(); }, 60s);
+    ASSERT_TRUE(
+        process.start(previewer_arguments(test_support::wide(previewer), L"ENGLISH", files, 2)));
+    test_support::eventually(
+        [&] { return catches_termination(process.process_id()) || !process.running(); }, 60s);
     ASSERT_TRUE(process.running()) << "it started and waits for its user";
     int status = -1;
     EXPECT_TRUE(process.ask_to_close(20s, &status));

@@ -57,21 +57,24 @@ TEST_F(LaunchTest, WaitingAnswersTheExitCodeOrTheTimeOutAndNotWaitingAnswersZero
     EXPECT_EQ(launch_process(script("slow", "sleep 5"), {}, 200, false), launch_timed_out);
     EXPECT_EQ(launch_process(script("quick", "exit 0"), {}, 0, false), 0);
     EXPECT_EQ(launch_process(script("killed", "kill -9 $$"), {}, -1, false), launch_aborted);
-    EXPECT_EQ(launch_process(test_support::wide(temp.path() / "missing.exe"), {}, -1, false), launch_failed);
+    EXPECT_EQ(launch_process(test_support::wide(temp.path() / "missing.exe"), {}, -1, false),
+              launch_failed);
 }
 
 TEST_F(LaunchTest, ArgumentsReachTheProgramAsGivenInItsOwnFolder) {
     const std::filesystem::path out = temp.path() / "args.txt";
-    const std::wstring program =
-        script("echo", "pwd > '" + out.string() + "'; for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" +
-                           out.string() + "'; done");
+    const std::wstring program = script(
+        "echo", "pwd > '" + out.string() + "'; for a in \"$@\"; do printf '[%s]\\n' \"$a\" >> '" +
+                    out.string() + "'; done");
     std::wstring command_line;
     // A language part or a path a shell would split or run stays one argument.
-    EXPECT_EQ(launch_process(program, {L"/c", L"/srv/My Server\"; touch /tmp/x; \"", L"/L ENGLISH $(id)"}, -1, false,
-                             &command_line),
+    EXPECT_EQ(launch_process(program,
+                             {L"/c", L"/srv/My Server\"; touch /tmp/x; \"", L"/L ENGLISH $(id)"},
+                             -1, false, &command_line),
               0);
-    EXPECT_EQ(read(out), (temp.path() / "with blank").string() + "\n[/c]\n[/srv/My Server\"; touch /tmp/x; \"]\n"
-                                                                 "[/L ENGLISH $(id)]\n");
+    EXPECT_EQ(read(out), (temp.path() / "with blank").string() +
+                             "\n[/c]\n[/srv/My Server\"; touch /tmp/x; \"]\n"
+                             "[/L ENGLISH $(id)]\n");
     EXPECT_NE(command_line.find(L"\"/srv/My Server"), std::wstring::npos);
 
     // A program named relative to the current folder is still found once

@@ -40,9 +40,11 @@ TEST_F(QueueMenuTest, RunTimeItemsTakeTheirPositionsIdsWithTheSeparatorBetween) 
     EXPECT_TRUE(input_menu_items({}, {}).empty());
 
     // Three printer types and two printers.
-    const PrinterMenuItems printers = printer_menu_items(
-        {{L"DUD 1100"}, {L"DUD 1150"}, {L"Gone", false}}, {{L"Press & Proof", true, true}, {L"Old", false, false}});
-    EXPECT_EQ(ids_of(printers.items), (std::vector<uint32_t>{32856, 32857, 32858, 32859, 32860, 32861}));
+    const PrinterMenuItems printers =
+        printer_menu_items({{L"DUD 1100"}, {L"DUD 1150"}, {L"Gone", false}},
+                           {{L"Press & Proof", true, true}, {L"Old", false, false}});
+    EXPECT_EQ(ids_of(printers.items),
+              (std::vector<uint32_t>{32856, 32857, 32858, 32859, 32860, 32861}));
     EXPECT_EQ(printers.defined_printer_count, 2);
     EXPECT_TRUE(printers.items[3].separator);
     EXPECT_EQ(printers.items[0].text, format_text1(582, L"DUD 1100"));
@@ -51,8 +53,9 @@ TEST_F(QueueMenuTest, RunTimeItemsTakeTheirPositionsIdsWithTheSeparatorBetween) 
     EXPECT_TRUE(printers.items[4].checked);
     EXPECT_EQ(printers.items[4].checked_bitmap, menu_bitmap::printer_on);
 
-    const std::vector<RuntimeMenuItem> inputs = input_menu_items(
-        {L"Hot Folder", L"Spooler"}, {{L"Proofs & Plates", true, true, false}, {L"LPR", false, false, true}});
+    const std::vector<RuntimeMenuItem> inputs =
+        input_menu_items({L"Hot Folder", L"Spooler"},
+                         {{L"Proofs & Plates", true, true, false}, {L"LPR", false, false, true}});
     EXPECT_EQ(ids_of(inputs), (std::vector<uint32_t>{32806, 32807, 32808, 32809, 32810}));
     EXPECT_EQ(inputs[3].text, L"Proofs && Plates");
     EXPECT_EQ(inputs[3].unchecked_bitmap, menu_bitmap::hot_folder_off);
@@ -76,12 +79,10 @@ TEST(QueueMenuPickTest, AnIdNamesATypeTheSeparatorOrAnExistingEntry) {
         int index;
     };
     // Three printer types: 32856-32858 types, 32859 the separator, then the printers.
-    const Case cases[] = {{32855, RuntimeMenuPick::below_range, 0},
-                          {32856, RuntimeMenuPick::type_item, 0},
-                          {32858, RuntimeMenuPick::type_item, 2},
-                          {32859, RuntimeMenuPick::type_item, 3},
-                          {32860, RuntimeMenuPick::existing_item, 0},
-                          {32861, RuntimeMenuPick::existing_item, 1}};
+    const Case cases[] = {
+        {32855, RuntimeMenuPick::below_range, 0},   {32856, RuntimeMenuPick::type_item, 0},
+        {32858, RuntimeMenuPick::type_item, 2},     {32859, RuntimeMenuPick::type_item, 3},
+        {32860, RuntimeMenuPick::existing_item, 0}, {32861, RuntimeMenuPick::existing_item, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         const RuntimeMenuPick pick = pick_runtime_item(queue_cmd::printer_items, c.id, 3);
@@ -124,15 +125,36 @@ TEST(QueueCommandStateTest, TheQueueCommandsFollowTheSelectionTheJobsStateAndThe
         {"hold: nothing selected", queue_cmd::hold, {0, nullptr}, 0, false, L"&Hold"},
         {"hold: two, one active", queue_cmd::hold, {2, &held, false, true}, 0, true, L"&Hold"},
         {"hold: two, none active", queue_cmd::hold, {2, &held, false, false}, 0, true, L"Release"},
-        {"hold: two without the job list", queue_cmd::hold, {2, &held, false, false, false}, 0, false, L"&Hold"},
-        {"edit: a waiting job", queue_cmd::edit_parameters, {1, &waiting}, 0, true, L"&Edit Parameters"},
-        {"edit: an active job is viewed", queue_cmd::edit_parameters, {1, &ripping}, 0, true, L"&View Parameters"},
-        {"edit: an alignment job", queue_cmd::edit_parameters, {1, &waiting, true}, 0, false, nullptr},
+        {"hold: two without the job list",
+         queue_cmd::hold,
+         {2, &held, false, false, false},
+         0,
+         false,
+         L"&Hold"},
+        {"edit: a waiting job",
+         queue_cmd::edit_parameters,
+         {1, &waiting},
+         0,
+         true,
+         L"&Edit Parameters"},
+        {"edit: an active job is viewed",
+         queue_cmd::edit_parameters,
+         {1, &ripping},
+         0,
+         true,
+         L"&View Parameters"},
+        {"edit: an alignment job",
+         queue_cmd::edit_parameters,
+         {1, &waiting, true},
+         0,
+         false,
+         nullptr},
         {"rip status: always", queue_cmd::rip_status, {}, 2, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<CommandState> state = queue_command_state(c.command, c.selection, QueueSwitches{}, c.role);
+        const std::optional<CommandState> state =
+            queue_command_state(c.command, c.selection, QueueSwitches{}, c.role);
         ASSERT_TRUE(state);
         EXPECT_EQ(state->enabled, c.enabled);
         if (c.text)
@@ -140,19 +162,24 @@ TEST(QueueCommandStateTest, TheQueueCommandsFollowTheSelectionTheJobsStateAndThe
         else
             EXPECT_EQ(state->text, std::nullopt);
     }
-    EXPECT_EQ(queue_command_state(queue_cmd::print_file, {}, {}, 0), std::nullopt); // the application's rights decide
+    EXPECT_EQ(queue_command_state(queue_cmd::print_file, {}, {}, 0),
+              std::nullopt); // the application's rights decide
 }
 
 TEST(QueueCommandStateTest, TheRolesRightsAndTheDiskGovernTheSwitches) {
     get_roles() = CRoles();
     const JobRow held = row_in(job_state::held, false, true);
     // The role without a command's right sees it disabled, whatever the job.
-    for (uint32_t command : {queue_cmd::print_next, queue_cmd::delete_jobs, queue_cmd::hold, queue_cmd::edit_parameters}) {
-        const int32_t right = command == queue_cmd::print_next ? 12 : command == queue_cmd::delete_jobs ? 13
-                              : command == queue_cmd::hold    ? 14 : 15;
+    for (uint32_t command : {queue_cmd::print_next, queue_cmd::delete_jobs, queue_cmd::hold,
+                             queue_cmd::edit_parameters}) {
+        const int32_t right = command == queue_cmd::print_next    ? 12
+                              : command == queue_cmd::delete_jobs ? 13
+                              : command == queue_cmd::hold        ? 14
+                                                                  : 15;
         for (int32_t role = 0; role < 3; ++role) {
             SCOPED_TRACE(testing::Message() << command << " role " << role);
-            EXPECT_EQ(queue_command_state(command, {1, &held}, {}, role)->enabled, has_permission(right, role));
+            EXPECT_EQ(queue_command_state(command, {1, &held}, {}, role)->enabled,
+                      has_permission(right, role));
         }
     }
     // Resuming waits for disk space; stopping never does.
@@ -162,8 +189,10 @@ TEST(QueueCommandStateTest, TheRolesRightsAndTheDiskGovernTheSwitches) {
     EXPECT_EQ(queue_command_state(queue_cmd::printing, {}, paused, 0)->text, L"Resume &Printing");
     EXPECT_TRUE(queue_command_state(queue_cmd::printing, {}, running, 0)->enabled);
     EXPECT_EQ(queue_command_state(queue_cmd::spooling, {}, running, 0)->text, L"Stop &Spooling");
-    EXPECT_EQ(queue_command_state(queue_cmd::ripping, {}, QueueSwitches{1, 0, 1, false}, 0)->text, L"Resume &RIP'ing");
-    EXPECT_TRUE(queue_command_state(queue_cmd::ripping, {}, QueueSwitches{1, 0, 1, false}, 0)->enabled);
+    EXPECT_EQ(queue_command_state(queue_cmd::ripping, {}, QueueSwitches{1, 0, 1, false}, 0)->text,
+              L"Resume &RIP'ing");
+    EXPECT_TRUE(
+        queue_command_state(queue_cmd::ripping, {}, QueueSwitches{1, 0, 1, false}, 0)->enabled);
 
     // The context menu's Hold reads the selected row alone.
     EXPECT_EQ(context_command_state(queue_cmd::hold, {2, &held, false, true}, 0)->text, L"Release");
@@ -223,7 +252,8 @@ TEST(BarberPoleTest, ElevenFramesOfStripesThatMoveDownARowPerFrame) {
     for (int k = 0; k < 11; ++k)
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 11; ++x)
-                EXPECT_EQ(CBarberPole::is_light((k + 1) % 11, x, y + 1), CBarberPole::is_light(k, x, y));
+                EXPECT_EQ(CBarberPole::is_light((k + 1) % 11, x, y + 1),
+                          CBarberPole::is_light(k, x, y));
 }
 
 TEST(DiskSpaceGuardTest, EachLowFolderPausesAsFarAsItsShortageReaches) {
@@ -242,7 +272,13 @@ TEST(DiskSpaceGuardTest, EachLowFolderPausesAsFarAsItsShortageReaches) {
         {"saved jobs at 251", {{L"/saved", 251}}, true, false, false, false, 590},
         {"temp files low", {{L"/temp", 10}}, true, true, true, false, 591},
         {"page buffer at 400", {{L"/pbuf", 400}}, true, true, true, true, 592},
-        {"page buffer at 400 without its folder", {{L"/pbuf", 400}}, false, false, false, false, 590},
+        {"page buffer at 400 without its folder",
+         {{L"/pbuf", 400}},
+         false,
+         false,
+         false,
+         false,
+         590},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,8 +298,9 @@ TEST(DiskSpaceGuardTest, EachLowFolderPausesAsFarAsItsShortageReaches) {
         EXPECT_EQ(shortage.text_id, c.text);
     }
     // An empty path is never tested.
-    EXPECT_FALSE(check_disk_space({L"", L"", L"", L""}, 250, [](const std::wstring&) { return uint64_t(0); },
-                                  [](const std::wstring&) { return true; })
+    EXPECT_FALSE(check_disk_space(
+                     {L"", L"", L"", L""}, 250, [](const std::wstring&) { return uint64_t(0); },
+                     [](const std::wstring&) { return true; })
                      .any());
 }
 

@@ -11,12 +11,11 @@
 #include "Win/layer/Profile.h"
 #include "Win/layer/SingleInstance.h"
 #include "Win/layer/WindowMessages.h"
-#include "platform/UiPost.h"
+#include "Win/views/CBarberPole.h"
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CHalvion6View.h"
 #include "Win/views/CItemStatusView.h"
 #include "Win/views/CMainFrame.h"
-#include "Win/views/CBarberPole.h"
 #include "Win/views/CSplashWnd.h"
 #include "Win/views/CTimedMessageBox.h"
 #include "Win/views/JobStatusView.h"
@@ -31,22 +30,23 @@
 #include "jobinput/JobInputParts.h"
 #include "jobs/JobList.h"
 #include "platform/FileHold.h"
+#include "platform/UiPost.h"
 #include "support/BuildTree.h"
+#include "support/Eventually.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
-#include "support/Eventually.h"
 
 #include "WidgetTests.h"
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QMessageBox>
-#include <QPointer>
-#include <QStatusBar>
-#include <QPainter>
-#include <QProgressBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QUrl>
 
@@ -102,7 +102,8 @@ protected:
         return *view;
     }
     void queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
@@ -204,12 +205,14 @@ TEST_F(QueueCommandsTest, AnOperatorHoldsReleasesReordersAndDeletesTheSelectedJo
 // Print Summary Info from the menu, in a server whose start-up made no
 // printer list: the missing list is logged and nothing is written or queued.
 TEST_F(QueueCommandsTest, PrintSummaryInfoWithoutAPrinterListWritesNothing) {
-    std::filesystem::copy(test_support::built_program_folder() / "SummaryTemplates", program / "SummaryTemplates");
+    std::filesystem::copy(test_support::built_program_folder() / "SummaryTemplates",
+                          program / "SummaryTemplates");
     CHalvion6View& v = start_view();
     v.on_command(queue_cmd::print_summary);
     expect_error_lines({L"Initializer Error: \"Printer List\" pointer is NULL."});
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) /
-                                         "summary_info.ps"));
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) /
+        "summary_info.ps"));
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
 }
 
@@ -326,9 +329,12 @@ TEST_F(QueueCommandsTest, TheLowDiskGuardPausesWarnsAndThenRestsForTwoMinutes) {
     std::chrono::steady_clock::time_point now{};
     v.set_disk_clock([&] { return now; });
     uint64_t temp_free = 100;
-    v.set_disk_queries({[] { return DiskFolders{L"/saved", L"/riped", L"/temp", L""}; },
-                        [&](const std::wstring& path) { return path == L"/temp" ? temp_free : uint64_t(9000); },
-                        [](const std::wstring&) { return false; }});
+    v.set_disk_queries(
+        {[] {
+             return DiskFolders{L"/saved", L"/riped", L"/temp", L""};
+         },
+         [&](const std::wstring& path) { return path == L"/temp" ? temp_free : uint64_t(9000); },
+         [](const std::wstring&) { return false; }});
     std::wstring shown;
     auto watch = widget_test::when_modal_opens([&](QWidget* box) {
         shown = box->windowTitle().toStdWString();
@@ -366,29 +372,35 @@ bool relauncher_waits() {
     return false;
 }
 
-TEST_F(QueueCommandsTest, AFatalInterpreterErrorHasTheRelauncherStartANewServerOnceTheOldOneHasGone) {
+TEST_F(QueueCommandsTest,
+       AFatalInterpreterErrorHasTheRelauncherStartANewServerOnceTheOldOneHasGone) {
     CHalvion6View& v = start_view();
     // This process is the old server: it holds the instance lock.
     const std::wstring lock = ui::SingleInstance::lock_path_for(L"TheHalvionApp");
-    std::filesystem::create_directories(std::filesystem::path(platform::to_utf8(lock)).parent_path());
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::to_utf8(lock)).parent_path());
     std::ofstream(platform::to_utf8(lock), std::ios::app).close();
     platform::FileHold hold;
     ASSERT_EQ(hold.take(lock, true), 0u);
 
-    const std::filesystem::path marker = std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) / "started";
+    const std::filesystem::path marker =
+        std::filesystem::path(platform::to_utf8(prefs.get_temp_files_folder())) / "started";
     const std::filesystem::path server = marker.parent_path() / "new server";
     std::ofstream(server) << "#!/bin/sh\nprintf '%s' \"$*\" > '" << marker.string() << "'\n";
     std::filesystem::permissions(server, std::filesystem::perms::owner_all);
     int closes = 0;
-    v.set_relaunch({platform::from_utf8(VARONYX_RELAUNCHER), test_support::wide(server), [&] { ++closes; }});
+    v.set_relaunch(
+        {platform::from_utf8(VARONYX_RELAUNCHER), test_support::wide(server), [&] { ++closes; }});
 
     v.OnWinMessageQueue(std::make_unique<PSFatalMessage>());
-    expect_error_lines({L"There was a fatal Postscript error. The application is now going to shut down and re-launch.."});
+    expect_error_lines({L"There was a fatal Postscript error. The application is now going to shut "
+                        L"down and re-launch.."});
     EXPECT_EQ(closes, 1); // no active job: no box, the window closes at once
 
     // Once the relauncher waits between its looks at the lock, it has found
     // the old server still there.
-    EXPECT_TRUE(test_support::eventually([] { return relauncher_waits(); }, 60s)) << "no relauncher waits";
+    EXPECT_TRUE(test_support::eventually([] { return relauncher_waits(); }, 60s))
+        << "no relauncher waits";
     EXPECT_FALSE(std::filesystem::exists(marker)) << "a new server started while the old one ran";
     hold.release();
     EXPECT_TRUE(test_support::eventually([&] { return std::filesystem::exists(marker); }, 60s));
@@ -450,8 +462,8 @@ TEST_F(MainFrameTest, TheFirstStartShowsTheQueueAndAResizeIsKept) {
     } screens[] = {
         {ui::Rect::from_size(0, 0, 1600, 1000), ui::Rect::from_size(200, 167, 1200, 666)},
         {ui::Rect::from_size(1920, 24, 1920, 1056), ui::Rect::from_size(2160, 200, 1440, 704)},
-        {ui::Rect::from_size(0, 0, 800, 300), ui::Rect::from_size(69, 38, CMainFrame::min_client_width,
-                                                                  CMainFrame::min_client_height)},
+        {ui::Rect::from_size(0, 0, 800, 300),
+         ui::Rect::from_size(69, 38, CMainFrame::min_client_width, CMainFrame::min_client_height)},
     };
     for (const auto& c : screens) {
         SCOPED_TRACE(testing::PrintToString(c.screen));
@@ -460,8 +472,8 @@ TEST_F(MainFrameTest, TheFirstStartShowsTheQueueAndAResizeIsKept) {
 
     CMainFrame& f = start_frame();
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
-    const ui::Rect expected =
-        CMainFrame::first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height()));
+    const ui::Rect expected = CMainFrame::first_start_placement(
+        ui::Rect::from_size(free.x(), free.y(), free.width(), free.height()));
     EXPECT_EQ(f.width(), expected.width());
     EXPECT_EQ(f.height(), expected.height());
     EXPECT_GT(f.view().height(), 4 * f.fontMetrics().height()) << "rows of the queue show";
@@ -524,13 +536,16 @@ TEST_F(MainFrameTest, AMorePrivilegedRoleAsksForItsPasswordALesserOneDoesNot) {
     const std::function<void(const ui::Menu&)> look = [&](const ui::Menu& menu) {
         for (int i = 0; i < menu.item_count(); ++i) {
             if (menu.item_id(i) == queue_cmd::role_guest)
-                guest_item = QString::fromStdWString(menu.item_text(i)).remove(QLatin1Char('&')).toStdWString();
+                guest_item = QString::fromStdWString(menu.item_text(i))
+                                 .remove(QLatin1Char('&'))
+                                 .toStdWString();
             if (const ui::Menu sub = menu.sub_menu(i); !sub.is_null())
                 look(sub);
         }
     };
     look(f.menus().popup(queue_cmd::file_popup));
-    EXPECT_EQ(get_role_name(2), guest_item) << "one name for the role in the status bar, the Roles page and Switch Roles";
+    EXPECT_EQ(get_role_name(2), guest_item)
+        << "one name for the role in the status bar, the Roles page and Switch Roles";
     EXPECT_EQ(f.view().accepts_files(), has_permission(0, 2));
     f.SwitchRole(0); // refused: the role stays
     EXPECT_EQ(get_roles().get_current_role(), 2);
@@ -667,7 +682,8 @@ TEST_F(MainFrameTest, TheSplashGoesByItselfWhenItsTimeIsUp) {
     QPointer<CSplashWnd> splash = CSplashWnd::current();
     ASSERT_FALSE(splash.isNull());
     frame->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 60000)) << "the splash is still up";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 60000))
+        << "the splash is still up";
     EXPECT_EQ(CSplashWnd::current(), nullptr);
 }
 
@@ -677,11 +693,9 @@ TEST_F(MainFrameTest, TypingATriggerWordPlaysItsScaleAndTheKeysStillArrive) {
         std::optional<ToneScale> heard;
     };
     const Case cases[] = {
-        {"quintal", major_scale},
-        {"vembrix", minor_scale},
+        {"quintal", major_scale},   {"vembrix", minor_scale},
         {"l", std::nullopt}, // the first word is where the keys start, not a word typed
-        {"quinta l", std::nullopt},
-        {"xxvembrix", minor_scale},
+        {"quinta l", std::nullopt}, {"xxvembrix", minor_scale},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -821,8 +835,10 @@ TEST_F(JobPanelTest, AStoppedBarberPoleThatIsPaintedMovesAgain) {
 class TimedBoxTest : public widget_test::WidgetTest {};
 
 TEST_F(TimedBoxTest, ACountdownBoxCountsInItsCaptionAndClosesItselfAtItsTimeOut) {
-    EXPECT_EQ(CTimedMessageBox::first_caption(L"Printer", 10000, true), L"Printer, time remaining: 10");
-    EXPECT_EQ(CTimedMessageBox::with_seconds(L"Printer, time remaining: 10", 9), L"Printer, time remaining: 9");
+    EXPECT_EQ(CTimedMessageBox::first_caption(L"Printer", 10000, true),
+              L"Printer, time remaining: 10");
+    EXPECT_EQ(CTimedMessageBox::with_seconds(L"Printer, time remaining: 10", 9),
+              L"Printer, time remaining: 9");
     EXPECT_EQ(CTimedMessageBox::first_caption(std::wstring(60, L'x'), 0, false).size(), 39u);
 
     std::chrono::steady_clock::time_point now{};
@@ -854,8 +870,10 @@ TEST_F(TimedBoxTest, ABoxWithoutTimeOutClosesWhenThePredicateHoldsOrItsOwnerAnsw
     EXPECT_FALSE(box.timed_out());
 
     done = false;
-    CTimedMessageBox answered(nullptr, L"Draining.", L"Fatal", {}, CTimedMessageBox::no_timeout, false);
-    auto watch = widget_test::when_modal_opens([](QWidget* modal) { widget_test::click_button(modal, L"OK"); });
+    CTimedMessageBox answered(nullptr, L"Draining.", L"Fatal", {}, CTimedMessageBox::no_timeout,
+                              false);
+    auto watch = widget_test::when_modal_opens(
+        [](QWidget* modal) { widget_test::click_button(modal, L"OK"); });
     EXPECT_EQ(answered.DoModal(), 1);
     set_timed_box_closing_predicate({});
 }

@@ -58,7 +58,8 @@ protected:
         expect_first_start_lists();
     }
     void queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
@@ -91,13 +92,16 @@ TEST_F(QueueViewTest, StartUpShowsTheQueuedJobsInNineColumnsAndTheirListKeepsUp)
 
     const QImage image = widget_test::render(v, "queue_view");
     // Something is drawn in each of the two rows: text pixels darker than the background.
-    const QRect row = QRect(v.list().item_rect(1, ui::ItemPart::bounds).left, v.list().item_rect(1, ui::ItemPart::bounds).top,
-                            200, 10);
+    const QRect row = QRect(v.list().item_rect(1, ui::ItemPart::bounds).left,
+                            v.list().item_rect(1, ui::ItemPart::bounds).top, 200, 10);
     bool inked = false;
     for (int y = row.top(); y < row.bottom() && !inked; ++y)
         for (int x = 0; x < row.width() && !inked; ++x)
-            inked = qRed(image.pixel(x + v.list().x(), y + v.list().y() + v.list().viewport()->y())) > 150 &&
-                    qGreen(image.pixel(x + v.list().x(), y + v.list().y() + v.list().viewport()->y())) < 80;
+            inked =
+                qRed(image.pixel(x + v.list().x(), y + v.list().y() + v.list().viewport()->y())) >
+                    150 &&
+                qGreen(image.pixel(x + v.list().x(), y + v.list().y() + v.list().viewport()->y())) <
+                    80;
     EXPECT_TRUE(inked) << "the failed job's row holds no red text";
 }
 
@@ -108,11 +112,15 @@ TEST_F(QueueViewTest, ColumnWidthsComeFromTheProfileUnlessNoneIsPositive) {
         std::array<int32_t, queue_column_count> shown;
         bool restored;
     };
-    const std::array<int32_t, queue_column_count> defaults = {100, 130, 130, 60, 80, 80, 150, 60, 300};
+    const std::array<int32_t, queue_column_count> defaults = {100, 130, 130, 60, 80,
+                                                              80,  150, 60,  300};
     const Case cases[] = {
         {"all zero", {}, defaults, true},
         {"all negative", {-1, -1, -1, -1, -1, -1, -1, -1, -1}, defaults, true},
-        {"one positive keeps the zeros", {0, 0, 0, 0, 0, 0, 0, 0, 40}, {0, 0, 0, 0, 0, 0, 0, 0, 40}, false},
+        {"one positive keeps the zeros",
+         {0, 0, 0, 0, 0, 0, 0, 0, 40},
+         {0, 0, 0, 0, 0, 0, 0, 0, 40},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +166,8 @@ TEST_F(QueueViewTest, WithoutASchedulerTheTickleIsReportedAndTheCycleRests) {
 }
 
 TEST_F(QueueViewTest, AFailedCoreStartUpShowsOneBoxClosesTheWindowAndStartsNoTimer) {
-    CHalvion6View& v = make_view([](InterfacePtr<IMessageDest>) { throw osl_runtime_error(L"No printer here."); });
+    CHalvion6View& v =
+        make_view([](InterfacePtr<IMessageDest>) { throw osl_runtime_error(L"No printer here."); });
     int boxes = 0;
     std::wstring text;
     auto watch = widget_test::when_modal_opens([&](QWidget* box) {
@@ -173,7 +182,8 @@ TEST_F(QueueViewTest, AFailedCoreStartUpShowsOneBoxClosesTheWindowAndStartsNoTim
     EXPECT_EQ(close_requests, 1);
     EXPECT_FALSE(v.timers().is_set(CHalvion6View::tickle_timer));
     EXPECT_FALSE(v.timers().is_set(CHalvion6View::job_stats_timer));
-    EXPECT_EQ(text, L"System initialization failed.  The exception message was: \r\nNo printer here.");
+    EXPECT_EQ(text,
+              L"System initialization failed.  The exception message was: \r\nNo printer here.");
 }
 
 TEST(CommandRightsTest, ARoleRunsTheCommandsItsRightsAllow) {

@@ -5,18 +5,17 @@
 
 #include "Win/views/JobLogColumns.h"
 #include "Win/views/JobLogCommands.h"
-#include "Win/views/LogFrames.h"
 #include "Win/views/JobRow.h"
+#include "Win/views/LogFrames.h"
 #include "Win/views/PrinterStatusView.h"
 #include "Win/views/StatusPanelStack.h"
 #include "core/CRoles.h"
-#include "jobs/JobSettings.h"
 #include "core/PrinterListAccess.h"
+#include "jobs/JobSettings.h"
 #include "support/FakePrinter.h"
 #include "support/LogFixture.h"
 
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -121,7 +120,8 @@ TEST_F(StatusPanelsTest, AnInactivePressIsShownSoWhateverItsPlugInSays) {
     };
     EXPECT_EQ(status(), std::pair(std::wstring(L"Ready."), false));
     printers.active = false;
-    EXPECT_EQ(status(), std::pair(std::wstring(L"Not active: no jobs are sent to this press."), true));
+    EXPECT_EQ(status(),
+              std::pair(std::wstring(L"Not active: no jobs are sent to this press."), true));
 }
 
 TEST_F(StatusPanelsTest, ElapsedTimesSplitIntoHoursMinutesAndSeconds) {
@@ -169,11 +169,16 @@ TEST(JobLogListTest, ColumnsWidthsFlagsAndTheRowMenu) {
         int32_t role;
         JobLogMenuState expected;
     };
-    const intptr_t all = job_log_flag::kept_files | job_log_flag::printable_pages | job_log_flag::spool_file;
+    const intptr_t all =
+        job_log_flag::kept_files | job_log_flag::printable_pages | job_log_flag::spool_file;
     const Case cases[] = {
         {"everything", true, all, 0, {true, true, true, true}},
         {"state 0 opens nothing", false, all, 0, {false, false, false, false}},
-        {"pages gone", true, job_log_flag::kept_files | job_log_flag::spool_file, 0, {true, false, true, true}},
+        {"pages gone",
+         true,
+         job_log_flag::kept_files | job_log_flag::spool_file,
+         0,
+         {true, false, true, true}},
         {"nothing kept", true, 0, 0, {true, false, false, false}},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 // reprocess and export; and the places and column widths kept for the next
 // opening.
 
+#include "Win/views/StatusWindows.h"
 #include "Win/layer/ItemState.h"
 #include "Win/layer/Profile.h"
 #include "Win/views/CHalvion6Doc.h"
@@ -13,9 +14,9 @@
 #include "Win/views/LogFrames.h"
 #include "Win/views/PrinterStatusView.h"
 #include "Win/views/StatusFrames.h"
-#include "Win/views/StatusWindows.h"
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
+#include "core/HvRIPData.h"
 #include "core/PrinterListAccess.h"
 #include "core/StartUpFixture.h"
 #include "foundation/TextCatalogue.h"
@@ -23,11 +24,10 @@
 #include "jobs/Job.h"
 #include "jobs/JobList.h"
 #include "jobs/JobLog.h"
-#include "core/HvRIPData.h"
 #include "support/EngineTestBed.h"
-#include "support/ProofInputType.h"
 #include "support/FakePrinter.h"
 #include "support/FakePrinterType.h"
+#include "support/ProofInputType.h"
 
 #include "WidgetTests.h"
 
@@ -92,14 +92,17 @@ int pixels_like(const QImage& image, const QRect& region, QColor colour) {
     for (int y = region.top(); y <= region.bottom(); ++y)
         for (int x = region.left(); x <= region.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) < 60 && std::abs(c.green() - colour.green()) < 60 &&
+            if (std::abs(c.red() - colour.red()) < 60 &&
+                std::abs(c.green() - colour.green()) < 60 &&
                 std::abs(c.blue() - colour.blue()) < 60)
                 ++n;
         }
     return n;
 }
 
-QRect qrect(const ui::Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect qrect(const ui::Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 // What the Scheduler tells of job 1 while printer 5 prints it.
 SchedulerJobStatsEntry printing_on_5(int32_t page, double progress) {
@@ -133,7 +136,8 @@ protected:
     }
 
     Job& queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job = new Job(JobSettings(), 0, Job::source_other,
+                            L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(state);
         get_the_job_list()->add_and_save(job);
@@ -151,11 +155,12 @@ protected:
     }
     // A finished job in the job log; its spool file holds data the test
     // plug-in's converter takes.
-    void log_job(int32_t id, bool with_spool, bool with_pages, const std::wstring& page_size = L"Letter") {
+    void log_job(int32_t id, bool with_spool, bool with_pages,
+                 const std::wstring& page_size = L"Letter") {
         const auto spool = file("spool" + std::to_string(id) + ".ps", "%PROOF spooled\n");
         std::wstring error;
-        std::unique_ptr<Job> job =
-            Job::create_for_file(JobSettings(), 0, Job::source_other, L"", spool.wstring(), id, &error);
+        std::unique_ptr<Job> job = Job::create_for_file(JobSettings(), 0, Job::source_other, L"",
+                                                        spool.wstring(), id, &error);
         ASSERT_NE(job, nullptr) << platform::to_utf8(error);
         job->document_path = L"/proofs/logged" + std::to_wstring(id) + L".ps";
         job->set_spool_path(spool.wstring());
@@ -214,11 +219,19 @@ TEST_F(StatusWindowsTest, TheRipStatusWindowShowsAPanelPerJobBeingProcessedWithI
     frame.resize(StatusFrame::default_width, 200);
     widget_test::process_events();
     const QImage image = widget_test::render(view, "rip_status");
-    // The first bar is filled to 60 %: its left part is drawn in the highlight colour, its right end is not.
+    // The first bar is filled to 60 %: its left part is drawn in the highlight colour, its right
+    // end is not.
     const QRect bar = qrect(panel1->cells().progress);
     const QColor fill = panel1->progress_bar()->palette().highlight().color();
-    EXPECT_GT(pixels_like(image, QRect(bar.left() + 3, bar.top() + 3, bar.width() / 3, bar.height() - 6), fill), 20);
-    EXPECT_EQ(pixels_like(image, QRect(bar.right() - bar.width() / 5, bar.top() + 3, bar.width() / 6, bar.height() - 6), fill), 0);
+    EXPECT_GT(pixels_like(image,
+                          QRect(bar.left() + 3, bar.top() + 3, bar.width() / 3, bar.height() - 6),
+                          fill),
+              20);
+    EXPECT_EQ(pixels_like(image,
+                          QRect(bar.right() - bar.width() / 5, bar.top() + 3, bar.width() / 6,
+                                bar.height() - 6),
+                          fill),
+              0);
     // Both panels have text in their name cells, and a line lies under each.
     for (JobStatusView* panel : {panel1, panel2})
         EXPECT_GT(pixels_like(image, qrect(panel->cells().title), Qt::black), 5);
@@ -263,7 +276,8 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     EXPECT_EQ(panels[1]->y(), 3 + h);
     EXPECT_EQ(panels[2]->y(), 5 + 2 * h);
     EXPECT_EQ(view.stack().separator_ys(), (std::vector<int>{1 + h, 1 + 2 * h, 1 + 3 * h}));
-    // The nameless printer shows its type's name; its fault reads red; an empty status draws nothing.
+    // The nameless printer shows its type's name; its fault reads red; an empty status draws
+    // nothing.
     const std::vector<PanelText> faulty = panels[1]->texts(nullptr);
     EXPECT_EQ(faulty[0].text, L"Didav Press");
     EXPECT_EQ(faulty.back().text, L"Out of paper");
@@ -284,10 +298,12 @@ TEST_F(StatusWindowsTest, ThePrinterStatusWindowStacksOnePanelPerPrinterWithItsL
     frame.resize(StatusFrame::default_width, 300);
     widget_test::process_events();
     image = widget_test::render(view, "printer_status");
-    EXPECT_GT(pixels_like(image, qrect(panels[1]->cells().status), QColor(255, 0, 0)), 10) << "the fault is not drawn red";
+    EXPECT_GT(pixels_like(image, qrect(panels[1]->cells().status), QColor(255, 0, 0)), 10)
+        << "the fault is not drawn red";
     const QRect bar = qrect(panels[0]->cells().progress);
     const QColor fill = panels[0]->progress_bar()->palette().highlight().color();
-    EXPECT_GT(pixels_like(image, QRect(bar.right() - 12, bar.top() + 3, 8, bar.height() - 6), fill), 10);
+    EXPECT_GT(pixels_like(image, QRect(bar.right() - 12, bar.top() + 3, 8, bar.height() - 6), fill),
+              10);
 
     // The printing ends: the bar goes.
     entry.printing = false;
@@ -299,10 +315,12 @@ TEST_F(StatusWindowsTest, TheStripShowsTheSelectedJobsPrinterPanelBesideItsJobPa
     test_support::FakePrinterTypes types;
     const std::wstring press = types.add(test_support::make_proof_press()).get_device_name();
     printers.add(5, L"Proofer A", 0, L"Warming up");
-    for (const auto& [id, type] : {std::pair{1, press}, std::pair{2, std::wstring(L"Gone Press")}}) {
+    for (const auto& [id, type] :
+         {std::pair{1, press}, std::pair{2, std::wstring(L"Gone Press")}}) {
         JobSettings settings;
         settings.printer_type_name = type;
-        auto* job = new Job(settings, 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto* job =
+            new Job(settings, 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(printing);
         get_the_job_list()->add_and_save(job);
@@ -329,11 +347,14 @@ TEST_F(StatusWindowsTest, TheStripShowsTheSelectedJobsPrinterPanelBesideItsJobPa
     std::vector<std::wstring> texts;
     for (const PanelText& text : panel->texts(doc.FindRow(1)))
         texts.push_back(text.text);
-    // The printer's type names it (the row has no printer name); the job's document, page and live status.
-    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Didav Press", L"/proofs/job1.ps", L"Page 2", L"Warming up"}));
+    // The printer's type names it (the row has no printer name); the job's document, page and live
+    // status.
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"Didav Press", L"/proofs/job1.ps", L"Page 2",
+                                                L"Warming up"}));
     widget_test::process_events();
     const QImage image = widget_test::render(strip, "item_status_printer_panel");
-    EXPECT_GT(pixels_like(image, qrect(panel->cells().status), Qt::black), 10) << "the printer's status is not drawn";
+    EXPECT_GT(pixels_like(image, qrect(panel->cells().status), Qt::black), 10)
+        << "the printer's status is not drawn";
 
     // A job whose printer type is not loaded has no printer panel.
     ASSERT_NE(doc.FindRow(2, &index), nullptr);
@@ -391,7 +412,9 @@ TEST_F(StatusWindowsTest, TheJobLogListsItsJobsAndKeepsItsWidthsAndPlace) {
         doc.OnLogLineAdded(CHalvion6Doc::job_log_id);
         EXPECT_EQ(view.item_count(), 3);
         const QImage image = widget_test::render(view, "job_log");
-        EXPECT_GT(pixels_like(image, QRect(0, view.viewport()->y() + 2, 300, 40), QColor(136, 136, 136)), 20);
+        EXPECT_GT(
+            pixels_like(image, QRect(0, view.viewport()->y() + 2, 300, 40), QColor(136, 136, 136)),
+            20);
         view.set_column_width(2, 77);
         frame.close();
         widget_test::process_events();
@@ -473,7 +496,8 @@ TEST_F(StatusWindowsTest, ReprocessQueuesANewJobFromTheSpoolFileAndReprintChecks
 
     // The frame reads the flags again every 5 minutes.
     ASSERT_TRUE(frame.timers().fire_now(CJobLogFrame::refresh_timer));
-    EXPECT_EQ(frame.timers().interval(CJobLogFrame::refresh_timer), CJobLogFrame::refresh_period_ms);
+    EXPECT_EQ(frame.timers().interval(CJobLogFrame::refresh_timer),
+              CJobLogFrame::refresh_period_ms);
 }
 
 TEST_F(StatusWindowsTest, AFastReprintWhoseSettingsNoLongerSuitShowsTheChangeReport) {
@@ -482,7 +506,8 @@ TEST_F(StatusWindowsTest, AFastReprintWhoseSettingsNoLongerSuitShowsTheChangeRep
     widget_test::process_events();
     std::vector<std::wstring> warnings;
     frame.view().user_side().warn = [&](const std::wstring& text) { warnings.push_back(text); };
-    EXPECT_EQ(fast_reprint(job_log(), 31, frame.view().user_side()), JobLogOutcome::settings_refused);
+    EXPECT_EQ(fast_reprint(job_log(), 31, frame.view().user_side()),
+              JobLogOutcome::settings_refused);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].rfind(get_text(335), 0), 0u) << platform::to_utf8(warnings[0]);
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
@@ -494,7 +519,9 @@ TEST_F(StatusWindowsTest, ExportOffersTheLoggedJobToTheExportDialogs) {
     CJobLogFrame& frame = open_job_log_window(doc);
     widget_test::process_events();
     std::vector<std::wstring> offered;
-    frame.view().user_side().export_job = [&](const Job& job) { offered.push_back(job.document_path); };
+    frame.view().user_side().export_job = [&](const Job& job) {
+        offered.push_back(job.document_path);
+    };
     frame.view().set_item_state(0, ui::item_state::selected | ui::item_state::focused,
                                 ui::item_state::selected | ui::item_state::focused);
     frame.view().OnCommand(job_log_command::export_job);

@@ -1,8 +1,8 @@
 // The memory manager: blocks only while open, their memory usable, taken and
 // released, freed one by one or all at once, and the memory it offers.
 
-#include "VaravaManager.h"
 #include "varava.h"
+#include "VaravaManager.h"
 
 #include <gtest/gtest.h>
 

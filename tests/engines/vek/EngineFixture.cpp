@@ -11,14 +11,19 @@ namespace {
 
 using namespace profile_maker;
 
-std::string as_text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string as_text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Made once for the whole run: sampling the printing model takes a while.
 struct MadeProfiles {
     std::string srgb = as_text(make_srgb_profile({"sRGB", {}, {}}));
-    std::string short_run = as_text(make_output_profile(short_run_condition(), {"Short Run Color", {}, {}}));
-    std::string bond = as_text(make_output_profile(press_condition(L"NormalBond"), {"Bond Paper", {}, {}}));
-    std::string film = as_text(make_output_profile(press_condition(L"Transparency"), {"Film Paper", {}, {}}));
+    std::string short_run =
+        as_text(make_output_profile(short_run_condition(), {"Short Run Color", {}, {}}));
+    std::string bond =
+        as_text(make_output_profile(press_condition(L"NormalBond"), {"Bond Paper", {}, {}}));
+    std::string film =
+        as_text(make_output_profile(press_condition(L"Transparency"), {"Film Paper", {}, {}}));
 };
 
 const MadeProfiles& made() {
@@ -50,7 +55,9 @@ EngineFixture::EngineFixture() {
     ProgressLog::reset();
 }
 
-EngineFixture::~EngineFixture() { vek_engine::set_cache_path(""); }
+EngineFixture::~EngineFixture() {
+    vek_engine::set_cache_path("");
+}
 
 std::unique_ptr<VekLink> EngineFixture::make_link(const std::vector<std::string>& names, int intent,
                                                   const vek_engine::Progress& progress) {
@@ -76,17 +83,18 @@ size_t EngineFixture::cached_files() const {
     return count;
 }
 
-lcms::Transform EngineFixture::reference(const std::vector<std::string>& paths, cmsUInt32Number input_format,
-                                               cmsUInt32Number output_format, int intent) {
+lcms::Transform EngineFixture::reference(const std::vector<std::string>& paths,
+                                         cmsUInt32Number input_format,
+                                         cmsUInt32Number output_format, int intent) {
     std::vector<lcms::Profile> profiles;
     std::vector<cmsHPROFILE> handles;
     for (const std::string& path : paths) {
         profiles.emplace_back(cmsOpenProfileFromFile(path.c_str(), "r"));
         handles.push_back(profiles.back().get());
     }
-    return lcms::Transform(cmsCreateMultiprofileTransform(handles.data(), cmsUInt32Number(handles.size()),
-                                                                input_format, output_format, cmsUInt32Number(intent),
-                                                                cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
+    return lcms::Transform(cmsCreateMultiprofileTransform(
+        handles.data(), cmsUInt32Number(handles.size()), input_format, output_format,
+        cmsUInt32Number(intent), cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
 }
 
 } // namespace vek_test

@@ -36,8 +36,9 @@ protected:
     size_t cached_files() const;
 
     // LittleCMS's multiprofile transform of the files, unoptimised, 16 bits.
-    static lcms::Transform reference(const std::vector<std::string>& paths, cmsUInt32Number input_format,
-                                           cmsUInt32Number output_format, int intent);
+    static lcms::Transform reference(const std::vector<std::string>& paths,
+                                     cmsUInt32Number input_format, cmsUInt32Number output_format,
+                                     int intent);
 
     test_support::ScopedProgramFolder folder_;
 };

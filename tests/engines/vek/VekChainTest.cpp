@@ -26,7 +26,8 @@ Samples grid_nodes(uint32_t channels, uint32_t points) {
     for (uint32_t n = 0; n < nodes; ++n) {
         uint32_t rest = n;
         for (uint32_t c = channels; c-- > 0;) {
-            out[size_t(n) * channels + c] = uint16_t(std::floor((rest % points) * 65535.0 / (points - 1) + 0.5));
+            out[size_t(n) * channels + c] =
+                uint16_t(std::floor((rest % points) * 65535.0 / (points - 1) + 0.5));
             rest /= points;
         }
     }
@@ -51,14 +52,17 @@ int largest_difference(const Samples& a, const Samples& b) {
 
 // The colours samples print as: CMYK through the last profile's own table,
 // Lab as it stands.
-std::vector<cmsCIELab> printed(const Samples& samples, cmsUInt32Number format, const std::string& last_profile) {
+std::vector<cmsCIELab> printed(const Samples& samples, cmsUInt32Number format,
+                               const std::string& last_profile) {
     const size_t count = samples.size() / T_CHANNELS(format);
     std::vector<cmsCIELab> colours(count);
     const lcms::Profile lab(cmsCreateLab4Profile(nullptr));
-    const lcms::Profile device(format == TYPE_Lab_16 ? cmsCreateLab4Profile(nullptr)
-                                                           : cmsOpenProfileFromFile(last_profile.c_str(), "r"));
+    const lcms::Profile device(format == TYPE_Lab_16
+                                   ? cmsCreateLab4Profile(nullptr)
+                                   : cmsOpenProfileFromFile(last_profile.c_str(), "r"));
     const lcms::Transform to_lab(cmsCreateTransform(device.get(), format, lab.get(), TYPE_Lab_DBL,
-                                                          INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE));
+                                                    INTENT_RELATIVE_COLORIMETRIC,
+                                                    cmsFLAGS_NOOPTIMIZE));
     cmsDoTransform(to_lab.get(), samples.data(), colours.data(), cmsUInt32Number(count));
     return colours;
 }
@@ -80,16 +84,32 @@ TEST_F(VekChainTest, LinksAgreeWithLittleCMSAtTheNodesAndCloselyBetween) {
         cmsUInt32Number input, output;
         int intent;
     } cases[] = {
-        {"sRGB to a paper", {"sRGB", "Bond Paper"}, {source("sRGB"), destination("Bond Paper")}, TYPE_RGB_16,
-         TYPE_CMYK_16, 1},
-        {"a CMYK proof", {"Short Run Color", "Bond Paper"}, {source("Short Run Color"), destination("Bond Paper")},
-         TYPE_CMYK_16, TYPE_CMYK_16, 0},
+        {"sRGB to a paper",
+         {"sRGB", "Bond Paper"},
+         {source("sRGB"), destination("Bond Paper")},
+         TYPE_RGB_16,
+         TYPE_CMYK_16,
+         1},
+        {"a CMYK proof",
+         {"Short Run Color", "Bond Paper"},
+         {source("Short Run Color"), destination("Bond Paper")},
+         TYPE_CMYK_16,
+         TYPE_CMYK_16,
+         0},
         // The paper in the middle is passed both ways.
         {"a proof through a second press",
          {"Short Run Color", "Film Paper", destination("Bond Paper")},
-         {source("Short Run Color"), destination("Film Paper"), destination("Film Paper"), destination("Bond Paper")},
-         TYPE_CMYK_16, TYPE_CMYK_16, 3},
-        {"a profile alone", {"Short Run Color"}, {source("Short Run Color")}, TYPE_CMYK_16, TYPE_Lab_16, 1},
+         {source("Short Run Color"), destination("Film Paper"), destination("Film Paper"),
+          destination("Bond Paper")},
+         TYPE_CMYK_16,
+         TYPE_CMYK_16,
+         3},
+        {"a profile alone",
+         {"Short Run Color"},
+         {source("Short Run Color")},
+         TYPE_CMYK_16,
+         TYPE_Lab_16,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,14 +129,14 @@ TEST_F(VekChainTest, LinksAgreeWithLittleCMSAtTheNodesAndCloselyBetween) {
         const auto link = make_link(c.chain, c.intent);
         ASSERT_NE(link, nullptr);
         Samples ours(theirs.size());
-        ASSERT_TRUE(link->convert(nodes.data(), vek::format_16_bit, ours.data(), vek::format_16_bit, int(node_count),
-                                  {}));
+        ASSERT_TRUE(link->convert(nodes.data(), vek::format_16_bit, ours.data(), vek::format_16_bit,
+                                  int(node_count), {}));
         EXPECT_LE(largest_difference(ours, theirs), 16) << "the link at the nodes";
 
         const Samples between = random_inputs(channels, 4000);
         Samples between_ours(4000 * outputs), between_theirs(between_ours.size());
-        ASSERT_TRUE(link->convert(between.data(), vek::format_16_bit, between_ours.data(), vek::format_16_bit, 4000,
-                                  {}));
+        ASSERT_TRUE(link->convert(between.data(), vek::format_16_bit, between_ours.data(),
+                                  vek::format_16_bit, 4000, {}));
         cmsDoTransform(lcms.get(), between.data(), between_theirs.data(), 4000);
         const auto a = printed(between_ours, c.output, c.legs.back());
         const auto b = printed(between_theirs, c.output, c.legs.back());
@@ -128,7 +148,8 @@ TEST_F(VekChainTest, LinksAgreeWithLittleCMSAtTheNodesAndCloselyBetween) {
         for (double d : differences)
             sum += d;
         EXPECT_LE(sum / double(differences.size()), 0.5) << "between the nodes, on average";
-        EXPECT_LE(differences[differences.size() * 99 / 100], 2.0) << "between the nodes, 99 in 100";
+        EXPECT_LE(differences[differences.size() * 99 / 100], 2.0)
+            << "between the nodes, 99 in 100";
         EXPECT_LE(differences.back(), 10.0) << "between the nodes, every one";
     }
 }
@@ -182,7 +203,9 @@ TEST_F(VekChainTest, ProgressCountsTheNodesAndAStopEndsTheSampling) {
 
 TEST_F(VekChainTest, InkLimitsHoldAtEveryNodeAndBetween) {
     const auto ink = [](const Samples& cmyk, size_t pixel) {
-        return (double(cmyk[pixel * 4]) + cmyk[pixel * 4 + 1] + cmyk[pixel * 4 + 2] + cmyk[pixel * 4 + 3]) / 655.35;
+        return (double(cmyk[pixel * 4]) + cmyk[pixel * 4 + 1] + cmyk[pixel * 4 + 2] +
+                cmyk[pixel * 4 + 3]) /
+               655.35;
     };
     const auto most_ink = [&](const VekLink& link, const Samples& inputs, double& black) {
         Samples out(inputs.size());
@@ -221,22 +244,26 @@ TEST_F(VekChainTest, PixelsConvertInPlaceWhateverTheirSizeAndOnlyInTheLinksForma
     for (size_t i = 0; i < rgb.size(); ++i)
         rgb[i] = uint8_t(i * 37);
     std::vector<uint8_t> apart(4 * 1000);
-    ASSERT_TRUE(link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_8_bit, 1000, {}));
+    ASSERT_TRUE(
+        link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_8_bit, 1000, {}));
     // The buffer grows from three bytes a pixel to four in place.
     std::vector<uint8_t> in_place(rgb);
     in_place.resize(apart.size());
-    ASSERT_TRUE(link->convert(in_place.data(), vek::format_8_bit, in_place.data(), vek::format_8_bit, 1000, {}));
+    ASSERT_TRUE(link->convert(in_place.data(), vek::format_8_bit, in_place.data(),
+                              vek::format_8_bit, 1000, {}));
     EXPECT_EQ(in_place, apart);
 
-    EXPECT_FALSE(link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_16_bit, 10, {}));
+    EXPECT_FALSE(
+        link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_16_bit, 10, {}));
     EXPECT_FALSE(link->convert(rgb.data(), 7, apart.data(), 7, 10, {}));
-    EXPECT_TRUE(link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_8_bit, 0, {}));
+    EXPECT_TRUE(
+        link->convert(rgb.data(), vek::format_8_bit, apart.data(), vek::format_8_bit, 0, {}));
 
     // A conversion hears the callback with its own tag and stops when told.
     std::vector<uint8_t> page(3 * 200000), out(4 * 200000);
     ProgressLog::reset(2);
-    EXPECT_FALSE(link->convert(page.data(), vek::format_8_bit, out.data(), vek::format_8_bit, 200000,
-                               ProgressLog::progress(222)));
+    EXPECT_FALSE(link->convert(page.data(), vek::format_8_bit, out.data(), vek::format_8_bit,
+                               200000, ProgressLog::progress(222)));
     ASSERT_EQ(ProgressLog::calls.size(), 2u);
     EXPECT_EQ(ProgressLog::calls[1].tag, 222);
     EXPECT_EQ(ProgressLog::calls[1].total, 200000);

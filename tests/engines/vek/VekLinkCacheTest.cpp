@@ -24,7 +24,8 @@ std::vector<uint8_t> page_through(const VekLink& link) {
     std::vector<uint8_t> page(4 * 100000);
     for (size_t i = 0; i < page.size(); ++i)
         page[i] = uint8_t((i * 2654435761u) >> 13);
-    EXPECT_TRUE(link.convert(page.data(), vek::format_8_bit, page.data(), vek::format_8_bit, 100000, {}));
+    EXPECT_TRUE(
+        link.convert(page.data(), vek::format_8_bit, page.data(), vek::format_8_bit, 100000, {}));
     return page;
 }
 
@@ -69,7 +70,8 @@ TEST_F(VekLinkCacheTest, WhatALinkDependsOnMakesANewOne) {
          0},
         {"another ink limit",
          [] {
-             vek_engine::update_settings([](vek_engine::Settings& s, int v) { s.total_ink_limit = v; }, 240);
+             vek_engine::update_settings(
+                 [](vek_engine::Settings& s, int v) { s.total_ink_limit = v; }, 240);
          },
          0},
     };
@@ -103,8 +105,13 @@ TEST_F(VekLinkCacheTest, AFileThatIsNotTheLinksOwnIsComputedAgainAndReplaced) {
         std::function<void()> damage;
     } cases[] = {
         {"cut short", [&] { std::filesystem::resize_file(file, good.size() / 2); }},
-        {"not a profile", [&] { test_support::write_file(file.parent_path(), file.filename().string(), "junk"); }},
-        {"another chain's link", [&] { std::filesystem::copy_file(other, file, std::filesystem::copy_options::overwrite_existing); }},
+        {"not a profile",
+         [&] { test_support::write_file(file.parent_path(), file.filename().string(), "junk"); }},
+        {"another chain's link",
+         [&] {
+             std::filesystem::copy_file(other, file,
+                                        std::filesystem::copy_options::overwrite_existing);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +128,8 @@ TEST_F(VekLinkCacheTest, AFileThatIsNotTheLinksOwnIsComputedAgainAndReplaced) {
 TEST_F(VekLinkCacheTest, ALinkIsMadeWhereTheCacheCannotBeWritten) {
     // A file where the cache folder should be.
     std::filesystem::create_directories(cache_folder().parent_path());
-    test_support::write_file(cache_folder().parent_path(), cache_folder().filename().string(), "in the way");
+    test_support::write_file(cache_folder().parent_path(), cache_folder().filename().string(),
+                             "in the way");
     EXPECT_NE(make_link(proof, 0), nullptr);
     EXPECT_TRUE(std::filesystem::is_regular_file(cache_folder()));
 }

@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(VekThroughTheBindingTest, AJobsLinkIsMadeCachedAndConvertsAsTheEngineDoes) {
-    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_everything), false);
+    InterfacePtr<ScriptedStage> stage(new HvObject<ScriptedStage>(ScriptedStage::pass_everything),
+                                      false);
     ASSERT_EQ(linker_.create_link({L"Short Run Color", L"Bond Paper"}, 1, stage.get()), 0);
     EXPECT_EQ(stage->get_progress_total(), 83521);
     EXPECT_EQ(stage->get_progress_done(), 83521);
@@ -41,7 +42,8 @@ TEST_F(VekThroughTheBindingTest, AJobsLinkIsMadeCachedAndConvertsAsTheEngineDoes
     direct = page;
     ASSERT_TRUE(linker_.transform_colors_8(page.data(), page.data(), 50000, 4, 4));
     const auto link = make_link({"Short Run Color", "Bond Paper"}, 1);
-    ASSERT_TRUE(link->convert(direct.data(), vek::format_8_bit, direct.data(), vek::format_8_bit, 50000, {}));
+    ASSERT_TRUE(link->convert(direct.data(), vek::format_8_bit, direct.data(), vek::format_8_bit,
+                              50000, {}));
     EXPECT_EQ(page, direct);
 }
 

@@ -25,10 +25,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -49,17 +49,22 @@ public:
             return static_cast<IHvPostScriptRIP*>(this);
         return nullptr;
     }
-    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*, IHvPSCommand*) override { return true; }
+    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*,
+                    IHvPSCommand*) override {
+        return true;
+    }
     IHvPSPageDevice* GetPageDevice() override {
         record("GetPageDevice");
         return nullptr;
     }
-    bool StartJob(IHvUnknown* page_device, int32_t mode, IHvUnknown* output, IHvUnknown* setup, IHvPSColor* colour,
-                  IHvUnknown* text_out) override {
-        text_out_ = text_out != nullptr
-                        ? static_cast<IHvPSTextOut*>(text_out->QueryInterface(IHvPSTextOut::interface_name))
-                        : nullptr;
-        const bool bare = page_device == nullptr && output == nullptr && setup == nullptr && colour == nullptr;
+    bool StartJob(IHvUnknown* page_device, int32_t mode, IHvUnknown* output, IHvUnknown* setup,
+                  IHvPSColor* colour, IHvUnknown* text_out) override {
+        text_out_ =
+            text_out != nullptr
+                ? static_cast<IHvPSTextOut*>(text_out->QueryInterface(IHvPSTextOut::interface_name))
+                : nullptr;
+        const bool bare =
+            page_device == nullptr && output == nullptr && setup == nullptr && colour == nullptr;
         record("StartJob " + std::to_string(mode) + (bare ? "" : " with objects") +
                (text_out_ != nullptr ? " to the receiver" : ""));
         return true;
@@ -112,10 +117,11 @@ public:
         return calls_;
     }
     // Whether line is among the calls times times within the limit.
-    bool wait_for(const std::string& line, std::ptrdiff_t times = 1, std::chrono::milliseconds limit = 20s) {
+    bool wait_for(const std::string& line, std::ptrdiff_t times = 1,
+                  std::chrono::milliseconds limit = 20s) {
         std::unique_lock guard(lock_);
-        return changed_.wait_for(guard, limit,
-                                 [&] { return std::count(calls_.begin(), calls_.end(), line) >= times; });
+        return changed_.wait_for(
+            guard, limit, [&] { return std::count(calls_.begin(), calls_.end(), line) >= times; });
     }
 
 private:
@@ -171,8 +177,12 @@ bool eventually(Condition condition) {
     return test_support::eventually(condition, 60s);
 }
 
-std::string out(const std::string& text) { return "\r\n***OUT***\r\n" + text; }
-std::string in(const std::string& text) { return "\r\n***IN****\r\n" + text; }
+std::string out(const std::string& text) {
+    return "\r\n***OUT***\r\n" + text;
+}
+std::string in(const std::string& text) {
+    return "\r\n***IN****\r\n" + text;
+}
 
 TEST_F(ATObjectTest, AFontInThreePiecesReachesTheInterpreterAndTheLog) {
     auto receiver = start();
@@ -181,22 +191,24 @@ TEST_F(ATObjectTest, AFontInThreePiecesReachesTheInterpreterAndTheLog) {
     EXPECT_EQ(client.status(), "status: waiting");
     // The interpreter's output to the second piece comes back before the
     // empty piece that ends the server's message.
-    EXPECT_EQ(client.download({"%!PS-Adobe-3.0 Resource-CIDFont\n", "/Ryumin %%reply\n", "end"}), "font stored\n");
+    EXPECT_EQ(client.download({"%!PS-Adobe-3.0 Resource-CIDFont\n", "/Ryumin %%reply\n", "end"}),
+              "font stored\n");
     client.close();
     ASSERT_TRUE(interpreter->wait_for("EndJob"));
     EXPECT_EQ(interpreter->calls(),
               (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
-                                        "Execute %!PS-Adobe-3.0 Resource-CIDFont\n", "Execute /Ryumin %%reply\n",
-                                        "Execute end", "EndInput", "EndJob"}));
+                                        "Execute %!PS-Adobe-3.0 Resource-CIDFont\n",
+                                        "Execute /Ryumin %%reply\n", "Execute end", "EndInput",
+                                        "EndJob"}));
     // Every line feed is written with a carriage return before it; the
     // receiver is idle again after the connection.
     const std::string expected =
         out("File Opened\r\n") + out("status: initializing\r\n") + out("Begin Server Started\r\n") +
         out("status: idle\r\n") + out("status: waiting\r\n") + out("status: busy\r\n") +
-        in("%!PS-Adobe-3.0 Resource-CIDFont\r\n") + out("status: waiting\r\n") + out("status: busy\r\n") +
-        in("/Ryumin %%reply\r\n") + out("font stored\r\n") + out("status: waiting\r\n") +
-        out("status: busy\r\n") + in("end") + out("End Of File Sent\r\n") + out("status: waiting\r\n") +
-        out("status: idle\r\n");
+        in("%!PS-Adobe-3.0 Resource-CIDFont\r\n") + out("status: waiting\r\n") +
+        out("status: busy\r\n") + in("/Ryumin %%reply\r\n") + out("font stored\r\n") +
+        out("status: waiting\r\n") + out("status: busy\r\n") + in("end") +
+        out("End Of File Sent\r\n") + out("status: waiting\r\n") + out("status: idle\r\n");
     EXPECT_TRUE(eventually([&] { return log_text() == expected; }));
     receiver->stop();
     ASSERT_TRUE(receiver->wait_until_ended(20s));
@@ -213,9 +225,10 @@ TEST_F(ATObjectTest, PiecesComeInReadsOf4096BytesAndAnEmptyPieceEndsTheMessage) 
     ASSERT_TRUE(interpreter->wait_for("EndJob"));
     EXPECT_EQ(interpreter->calls(),
               (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
-                                        "Execute " + std::string(4096, 'x'), "Execute " + std::string(4096, 'x'),
-                                        "Execute " + std::string(1808, 'x'), "EndInput", "Execute abc", "EndInput",
-                                        "EndJob"}));
+                                        "Execute " + std::string(4096, 'x'),
+                                        "Execute " + std::string(4096, 'x'),
+                                        "Execute " + std::string(1808, 'x'), "EndInput",
+                                        "Execute abc", "EndInput", "EndJob"}));
     receiver->stop();
     EXPECT_TRUE(receiver->wait_until_ended(20s));
 }
@@ -259,9 +272,11 @@ TEST_F(ATObjectTest, AFailedInterpreterIsCalledNoMoreAndTheReceiverEnds) {
     ASSERT_TRUE(client.send_piece("%%fatal", true));
     EXPECT_TRUE(client.wait_for_close());
     ASSERT_TRUE(receiver->wait_until_ended(20s));
-    system_log.expect_error_line(L"CID font download: the PostScript interpreter failed: the interpreter died");
+    system_log.expect_error_line(
+        L"CID font download: the PostScript interpreter failed: the interpreter died");
     EXPECT_EQ(interpreter->calls(),
-              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver", "Execute %%fatal"}));
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                        "Execute %%fatal"}));
     EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
 }
 
@@ -309,20 +324,23 @@ TEST_F(ATObjectTest, PeersTheSettingDoesNotNameAreRefused) {
             client.close();
             EXPECT_TRUE(interpreter->wait_for("EndJob"));
             EXPECT_EQ(interpreter->calls().at(2), "Execute local");
-            system_log.expect_error_line(std::wstring(L"CID font download: a connection from ") +
-                                         std::wstring(c.from, c.from + std::strlen(c.from)) +
-                                         L" was refused; the setting CIDDownloadPeers does not allow that peer.");
+            system_log.expect_error_line(
+                std::wstring(L"CID font download: a connection from ") +
+                std::wstring(c.from, c.from + std::strlen(c.from)) +
+                L" was refused; the setting CIDDownloadPeers does not allow that peer.");
         }
         receiver->stop();
         EXPECT_TRUE(receiver->wait_until_ended(20s));
-        interpreter = InterfacePtr<HvObject<FakeInterpreter>>(new HvObject<FakeInterpreter>(), false);
+        interpreter =
+            InterfacePtr<HvObject<FakeInterpreter>>(new HvObject<FakeInterpreter>(), false);
     }
 }
 
 TEST_F(ATObjectTest, AWrongPeerEntryIsReportedAndLeftOut) {
     set_peers(L"127.0.0.3 print-room");
     auto receiver = start();
-    system_log.expect_error_line(L"CIDDownloadPeers: \"print-room\" is no address and is left out.");
+    system_log.expect_error_line(
+        L"CIDDownloadPeers: \"print-room\" is no address and is left out.");
     CidFontClient client;
     ASSERT_TRUE(client.connect(receiver->port(), "127.0.0.3"));
     EXPECT_EQ(client.download({"font"}), "");
@@ -359,9 +377,9 @@ TEST_F(ATObjectTest, AStopDuringATransferLetsThePieceInHandFinishWithoutBlocking
     EXPECT_EQ(client.read_reply(), "");
     EXPECT_TRUE(client.wait_for_close());
     ASSERT_TRUE(receiver->wait_until_ended(20s));
-    EXPECT_EQ(interpreter->calls(), (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
-                                                              "Execute first ", "Execute last", "EndInput",
-                                                              "EndJob"}));
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                        "Execute first ", "Execute last", "EndInput", "EndJob"}));
 }
 
 TEST_F(ATObjectTest, AStopWithASilentClientEndsTheConnectionAfterTheGraceTime) {
@@ -399,8 +417,9 @@ TEST_F(ATObjectTest, TheReceiverPausesRippingAndWaitsForTheRunningJob) {
     }
     ASSERT_TRUE(interpreter->wait_for("next job"));
     next_job.join();
-    EXPECT_EQ(interpreter->calls(), (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
-                                                              "Execute font", "EndInput", "EndJob", "next job"}));
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                        "Execute font", "EndInput", "EndJob", "next job"}));
     EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
     receiver->stop();
     EXPECT_TRUE(receiver->wait_until_ended(20s));
@@ -458,7 +477,8 @@ TEST_F(ATObjectTest, AStartThatCannotServeSaysWhyAndStartsNoThread) {
 
     InterfacePtr<HvObject<ATObject>> without(new HvObject<ATObject>(), false);
     EXPECT_FALSE(without->start(nullptr).started);
-    system_log.expect_error_line(L"CID font download: there is no PostScript interpreter to receive fonts.");
+    system_log.expect_error_line(
+        L"CID font download: there is no PostScript interpreter to receive fonts.");
     EXPECT_EQ(receiver->reference_count(), 1);
     EXPECT_EQ(without->reference_count(), 1);
 }
@@ -479,9 +499,11 @@ TEST_F(ATObjectTest, ASilentPeerIsEndedAfterTheIdleLimitAndTheWaitingJobRuns) {
     EXPECT_TRUE(client.wait_for_close());
     ASSERT_TRUE(interpreter->wait_for("the job rips"));
     job.join();
-    EXPECT_EQ(interpreter->calls(), (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
-                                                              "EndJob", "the job rips"}));
-    system_log.expect_error_line(L"CID font download: 127.0.0.1 sent nothing for 0.2 s; the connection is ended.");
+    EXPECT_EQ(interpreter->calls(),
+              (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver", "EndJob",
+                                        "the job rips"}));
+    system_log.expect_error_line(
+        L"CID font download: 127.0.0.1 sent nothing for 0.2 s; the connection is ended.");
 
     // The receiver serves the next peer as before.
     CidFontClient next;
@@ -496,8 +518,9 @@ TEST_F(ATObjectTest, TheRepliesWaitingForTheClientAreBounded) {
     CidFontClient client;
     ASSERT_TRUE(client.connect(receiver->port()));
     EXPECT_EQ(client.download({"%%reply %%reply %%reply %%reply"}), "font stored\nfont stored\n");
-    system_log.expect_error_line(L"CID font download: over 30 bytes of the interpreter's output wait for the "
-                                 L"client; the rest of it is dropped.");
+    system_log.expect_error_line(
+        L"CID font download: over 30 bytes of the interpreter's output wait for the "
+        L"client; the rest of it is dropped.");
     // Sent replies make room again.
     EXPECT_EQ(client.download({"%%reply"}), "font stored\n");
 }
@@ -516,7 +539,8 @@ TEST_F(ATObjectTest, AStopInterruptsAPieceTheInterpreterDoesNotFinish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        interpreter = InterfacePtr<HvObject<FakeInterpreter>>(new HvObject<FakeInterpreter>(), false);
+        interpreter =
+            InterfacePtr<HvObject<FakeInterpreter>>(new HvObject<FakeInterpreter>(), false);
         ATObject::Options options;
         options.stop_grace = c.grace;
         auto receiver = start(options);
@@ -530,8 +554,8 @@ TEST_F(ATObjectTest, AStopInterruptsAPieceTheInterpreterDoesNotFinish) {
         ASSERT_TRUE(receiver->wait_until_ended(20s));
         EXPECT_TRUE(client.wait_for_close());
         EXPECT_EQ(interpreter->calls(),
-                  (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver", "Execute %%busy",
-                                            "Interrupt", "EndJob"}));
+                  (std::vector<std::string>{"GetPageDevice", "StartJob 3 to the receiver",
+                                            "Execute %%busy", "Interrupt", "EndJob"}));
         EXPECT_FALSE(ps_interpreter_lock().is_ripping_paused());
         if (c.server_exit) {
             EXPECT_EQ(receiver->reference_count(), 2) << "only the test's own references are left";
@@ -556,7 +580,8 @@ TEST_F(ATObjectTest, TheServersExitEndsAConnectionAStopLeftWaitingAtOnce) {
 
 TEST_F(ATObjectTest, AnswersItsThreeInterfacesOnly) {
     InterfacePtr<HvObject<ATObject>> receiver(new HvObject<ATObject>(), false);
-    for (const char* name : {IHvUnknown::interface_name, IRunnable::interface_name, IHvPSTextOut::interface_name}) {
+    for (const char* name :
+         {IHvUnknown::interface_name, IRunnable::interface_name, IHvPSTextOut::interface_name}) {
         SCOPED_TRACE(name);
         auto* face = static_cast<IHvUnknown*>(receiver->QueryInterface(name));
         ASSERT_NE(face, nullptr);

@@ -28,7 +28,8 @@ TEST(PapLayerTest, TheNameRecordHoldsThreeCountedPartsOf32Characters) {
 
 TEST(PapLayerTest, OnlyTheLocalHostAndTheListedPeersMayConnect) {
     std::vector<std::wstring> rejected;
-    const pap::PeerList list = pap::PeerList::parse(L"10.0.0.5, fe80::1;bogus  10.0.0.5\t::ffff:192.168.1.9", &rejected);
+    const pap::PeerList list =
+        pap::PeerList::parse(L"10.0.0.5, fe80::1;bogus  10.0.0.5\t::ffff:192.168.1.9", &rejected);
     EXPECT_TRUE(list.has_remote_peers());
     EXPECT_EQ(rejected, std::vector<std::wstring>{L"bogus"});
 
@@ -40,12 +41,18 @@ TEST(PapLayerTest, OnlyTheLocalHostAndTheListedPeersMayConnect) {
         bool listed;
         bool local_only;
     } const cases[] = {
-        {"127.0.0.1", true, true},        {"::1", true, true},
-        {"0:0:0:0:0:0:0:1", true, true},  {"::ffff:127.0.0.1", true, true},
-        {"127.0.0.2", false, false},      {"10.0.0.5", true, false},
-        {"::ffff:10.0.0.5", true, false}, {"10.0.0.6", false, false},
-        {"FE80:0::1", true, false},       {"192.168.1.9", true, false},
-        {"", false, false},               {"not an address", false, false},
+        {"127.0.0.1", true, true},
+        {"::1", true, true},
+        {"0:0:0:0:0:0:0:1", true, true},
+        {"::ffff:127.0.0.1", true, true},
+        {"127.0.0.2", false, false},
+        {"10.0.0.5", true, false},
+        {"::ffff:10.0.0.5", true, false},
+        {"10.0.0.6", false, false},
+        {"FE80:0::1", true, false},
+        {"192.168.1.9", true, false},
+        {"", false, false},
+        {"not an address", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.peer);

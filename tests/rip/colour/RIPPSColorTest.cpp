@@ -55,19 +55,20 @@ protected:
 
     // The interleaved pixels as four planes, converted in one call: each
     // must come out as expected (interleaved) says.
-    void expect_planes_convert_to(const std::vector<uint8_t>& pixels, const std::vector<uint8_t>& expected) {
+    void expect_planes_convert_to(const std::vector<uint8_t>& pixels,
+                                  const std::vector<uint8_t>& expected) {
         const size_t count = pixels.size() / 4;
         std::array<std::vector<uint8_t>, 4> planes;
         for (size_t c = 0; c < 4; ++c)
             for (size_t i = 0; i < count; ++i)
                 planes[c].push_back(pixels[i * 4 + c]);
-        colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(), planes[2].data(),
-                                planes[3].data());
+        colour_->ConvertPlanar8(int32_t(count), 0, planes[0].data(), planes[1].data(),
+                                planes[2].data(), planes[3].data());
         for (size_t i = 0; i < count; ++i)
             for (size_t c = 0; c < 4; ++c)
                 if (planes[c][i] != expected[i * 4 + c]) {
-                    ADD_FAILURE() << "pixel " << i << ", plane " << c << ": " << int(planes[c][i]) << " against "
-                                  << int(expected[i * 4 + c]);
+                    ADD_FAILURE() << "pixel " << i << ", plane " << c << ": " << int(planes[c][i])
+                                  << " against " << int(expected[i * 4 + c]);
                     return;
                 }
     }
@@ -83,7 +84,8 @@ protected:
         colour_->ConvertInterleaved8(5, 0, out.interleaved8.data());
 
         std::vector<uint8_t> planes[4] = {levels, levels, levels, levels};
-        colour_->ConvertPlanar8(5, 0, planes[0].data(), planes[1].data(), planes[2].data(), planes[3].data());
+        colour_->ConvertPlanar8(5, 0, planes[0].data(), planes[1].data(), planes[2].data(),
+                                planes[3].data());
         for (size_t i = 0; i < levels.size(); ++i)
             for (auto& plane : planes)
                 out.planar8.push_back(plane[i]);
@@ -101,8 +103,8 @@ protected:
         for (auto& plane : wide_planes)
             for (uint8_t v : levels)
                 plane.push_back(wide(v));
-        colour_->ConvertPlanar16(5, 0, maximum, wide_planes[0].data(), wide_planes[1].data(), wide_planes[2].data(),
-                                 wide_planes[3].data());
+        colour_->ConvertPlanar16(5, 0, maximum, wide_planes[0].data(), wide_planes[1].data(),
+                                 wide_planes[2].data(), wide_planes[3].data());
         for (size_t i = 0; i < levels.size(); ++i)
             for (auto& plane : wide_planes)
                 out.planar16.push_back(back(plane[i]));
@@ -166,15 +168,20 @@ TEST_F(RIPPSColorTest, ACMYKJobConvertsTargetToPaperWithItsIntent) {
     const struct {
         const char* text;
         int32_t intent;
-    } intents[] = {{"AbsoluteColorimetric", 3}, {"RelativeColorimetric", 1}, {"Saturation", 2},
-                   {"Perceptual", 0},           {"", 0},                     {"relativecolorimetric", 0}};
+    } intents[] = {{"AbsoluteColorimetric", 3},
+                   {"RelativeColorimetric", 1},
+                   {"Saturation", 2},
+                   {"Perceptual", 0},
+                   {"", 0},
+                   {"relativecolorimetric", 0}};
     for (const auto& i : intents) {
         SCOPED_TRACE(i.text);
         engine.journal = {};
         device_->rendering_intent = i.text;
         ASSERT_TRUE(set_up());
         ASSERT_EQ(engine.journal.links.size(), 1u);
-        EXPECT_EQ(engine.journal.links[0], (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
+        EXPECT_EQ(engine.journal.links[0],
+                  (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
         EXPECT_EQ(engine.journal.intents[0], i.intent);
     }
     expect_all(convert_levels(), complement(level_pixels()));
@@ -235,13 +242,14 @@ TEST_F(RIPPSColorTest, PlanarRowsOfRunsConvertAsEveryPixelAlone) {
 // the time the helpers' processors are made (the job's own converts alone).
 TEST_F(RIPPSColorTest, AWholePageConvertsInSlicesAsEveryPixelAlone) {
     constexpr size_t count = 1'500'000; // several slices
-    std::vector<uint8_t> pixels; // interleaved
+    std::vector<uint8_t> pixels;        // interleaved
     pixels.reserve(count * 4);
     uint32_t seed = 11;
     const auto next = [&seed] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 16); };
     while (pixels.size() < count * 4) {
         const std::array<uint8_t, 4> colour = {next(), next(), next(), next()};
-        const size_t run = next() < 64 ? 20000 : next() % 40 + 1; // paper-white-like stretches, text-like runs
+        const size_t run =
+            next() < 64 ? 20000 : next() % 40 + 1; // paper-white-like stretches, text-like runs
         for (size_t i = 0; i < run && pixels.size() < count * 4; ++i)
             pixels.insert(pixels.end(), colour.begin(), colour.end());
     }

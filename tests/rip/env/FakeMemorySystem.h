@@ -14,10 +14,10 @@ namespace env_test {
 
 class FakeMemorySystem : public PSMemorySystem {
 public:
-    uint64_t offered = 0;          // what varava_open answers
+    uint64_t offered = 0; // what varava_open answers
     uint64_t physical = 512ull << 20;
-    bool refuse_blocks = false;    // varava_alloc answers 0
-    bool refuse_pages = false;     // commit answers null
+    bool refuse_blocks = false; // varava_alloc answers 0
+    bool refuse_pages = false;  // commit answers null
     std::vector<std::string> calls;
     std::map<uint64_t, void*> blocks;
     std::map<void*, uint64_t> pages;
@@ -55,7 +55,9 @@ public:
         std::free(blocks[handle]);
         blocks.erase(handle);
     }
-    void varava_MemHint(uint64_t, int32_t hint) override { calls.push_back("hint " + std::to_string(hint)); }
+    void varava_MemHint(uint64_t, int32_t hint) override {
+        calls.push_back("hint " + std::to_string(hint));
+    }
     void* varava_GetBuffer(uint64_t handle) override {
         calls.push_back("get");
         return blocks.count(handle) ? blocks[handle] : nullptr;

@@ -34,7 +34,9 @@ public:
     bool hold_frames = false;
 
     void* find_interface(const char* const& name) {
-        return is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name) ? this : nullptr;
+        return is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name)
+                   ? this
+                   : nullptr;
     }
     void put_flush(Message* message) override { put(message); }
     void put(Message* message) override {
@@ -49,9 +51,10 @@ public:
         std::lock_guard lock(mutex_);
         if (auto* m = dynamic_cast<PageBeginMessage*>(message)) {
             const PageGeometry& g = m->get_geometry();
-            lines.push_back(fmt::format("page {} code {} {}x{} {}x{} {} {} sender {}", m->get_page_number(),
-                                        m->get_colour_space(), g.pixels_per_line, g.lines, g.x_resolution,
-                                        g.y_resolution, g.more[0], g.more[1], m->get_sender_id()));
+            lines.push_back(fmt::format("page {} code {} {}x{} {}x{} {} {} sender {}",
+                                        m->get_page_number(), m->get_colour_space(),
+                                        g.pixels_per_line, g.lines, g.x_resolution, g.y_resolution,
+                                        g.more[0], g.more[1], m->get_sender_id()));
         } else if (dynamic_cast<PageEndMessage*>(message)) {
             lines.push_back("end page");
         } else if (auto* m = dynamic_cast<SeparationBeginMessage*>(message)) {
@@ -109,7 +112,9 @@ struct RecordingProgress : IHvBandProgress, IHvFrameProgress {
     std::vector<std::string> calls;
     void* find_interface(const char* const&) { return nullptr; }
     void SetPageDevice(IHvPSPageDevice*) override { calls.push_back("device"); }
-    void BeginPage(int32_t page, int32_t total) override { calls.push_back(fmt::format("begin {} {}", page, total)); }
+    void BeginPage(int32_t page, int32_t total) override {
+        calls.push_back(fmt::format("begin {} {}", page, total));
+    }
     void BeginPage(int32_t page) override { calls.push_back(fmt::format("begin {}", page)); }
     void EndPage() override { calls.push_back("frame done"); }
     void SetProgress(int32_t done) override { calls.push_back(fmt::format("progress {}", done)); }
@@ -132,7 +137,8 @@ std::vector<uint8_t> cmyk_lines(int32_t h, uint8_t base = 0) {
 std::shared_ptr<StdPSImageOutput> make_output(bool frame) {
     StdPSImageOutput* out = frame ? static_cast<StdPSImageOutput*>(new HvObject<StdPSFrameOutput>())
                                   : new HvObject<StdPSBandOutput>();
-    return std::shared_ptr<StdPSImageOutput>(out, [](StdPSImageOutput* o) { static_cast<IHvPSImageOutput*>(o)->Release(); });
+    return std::shared_ptr<StdPSImageOutput>(
+        out, [](StdPSImageOutput* o) { static_cast<IHvPSImageOutput*>(o)->Release(); });
 }
 
 template <class Output>
@@ -167,7 +173,8 @@ struct OutputFixture : ::testing::Test {
 template <class Output>
 template <class O>
 struct OutputFixture<Output>::ProgressOf {
-    using type = std::conditional_t<std::is_same_v<O, StdPSBandOutput>, IHvBandProgress, IHvFrameProgress>;
+    using type =
+        std::conditional_t<std::is_same_v<O, StdPSBandOutput>, IHvBandProgress, IHvFrameProgress>;
 };
 
 using BandFixture = OutputFixture<StdPSBandOutput>;
@@ -181,12 +188,14 @@ TEST_F(BandFixture, ColourCodeOfEveryKindOfPage) {
         bool recombining;
     };
     const Case cases[] = {
-        {0, false, false, 4, false}, {0, false, true, 4, false}, {0, true, false, 1, false}, {0, true, true, 8, true},
-        {1, false, false, 1, false}, {1, false, true, 1, false}, {1, true, false, 1, false}, {1, true, true, 8, true},
-        {2, false, false, 1, false}, {2, false, true, 8, true},  {2, true, false, 1, false}, {2, true, true, 8, true},
+        {0, false, false, 4, false}, {0, false, true, 4, false},  {0, true, false, 1, false},
+        {0, true, true, 8, true},    {1, false, false, 1, false}, {1, false, true, 1, false},
+        {1, true, false, 1, false},  {1, true, true, 8, true},    {2, false, false, 1, false},
+        {2, false, true, 8, true},   {2, true, false, 1, false},  {2, true, true, 8, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(fmt::format("model {} plates {} recombine {}", c.model, c.plates, c.recombine));
+        SCOPED_TRACE(
+            fmt::format("model {} plates {} recombine {}", c.model, c.plates, c.recombine));
         for (bool frame : {false, true}) {
             auto out = make_output(frame);
             if (c.plates)
@@ -208,15 +217,17 @@ TEST_F(BandFixture, CompositeCMYKPages) {
         output->OutputData(0, 0, 2, 1, bytes.data() + 16);
         output->EndPage();
     }
-    const std::vector<std::string> page{"line cmyk 1 2 3 4 5 6 7 8", "line cmyk 11 12 13 14 15 16 17 18",
+    const std::vector<std::string> page{"line cmyk 1 2 3 4 5 6 7 8",
+                                        "line cmyk 11 12 13 14 15 16 17 18",
                                         "line cmyk 21 22 23 24 25 26 27 28", "end page"};
     std::vector<std::string> expected{"page 1 code 4 2x3 600x300 1 0 sender 5"};
     expected.insert(expected.end(), page.begin(), page.end());
     expected.push_back("page 2 code 4 2x3 600x300 1 0 sender 5");
     expected.insert(expected.end(), page.begin(), page.end());
     EXPECT_EQ(dest->lines, expected);
-    EXPECT_EQ(progress->calls, (std::vector<std::string>{"device", "begin 1 3", "progress 2", "progress 3", "end",
-                                                         "begin 2 3", "progress 2", "progress 3", "end"}));
+    EXPECT_EQ(progress->calls,
+              (std::vector<std::string>{"device", "begin 1 3", "progress 2", "progress 3", "end",
+                                        "begin 2 3", "progress 2", "progress 3", "end"}));
 }
 
 TEST_F(BandFixture, RecombinedPlatesOfAPreSeparatedJob) {
@@ -236,13 +247,26 @@ TEST_F(BandFixture, RecombinedPlatesOfAPreSeparatedJob) {
         }
     }
     release_output();
-    EXPECT_EQ(dest->lines, (std::vector<std::string>{
-                               "page 1 code 8 2x2 600x300 1 0 sender 5", "separation 0 Cyan", "line plate 4 8",
-                               "line plate 14 18", "end separation", "separation 1 Magenta", "line plate 44 48",
-                               "line plate 54 58", "end separation", "end page",
-                               "page 2 code 8 2x2 600x300 1 0 sender 5", "separation 0 Cyan", "line plate 104 108",
-                               "line plate 114 118", "end separation", "separation 1 Magenta",
-                               "line plate 144 148", "line plate 154 158", "end separation", "end page"}));
+    EXPECT_EQ(dest->lines, (std::vector<std::string>{"page 1 code 8 2x2 600x300 1 0 sender 5",
+                                                     "separation 0 Cyan",
+                                                     "line plate 4 8",
+                                                     "line plate 14 18",
+                                                     "end separation",
+                                                     "separation 1 Magenta",
+                                                     "line plate 44 48",
+                                                     "line plate 54 58",
+                                                     "end separation",
+                                                     "end page",
+                                                     "page 2 code 8 2x2 600x300 1 0 sender 5",
+                                                     "separation 0 Cyan",
+                                                     "line plate 104 108",
+                                                     "line plate 114 118",
+                                                     "end separation",
+                                                     "separation 1 Magenta",
+                                                     "line plate 144 148",
+                                                     "line plate 154 158",
+                                                     "end separation",
+                                                     "end page"}));
 }
 
 TEST_F(BandFixture, PlatesNotRecombinedArePagesOfTheirOwn) {
@@ -256,9 +280,10 @@ TEST_F(BandFixture, PlatesNotRecombinedArePagesOfTheirOwn) {
         output->EndPage();
     }
     release_output();
-    EXPECT_EQ(dest->lines, (std::vector<std::string>{"page 1 code 1 2x1 600x300 1 0 sender 5", "line grey 4 8",
-                                                     "end page", "page 2 code 1 2x1 600x300 1 0 sender 5",
-                                                     "line grey 44 48", "end page"}));
+    EXPECT_EQ(dest->lines,
+              (std::vector<std::string>{"page 1 code 1 2x1 600x300 1 0 sender 5", "line grey 4 8",
+                                        "end page", "page 2 code 1 2x1 600x300 1 0 sender 5",
+                                        "line grey 44 48", "end page"}));
 }
 
 TEST_F(BandFixture, AnEmptyQueueNamesNoPlate) {
@@ -270,8 +295,9 @@ TEST_F(BandFixture, AnEmptyQueueNamesNoPlate) {
     output->BeginPage(device, 0, 1, false, 0, 2, 2, 1);
     output->OutputData(0, 0, 0, 1, grey);
     release_output();
-    EXPECT_EQ(dest->lines, (std::vector<std::string>{"page 1 code 8 2x1 600x300 1 0 sender 5", "separation 0 ",
-                                                     "line plate 7 9", "end separation", "end page"}));
+    EXPECT_EQ(dest->lines,
+              (std::vector<std::string>{"page 1 code 8 2x1 600x300 1 0 sender 5", "separation 0 ",
+                                        "line plate 7 9", "end separation", "end page"}));
 }
 
 TEST(ImageOutputs, UnsupportedLayoutsAreRefused) {
@@ -296,8 +322,10 @@ TEST(ImageOutputs, UnsupportedLayoutsAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.text));
         auto out = make_output(c.frame_output);
-        EXPECT_EQ(expect_error<osl_logic_error>(
-                      [&] { out->BeginPage(device.get(), 0, c.model, c.frame_mode, c.arrangement, 2, 2, 2); }),
+        EXPECT_EQ(expect_error<osl_logic_error>([&] {
+                      out->BeginPage(device.get(), 0, c.model, c.frame_mode, c.arrangement, 2, 2,
+                                     2);
+                  }),
                   c.text);
         EXPECT_EQ(out->get_page_number(), 0);
     }
@@ -316,7 +344,8 @@ TEST_F(FrameFixture, CompositeCMYKSendsOneFrameAfterTheLastPlane) {
     output->EndPage();
     EXPECT_EQ(dest->lines, (std::vector<std::string>{"page 1 code 4 2x1 600x300 1 0 sender 5",
                                                      "frame 4 planes, first byte 1", "end page"}));
-    EXPECT_EQ(progress->calls, (std::vector<std::string>{"device", "begin 1", "frame done", "end"}));
+    EXPECT_EQ(progress->calls,
+              (std::vector<std::string>{"device", "begin 1", "frame done", "end"}));
 }
 
 TEST_F(FrameFixture, NamedColourantsRecombineIntoOnePage) {
@@ -331,10 +360,10 @@ TEST_F(FrameFixture, NamedColourantsRecombineIntoOnePage) {
         output->EndPage();
     }
     EXPECT_EQ(dest->lines,
-              (std::vector<std::string>{"page 1 code 8 1x1 600x300 1 0 sender 5", "separation 0 Cyan",
-                                        "frame 1 planes, first byte 11", "end separation",
-                                        "separation 1 PANTONE 185", "frame 1 planes, first byte 22",
-                                        "end separation", "end page"}));
+              (std::vector<std::string>{
+                  "page 1 code 8 1x1 600x300 1 0 sender 5", "separation 0 Cyan",
+                  "frame 1 planes, first byte 11", "end separation", "separation 1 PANTONE 185",
+                  "frame 1 planes, first byte 22", "end separation", "end page"}));
 }
 
 TEST_F(FrameFixture, QueuedPlatesEndTheirPageAtTheNextMarker) {
@@ -349,11 +378,11 @@ TEST_F(FrameFixture, QueuedPlatesEndTheirPageAtTheNextMarker) {
         output->EndPage();
     }
     release_output();
-    EXPECT_EQ(dest->lines, (std::vector<std::string>{"page 1 code 8 1x1 600x300 1 0 sender 5", "separation 0 Black",
-                                                     "frame 1 planes, first byte 44", "end separation", "end page",
-                                                     "page 2 code 8 1x1 600x300 1 0 sender 5", "separation 0 Black",
-                                                     "frame 1 planes, first byte 44", "end separation",
-                                                     "end page"}));
+    EXPECT_EQ(dest->lines, (std::vector<std::string>{
+                               "page 1 code 8 1x1 600x300 1 0 sender 5", "separation 0 Black",
+                               "frame 1 planes, first byte 44", "end separation", "end page",
+                               "page 2 code 8 1x1 600x300 1 0 sender 5", "separation 0 Black",
+                               "frame 1 planes, first byte 44", "end separation", "end page"}));
 }
 
 TEST_F(FrameFixture, AFrameNotReleasedInTimeIsWaitedForUntilReleased) {

@@ -3,8 +3,8 @@
 // job being ripped, and the RGB spaces the interpreter defines (locked,
 // without duplicate keys).
 
-#include "core/ScopedSystemLog.h"
 #include "core/SchedulerLink.h"
+#include "core/ScopedSystemLog.h"
 #include "core/WinPrefImp.h"
 #include "foundation/CKey.h"
 #include "foundation/HvObject.h"
@@ -79,12 +79,16 @@ TEST_F(CommandFixture, CommandsAndTheirAnswers) {
 TEST_F(CommandFixture, JobMemoryIsTheShopsSettingWhenItHasOne) {
     test_support::ScopedRegistry registry;
     ScopedSystemLog log;
-    EXPECT_EQ(execute("Tz_JobMemory"), std::make_pair(false, std::string("(null)"))) << "no setting";
+    EXPECT_EQ(execute("Tz_JobMemory"), std::make_pair(false, std::string("(null)")))
+        << "no setting";
     struct Case {
         int32_t megabytes;
         bool answer;
         const char* result;
-    } cases[] = {{4096, true, "4294967296"}, {64, true, "67108864"}, {63, false, "(null)"}, {-1, false, "(null)"}};
+    } cases[] = {{4096, true, "4294967296"},
+                 {64, true, "67108864"},
+                 {63, false, "(null)"},
+                 {-1, false, "(null)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.megabytes);
         CKey settings;
@@ -128,7 +132,8 @@ TEST_F(CommandFixture, SpacesDefinedWhileTheListIsReadStayWhole) {
     // read them on another; without the lock this races.
     std::thread interpreter([&] {
         for (int i = 0; i < 200; ++i) {
-            const std::string text = "TzDefineRGBSpace k" + std::to_string(i) + " Space " + std::to_string(i);
+            const std::string text =
+                "TzDefineRGBSpace k" + std::to_string(i) + " Space " + std::to_string(i);
             command->Execute(text.c_str(), nullptr, 0);
             command->Execute("TzDefineRGBSpace k0 Space 0", nullptr, 0);
         }

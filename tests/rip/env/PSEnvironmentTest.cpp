@@ -4,10 +4,10 @@
 
 #include "FakeMemorySystem.h"
 
+#include "core/CoreParts.h"
 #include "core/contract/IHvPSPageDevice.h"
 #include "core/contract/IHvPostScriptRIP.h"
 #include "foundation/HvObject.h"
-#include "core/CoreParts.h"
 #include "jobs/OptionSources.h"
 #include "rip/PSEnvironment.h"
 #include "rip/PSEnvironmentParts.h"
@@ -37,7 +37,8 @@ public:
     void* find_interface(const char* const& name) {
         return is_unknown_interface(name) || names_interface(name, interface_name) ? this : nullptr;
     }
-    bool Initialize(int32_t v, IHvPSMemory* m, IHvPSPrinterList* p, IHvPSTextOut* t, IHvPSCommand* c) override {
+    bool Initialize(int32_t v, IHvPSMemory* m, IHvPSPrinterList* p, IHvPSTextOut* t,
+                    IHvPSCommand* c) override {
         version = v;
         memory = m;
         printers = p;
@@ -46,7 +47,10 @@ public:
         return answer;
     }
     IHvPSPageDevice* GetPageDevice() override { return nullptr; }
-    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*, IHvUnknown*) override { return true; }
+    bool StartJob(IHvUnknown*, int32_t, IHvUnknown*, IHvUnknown*, IHvPSColor*,
+                  IHvUnknown*) override {
+        return true;
+    }
     bool Execute(const char*, int32_t) override { return true; }
     void EndInput() override {}
     void Interrupt() override {}
@@ -123,7 +127,8 @@ TEST_F(EnvironmentFixture, AttachHandsTheFourObjectsAndDropsTheInterpreter) {
 TEST_F(EnvironmentFixture, TheOptionModelOffersTheRGBSpacesTheInterpreterDefined) {
     ASSERT_TRUE(create_ps_environment(sources));
     ASSERT_TRUE(g_ps_environment->command().Execute("TzDefineRGBSpace srgb sRGB", nullptr, 0));
-    ASSERT_TRUE(g_ps_environment->command().Execute("TzDefineRGBSpace adobe Adobe RGB (1998)", nullptr, 0));
+    ASSERT_TRUE(
+        g_ps_environment->command().Execute("TzDefineRGBSpace adobe Adobe RGB (1998)", nullptr, 0));
     std::vector<std::wstring> names;
     get_option_sources()->list_rgb_spaces(names);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"sRGB", L"Adobe RGB (1998)"}));
@@ -140,15 +145,17 @@ TEST_F(EnvironmentFixture, ControlScalesAreReadFromTheirFilesWhileTheEnvironment
     ASSERT_TRUE(create_ps_environment(sources));
     const std::filesystem::path folder = program.path() / "psfs" / "CMYKControlScales";
     std::filesystem::create_directories(folder);
-    test_support::write_file(folder / "Strip.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 10 110 60\n"
-                                                   "%%Title: Strip A\n%%EndComments\n");
+    test_support::write_file(folder / "Strip.eps",
+                             "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 10 110 60\n"
+                             "%%Title: Strip A\n%%EndComments\n");
     test_support::write_file(folder / "Notes.txt", "a scale of ours\n");
     IEpsFactsReader* reader = get_eps_facts_reader();
     ASSERT_NE(reader, nullptr);
 
     const EpsFacts strip = reader->read_eps_facts((folder / "Strip.eps").wstring());
     EXPECT_TRUE(strip.is_eps);
-    EXPECT_EQ((std::vector<double>{strip.llx, strip.lly, strip.urx, strip.ury}), (std::vector<double>{10, 10, 110, 60}));
+    EXPECT_EQ((std::vector<double>{strip.llx, strip.lly, strip.urx, strip.ury}),
+              (std::vector<double>{10, 10, 110, 60}));
     EXPECT_EQ(strip.title, "Strip A");
     EXPECT_FALSE(reader->read_eps_facts((folder / "Notes.txt").wstring()).is_eps);
 

@@ -35,71 +35,132 @@ std::string slot_text(IHvPSPageDevice& d, int slot) {
         return text;
     };
     switch (slot) {
-    case 3: return n(d.GetPageWidth());
-    case 4: return n(d.GetPageHeight());
-    case 5: return n(d.GetMediaWeight());
-    case 6: return d.GetMediaClass();
-    case 7: return n(d.GetLeadingEdge());
-    case 8: return b(d.IsManualFeed());
-    case 9: return b(d.IsNoInputSlot());
-    case 10: return n(d.GetInputSlotIndex());
-    case 11: return n(d.GetMediaPosition());
-    case 12: return n(d.GetResolutionX());
-    case 13: return n(d.GetResolutionY());
-    case 14: return b(d.IsDuplex());
-    case 15: return b(d.IsTumble());
-    case 16: return d.GetDeviceName();
-    case 17: return d.GetOutputBin();
-    case 18: return n(d.GetCopies());
-    case 19: return b(d.GetCollate());
-    case 20: return b(d.GetReverseOrder());
-    case 21: return d.GetProcessColorModel();
-    case 22: return b(d.GetValue20());
-    case 23: return n(d.GetList21Count());
-    case 24: return list(d.GetList21Count(), [&](int32_t i) { return d.GetList21Item(i); });
-    case 25: return n(d.GetSeparationCount());
-    case 26: return list(d.GetSeparationCount(), [&](int32_t i) { return d.GetSeparationName(i); });
-    case 27: return n(d.GetValue25());
-    case 28: return d.GetColorPath();
-    case 29: return d.GetColorTargetAdjustment();
-    case 30: return d.GetTargetProfile();
-    case 31: return d.GetValue29();
-    case 32: return d.GetPaperProfile();
-    case 33: return d.GetCMYKSourceProfile();
-    case 34: return d.GetValue32();
-    case 35: return d.GetColorTargetAdjustment2();
-    case 36: return d.GetRGBSpaceKey();
-    case 37: return b(d.GetValue35());
-    case 38: return d.GetRenderingIntent();
-    case 39: return b(d.IsPreSeparated());
-    case 40: return b(d.GetValue38());
-    case 41: return b(d.GetValue39());
-    case 42: return b(d.GetValue40());
-    case 43: return n(d.GetAntiAliasingLevel());
-    case 44: return n(d.GetValue42());
-    case 45: return b(d.GetValue43());
-    case 46: return b(d.GetValue44());
-    case 47: return b(d.GetRecombineSeparations());
-    case 48: return b(d.GetValue46());
-    case 49: return d.GetCMYKControlScale();
-    case 50: return d.GetGrayControlScale();
-    case 51: return b(d.GetPrintJobSlug());
-    case 52: return n(d.GetJobSlugContents());
-    case 53: return n(d.GetPlacementCode());
-    case 54: return b(d.GetApprovedColorSettings());
-    case 55: return n(d.GetRotation());
-    case 56: return n(d.GetMarkPosition());
-    case 57: return b(d.GetValue55());
-    case 58: return b(d.GetValue56());
-    case 59: return n(d.GetStaple());
-    case 60: return d.GetStaplePosition();
-    case 61: return n(d.GetValue59());
-    case 62: return n(d.GetValue60());
+    case 3:
+        return n(d.GetPageWidth());
+    case 4:
+        return n(d.GetPageHeight());
+    case 5:
+        return n(d.GetMediaWeight());
+    case 6:
+        return d.GetMediaClass();
+    case 7:
+        return n(d.GetLeadingEdge());
+    case 8:
+        return b(d.IsManualFeed());
+    case 9:
+        return b(d.IsNoInputSlot());
+    case 10:
+        return n(d.GetInputSlotIndex());
+    case 11:
+        return n(d.GetMediaPosition());
+    case 12:
+        return n(d.GetResolutionX());
+    case 13:
+        return n(d.GetResolutionY());
+    case 14:
+        return b(d.IsDuplex());
+    case 15:
+        return b(d.IsTumble());
+    case 16:
+        return d.GetDeviceName();
+    case 17:
+        return d.GetOutputBin();
+    case 18:
+        return n(d.GetCopies());
+    case 19:
+        return b(d.GetCollate());
+    case 20:
+        return b(d.GetReverseOrder());
+    case 21:
+        return d.GetProcessColorModel();
+    case 22:
+        return b(d.GetValue20());
+    case 23:
+        return n(d.GetList21Count());
+    case 24:
+        return list(d.GetList21Count(), [&](int32_t i) { return d.GetList21Item(i); });
+    case 25:
+        return n(d.GetSeparationCount());
+    case 26:
+        return list(d.GetSeparationCount(), [&](int32_t i) { return d.GetSeparationName(i); });
+    case 27:
+        return n(d.GetValue25());
+    case 28:
+        return d.GetColorPath();
+    case 29:
+        return d.GetColorTargetAdjustment();
+    case 30:
+        return d.GetTargetProfile();
+    case 31:
+        return d.GetValue29();
+    case 32:
+        return d.GetPaperProfile();
+    case 33:
+        return d.GetCMYKSourceProfile();
+    case 34:
+        return d.GetValue32();
+    case 35:
+        return d.GetColorTargetAdjustment2();
+    case 36:
+        return d.GetRGBSpaceKey();
+    case 37:
+        return b(d.GetValue35());
+    case 38:
+        return d.GetRenderingIntent();
+    case 39:
+        return b(d.IsPreSeparated());
+    case 40:
+        return b(d.GetValue38());
+    case 41:
+        return b(d.GetValue39());
+    case 42:
+        return b(d.GetValue40());
+    case 43:
+        return n(d.GetAntiAliasingLevel());
+    case 44:
+        return n(d.GetValue42());
+    case 45:
+        return b(d.GetValue43());
+    case 46:
+        return b(d.GetValue44());
+    case 47:
+        return b(d.GetRecombineSeparations());
+    case 48:
+        return b(d.GetValue46());
+    case 49:
+        return d.GetCMYKControlScale();
+    case 50:
+        return d.GetGrayControlScale();
+    case 51:
+        return b(d.GetPrintJobSlug());
+    case 52:
+        return n(d.GetJobSlugContents());
+    case 53:
+        return n(d.GetPlacementCode());
+    case 54:
+        return b(d.GetApprovedColorSettings());
+    case 55:
+        return n(d.GetRotation());
+    case 56:
+        return n(d.GetMarkPosition());
+    case 57:
+        return b(d.GetValue55());
+    case 58:
+        return b(d.GetValue56());
+    case 59:
+        return n(d.GetStaple());
+    case 60:
+        return d.GetStaplePosition();
+    case 61:
+        return n(d.GetValue59());
+    case 62:
+        return n(d.GetValue60());
     case 63: {
         HvPagePlacement p;
         d.GetPagePlacement(&p);
-        return fmt::format("turn {} scale {:g} fit {} area {:g} {:g} {:g} {:g} pages {}-{}", p.turn, p.scale,
-                           b(p.scale_to_fit), p.area[0], p.area[1], p.area[2], p.area[3], p.first_page, p.last_page);
+        return fmt::format("turn {} scale {:g} fit {} area {:g} {:g} {:g} {:g} pages {}-{}", p.turn,
+                           p.scale, b(p.scale_to_fit), p.area[0], p.area[1], p.area[2], p.area[3],
+                           p.first_page, p.last_page);
     }
     case 64: {
         double w = -1, h = -1;
@@ -114,7 +175,8 @@ std::string slot_text(IHvPSPageDevice& d, int slot) {
 class PageDeviceJob : public FakeJobInfo {
 public:
     IHvPPDInfo* ppd = nullptr;
-    std::wstring page_size = L"Letter.Transverse", media = L"Commercial", slot = L"Tray2", bin = L"FaceUp";
+    std::wstring page_size = L"Letter.Transverse", media = L"Commercial", slot = L"Tray2",
+                 bin = L"FaceUp";
     std::wstring rgb_source = L"Adobe RGB (1998)";
     int32_t duplex = 0, anti_aliasing = 3, rip_kind = 4, colour_mode = 1, intent = 1, staple = 2;
     int32_t rotation = 3, mark_position = 5, placement = 7, copies = 3;
@@ -170,7 +232,8 @@ public:
 
 InterfacePtr<HvObject<StdPPDInfo>> press_ppd(const char* name) {
     const auto path = std::filesystem::path(VARONYX_PPD_DIR) / name;
-    return InterfacePtr<HvObject<StdPPDInfo>>(new HvObject<StdPPDInfo>(read_ppd_file(path.wstring())), false);
+    return InterfacePtr<HvObject<StdPPDInfo>>(
+        new HvObject<StdPPDInfo>(read_ppd_file(path.wstring())), false);
 }
 
 struct PageDeviceFixture : ::testing::Test {
@@ -190,7 +253,8 @@ struct PageDeviceFixture : ::testing::Test {
 
 TEST(PSPageDevice, DefaultsBeforeTheCopy) {
     PSPageDevice::Values defaults;
-    const std::map<int, std::string> not_zero{{18, "1"}, {40, "true"}, {42, "true"}, {47, "true"}, {58, "true"}};
+    const std::map<int, std::string> not_zero{
+        {18, "1"}, {40, "true"}, {42, "true"}, {47, "true"}, {58, "true"}};
     InterfacePtr<HvObject<PSPageDevice>> device(new HvObject<PSPageDevice>(), false);
     for (int slot = 3; slot <= 62; ++slot) {
         SCOPED_TRACE(slot);
@@ -206,11 +270,67 @@ TEST(PSPageDevice, DefaultsBeforeTheCopy) {
 TEST(PSPageDevice, CopyReadsEverySlot) {
     PSPageDevice::Values v;
     // Every field different from its default.
-    v = {1.5, 2.5, 3.5, "class", 4, true, true, 5, 6, 7.5, 8.5, true, true, "device", "bin", 9, true, true,
-         "model", true, {"a", "b"}, {"Cyan", "Spot 1"}, 10, "path", "adjust", "target", "v29", "paper",
-         "cmyk", "v32", "adjust2", "rgb", true, "intent", true, false, true, false, 11, 12, true, true,
-         false, true, "cmyk scale", "grey scale", true, 13, 14, true, 15, 16, true, false, 17, "pos", 18, 19,
-         HvPagePlacement{1, 0.5, true, {1, 2, 3, 4}, 5, 6}, 20.5, 21.5};
+    v = {1.5,
+         2.5,
+         3.5,
+         "class",
+         4,
+         true,
+         true,
+         5,
+         6,
+         7.5,
+         8.5,
+         true,
+         true,
+         "device",
+         "bin",
+         9,
+         true,
+         true,
+         "model",
+         true,
+         {"a", "b"},
+         {"Cyan", "Spot 1"},
+         10,
+         "path",
+         "adjust",
+         "target",
+         "v29",
+         "paper",
+         "cmyk",
+         "v32",
+         "adjust2",
+         "rgb",
+         true,
+         "intent",
+         true,
+         false,
+         true,
+         false,
+         11,
+         12,
+         true,
+         true,
+         false,
+         true,
+         "cmyk scale",
+         "grey scale",
+         true,
+         13,
+         14,
+         true,
+         15,
+         16,
+         true,
+         false,
+         17,
+         "pos",
+         18,
+         19,
+         HvPagePlacement{1, 0.5, true, {1, 2, 3, 4}, 5, 6},
+         20.5,
+         21.5};
     InterfacePtr<HvObject<PSPageDevice>> source(new HvObject<PSPageDevice>(v), false);
     InterfacePtr<HvObject<PSPageDevice>> copy(new HvObject<PSPageDevice>(), false);
     copy->copy_from(InterfacePtr<IHvPSPageDevice>(source.get()));
@@ -251,17 +371,53 @@ TEST_F(PageDeviceFixture, JobPageDeviceForEachPressModel) {
         job->ppd = ppd.get();
         auto device = build(InterfacePtr<IHvPSPageDevice>(new HvObject<PSPageDevice>(own), false));
         const std::map<int, std::string> slots{
-            {3, "612"}, {4, "792"}, {5, "120"}, {6, "Coated"}, {7, "1"}, {8, "false"}, {9, "false"},
-            {10, "1"}, {11, "77"}, {12, "1800"}, {13, "900"}, {14, "false"}, {15, "false"},
-            {16, m.device_name}, {17, "FaceUp"}, {18, "3"}, {19, "true"}, {20, "true"},
-            {21, "DeviceCMYK"}, {25, "2"}, {26, "Cyan,PANTONE 185"}, {28, "Press via Paper"},
-            {29, "Warm"}, {30, "Press.icc"}, {32, "Paper.icc"}, {33, ""}, {35, "Warm"},
-            {36, "AdobeRGB"}, {38, "RelativeColorimetric"}, {39, "true"}, {43, "2"}, {44, "5"},
-            {47, "false"}, {49, "CMYK Scale"}, {50, "Grey Scale"}, {51, "true"}, {52, "129"},
-            {53, "221"}, {54, "true"}, {55, "270"}, {56, "5"}, {59, "2"}, {60, "SinglePortrait"},
+            {3, "612"},
+            {4, "792"},
+            {5, "120"},
+            {6, "Coated"},
+            {7, "1"},
+            {8, "false"},
+            {9, "false"},
+            {10, "1"},
+            {11, "77"},
+            {12, "1800"},
+            {13, "900"},
+            {14, "false"},
+            {15, "false"},
+            {16, m.device_name},
+            {17, "FaceUp"},
+            {18, "3"},
+            {19, "true"},
+            {20, "true"},
+            {21, "DeviceCMYK"},
+            {25, "2"},
+            {26, "Cyan,PANTONE 185"},
+            {28, "Press via Paper"},
+            {29, "Warm"},
+            {30, "Press.icc"},
+            {32, "Paper.icc"},
+            {33, ""},
+            {35, "Warm"},
+            {36, "AdobeRGB"},
+            {38, "RelativeColorimetric"},
+            {39, "true"},
+            {43, "2"},
+            {44, "5"},
+            {47, "false"},
+            {49, "CMYK Scale"},
+            {50, "Grey Scale"},
+            {51, "true"},
+            {52, "129"},
+            {53, "221"},
+            {54, "true"},
+            {55, "270"},
+            {56, "5"},
+            {59, "2"},
+            {60, "SinglePortrait"},
             // Placed from the job's rotation and scale on its media's
             // imageable area; the document's own size is the interpreter's to say.
-            {63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 2-4"}, {64, "0 x 0"}};
+            {63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 2-4"},
+            {64, "0 x 0"}};
         for (const auto& [slot, expected] : slots) {
             SCOPED_TRACE(slot);
             EXPECT_EQ(slot_text(*device.get(), slot), expected);
@@ -278,36 +434,58 @@ TEST_F(PageDeviceFixture, JobChoicesThatChangeTheRecord) {
         std::map<int, std::string> slots;
     };
     const std::vector<Case> cases{
-        {"a custom size takes page size 0's paper", [](PageDeviceJob& j) { j.page_size = L"Custom8.00x9.00"; },
+        {"a custom size takes page size 0's paper",
+         [](PageDeviceJob& j) { j.page_size = L"Custom8.00x9.00"; },
          {{3, "612"}, {4, "792"}, {7, "0"}}},
-        {"duplex turns anti-aliasing off", [](PageDeviceJob& j) { j.duplex = 2; },
+        {"duplex turns anti-aliasing off",
+         [](PageDeviceJob& j) { j.duplex = 2; },
          {{14, "true"}, {15, "true"}, {43, "0"}, {12, "600"}, {13, "300"}}},
-        {"anti-aliasing option 0 counts as none", [](PageDeviceJob& j) { j.anti_aliasing = 0; },
+        {"anti-aliasing option 0 counts as none",
+         [](PageDeviceJob& j) { j.anti_aliasing = 0; },
          {{43, "0"}, {12, "600"}}},
         {"a grey job", [](PageDeviceJob& j) { j.rip_kind = 1; }, {{21, "DeviceGray"}}},
-        {"manual feed has no slot index", [](PageDeviceJob& j) { j.manual = true; }, {{8, "true"}, {10, "-1"}}},
-        {"no input slot", [](PageDeviceJob& j) { j.slot.clear(); j.no_slot = true; }, {{9, "true"}, {10, "-1"}}},
+        {"manual feed has no slot index",
+         [](PageDeviceJob& j) { j.manual = true; },
+         {{8, "true"}, {10, "-1"}}},
+        {"no input slot",
+         [](PageDeviceJob& j) {
+             j.slot.clear();
+             j.no_slot = true;
+         },
+         {{9, "true"}, {10, "-1"}}},
         {"separations from a CMYK source",
          [](PageDeviceJob& j) { j.colour_mode = 2; },
          {{33, "CMYK source.icc"}, {30, ""}, {32, ""}, {38, ""}}},
-        {"an intent outside 0 to 3 keeps the interpreter's", [](PageDeviceJob& j) { j.intent = 4; }, {{38, ""}}},
-        {"staple options", [](PageDeviceJob& j) { j.staple = 3; }, {{59, "2"}, {60, "DualLandscape"}}},
+        {"an intent outside 0 to 3 keeps the interpreter's",
+         [](PageDeviceJob& j) { j.intent = 4; },
+         {{38, ""}}},
+        {"staple options",
+         [](PageDeviceJob& j) { j.staple = 3; },
+         {{59, "2"}, {60, "DualLandscape"}}},
         {"no stapling", [](PageDeviceJob& j) { j.staple = 4; }, {{59, "0"}, {60, ""}}},
         {"options out of range keep the interpreter's",
-         [](PageDeviceJob& j) { j.rotation = 4; j.mark_position = 9; j.placement = 9; },
+         [](PageDeviceJob& j) {
+             j.rotation = 4;
+             j.mark_position = 9;
+             j.placement = 9;
+         },
          {{55, "0"}, {56, "0"}, {53, "0"}}},
         {"placement option 0", [](PageDeviceJob& j) { j.placement = 0; }, {{53, "213"}}},
         {"an unknown RGB source", [](PageDeviceJob& j) { j.rgb_source = L"Adobe"; }, {{36, ""}}},
-        {"no page range: every page", [](PageDeviceJob& j) { j.page_range = false; },
+        {"no page range: every page",
+         [](PageDeviceJob& j) { j.page_range = false; },
          {{63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 0-0"}}},
-        {"a range that ends before it begins: every page", [](PageDeviceJob& j) { j.last_page = 1; },
+        {"a range that ends before it begins: every page",
+         [](PageDeviceJob& j) { j.last_page = 1; },
          {{63, "turn 1 scale 0.5 fit false area 12 12 600 780 pages 0-0"}}},
-        {"the area of the size the media-size conversion gives", [](PageDeviceJob& j) { j.page_size = L"A4"; },
+        {"the area of the size the media-size conversion gives",
+         [](PageDeviceJob& j) { j.page_size = L"A4"; },
          {{3, "595"}, {4, "842"}, {63, "turn 1 scale 0.5 fit false area 12 12 583 830 pages 2-4"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        InterfacePtr<HvObject<PageDeviceJob>> changed(new HvObject<PageDeviceJob>(*job.get()), false);
+        InterfacePtr<HvObject<PageDeviceJob>> changed(new HvObject<PageDeviceJob>(*job.get()),
+                                                      false);
         c.change(*changed.get());
         auto device = make_job_page_device({}, *changed.get(), sources);
         for (const auto& [slot, expected] : c.slots) {

@@ -66,9 +66,12 @@ public:
           ppd_(new HvObject<StdPPDInfo>(parse_ppd(text)), false) {}
 
     std::wstring get_device_name() override { return L"Media Press"; }
-    InterfacePtr<IHvPPDInfo> get_ppd_info() override { return InterfacePtr<IHvPPDInfo>(ppd_.get()); }
+    InterfacePtr<IHvPPDInfo> get_ppd_info() override {
+        return InterfacePtr<IHvPPDInfo>(ppd_.get());
+    }
     int32_t get_leading_edge(const std::wstring& page_size) override {
-        const int32_t index = ppd_->FindPageSize(std::string(page_size.begin(), page_size.end()).c_str());
+        const int32_t index =
+            ppd_->FindPageSize(std::string(page_size.begin(), page_size.end()).c_str());
         const char* code = index >= 0 ? ppd_->GetPageSizeCode(index) : nullptr;
         const char* key = code != nullptr ? std::strstr(code, "/LeadingEdge") : nullptr;
         return key != nullptr ? std::atoi(key + std::strlen("/LeadingEdge")) : 0;
@@ -97,7 +100,8 @@ public:
 
 struct PrinterViewsFixture : ::testing::Test {
     FakePrinterTypes types;
-    MediaPressType& type = static_cast<MediaPressType&>(types.add(std::make_unique<MediaPressType>()));
+    MediaPressType& type =
+        static_cast<MediaPressType&>(types.add(std::make_unique<MediaPressType>()));
     InterfacePtr<IHvPSPrinterTypeInfo> type_info{new HvObject<RipPSPrinterTypeInfo>(type), false};
 
     static PSPrinterCopy press_printer() {
@@ -108,7 +112,8 @@ struct PrinterViewsFixture : ::testing::Test {
         return printer;
     }
     InterfacePtr<IHvPSPrinterInfo> printer_view(PSPrinterCopy printer = press_printer()) {
-        return InterfacePtr<IHvPSPrinterInfo>(new HvObject<RipPSPrinterInfo>(std::move(printer)), false);
+        return InterfacePtr<IHvPSPrinterInfo>(new HvObject<RipPSPrinterInfo>(std::move(printer)),
+                                              false);
     }
 };
 
@@ -150,7 +155,8 @@ TEST_F(PrinterViewsFixture, PageSizesInInchesWithTheirFeed) {
         bool long_edge, reversed;
     };
     const Case cases[] = {
-        {0, 612.4 / 72, 791.8 / 72, 576.0 / 72, 720.0 / 72, 18.0 / 72, (791.8 - 756) / 72, false, false},
+        {0, 612.4 / 72, 791.8 / 72, 576.0 / 72, 720.0 / 72, 18.0 / 72, (791.8 - 756) / 72, false,
+         false},
         {1, 612.4 / 72, 791.8 / 72, 0, 0, 0, 791.8 / 72, true, true},
         {2, 595.0 / 72, 842.0 / 72, 0, 0, 0, 842.0 / 72, false, false},
         {3, 792.0 / 72, 1224.0 / 72, 0, 0, 0, 1224.0 / 72, false, true},
@@ -159,7 +165,8 @@ TEST_F(PrinterViewsFixture, PageSizesInInchesWithTheirFeed) {
         SCOPED_TRACE(c.index);
         double w = -1, h = -1, iw = -1, ih = -1, left = -1, top = -1;
         bool long_edge = !c.long_edge, reversed = !c.reversed;
-        type_info->GetPageSizeInfo(c.index, &w, &h, &iw, &ih, &left, &top, &long_edge, &reversed, nullptr);
+        type_info->GetPageSizeInfo(c.index, &w, &h, &iw, &ih, &left, &top, &long_edge, &reversed,
+                                   nullptr);
         EXPECT_DOUBLE_EQ(w, c.width);
         EXPECT_DOUBLE_EQ(h, c.height);
         EXPECT_DOUBLE_EQ(iw, c.imageable_width);
@@ -170,7 +177,8 @@ TEST_F(PrinterViewsFixture, PageSizesInInchesWithTheirFeed) {
         EXPECT_EQ(reversed, c.reversed);
     }
     // Every output may be null.
-    type_info->GetPageSizeInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    type_info->GetPageSizeInfo(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr);
 }
 
 TEST_F(PrinterViewsFixture, CustomSizesLoseTheHardwareMargins) {
@@ -221,7 +229,8 @@ TEST_F(PrinterViewsFixture, MediaOfAnInputSlot) {
     bool a = true, b = true, d = true;
     double weight = -1;
     char media_class[8] = "xxxxxxx";
-    ASSERT_TRUE(printer->GetMediaInfo(0, &size_index, &a, 0, &weight, &b, 0, media_class, 8, &c, &d));
+    ASSERT_TRUE(
+        printer->GetMediaInfo(0, &size_index, &a, 0, &weight, &b, 0, media_class, 8, &c, &d));
     EXPECT_EQ(size_index, 1);
     EXPECT_DOUBLE_EQ(weight, 120.0);
     EXPECT_STREQ(media_class, "Gloss");
@@ -235,13 +244,14 @@ TEST_F(PrinterViewsFixture, MediaOfAnInputSlot) {
     manual.slot_media_types = {L"Glossy", L"Matte"};
     size_index = -5;
     weight = -1;
-    EXPECT_FALSE(printer_view(manual)->GetMediaInfo(1, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr, 0,
-                                                     nullptr, nullptr));
+    EXPECT_FALSE(printer_view(manual)->GetMediaInfo(1, &size_index, nullptr, 0, &weight, nullptr, 0,
+                                                    nullptr, 0, nullptr, nullptr));
     EXPECT_EQ(size_index, -5);
     EXPECT_EQ(weight, -1);
 
     // A slot without a media type answers false too.
-    EXPECT_FALSE(printer->GetMediaInfo(2, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr, 0, nullptr, nullptr));
+    EXPECT_FALSE(printer->GetMediaInfo(2, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr, 0,
+                                       nullptr, nullptr));
     EXPECT_EQ(size_index, -5);
 }
 
@@ -252,8 +262,8 @@ TEST_F(PrinterViewsFixture, UnlistedPageSizeAndMediaType) {
     int32_t size_index = 0;
     double weight = -1;
     char media_class[4] = "abc";
-    ASSERT_TRUE(printer_view(odd)->GetMediaInfo(0, &size_index, nullptr, 0, &weight, nullptr, 0, media_class, 4,
-                                                 nullptr, nullptr));
+    ASSERT_TRUE(printer_view(odd)->GetMediaInfo(0, &size_index, nullptr, 0, &weight, nullptr, 0,
+                                                media_class, 4, nullptr, nullptr));
     EXPECT_EQ(size_index, -1);
     EXPECT_EQ(weight, 0);
     EXPECT_STREQ(media_class, "");
@@ -288,8 +298,8 @@ TEST_F(PrinterViewsFixture, PrinterTypeAndDuplexingOfAPrinter) {
     PSPrinterCopy unknown = press_printer();
     unknown.type_name = L"Gone Press";
     EXPECT_FALSE(printer_view(unknown)->GetPrinterType());
-    EXPECT_FALSE(printer_view(unknown)->GetMediaInfo(0, nullptr, nullptr, 0, nullptr, nullptr, 0, nullptr, 0,
-                                                     nullptr, nullptr));
+    EXPECT_FALSE(printer_view(unknown)->GetMediaInfo(0, nullptr, nullptr, 0, nullptr, nullptr, 0,
+                                                     nullptr, 0, nullptr, nullptr));
 }
 
 TEST_F(PrinterViewsFixture, ListOfTypesAndPrinters) {
@@ -298,7 +308,8 @@ TEST_F(PrinterViewsFixture, ListOfTypesAndPrinters) {
     PSPrinterCopy gone = press_printer();
     gone.type_name = L"Gone Press";
     source->printers[9] = gone;
-    auto* list = new HvObject<RipPSPrinterList>(std::vector<std::wstring>{L"Media Press", L"Gone Press"}, source);
+    auto* list = new HvObject<RipPSPrinterList>(
+        std::vector<std::wstring>{L"Media Press", L"Gone Press"}, source);
 
     EXPECT_EQ(list->GetPrinterTypeCount(), 2);
     ASSERT_TRUE(list->GetPrinterType(0));
@@ -323,7 +334,8 @@ TEST_F(PrinterViewsFixture, TypeNamesAreTakenWhenTheListIsMade) {
 // The interpreter's view of a printer of the server's list answers the
 // media and page size loaded in its slots.
 TEST_F(PrinterViewsFixture, TheServerSourceAnswersSlotMediaFromThePrinterList) {
-    auto* list = new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
+    auto* list =
+        new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
     {
         FakePrinterList printers;
         printers.add(3, PrinterNames{L"Press A", L"plug-in", L"Media Press"});
@@ -333,20 +345,21 @@ TEST_F(PrinterViewsFixture, TheServerSourceAnswersSlotMediaFromThePrinterList) {
         int32_t size_index = -5;
         double weight = -1;
         char media_class[8] = {};
-        ASSERT_TRUE(printer->GetMediaInfo(0, &size_index, nullptr, 0, &weight, nullptr, 0, media_class, 8, nullptr,
-                                          nullptr));
+        ASSERT_TRUE(printer->GetMediaInfo(0, &size_index, nullptr, 0, &weight, nullptr, 0,
+                                          media_class, 8, nullptr, nullptr));
         EXPECT_EQ(size_index, 1);
         EXPECT_DOUBLE_EQ(weight, 120.0);
         EXPECT_STREQ(media_class, "Gloss");
-        EXPECT_FALSE(printer->GetMediaInfo(1, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr, 0, nullptr,
-                                           nullptr))
+        EXPECT_FALSE(printer->GetMediaInfo(1, &size_index, nullptr, 0, &weight, nullptr, 0, nullptr,
+                                           0, nullptr, nullptr))
             << "no media loaded there";
     }
     list->Release();
 }
 
 TEST(ServerPrinterSource, ReadsThePrinterListAndReportsItsAbsence) {
-    auto* list = new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
+    auto* list =
+        new HvObject<RipPSPrinterList>(std::vector<std::wstring>{}, server_printer_source());
     {
         ScopedSystemLog log;
         EXPECT_EQ(list->GetPrinterCount(), 0);

@@ -83,7 +83,8 @@ TEST_F(MemoryFixture, FrameBufferFromTheMemoryManager) {
     EXPECT_EQ(memory->get_allocation_size(), 5160u);
     EXPECT_TRUE(memory->is_from_memory_manager());
     EXPECT_EQ(system->last_block_size, 5160u);
-    const std::vector<std::string> expected{"open", "clear", "close", "open", "alloc 1", "hint 100", "get"};
+    const std::vector<std::string> expected{"open",    "clear",    "close", "open",
+                                            "alloc 1", "hint 100", "get"};
     EXPECT_EQ(system->calls, expected);
     auto* buffer = static_cast<uint8_t*>(memory->GetRasterBuffer(0));
     ASSERT_NE(buffer, nullptr);
@@ -106,7 +107,8 @@ TEST_F(MemoryFixture, KernelPagesWhenTheManagerCannotHoldTheBuffer) {
     EXPECT_FALSE(memory->is_from_memory_manager());
     // 10000 + 2 × 112 rounded up to whole pages.
     EXPECT_EQ(memory->get_allocation_size(), 12288u);
-    const std::vector<std::string> expected{"open", "clear", "close", "open", "close", "commit 12288"};
+    const std::vector<std::string> expected{"open", "clear", "close",
+                                            "open", "close", "commit 12288"};
     EXPECT_EQ(system->calls, expected);
 
     // The earlier pages are given back before the next buffer is committed.

@@ -1,9 +1,9 @@
 // The interpreter's text output: error reports found in its standard output
 // and passed to the job, and both outputs written to their logs with CR LF.
 
+#include "rip/StdPSTextOut.h"
 #include "foundation/FolderSpec.h"
 #include "foundation/HvObject.h"
-#include "rip/StdPSTextOut.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
@@ -34,7 +34,9 @@ struct TextOutFixture : ::testing::Test {
     }
     ~TextOutFixture() override { out->Release(); }
 
-    void write_text(const std::string& text) { out->WriteText(text.data(), static_cast<int32_t>(text.size())); }
+    void write_text(const std::string& text) {
+        out->WriteText(text.data(), static_cast<int32_t>(text.size()));
+    }
     std::string file(const char* name) { return test_support::read_file(temp.path() / name); }
 };
 
@@ -46,7 +48,10 @@ TEST_F(TextOutFixture, ErrorReportsReachTheHandler) {
         int interrupts;
     };
     const std::vector<Case> cases{
-        {"framed report", "%%[ Error: undefined; OffendingCommand: foo ]%%\n", {"undefined; OffendingCommand: foo "}, 0},
+        {"framed report",
+         "%%[ Error: undefined; OffendingCommand: foo ]%%\n",
+         {"undefined; OffendingCommand: foo "},
+         0},
         {"leading blanks and semicolons go", "%%[ Error:  ; ;typecheck]%%x", {"typecheck"}, 0},
         {"no frame end", "%%[ Error: limitcheck", {"limitcheck"}, 0},
         {"interrupt", "%%[ Error: interrupt; OffendingCommand: x ]%%\n", {}, 1},

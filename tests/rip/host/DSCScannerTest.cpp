@@ -17,44 +17,70 @@ struct ScanCase {
     Events expected;
 };
 
-std::string bytes(const char* text, size_t length) { return std::string(text, length); }
+std::string bytes(const char* text, size_t length) {
+    return std::string(text, length);
+}
 
 const ScanCase scan_cases[] = {
-    {"KeywordUpToTheColon", "%%BoundingBox: 0 0 612 792\n",
+    {"KeywordUpToTheColon",
+     "%%BoundingBox: 0 0 612 792\n",
      {"comment BoundingBox:|0 0 612 792", "line %%BoundingBox: 0 0 612 792\n"}},
-    {"FirstColonOnly", "%%Title: (Q1: Q2)\n", {"comment Title:|(Q1: Q2)", "line %%Title: (Q1: Q2)\n"}},
-    {"NoColonSplitsAtTheFirstBlank", "%%Page 1\t2 \n", {"comment Page|1\t2", "line %%Page 1\t2 \n"}},
+    {"FirstColonOnly",
+     "%%Title: (Q1: Q2)\n",
+     {"comment Title:|(Q1: Q2)", "line %%Title: (Q1: Q2)\n"}},
+    {"NoColonSplitsAtTheFirstBlank",
+     "%%Page 1\t2 \n",
+     {"comment Page|1\t2", "line %%Page 1\t2 \n"}},
     {"NoColonNoBlank", "%%EndPreview\n", {"comment EndPreview|", "line %%EndPreview\n"}},
-    {"ContinuationComment", "%%+ font Times-Bold\n", {"comment +|font Times-Bold", "line %%+ font Times-Bold\n"}},
+    {"ContinuationComment",
+     "%%+ font Times-Bold\n",
+     {"comment +|font Times-Bold", "line %%+ font Times-Bold\n"}},
     {"ValueTrimmedToNothing", "%%EOF: \t \r", {"comment EOF:|", "line %%EOF: \t \r"}},
     {"BareComment", "%%\n", {"comment |", "line %%\n"}},
     {"LastLineWithoutAnEnd", "%%EOF", {"comment EOF|", "line %%EOF"}},
-    {"CarriageReturnEndsALine", "%%A: 1\r%%B\rx", {"comment A:|1", "line %%A: 1\r", "comment B|", "line %%B\r", "line x"}},
-    {"CrLfIsTwoLines", "%%A: 1\r\n%%B\r\n", {"comment A:|1", "line %%A: 1\r", "line \n", "comment B|", "line %%B\r", "line \n"}},
+    {"CarriageReturnEndsALine",
+     "%%A: 1\r%%B\rx",
+     {"comment A:|1", "line %%A: 1\r", "comment B|", "line %%B\r", "line x"}},
+    {"CrLfIsTwoLines",
+     "%%A: 1\r\n%%B\r\n",
+     {"comment A:|1", "line %%A: 1\r", "line \n", "comment B|", "line %%B\r", "line \n"}},
     {"OnePercentIsNoComment", "% note: x\n%\n", {"line % note: x\n", "line %\n"}},
-    {"EpsHeaderLine", "%!PS-Adobe-3.0 EPSF-3.0\n",
+    {"EpsHeaderLine",
+     "%!PS-Adobe-3.0 EPSF-3.0\n",
      {"eps %!PS-Adobe-3.0 EPSF-3.0\n", "line %!PS-Adobe-3.0 EPSF-3.0\n"}},
     {"ShortestEpsHeaderLine", "%!EPSF-", {"eps %!EPSF-", "line %!EPSF-"}},
-    {"EpsMarkAfterAZeroByteIsNotSeen", bytes("%!PS\0EPSF-3.0\n", 14), {"line " + bytes("%!PS\0EPSF-3.0\n", 14)}},
-    {"EpsMarkWithoutBangIsNoHeader", "%%PS EPSF-3.0\n", {"comment PS|EPSF-3.0", "line %%PS EPSF-3.0\n"}},
-    {"DataLinesPassUnexamined", "%%BeginData: 2 Binary Lines\n%%Title: x\n%!EPSF-3\n%%Title: y\n",
-     {"comment BeginData:|2 Binary Lines", "line %%BeginData: 2 Binary Lines\n", "line %%Title: x\n",
-      "line %!EPSF-3\n", "comment Title:|y", "line %%Title: y\n"}},
-    {"DataBytesPassUnexamined", "%%BeginData: 10 Hex Bytes\n%%Title: x\n%%EOF\n",
+    {"EpsMarkAfterAZeroByteIsNotSeen",
+     bytes("%!PS\0EPSF-3.0\n", 14),
+     {"line " + bytes("%!PS\0EPSF-3.0\n", 14)}},
+    {"EpsMarkWithoutBangIsNoHeader",
+     "%%PS EPSF-3.0\n",
+     {"comment PS|EPSF-3.0", "line %%PS EPSF-3.0\n"}},
+    {"DataLinesPassUnexamined",
+     "%%BeginData: 2 Binary Lines\n%%Title: x\n%!EPSF-3\n%%Title: y\n",
+     {"comment BeginData:|2 Binary Lines", "line %%BeginData: 2 Binary Lines\n",
+      "line %%Title: x\n", "line %!EPSF-3\n", "comment Title:|y", "line %%Title: y\n"}},
+    {"DataBytesPassUnexamined",
+     "%%BeginData: 10 Hex Bytes\n%%Title: x\n%%EOF\n",
      {"comment BeginData:|10 Hex Bytes", "line %%BeginData: 10 Hex Bytes\n", "bytes %%Title: x",
       "line \n", "comment EOF|", "line %%EOF\n"}},
-    {"DataCountOfZeroPassesNothing", "%%BeginData: 0 Lines\n%%X\n",
+    {"DataCountOfZeroPassesNothing",
+     "%%BeginData: 0 Lines\n%%X\n",
      {"comment BeginData:|0 Lines", "line %%BeginData: 0 Lines\n", "comment X|", "line %%X\n"}},
-    {"BinaryBytes", "%%BeginBinary: 4\n\r\n%%\n%%EndBinary\n",
-     {"comment BeginBinary:|4", "line %%BeginBinary: 4\n", "bytes \r\n%%", "line \n", "comment EndBinary|",
-      "line %%EndBinary\n"}},
-    {"BinaryCountOfZeroPassesNothing", "%%BeginBinary: 0\n%%X\n",
+    {"BinaryBytes",
+     "%%BeginBinary: 4\n\r\n%%\n%%EndBinary\n",
+     {"comment BeginBinary:|4", "line %%BeginBinary: 4\n", "bytes \r\n%%", "line \n",
+      "comment EndBinary|", "line %%EndBinary\n"}},
+    {"BinaryCountOfZeroPassesNothing",
+     "%%BeginBinary: 0\n%%X\n",
      {"comment BeginBinary:|0", "line %%BeginBinary: 0\n", "comment X|", "line %%X\n"}},
-    {"BinaryCountBeyondTheInput", "%%BeginBinary: 100\nabc",
+    {"BinaryCountBeyondTheInput",
+     "%%BeginBinary: 100\nabc",
      {"comment BeginBinary:|100", "line %%BeginBinary: 100\n", "bytes abc"}},
-    {"DataLinesBeyondTheInput", "%%BeginData: 9 Lines\nabc",
+    {"DataLinesBeyondTheInput",
+     "%%BeginData: 9 Lines\nabc",
      {"comment BeginData:|9 Lines", "line %%BeginData: 9 Lines\n", "line abc"}},
-    {"BinaryCountThatIsNoNumber", "%%BeginBinary: many\n%%X\n",
+    {"BinaryCountThatIsNoNumber",
+     "%%BeginBinary: many\n%%X\n",
      {"comment BeginBinary:|many", "line %%BeginBinary: many\n", "comment X|", "line %%X\n"}},
     {"EmptyInput", "", {}},
 };
@@ -78,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DSCLines, ::testing::ValuesIn(scan_cases),
 // Lines longer than the buffers arrive in pieces.
 TEST(DSCScanner, CutsLongLinesAtTheBufferSizes) {
     const std::string unended(5000, 'a');
-    EXPECT_EQ(scan_events(unended, 16384), (Events{"line " + std::string(4096, 'a'), "line " + std::string(904, 'a')}));
+    EXPECT_EQ(scan_events(unended, 16384),
+              (Events{"line " + std::string(4096, 'a'), "line " + std::string(904, 'a')}));
 
     // A comment longer than a line: its rest is a plain line.
     const std::string comment = "%%Title: " + std::string(4096, 'b') + "\n";
@@ -89,10 +116,12 @@ TEST(DSCScanner, CutsLongLinesAtTheBufferSizes) {
 
     // In a line-counted section a line is at most 1024 bytes, and the rest
     // counts as the next line.
-    const std::string counted = "%%BeginData: 2 Lines\n" + std::string(1500, 'c') + "\n%%Title: t\n";
+    const std::string counted =
+        "%%BeginData: 2 Lines\n" + std::string(1500, 'c') + "\n%%Title: t\n";
     EXPECT_EQ(scan_events(counted, 64),
-              (Events{"comment BeginData:|2 Lines", "line %%BeginData: 2 Lines\n", "line " + std::string(1024, 'c'),
-                      "line " + std::string(476, 'c') + "\n", "comment Title:|t", "line %%Title: t\n"}));
+              (Events{"comment BeginData:|2 Lines", "line %%BeginData: 2 Lines\n",
+                      "line " + std::string(1024, 'c'), "line " + std::string(476, 'c') + "\n",
+                      "comment Title:|t", "line %%Title: t\n"}));
 }
 
 // A sink that hands out empty blocks between the real ones.
@@ -136,8 +165,8 @@ TEST(DSCScanner, EndsAtTheLineWhereItsOwnerStopsIt) {
     DSCScanner scanner(sink);
     sink.scanner = &scanner;
     scanner.scan();
-    EXPECT_EQ(sink.events, (Events{"comment BeginProlog|", "line %%BeginProlog\n", "comment EndProlog|",
-                                   "line %%EndProlog\n"}));
+    EXPECT_EQ(sink.events, (Events{"comment BeginProlog|", "line %%BeginProlog\n",
+                                   "comment EndProlog|", "line %%EndProlog\n"}));
     EXPECT_EQ(scanner.bytes_passed, 26);
 }
 

@@ -13,7 +13,8 @@ namespace dsc_test {
 
 class RecordingSink : public IDSCParserData {
 public:
-    RecordingSink(std::string input, size_t block_size) : input_(std::move(input)), block_size_(block_size) {}
+    RecordingSink(std::string input, size_t block_size)
+        : input_(std::move(input)), block_size_(block_size) {}
 
     bool get_data(Block& block, int32_t& size) override {
         if (position_ >= input_.size())
@@ -25,12 +26,15 @@ public:
         position_ += piece;
         return true;
     }
-    void on_line(const char* line, int32_t length) override { events.push_back("line " + std::string(line, size_t(length))); }
+    void on_line(const char* line, int32_t length) override {
+        events.push_back("line " + std::string(line, size_t(length)));
+    }
     void on_dsc_comment(const std::string& keyword, const std::string& value) override {
         events.push_back("comment " + keyword + "|" + value);
     }
     void on_bytes(const uint8_t* bytes, int32_t length) override {
-        events.push_back("bytes " + std::string(reinterpret_cast<const char*>(bytes), size_t(length)));
+        events.push_back("bytes " +
+                         std::string(reinterpret_cast<const char*>(bytes), size_t(length)));
     }
     void on_eps_start(const char* line, int32_t length) override {
         events.push_back("eps " + std::string(line, size_t(length)));
@@ -45,7 +49,8 @@ private:
 };
 
 // Runs a scan of input handed out in blocks of block_size bytes.
-inline std::vector<std::string> scan_events(const std::string& input, size_t block_size, int64_t* passed = nullptr) {
+inline std::vector<std::string> scan_events(const std::string& input, size_t block_size,
+                                            int64_t* passed = nullptr) {
     RecordingSink sink(input, block_size);
     DSCScanner scanner(sink);
     scanner.scan();

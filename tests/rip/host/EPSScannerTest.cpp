@@ -45,21 +45,24 @@ EpsFacts scan_eps(const fs::path& path, int64_t limit = three_mib) {
 }
 
 std::string little_endian(uint32_t value) {
-    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF), char(value >> 24 & 0xFF)};
+    return {char(value & 0xFF), char(value >> 8 & 0xFF), char(value >> 16 & 0xFF),
+            char(value >> 24 & 0xFF)};
 }
 
 // A DOS EPS binary header (magic, PostScript offset and length, then the
 // metafile and TIFF sections, none here), padded to the PostScript offset.
 std::string dos_header(uint32_t offset, uint32_t length) {
     std::string header = little_endian(0xC6D3D0C5) + little_endian(offset) + little_endian(length) +
-                         little_endian(0) + little_endian(0) + little_endian(0) + little_endian(0) + "\xFF\xFF";
+                         little_endian(0) + little_endian(0) + little_endian(0) + little_endian(0) +
+                         "\xFF\xFF";
     if (header.size() < offset)
         header.resize(offset, '\0');
     return header;
 }
 
-const std::string small_eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: (Gray \\(Steps\\))\n%%BoundingBox: 0 0 144.5 72\n"
-                              "%%EndComments\n0 0 moveto\n%%EOF\n";
+const std::string small_eps =
+    "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: (Gray \\(Steps\\))\n%%BoundingBox: 0 0 144.5 72\n"
+    "%%EndComments\n0 0 moveto\n%%EOF\n";
 
 TEST(EPSScanner, ReadsHeaderBoxAndTitle) {
     test_support::TempFolder folder;
@@ -80,15 +83,31 @@ struct EpsCase {
 
 const EpsCase eps_cases[] = {
     {"BoxAtEndCountsAsReadWithZeros",
-     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%Trailer\n%%BoundingBox: 1 2 3 4\n", true, {0, 0, 0, 0}, L""},
+     "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%Trailer\n%%BoundingBox: 1 2 3 4\n",
+     true,
+     {0, 0, 0, 0},
+     L""},
     {"OnlyTheFirstBoxAndTitleCount",
-     "%!PS-Adobe-2.0 EPSF-1.2\n%%Title: first\n%%BoundingBox: 5 6 7 8\n%%Title: second\n%%BoundingBox: 1 2 3 4\n",
-     true, {5, 6, 7, 8}, L"first"},
+     "%!PS-Adobe-2.0 EPSF-1.2\n%%Title: first\n%%BoundingBox: 5 6 7 8\n%%Title: "
+     "second\n%%BoundingBox: 1 2 3 4\n",
+     true,
+     {5, 6, 7, 8},
+     L"first"},
     {"PartOfABox", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 20 x\n", true, {10, 20, 0, 0}, L""},
-    {"BoxWithoutEpsHeaderLine", "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n", false, {0, 0, 10, 10}, L""},
-    {"EpsHeaderLineWithoutBox", "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: (no box)\n", false, {-1, -1, -1, -1}, L"no box"},
+    {"BoxWithoutEpsHeaderLine",
+     "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n",
+     false,
+     {0, 0, 10, 10},
+     L""},
+    {"EpsHeaderLineWithoutBox",
+     "%!PS-Adobe-3.0 EPSF-3.0\n%%Title: (no box)\n",
+     false,
+     {-1, -1, -1, -1},
+     L"no box"},
     {"CommentsInsideBinaryDataNotSeen",
-     "%!PS-Adobe-3.0 EPSF-3.0\n%%BeginBinary: 23\n%%BoundingBox: 9 9 9 9\n%%BoundingBox: 1 1 2 2\n", true, {1, 1, 2, 2},
+     "%!PS-Adobe-3.0 EPSF-3.0\n%%BeginBinary: 23\n%%BoundingBox: 9 9 9 9\n%%BoundingBox: 1 1 2 2\n",
+     true,
+     {1, 1, 2, 2},
      L""},
     {"ShorterThanADosHeader", "%%Title: (ab)", false, {-1, -1, -1, -1}, L"ab"},
     {"CarriageReturnLines", "%!EPSF-\r%%BoundingBox: 1 1 2 2\r", true, {1, 1, 2, 2}, L""},

@@ -3,8 +3,9 @@
 // withheld features, its byte sections), the job mode, the output chosen,
 // the page and page-device reports, and the failures by step.
 
-#include "core/contract/PSFatalError.h"
+#include "rip/PSProcessor.h"
 #include "core/ScopedSystemLog.h"
+#include "core/contract/PSFatalError.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
 #include "foundation/MessageQueue.h"
@@ -14,7 +15,6 @@
 #include "foundation/StageMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "rip/PSInterpreterLock.h"
-#include "rip/PSProcessor.h"
 #include "rip/PostScriptPageDeviceMessage.h"
 #include "rip/marks/MarkFakes.h"
 #include "support/CollectingSink.h"
@@ -56,12 +56,13 @@ public:
     FakeHost() { set_ps_job_host(this); }
     ~FakeHost() { set_ps_job_host(nullptr); }
 
-    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&, ControlScalePageSetup*) override {
+    InterfacePtr<IHvPSPageDevice> make_page_device(IHvPostScriptRIP&, IHvJobInfo&,
+                                                   ControlScalePageSetup*) override {
         return InterfacePtr<IHvPSPageDevice>(page_device.get());
     }
     bool whole_page_fits() override { return frame_fits; }
-    Output make_output(bool frame, IHvPSPageDevice&, uint32_t, InterfacePtr<IMessageDest>, InterfacePtr<IMessageDest>,
-                       IHvUnknown& given) override {
+    Output make_output(bool frame, IHvPSPageDevice&, uint32_t, InterfacePtr<IMessageDest>,
+                       InterfacePtr<IMessageDest>, IHvUnknown& given) override {
         frame_output = frame;
         progress = &given;
         return {InterfacePtr<IHvUnknown>(static_cast<ISeparationsQueue*>(queue.get())),
@@ -94,10 +95,13 @@ public:
             return static_cast<IHvPostScriptRIP*>(this);
         return nullptr;
     }
-    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*, IHvPSCommand*) override { return true; }
+    bool Initialize(int32_t, IHvPSMemory*, IHvPSPrinterList*, IHvPSTextOut*,
+                    IHvPSCommand*) override {
+        return true;
+    }
     IHvPSPageDevice* GetPageDevice() override { return nullptr; }
-    bool StartJob(IHvUnknown* page_device, int32_t job_mode, IHvUnknown* output, IHvUnknown* setup, IHvPSColor*,
-                  IHvUnknown*) override {
+    bool StartJob(IHvUnknown* page_device, int32_t job_mode, IHvUnknown* output, IHvUnknown* setup,
+                  IHvPSColor*, IHvUnknown*) override {
         mode = job_mode;
         ++starts;
         held_at_start = held_flag != nullptr && *held_flag;
@@ -144,14 +148,18 @@ private:
         IHvPSPageDevice* device = host_.page_device.get();
         if (host_.frame_output) {
             InterfacePtr<IHvFrameProgress> frame(
-                static_cast<IHvFrameProgress*>(host_.progress->QueryInterface(IHvFrameProgress::interface_name)), false);
+                static_cast<IHvFrameProgress*>(
+                    host_.progress->QueryInterface(IHvFrameProgress::interface_name)),
+                false);
             if (pages_++ == 0)
                 frame->SetPageDevice(device);
             frame->BeginPage(0);
             frame->EndPage();
         } else {
             InterfacePtr<IHvBandProgress> band(
-                static_cast<IHvBandProgress*>(host_.progress->QueryInterface(IHvBandProgress::interface_name)), false);
+                static_cast<IHvBandProgress*>(
+                    host_.progress->QueryInterface(IHvBandProgress::interface_name)),
+                false);
             if (pages_++ == 0)
                 band->SetPageDevice(device);
             band->BeginPage(0, 8);
@@ -203,10 +211,11 @@ protected:
         if (while_running)
             while_running(*processor.get());
         job_ends = 0;
-        const std::wstring error = test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
-            if (dynamic_cast<JobEndMessage*>(&message) != nullptr)
-                ++job_ends;
-        });
+        const std::wstring error =
+            test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
+                if (dynamic_cast<JobEndMessage*>(&message) != nullptr)
+                    ++job_ends;
+            });
         source->close();
         bytes_passed = processor->get_status();
         pages = processor->get_pages_begun();
@@ -215,7 +224,8 @@ protected:
 
     ScopedSystemLog log;
     FakeHost host;
-    InterfacePtr<HvObject<ScriptedInterpreter>> interpreter{new HvObject<ScriptedInterpreter>(host), false};
+    InterfacePtr<HvObject<ScriptedInterpreter>> interpreter{new HvObject<ScriptedInterpreter>(host),
+                                                            false};
     InterfacePtr<HvObject<FakeJobInfo>> job{new HvObject<FakeJobInfo>(), false};
     InterfacePtr<HvObject<CollectingSink>> reports{new HvObject<CollectingSink>(), false};
     int32_t job_ends = 0;
@@ -239,8 +249,9 @@ TEST_F(PSProcessorTest, AJobReachesTheInterpreterBehindItsEcho) {
     // Prints "%%[ 12 path ]%%" and CR LF; the path as a string literal.
     const std::string echo = "(%%[ 12 /jobs/a \\(b\\)\\\\c.ps ]%%\\r\\n) print flush ";
     EXPECT_EQ(PSProcessor::job_echo(job_id, "/jobs/a (b)\\c.ps"), echo);
-    EXPECT_EQ(interpreter->given, echo + "%!PS\n%%EndFeature\n%%BeginFeature: *Duplex True\nduplex code\n"
-                                         "%%EndFeature\n%%BeginData: 4 Binary Bytes\nabcd\n%%%page\nshowpage\n");
+    EXPECT_EQ(interpreter->given,
+              echo + "%!PS\n%%EndFeature\n%%BeginFeature: *Duplex True\nduplex code\n"
+                     "%%EndFeature\n%%BeginData: 4 Binary Bytes\nabcd\n%%%page\nshowpage\n");
     EXPECT_EQ(bytes_passed, int32_t(text.size()));
     EXPECT_TRUE(interpreter->started_with_objects);
     EXPECT_EQ(interpreter->ends, 1);
@@ -337,12 +348,15 @@ TEST_F(PSProcessorTest, FailuresByStep) {
         std::wstring document_path = L"/jobs/job.ps";
     };
     const Case cases[] = {
-        {"StartJob refused", "x\n", false, true, L"PostScript RIP error: StartJob error", 0, 0, false},
+        {"StartJob refused", "x\n", false, true, L"PostScript RIP error: StartJob error", 0, 0,
+         false},
         {"EndJob refused", "x\n", true, false, L"PostScript RIP error: EndJob error", 0, 1, false},
-        {"an interpreter error", "%%%error\nmore\n", true, true, format_text1(644, L"undefined in foo"), 0, 1, false},
-        {"a fatal error while scanning", "%%%fatal\n", true, true, L"Fatal PostScript error - 3", 0, 0, true},
-        {"a fatal error in the job echo", "x\n", true, true, L"Fatal PostScript error - 2", 0, 0, true,
-         L"/jobs/%%%fatal.ps"},
+        {"an interpreter error", "%%%error\nmore\n", true, true,
+         format_text1(644, L"undefined in foo"), 0, 1, false},
+        {"a fatal error while scanning", "%%%fatal\n", true, true, L"Fatal PostScript error - 3", 0,
+         0, true},
+        {"a fatal error in the job echo", "x\n", true, true, L"Fatal PostScript error - 2", 0, 0,
+         true, L"/jobs/%%%fatal.ps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -393,7 +407,8 @@ TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
         PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
         ASSERT_TRUE(download.held());
         job = std::thread([&] { error = run("%!PS\nshowpage\n"); });
-        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; }, std::chrono::seconds(60));
+        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; },
+                                 std::chrono::seconds(60));
         EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
         EXPECT_EQ(interpreter->starts, 0);
     }
@@ -418,7 +433,8 @@ TEST_F(PSProcessorTest, TheHeldFlagFollowsTheInterpreterHoldAndAStopEndsTheWaitF
     PSInterpreterLock::ReceiverHold download(ps_interpreter_lock(), never);
     ASSERT_TRUE(download.held());
     while_running = [](PSProcessor& processor) {
-        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; }, std::chrono::seconds(60));
+        test_support::eventually([] { return ps_interpreter_lock().jobs_waiting() != 0; },
+                                 std::chrono::seconds(60));
         ASSERT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
         processor.on_stop(); // as the pipeline's halt stops its stages
     };
@@ -429,7 +445,8 @@ TEST_F(PSProcessorTest, TheHeldFlagFollowsTheInterpreterHoldAndAStopEndsTheWaitF
     EXPECT_EQ(job_ends, 0);
     EXPECT_FALSE(*held);
     EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 0);
-    EXPECT_TRUE(ps_interpreter_lock().is_ripping_paused()) << "the download still holds the interpreter";
+    EXPECT_TRUE(ps_interpreter_lock().is_ripping_paused())
+        << "the download still holds the interpreter";
 }
 
 } // namespace

@@ -140,10 +140,11 @@ protected:
         for (size_t at = 0; at < text.size(); at += 64)
             source->put(raw_data(text.substr(at, 64)));
         source->put(new JobEndMessage());
-        const std::wstring error = test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
-            if (std::string word = word_of(message); !word.empty())
-                words += (words.empty() ? "" : " ") + word;
-        });
+        const std::wstring error =
+            test_support::drain_processor_output(*out.get(), *reports.get(), [&](Message& message) {
+                if (std::string word = word_of(message); !word.empty())
+                    words += (words.empty() ? "" : " ") + word;
+            });
         source->close();
         pages = processor->get_pages_begun();
         processors.push_back(processor);

@@ -48,7 +48,9 @@ constexpr const char* start_up =
     "/Tzsetcmykcolor /setcmykcolor load def\n";
 
 // The build's program folder, which holds the installed control scales.
-fs::path build_program_folder() { return test_support::built_program_folder(); }
+fs::path build_program_folder() {
+    return test_support::built_program_folder();
+}
 
 // The interpreter folder, without its "/", where this build's interpreter
 // reads the CMYK scales of separated plates.
@@ -148,7 +150,8 @@ TEST_F(GhostscriptCheckTest, APageShowsItsScaleSlugAndLabelWhereTheyGo) {
 // part of an item is lost. The interpreter's show prints what it is given.
 TEST_F(GhostscriptCheckTest, EveryItemOfTheSlugPrintsWholeBrokenBetweenWords) {
     auto job = make<test_support::FakeJobInfo>();
-    job->document_path = L"/srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps";
+    job->document_path =
+        L"/srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps";
     control->fill_slug_texts(*job.get(), 0xFFFF);
     fs::create_directories(psfs);
     page->cmyk_scale.clear();
@@ -169,12 +172,16 @@ TEST_F(GhostscriptCheckTest, EveryItemOfTheSlugPrintsWholeBrokenBetweenWords) {
         joined += pieces[i];
         // A line the item goes on after ends between words.
         if (i + 1 < pieces.size() && pieces[i + 1] == "  ") {
-            EXPECT_TRUE(pieces[i].back() == ' ' || pieces[i].back() == '/') << "a word is cut: " << pieces[i];
+            EXPECT_TRUE(pieces[i].back() == ' ' || pieces[i].back() == '/')
+                << "a word is cut: " << pieces[i];
         }
     }
-    EXPECT_EQ(joined, "Document: /srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps"
-                      "Color: Coated FOGRA39 > Didav Graphics CMYK Commercial");
-    EXPECT_GT(std::count(pieces.begin(), pieces.end(), "  "), 2) << "the long items take several lines";
+    EXPECT_EQ(
+        joined,
+        "Document: /srv/hot folders/Customer Brochures/spring catalogue/brochure final proof.ps"
+        "Color: Coated FOGRA39 > Didav Graphics CMYK Commercial");
+    EXPECT_GT(std::count(pieces.begin(), pieces.end(), "  "), 2)
+        << "the long items take several lines";
 }
 
 // A plate of a separated grey job: the CMYK scale shows the plate's own ink

@@ -17,74 +17,75 @@ using namespace marks_test;
 // The line procedures every slug on a frame plate carries, written out as
 // the slug must hold them: each item laid out on as many lines as it needs,
 // broken after a blank or a slash, in the largest type that fits the box.
-const std::string procedures = "/JSlgTextY 28 def\n"
-                               "/JSlgLine 1 def\n"
-                               "/JSlgUpdateLn {\n"
-                               "\tJSlgLine 4 gt {\n"
-                               "\t  /JSlgTextX JSlgTextX 72 add def\n"
-                               "\t  /JSlgTextY 28 def\n"
-                               "\t  /JSlgLine 1 def\n"
-                               "\t} {\n"
-                               "\t  /JSlgTextY JSlgTextY 6 sub def\n"
-                               "\t  /JSlgLine JSlgLine 1 add def\n"
-                               "\t} ifelse\n"
-                               "\tJSlgTextX JSlgTextY moveto\n"
-                               "} def\n"
-                               "/JSlgBreak {\n"
-                               "  /JSlgWidth exch def\n"
-                               "  /JSlgRest exch def\n"
-                               "  JSlgRest stringwidth pop JSlgWidth le {\n"
-                               "\tJSlgRest length\n"
-                               "  } {\n"
-                               "\t/JSlgFit 1 def\n"
-                               "\t{\n"
-                               "\t  JSlgFit JSlgRest length ge {exit} if\n"
-                               "\t  JSlgRest 0 JSlgFit 1 add getinterval stringwidth pop JSlgWidth gt {exit} if\n"
-                               "\t  /JSlgFit JSlgFit 1 add def\n"
-                               "\t} loop\n"
-                               "\t/JSlgCut JSlgFit def\n"
-                               "\tJSlgFit -1 1 {\n"
-                               "\t  /JSlgAt exch def\n"
-                               "\t  JSlgRest JSlgAt 1 sub get dup 32 eq exch 47 eq or {/JSlgCut JSlgAt def exit} if\n"
-                               "\t} for\n"
-                               "\tJSlgCut\n"
-                               "  } ifelse\n"
-                               "} def\n"
-                               "/JSlgWrap {\n"
-                               "  /JSlgText exch def\n"
-                               "  /JSlgCount 0 def\n"
-                               "  /lim 61 def\n"
-                               "  {\n"
-                               "\tJSlgText length 0 eq {exit} if\n"
-                               "\t/JSlgTake JSlgText lim JSlgBreak def\n"
-                               "\tJSlgShow {\n"
-                               "\t  JSlgTextX JSlgTextY moveto\n"
-                               "\t  JSlgCount 0 gt {(  ) show} if\n"
-                               "\t  JSlgText 0 JSlgTake getinterval show\n"
-                               "\t  JSlgUpdateLn\n"
-                               "\t} if\n"
-                               "\t/JSlgCount JSlgCount 1 add def\n"
-                               "\t/JSlgText JSlgText JSlgTake JSlgText length JSlgTake sub getinterval def\n"
-                               "\t{\n"
-                               "\t  JSlgText length 0 eq {exit} if\n"
-                               "\t  JSlgText 0 get 32 ne {exit} if\n"
-                               "\t  /JSlgText JSlgText 1 JSlgText length 1 sub getinterval def\n"
-                               "\t} loop\n"
-                               "\t/lim 58 def\n"
-                               "  } loop\n"
-                               "  JSlgCount\n"
-                               "} def\n"
-                               "/JSlgPrintItems {\n"
-                               "  /JSlgShow false def\n"
-                               "  /JSlgSize 3 def\n"
-                               "  [5 4.5 4 3.5] {\n"
-                               "\tdup /Helvetica-ISOLatin1 findfont exch scalefont setfont\n"
-                               "\t0 JSlgItems {JSlgWrap add} forall 10 le {/JSlgSize exch def exit} {pop} ifelse\n"
-                               "  } forall\n"
-                               "  /Helvetica-ISOLatin1 findfont JSlgSize scalefont setfont\n"
-                               "  /JSlgShow true def\n"
-                               "  JSlgItems {JSlgWrap pop} forall\n"
-                               "} def\n";
+const std::string procedures =
+    "/JSlgTextY 28 def\n"
+    "/JSlgLine 1 def\n"
+    "/JSlgUpdateLn {\n"
+    "\tJSlgLine 4 gt {\n"
+    "\t  /JSlgTextX JSlgTextX 72 add def\n"
+    "\t  /JSlgTextY 28 def\n"
+    "\t  /JSlgLine 1 def\n"
+    "\t} {\n"
+    "\t  /JSlgTextY JSlgTextY 6 sub def\n"
+    "\t  /JSlgLine JSlgLine 1 add def\n"
+    "\t} ifelse\n"
+    "\tJSlgTextX JSlgTextY moveto\n"
+    "} def\n"
+    "/JSlgBreak {\n"
+    "  /JSlgWidth exch def\n"
+    "  /JSlgRest exch def\n"
+    "  JSlgRest stringwidth pop JSlgWidth le {\n"
+    "\tJSlgRest length\n"
+    "  } {\n"
+    "\t/JSlgFit 1 def\n"
+    "\t{\n"
+    "\t  JSlgFit JSlgRest length ge {exit} if\n"
+    "\t  JSlgRest 0 JSlgFit 1 add getinterval stringwidth pop JSlgWidth gt {exit} if\n"
+    "\t  /JSlgFit JSlgFit 1 add def\n"
+    "\t} loop\n"
+    "\t/JSlgCut JSlgFit def\n"
+    "\tJSlgFit -1 1 {\n"
+    "\t  /JSlgAt exch def\n"
+    "\t  JSlgRest JSlgAt 1 sub get dup 32 eq exch 47 eq or {/JSlgCut JSlgAt def exit} if\n"
+    "\t} for\n"
+    "\tJSlgCut\n"
+    "  } ifelse\n"
+    "} def\n"
+    "/JSlgWrap {\n"
+    "  /JSlgText exch def\n"
+    "  /JSlgCount 0 def\n"
+    "  /lim 61 def\n"
+    "  {\n"
+    "\tJSlgText length 0 eq {exit} if\n"
+    "\t/JSlgTake JSlgText lim JSlgBreak def\n"
+    "\tJSlgShow {\n"
+    "\t  JSlgTextX JSlgTextY moveto\n"
+    "\t  JSlgCount 0 gt {(  ) show} if\n"
+    "\t  JSlgText 0 JSlgTake getinterval show\n"
+    "\t  JSlgUpdateLn\n"
+    "\t} if\n"
+    "\t/JSlgCount JSlgCount 1 add def\n"
+    "\t/JSlgText JSlgText JSlgTake JSlgText length JSlgTake sub getinterval def\n"
+    "\t{\n"
+    "\t  JSlgText length 0 eq {exit} if\n"
+    "\t  JSlgText 0 get 32 ne {exit} if\n"
+    "\t  /JSlgText JSlgText 1 JSlgText length 1 sub getinterval def\n"
+    "\t} loop\n"
+    "\t/lim 58 def\n"
+    "  } loop\n"
+    "  JSlgCount\n"
+    "} def\n"
+    "/JSlgPrintItems {\n"
+    "  /JSlgShow false def\n"
+    "  /JSlgSize 3 def\n"
+    "  [5 4.5 4 3.5] {\n"
+    "\tdup /Helvetica-ISOLatin1 findfont exch scalefont setfont\n"
+    "\t0 JSlgItems {JSlgWrap add} forall 10 le {/JSlgSize exch def exit} {pop} ifelse\n"
+    "  } forall\n"
+    "  /Helvetica-ISOLatin1 findfont JSlgSize scalefont setfont\n"
+    "  /JSlgShow true def\n"
+    "  JSlgItems {JSlgWrap pop} forall\n"
+    "} def\n";
 
 class JobSlugTest : public MarkFixture {
 protected:
@@ -127,33 +128,33 @@ TEST_F(JobSlugTest, WithoutAScaleTheBoxIsCentredOnTheBottomMargin) {
     setup->fill_slug_texts(*job.get(), 0xFFFF);
 
     // 612 / 2 - 72 = 234; the bottom margin is 24.
-    EXPECT_TRUE(
-        same_postscript("Tz_BeginEPSF\n"
-                        "/DeviceCMYK setcolorspace\n"
-                        "234 24 translate\n" +
-                            latin1_helvetica_5 +
-                            "0 0 144 36 rectclip\n"
-                            "newpath\n"
-                            "0 0 0 0 setcmykcolor\n"
-                            "0 0 144 36 rectfill\n"
-                            "0 0 0 1.0 setcmykcolor\n"
-                            "1 setlinewidth\n"
-                            "0 0 144 36 rectstroke\n"
-                            "0.5 setlinewidth newpath\n"
-                            "72 0 moveto\n"
-                            "72 36 lineto\n"
-                            "stroke\n"
-                            "/JSlgTextX 3 def\n" +
-                            procedures + "/JSlgItems [\n"
-                            "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n"
-                            "(Job: Brochure \\(final)\n"
-                            "(Media: Normal Bond)\n"
-                            "(Page: 1)\n"
-                            "(Color: Coated FOGRA39 > Proof Press)\n"
-                            "(Job ID: 42)\n"
-                            "] def\nJSlgPrintItems\n"
-                            "Tz_EndEPSF\n",
-                        slug()));
+    EXPECT_TRUE(same_postscript("Tz_BeginEPSF\n"
+                                "/DeviceCMYK setcolorspace\n"
+                                "234 24 translate\n" +
+                                    latin1_helvetica_5 +
+                                    "0 0 144 36 rectclip\n"
+                                    "newpath\n"
+                                    "0 0 0 0 setcmykcolor\n"
+                                    "0 0 144 36 rectfill\n"
+                                    "0 0 0 1.0 setcmykcolor\n"
+                                    "1 setlinewidth\n"
+                                    "0 0 144 36 rectstroke\n"
+                                    "0.5 setlinewidth newpath\n"
+                                    "72 0 moveto\n"
+                                    "72 36 lineto\n"
+                                    "stroke\n"
+                                    "/JSlgTextX 3 def\n" +
+                                    procedures +
+                                    "/JSlgItems [\n"
+                                    "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n"
+                                    "(Job: Brochure \\(final)\n"
+                                    "(Media: Normal Bond)\n"
+                                    "(Page: 1)\n"
+                                    "(Color: Coated FOGRA39 > Proof Press)\n"
+                                    "(Job ID: 42)\n"
+                                    "] def\nJSlgPrintItems\n"
+                                    "Tz_EndEPSF\n",
+                                slug()));
 }
 
 TEST_F(JobSlugTest, StandsRightOfTheScale) {
@@ -178,7 +179,8 @@ TEST_F(JobSlugTest, StandsRightOfTheScale) {
                                     "248 36 lineto\n"
                                     "stroke\n"
                                     "/JSlgTextX 179 def\n" +
-                                    procedures + "/JSlgItems [\n] def\nJSlgPrintItems\nTz_EndEPSF\n",
+                                    procedures +
+                                    "/JSlgItems [\n] def\nJSlgPrintItems\nTz_EndEPSF\n",
                                 slug()));
 }
 
@@ -199,10 +201,11 @@ TEST_F(JobSlugTest, StandsAgainstAScaleWithAnOffsetBoundingBox) {
 TEST_F(JobSlugTest, DocumentAndPageLinesCountThePagesFromEachReset) {
     page->slug_contents = 0x11;
     setup->fill_slug_texts(*job.get(), 0x11);
-    const std::string document =
-        "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n";
+    const std::string document = "(Document: C:\\\\Jobs\\\\brochure \\(final\\).ps)\n";
 
-    const auto items = [&](const char* page) { return "/JSlgItems [\n" + document + page + "] def\nJSlgPrintItems\nTz_EndEPSF\n"; };
+    const auto items = [&](const char* page) {
+        return "/JSlgItems [\n" + document + page + "] def\nJSlgPrintItems\nTz_EndEPSF\n";
+    };
     EXPECT_EQ(items("(Page: 1)\n"), lines());
     EXPECT_EQ(items("(Page: 2)\n"), lines());
     reset();
@@ -227,7 +230,9 @@ TEST_F(JobSlugTest, LineBreaksInAJobNameStayInItsString) {
     job->job_name = L"Proof\r\n) 0 0 moveto (x";
     setup->fill_slug_texts(*job.get(), 0x02);
 
-    EXPECT_EQ("/JSlgItems [\n(Job: Proof\\015\\012\\) 0 0 moveto \\(x)\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Job: Proof\\015\\012\\) 0 0 moveto \\(x)\n] "
+              "def\nJSlgPrintItems\nTz_EndEPSF\n",
+              lines());
 }
 
 TEST_F(JobSlugTest, ATextIsCutToTheJobsBuffer) {
@@ -235,7 +240,9 @@ TEST_F(JobSlugTest, ATextIsCutToTheJobsBuffer) {
     job->document_path = std::wstring(300, L'a');
     setup->fill_slug_texts(*job.get(), 0x01);
 
-    EXPECT_EQ("/JSlgItems [\n(Document: " + std::string(255, 'a') + ")\n] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n(Document: " + std::string(255, 'a') +
+                  ")\n] def\nJSlgPrintItems\nTz_EndEPSF\n",
+              lines());
 }
 
 struct ValueCase {
@@ -336,7 +343,8 @@ TEST_P(SlugValueTable, ShowsTheMediaAndColourOfThePage) {
     page->device_name = c.device_name;
     page->slug_contents = 0x0C;
 
-    EXPECT_EQ("/JSlgItems [\n" + std::string(c.expected) + "] def\nJSlgPrintItems\nTz_EndEPSF\n", lines());
+    EXPECT_EQ("/JSlgItems [\n" + std::string(c.expected) + "] def\nJSlgPrintItems\nTz_EndEPSF\n",
+              lines());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SlugValueTable, ::testing::ValuesIn(value_cases),

@@ -133,7 +133,8 @@ TEST_F(ProofMarkTest, TheLabelIsAPostScriptString) {
     ASSERT_EQ(1u, texts.size());
     EXPECT_NE(std::string::npos,
               texts[0].find("/tempBXWD ( Proof: A \\(B\\) \\\\ C\\012D ) stringwidth"));
-    EXPECT_NE(std::string::npos, texts[0].find("1 3 moveto ( Proof: A \\(B\\) \\\\ C\\012D ) show "));
+    EXPECT_NE(std::string::npos,
+              texts[0].find("1 3 moveto ( Proof: A \\(B\\) \\\\ C\\012D ) show "));
 }
 
 TEST_F(ProofMarkTest, NothingWithoutApprovedColoursOrOnAReset) {

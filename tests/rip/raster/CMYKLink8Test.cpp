@@ -62,9 +62,9 @@ TEST(CMYKLink8, GivesTheLibrarysPixelsToTheBit) {
         ASSERT_EQ(converted.size(), expected.size());
         for (size_t i = 0; i < expected.size(); ++i)
             ASSERT_EQ(int(converted[i]), int(expected[i]))
-                << "pixel " << i / 4 << " (" << int(pixels[i & ~size_t(3)]) << ", " << int(pixels[(i & ~size_t(3)) + 1])
-                << ", " << int(pixels[(i & ~size_t(3)) + 2]) << ", " << int(pixels[(i & ~size_t(3)) + 3])
-                << ") channel " << i % 4;
+                << "pixel " << i / 4 << " (" << int(pixels[i & ~size_t(3)]) << ", "
+                << int(pixels[(i & ~size_t(3)) + 1]) << ", " << int(pixels[(i & ~size_t(3)) + 2])
+                << ", " << int(pixels[(i & ~size_t(3)) + 3]) << ") channel " << i % 4;
     }
 }
 

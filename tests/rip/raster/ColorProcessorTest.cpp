@@ -32,7 +32,8 @@ std::vector<uint8_t> cmyk_pixels_8() {
 std::vector<uint16_t> cmyk_pixels_16() {
     std::vector<uint16_t> pixels;
     for (int v = 0; v < 65536; v += 251)
-        pixels.insert(pixels.end(), {uint16_t(v), uint16_t(65535 - v), uint16_t(v * 13), uint16_t(v / 3)});
+        pixels.insert(pixels.end(),
+                      {uint16_t(v), uint16_t(65535 - v), uint16_t(v * 13), uint16_t(v / 3)});
     return pixels;
 }
 
@@ -76,12 +77,17 @@ TEST_F(ColorProcessorTest, ModesThatDoNotConvertLeaveThePixelsOrRefuseThem) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<ColorProcessor> processor =
             c.by_name ? std::make_unique<ColorProcessor>(link_name_, c.mode)
-                      : std::make_unique<ColorProcessor>(std::vector<std::wstring>{L"A", L"B"}, 0, c.mode);
+                      : std::make_unique<ColorProcessor>(std::vector<std::wstring>{L"A", L"B"}, 0,
+                                                         c.mode);
         std::vector<uint8_t> pixels = cmyk_pixels_8();
         std::vector<uint16_t> wide = cmyk_pixels_16();
         const std::wstring expected = c.error ? c.error : L"no error";
-        EXPECT_EQ(error_text([&] { processor->transform_8(int32_t(pixels.size() / 4), pixels.data()); }), expected);
-        EXPECT_EQ(error_text([&] { processor->transform_16(int32_t(wide.size() / 4), wide.data()); }), expected);
+        EXPECT_EQ(
+            error_text([&] { processor->transform_8(int32_t(pixels.size() / 4), pixels.data()); }),
+            expected);
+        EXPECT_EQ(
+            error_text([&] { processor->transform_16(int32_t(wide.size() / 4), wide.data()); }),
+            expected);
         EXPECT_EQ(pixels, cmyk_pixels_8());
         EXPECT_EQ(wide, cmyk_pixels_16());
     }
@@ -109,14 +115,16 @@ TEST_F(ColorProcessorTest, ADeviceLinkConvertsAsTheColourLibraryDoesPixelByPixel
 
 // Job settings name their CMYK link bare, as the colour folders list it.
 TEST_F(ColorProcessorTest, ABareLinkNameIsTheLinkOfThatNameInTheColourFolders) {
-    const std::filesystem::path installed = folder_.colour("ICCDeviceLinks") / "(Bond) Business Graphics CMYK";
+    const std::filesystem::path installed =
+        folder_.colour("ICCDeviceLinks") / "(Bond) Business Graphics CMYK";
     std::filesystem::create_directories(installed.parent_path());
     std::filesystem::copy_file(link_, installed);
     ColorProcessor processor(L"(Bond) Business Graphics CMYK", 4);
     std::vector<uint8_t> pixels = cmyk_pixels_8();
     processor.transform_8(int32_t(pixels.size() / 4), pixels.data());
     EXPECT_EQ(pixels, reference_8(link_, cmyk_pixels_8(), 4));
-    EXPECT_EQ(error_text([] { ColorProcessor(L"(Gone) Business Graphics CMYK", 4); }), get_text(182));
+    EXPECT_EQ(error_text([] { ColorProcessor(L"(Gone) Business Graphics CMYK", 4); }),
+              get_text(182));
 }
 
 TEST_F(ColorProcessorTest, ATweakNameConvertsThroughItsLinkThenItsCurves) {
@@ -124,16 +132,19 @@ TEST_F(ColorProcessorTest, ATweakNameConvertsThroughItsLinkThenItsCurves) {
     ColorProcessor processor(L"Warmer", 4);
     std::vector<uint8_t> pixels = cmyk_pixels_8();
     processor.transform_8(int32_t(pixels.size() / 4), pixels.data());
-    const std::vector<uint8_t> expected = tweaked_cmyk(L"Warmer", reference_8(link_, cmyk_pixels_8(), 4));
+    const std::vector<uint8_t> expected =
+        tweaked_cmyk(L"Warmer", reference_8(link_, cmyk_pixels_8(), 4));
     EXPECT_EQ(pixels, expected);
-    EXPECT_NE(expected, reference_8(link_, cmyk_pixels_8(), 4)) << "the tweak must change something";
+    EXPECT_NE(expected, reference_8(link_, cmyk_pixels_8(), 4))
+        << "the tweak must change something";
 }
 
 TEST_F(ColorProcessorTest, AProfileChainConvertsThroughTheEnginesLink) {
     ScopedComplementEngine engine;
     ColorProcessor processor(std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}, 3, 4);
     ASSERT_EQ(engine.journal.links.size(), 1u);
-    EXPECT_EQ(engine.journal.links[0], (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
+    EXPECT_EQ(engine.journal.links[0],
+              (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
     EXPECT_EQ(engine.journal.intents[0], 3);
     EXPECT_EQ(engine.journal.progress_stages[0], nullptr);
 
@@ -150,7 +161,8 @@ TEST_F(ColorProcessorTest, AChainEndingInATweakLinksToItsProfileAndAddsItsCurves
     save_tweak(L"Bond tweak", L"Bond Paper", -60);
     ColorProcessor processor(std::vector<std::wstring>{L"Short Run Color", L"Bond tweak"}, 1, 4);
     ASSERT_EQ(engine.journal.links.size(), 1u);
-    EXPECT_EQ(engine.journal.links[0], (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
+    EXPECT_EQ(engine.journal.links[0],
+              (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
 
     std::vector<uint8_t> pixels = cmyk_pixels_8();
     processor.transform_8(int32_t(pixels.size() / 4), pixels.data());
@@ -168,29 +180,39 @@ TEST_F(ColorProcessorTest, FailuresRaiseTheirTexts) {
         std::function<void()> make;
         std::wstring error;
     } cases[] = {
-        {"missing link", [&] { ColorProcessor(test_support::wide(folder_ / "none.icc"), 4); }, get_text(182)},
-        {"not a profile", [&] { ColorProcessor(test_support::wide(folder_ / "not a profile.icc"), 4); },
+        {"missing link", [&] { ColorProcessor(test_support::wide(folder_ / "none.icc"), 4); },
          get_text(182)},
-        {"six output channels", [&] { ColorProcessor(test_support::wide(folder_ / "six inks.icc"), 4); },
-         get_text(183)},
-        {"tweak without its link", [&] {
+        {"not a profile",
+         [&] { ColorProcessor(test_support::wide(folder_ / "not a profile.icc"), 4); },
+         get_text(182)},
+        {"six output channels",
+         [&] { ColorProcessor(test_support::wide(folder_ / "six inks.icc"), 4); }, get_text(183)},
+        {"tweak without its link",
+         [&] {
              save_tweak(L"Orphan", test_support::wide(folder_ / "gone.icc"), 10);
              ColorProcessor(L"Orphan", 4);
          },
          get_text(182)},
-        {"engine not loaded", [&] {
+        {"engine not loaded",
+         [&] {
              ScopedComplementEngine engine(false);
              ColorProcessor({L"A", L"B"}, 0, 4);
          },
          get_text(185)},
-        {"no factory", [&] { ColorProcessor({L"A", L"B"}, 0, 4); }, get_text(185)},
-        {"engine makes no link", [&] {
+        {"no factory",
+         [&] {
+             ColorProcessor({L"A", L"B"}, 0, 4);
+         },
+         get_text(185)},
+        {"engine makes no link",
+         [&] {
              ScopedComplementEngine engine;
              engine.journal.makes_links = false;
              ColorProcessor({L"A", L"B"}, 0, 4);
          },
          L"failed to make transform"},
-        {"engine refuses the pixels", [&] {
+        {"engine refuses the pixels",
+         [&] {
              ScopedComplementEngine engine;
              engine.journal.converts = false;
              ColorProcessor processor({L"A", L"B"}, 0, 4);

@@ -24,8 +24,10 @@ Image test_image(int32_t width, int32_t lines, int channels) {
         for (int32_t x = 0; x < width; ++x)
             for (int c = 0; c < channels; ++c) {
                 const bool flat = x >= width / 2 && x < width / 2 + 6;
-                image[size_t(y)].push_back(
-                    uint8_t(flat ? 90 + 40 * c : (x * 255 / std::max(width - 1, 1) + y * 31 + c * 67 + (x * x) % 13) % 256));
+                image[size_t(y)].push_back(uint8_t(
+                    flat ? 90 + 40 * c
+                         : (x * 255 / std::max(width - 1, 1) + y * 31 + c * 67 + (x * x) % 13) %
+                               256));
             }
     return image;
 }
@@ -40,7 +42,8 @@ std::vector<uint8_t> joined(const Image& image) {
 Image split(const std::vector<uint8_t>& samples, size_t row_bytes) {
     Image image;
     for (size_t at = 0; at + row_bytes <= samples.size(); at += row_bytes)
-        image.emplace_back(samples.begin() + std::ptrdiff_t(at), samples.begin() + std::ptrdiff_t(at + row_bytes));
+        image.emplace_back(samples.begin() + std::ptrdiff_t(at),
+                           samples.begin() + std::ptrdiff_t(at + row_bytes));
     return image;
 }
 
@@ -59,7 +62,8 @@ std::unique_ptr<FrameFixture> frame_of(const Image& image, int channels, bool in
         for (int32_t y = 0; y < lines; ++y)
             for (int32_t x = 0; x < row; ++x)
                 plane[size_t(y) * size_t(stride) + size_t(x)] =
-                    interleaved ? image[size_t(y)][size_t(x)] : image[size_t(y)][size_t(x * channels + p)];
+                    interleaved ? image[size_t(y)][size_t(x)]
+                                : image[size_t(y)][size_t(x * channels + p)];
     }
     return frame;
 }
@@ -70,7 +74,8 @@ Image plane_rows(const FrameFixture& frame, int32_t p, int32_t row_bytes) {
         const uint8_t* row = frame.planes[size_t(p)] + size_t(y) * size_t(frame.layout.line_stride);
         rows.emplace_back(row, row + row_bytes);
         for (int32_t g = row_bytes; g < frame.layout.line_stride; ++g)
-            EXPECT_EQ(row[g], 0xEE) << "the gap after row " << y << " of plane " << p << " is untouched";
+            EXPECT_EQ(row[g], 0xEE)
+                << "the gap after row " << y << " of plane " << p << " is untouched";
     }
     return rows;
 }
@@ -78,7 +83,8 @@ Image plane_rows(const FrameFixture& frame, int32_t p, int32_t row_bytes) {
 Image frame_rows(const ImageFrameMessage& frame, int32_t p, int32_t row_bytes) {
     Image rows;
     for (int32_t y = 0; y < frame.get_layout().lines; ++y) {
-        const uint8_t* row = frame.get_plane(p) + size_t(y) * size_t(frame.get_layout().line_stride);
+        const uint8_t* row =
+            frame.get_plane(p) + size_t(y) * size_t(frame.get_layout().line_stride);
         rows.emplace_back(row, row + row_bytes);
     }
     return rows;
@@ -93,7 +99,8 @@ Image interleave_planes(const std::vector<Image>& planes) {
     return image;
 }
 
-void write_device_link(const std::filesystem::path& path, int inputs, int grid_points, int outputs) {
+void write_device_link(const std::filesystem::path& path, int inputs, int grid_points,
+                       int outputs) {
     iccDescription description;
     description.set_ascii("Test link");
     const char* space = inputs == 3 ? "RGB " : "CMYK";
@@ -117,7 +124,8 @@ struct OpenLink {
 
 } // namespace
 
-std::vector<uint8_t> reference_8(const std::filesystem::path& path, const std::vector<uint8_t>& pixels, int inputs) {
+std::vector<uint8_t> reference_8(const std::filesystem::path& path,
+                                 const std::vector<uint8_t>& pixels, int inputs) {
     OpenLink open(path);
     const size_t count = pixels.size() / size_t(inputs);
     std::vector<uint8_t> out(count * 4);
@@ -126,7 +134,8 @@ std::vector<uint8_t> reference_8(const std::filesystem::path& path, const std::v
     return out;
 }
 
-std::vector<uint16_t> reference_16(const std::filesystem::path& path, const std::vector<uint16_t>& pixels) {
+std::vector<uint16_t> reference_16(const std::filesystem::path& path,
+                                   const std::vector<uint16_t>& pixels) {
     OpenLink open(path);
     std::vector<uint16_t> out(pixels.size());
     for (size_t p = 0; p < pixels.size() / 4; ++p)
@@ -166,7 +175,8 @@ std::vector<uint8_t> tweaked_black(const std::wstring& name, std::vector<uint8_t
     return samples;
 }
 
-int32_t ComplementEngine::create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) {
+int32_t ComplementEngine::create_link(std::vector<std::wstring> profiles, int32_t intent,
+                                      StdPoG* progress_stage) {
     journal_.links.push_back(std::move(profiles));
     journal_.intents.push_back(intent);
     journal_.progress_stages.push_back(progress_stage);
@@ -176,7 +186,8 @@ int32_t ComplementEngine::create_link(std::vector<std::wstring> profiles, int32_
 namespace {
 
 template <typename Sample>
-bool complement(const Sample* source, Sample* destination, int32_t count, int32_t inputs, Sample full) {
+bool complement(const Sample* source, Sample* destination, int32_t count, int32_t inputs,
+                Sample full) {
     // Backwards, so that 3 channels in may share the buffer with 4 out.
     for (int32_t p = count - 1; p >= 0; --p) {
         Sample out[4] = {0, 0, 0, 0};
@@ -189,14 +200,16 @@ bool complement(const Sample* source, Sample* destination, int32_t count, int32_
 
 } // namespace
 
-bool ComplementEngine::transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count,
-                                           int32_t input_channels, int32_t) {
-    return journal_.converts && complement<uint16_t>(source, destination, count, input_channels, 65535);
+bool ComplementEngine::transform_colors_16(const uint16_t* source, uint16_t* destination,
+                                           int32_t count, int32_t input_channels, int32_t) {
+    return journal_.converts &&
+           complement<uint16_t>(source, destination, count, input_channels, 65535);
 }
 
-bool ComplementEngine::transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count,
-                                          int32_t input_channels, int32_t) {
-    return journal_.converts && complement<uint8_t>(source, destination, count, input_channels, 255);
+bool ComplementEngine::transform_colors_8(const uint8_t* source, uint8_t* destination,
+                                          int32_t count, int32_t input_channels, int32_t) {
+    return journal_.converts &&
+           complement<uint8_t>(source, destination, count, input_channels, 255);
 }
 
 ScopedComplementEngine::ScopedComplementEngine(bool load) {
@@ -207,6 +220,8 @@ ScopedComplementEngine::ScopedComplementEngine(bool load) {
     });
 }
 
-ScopedComplementEngine::~ScopedComplementEngine() { set_vek_engine_factory({}); }
+ScopedComplementEngine::~ScopedComplementEngine() {
+    set_vek_engine_factory({});
+}
 
 } // namespace colour_stage_test

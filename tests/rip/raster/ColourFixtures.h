@@ -49,13 +49,15 @@ Image interleave_planes(const std::vector<Image>& planes);
 // A device link of curved tables and a wavy grid of grid_points a channel,
 // inputs channels in and CMYK out, written to path; outputs other than 4 make
 // a link the raster stages refuse.
-void write_device_link(const std::filesystem::path& path, int inputs, int grid_points = 9, int outputs = 4);
+void write_device_link(const std::filesystem::path& path, int inputs, int grid_points = 9,
+                       int outputs = 4);
 
 // Pixels through the link in the file, one at a time with the colour
 // library's single-pixel transform: the reference for the stages.
-std::vector<uint8_t> reference_8(const std::filesystem::path& link, const std::vector<uint8_t>& pixels,
-                                 int inputs);
-std::vector<uint16_t> reference_16(const std::filesystem::path& link, const std::vector<uint16_t>& pixels);
+std::vector<uint8_t> reference_8(const std::filesystem::path& link,
+                                 const std::vector<uint8_t>& pixels, int inputs);
+std::vector<uint16_t> reference_16(const std::filesystem::path& link,
+                                   const std::vector<uint16_t>& pixels);
 
 // Saves a tweak named name in the tweak folder, tied to profile, whose curves
 // lift each channel at its middle control point by lift tenths of a percent.
@@ -80,11 +82,12 @@ struct EngineJournal {
 class ComplementEngine : public VEKLinkerImp {
 public:
     explicit ComplementEngine(EngineJournal& journal) : journal_(journal) {}
-    int32_t create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) override;
-    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t input_channels,
-                             int32_t output_channels) override;
-    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count, int32_t input_channels,
-                            int32_t output_channels) override;
+    int32_t create_link(std::vector<std::wstring> profiles, int32_t intent,
+                        StdPoG* progress_stage) override;
+    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count,
+                             int32_t input_channels, int32_t output_channels) override;
+    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count,
+                            int32_t input_channels, int32_t output_channels) override;
     bool is_loaded() override { return true; }
 
 private:

@@ -108,7 +108,8 @@ TEST_F(GreyAndRGBStagesTest, RGBLinesLeaveAsCMYKThroughTheConversionFile) {
         EXPECT_EQ(line->get_pixel_count(), width);
         EXPECT_EQ(line->get_format(), ImageData::format_cmyk);
     }
-    EXPECT_EQ(rows_of(out, RowForm::cmyk), split(reference_8(rgb_link_, joined(rgb), 3), size_t(width) * 4));
+    EXPECT_EQ(rows_of(out, RowForm::cmyk),
+              split(reference_8(rgb_link_, joined(rgb), 3), size_t(width) * 4));
 }
 
 TEST_F(GreyAndRGBStagesTest, TheConverterRefusesFilesItCannotUse) {

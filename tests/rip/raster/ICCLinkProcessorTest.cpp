@@ -24,8 +24,9 @@ constexpr int32_t width = 37;
 constexpr int32_t lines = 4;
 
 struct Settings {
-    Settings(std::vector<std::wstring> profiles_ = {}, int32_t intent_ = 0, std::wstring adjustment_ = L"",
-             std::wstring black_adjustment_ = L"", bool rgb_ = false, bool line_mode_ = true)
+    Settings(std::vector<std::wstring> profiles_ = {}, int32_t intent_ = 0,
+             std::wstring adjustment_ = L"", std::wstring black_adjustment_ = L"",
+             bool rgb_ = false, bool line_mode_ = true)
         : profiles(std::move(profiles_)), intent(intent_), adjustment(std::move(adjustment_)),
           black_adjustment(std::move(black_adjustment_)), rgb(rgb_), line_mode(line_mode_) {}
     std::vector<std::wstring> profiles;
@@ -49,8 +50,8 @@ protected:
     // Runs one job of messages through a stage set up with settings.
     static Messages run(const Settings& settings, std::vector<Message*> job) {
         StageRun<ICCLinkProcessor> run;
-        run.stage().init(settings.profiles, settings.intent, settings.adjustment, settings.black_adjustment,
-                         settings.rgb, settings.line_mode);
+        run.stage().init(settings.profiles, settings.intent, settings.adjustment,
+                         settings.black_adjustment, settings.rgb, settings.line_mode);
         run.start();
         run.put(std::move(job));
         return run.take_all();
@@ -58,7 +59,8 @@ protected:
 
     static std::vector<Message*> framed(int32_t colour_model, std::vector<Message*> data,
                                         int32_t page_width = width) {
-        std::vector<Message*> job{new JobBeginMessage(0, 1, L"job"), page_begin(page_width, lines, colour_model)};
+        std::vector<Message*> job{new JobBeginMessage(0, 1, L"job"),
+                                  page_begin(page_width, lines, colour_model)};
         job.insert(job.end(), data.begin(), data.end());
         job.push_back(new PageEndMessage());
         job.push_back(new JobEndMessage(0, true));
@@ -105,19 +107,24 @@ TEST_F(ICCLinkProcessorTest, LinesGoThroughTheDeviceLinkAsTheLibraryEvaluatesIt)
 TEST_F(ICCLinkProcessorTest, TheTweakGoesOverTheLinkedPixels) {
     const Image image = test_image(width, lines, 4);
     Messages out = run({{cmyk_link()}, 0, L"Lift"}, job_of(image, RowForm::cmyk, page_colour_cmyk));
-    EXPECT_EQ(rows_of(out, RowForm::cmyk), split(tweaked_cmyk(L"Lift", joined(linked(image))), size_t(width) * 4));
+    EXPECT_EQ(rows_of(out, RowForm::cmyk),
+              split(tweaked_cmyk(L"Lift", joined(linked(image))), size_t(width) * 4));
 }
 
 TEST_F(ICCLinkProcessorTest, ColourModelsLeaveAsCMYKExceptGreyAndTheUnknown) {
     const struct {
         int32_t in, out;
-    } cases[] = {{page_colour_rgb, 4}, {page_colour_cmyk, 4}, {page_colour_plates, 8}, {page_colour_separated, 16}};
+    } cases[] = {{page_colour_rgb, 4},
+                 {page_colour_cmyk, 4},
+                 {page_colour_plates, 8},
+                 {page_colour_separated, 16}};
     const Image image = test_image(width, lines, 4);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
         Messages out = run({{cmyk_link()}}, job_of(image, RowForm::cmyk, c.in));
         EXPECT_EQ(colour_model_of(out), c.out);
-        EXPECT_EQ(rows_of(out, RowForm::cmyk), linked(image)) << "every page but a grey one is converted";
+        EXPECT_EQ(rows_of(out, RowForm::cmyk), linked(image))
+            << "every page but a grey one is converted";
     }
 }
 
@@ -182,7 +189,8 @@ TEST_F(ICCLinkProcessorTest, FramesAreConvertedRowByRowAtTheirStride) {
     auto interleaved = frame_of(image, 4, true);
     auto planar = frame_of(image, 4, false);
     for (FrameFixture* frame : {interleaved.get(), planar.get()}) {
-        Messages out = run({{cmyk_link()}, 0, L"Lift", L"", false, false}, framed(page_colour_cmyk, {frame->message()}));
+        Messages out = run({{cmyk_link()}, 0, L"Lift", L"", false, false},
+                           framed(page_colour_cmyk, {frame->message()}));
         EXPECT_EQ(exception_text(out), L"");
         EXPECT_EQ(all_of<ImageFrameMessage>(out).size(), 1u);
     }
@@ -197,7 +205,8 @@ TEST_F(ICCLinkProcessorTest, RGBInputBecomesCMYKThroughAnRGBLink) {
     const Image rgb = test_image(width, lines, 3);
     const Image expected = split(reference_8(rgb_link_, joined(rgb), 3), size_t(width) * 4);
 
-    Messages by_lines = run({{rgb_link()}, 0, L"", L"", true}, job_of(rgb, RowForm::rgb, page_colour_rgb));
+    Messages by_lines =
+        run({{rgb_link()}, 0, L"", L"", true}, job_of(rgb, RowForm::rgb, page_colour_rgb));
     EXPECT_EQ(colour_model_of(by_lines), page_colour_cmyk);
     for (auto* line : all_of<ImageLineMessage>(by_lines))
         EXPECT_EQ(line->get_format(), ImageData::format_cmyk);
@@ -206,8 +215,8 @@ TEST_F(ICCLinkProcessorTest, RGBInputBecomesCMYKThroughAnRGBLink) {
     for (const bool interleaved : {true, false}) {
         SCOPED_TRACE(interleaved ? "interleaved frame" : "planar frame");
         auto frame = frame_of(rgb, 3, interleaved);
-        Messages out =
-            run({{rgb_link()}, 0, L"", L"", true, false}, framed(page_colour_rgb, {frame->message()}));
+        Messages out = run({{rgb_link()}, 0, L"", L"", true, false},
+                           framed(page_colour_rgb, {frame->message()}));
         EXPECT_EQ(frame->released.wait(0), 0) << "the RGB frame went back to its producer";
         const auto frames = all_of<ImageFrameMessage>(out);
         ASSERT_EQ(frames.size(), 1u);
@@ -221,8 +230,9 @@ TEST_F(ICCLinkProcessorTest, RGBInputBecomesCMYKThroughAnRGBLink) {
             EXPECT_EQ(frame_rows(*frames[0], 0, width * 4), expected);
         } else {
             EXPECT_EQ(layout.line_stride, width);
-            EXPECT_EQ(interleave_planes({frame_rows(*frames[0], 0, width), frame_rows(*frames[0], 1, width),
-                                         frame_rows(*frames[0], 2, width), frame_rows(*frames[0], 3, width)}),
+            EXPECT_EQ(interleave_planes(
+                          {frame_rows(*frames[0], 0, width), frame_rows(*frames[0], 1, width),
+                           frame_rows(*frames[0], 2, width), frame_rows(*frames[0], 3, width)}),
                       expected);
         }
     }
@@ -247,7 +257,8 @@ TEST_F(ICCLinkProcessorTest, AProfileChainIsLinkedByTheEngineWhenTheStageStarts)
     run.put(job_of({{0, 1, 128, 255}}, RowForm::cmyk, page_colour_cmyk));
     Messages out = run.take_all();
     ASSERT_EQ(engine.journal.links.size(), 1u);
-    EXPECT_EQ(engine.journal.links[0], (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
+    EXPECT_EQ(engine.journal.links[0],
+              (std::vector<std::wstring>{L"Short Run Color", L"Bond Paper"}));
     EXPECT_EQ(engine.journal.intents[0], 2);
     EXPECT_EQ(engine.journal.progress_stages[0], static_cast<StdPoG*>(&run.stage()));
     EXPECT_EQ(rows_of(out, RowForm::cmyk), (Image{{255, 254, 127, 0}}));
@@ -266,14 +277,28 @@ TEST_F(ICCLinkProcessorTest, FailuresInTheStageBodyEndItWithTheirText) {
         std::function<std::vector<Message*>()> job;
         std::wstring error;
     } cases[] = {
-        {"no link made", [&] { engine.journal.makes_links = false; }, {{L"A", L"B"}},
-         [] { return job_of({{1, 2, 3, 4}}, RowForm::cmyk, page_colour_cmyk); }, get_text(186)},
-        {"pixels refused", [&] { engine.journal.converts = false; }, {{L"A", L"B"}},
-         [] { return job_of({{1, 2, 3, 4}}, RowForm::cmyk, page_colour_cmyk); }, get_text(189)},
-        {"rows past the stride", [] {}, {{cmyk_link()}, 0, L"", L"", false, false},
+        {"no link made",
+         [&] { engine.journal.makes_links = false; },
+         {{L"A", L"B"}},
+         [] {
+             return job_of({{1, 2, 3, 4}}, RowForm::cmyk, page_colour_cmyk);
+         },
+         get_text(186)},
+        {"pixels refused",
+         [&] { engine.journal.converts = false; },
+         {{L"A", L"B"}},
+         [] {
+             return job_of({{1, 2, 3, 4}}, RowForm::cmyk, page_colour_cmyk);
+         },
+         get_text(189)},
+        {"rows past the stride",
+         [] {},
+         {{cmyk_link()}, 0, L"", L"", false, false},
          [&] { return framed(page_colour_cmyk, {overlapping->message()}); },
          L"The frame's lines are longer than its line stride."},
-        {"a plane missing", [] {}, {{cmyk_link()}, 0, L"", L"", false, false},
+        {"a plane missing",
+         [] {},
+         {{cmyk_link()}, 0, L"", L"", false, false},
          [&] { return framed(page_colour_cmyk, {missing_plane->message()}); },
          L"The frame lacks a plane its page's colours need."},
     };
@@ -297,7 +322,10 @@ TEST_F(ICCLinkProcessorTest, InitRefusesLinksItCannotUse) {
         {"missing file", {{test_support::wide(folder_ / "none.icc")}}, true, get_text(182)},
         {"CMYK link for RGB input", {{cmyk_link()}, 0, L"", L"", true}, true, get_text(183)},
         {"RGB link for CMYK input", {{rgb_link()}}, true, get_text(183)},
-        {"six output channels", {{test_support::wide(folder_ / "six inks.icc")}}, true, get_text(183)},
+        {"six output channels",
+         {{test_support::wide(folder_ / "six inks.icc")}},
+         true,
+         get_text(183)},
         {"engine not loaded", {{L"A", L"B"}}, false, get_text(185)},
     };
     for (const auto& c : cases) {
@@ -321,8 +349,9 @@ TEST_F(ICCLinkProcessorTest, StrayMessagesAndAMissingDestinationTakeTheDefaultPa
     out.clear();
     EXPECT_EQ(plane_rows(*frame, 0, width * 4), test_image(width, lines, 4));
 
-    Messages stray = run({{cmyk_link()}, 0, L"", L"", false, false},
-                         framed(page_colour_cmyk, {line_of(test_image(width, 1, 4)[0], RowForm::cmyk)}));
+    Messages stray =
+        run({{cmyk_link()}, 0, L"", L"", false, false},
+            framed(page_colour_cmyk, {line_of(test_image(width, 1, 4)[0], RowForm::cmyk)}));
     EXPECT_EQ(all_of<UnknownMessageMessage>(stray).size(), 1u);
     EXPECT_TRUE(all_of<ImageLineMessage>(stray).empty());
 
@@ -338,7 +367,8 @@ TEST_F(ICCLinkProcessorTest, StrayMessagesAndAMissingDestinationTakeTheDefaultPa
     do
         reported.emplace_back(wired.pipeline().get());
     while (dynamic_cast<DoneMessage*>(reported.back().get()) == nullptr);
-    EXPECT_TRUE(all_of<ImageLineMessage>(reported).empty()) << "converted lines go to the next stage, not the pipeline";
+    EXPECT_TRUE(all_of<ImageLineMessage>(reported).empty())
+        << "converted lines go to the next stage, not the pipeline";
 }
 
 } // namespace

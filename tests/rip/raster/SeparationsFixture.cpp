@@ -42,15 +42,19 @@ SeparationsFixture::SeparationsFixture() {
     EXPECT_TRUE(test_support::open_english_catalogue());
     LibraryHeaderFields fields;
     fields.count = 2;
-    write_library("Spots", joined({library_header(fields),
-                                   library_record("Spot A", {200, 40, 80},
-                                                  {{{5000, 6000, 2000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}}),
-                                   library_record("Spot B", {40, 160, 220},
-                                                  {{{7000, -3000, -4000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}})}));
+    write_library(
+        "Spots",
+        joined({library_header(fields),
+                library_record("Spot A", {200, 40, 80},
+                               {{{5000, 6000, 2000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}}),
+                library_record(
+                    "Spot B", {40, 160, 220},
+                    {{{7000, -3000, -4000}, {U, U, U}, {U, U, U}, {U, U, U}, {U, U, U}}})}));
     profile_ = write_link("separation.icc", separation_link);
 }
 
-std::wstring SeparationsFixture::write_link(const std::string& name, const LinkFunction& f, int grid_points) const {
+std::wstring SeparationsFixture::write_link(const std::string& name, const LinkFunction& f,
+                                            int grid_points) const {
     AbTag tag;
     tag.inputs = 3;
     tag.outputs = 4;
@@ -73,7 +77,8 @@ SpotDeviceTable SeparationsFixture::device_table(const std::wstring& name) const
     SepsTransform transform(link.get());
     std::unique_ptr<CustomColor> color;
     std::unique_ptr<SpotDeviceTable> table;
-    EXPECT_TRUE(ColorLibrary::LoadCustomColor(name, L"", &transform, color, table)) << "no colour " << narrow(name);
+    EXPECT_TRUE(ColorLibrary::LoadCustomColor(name, L"", &transform, color, table))
+        << "no colour " << narrow(name);
     return table ? *table : SpotDeviceTable{};
 }
 

@@ -23,7 +23,8 @@ protected:
 
     // A device link from Lab to CMYK whose A2B0 is a grid of the function;
     // answers its path.
-    std::wstring write_link(const std::string& name, const LinkFunction& f, int grid_points = 9) const;
+    std::wstring write_link(const std::string& name, const LinkFunction& f,
+                            int grid_points = 9) const;
     // The separation profile every stage of these tests reads.
     const std::wstring& separation_profile() const { return profile_; }
     // The device table of the colour through the separation profile.

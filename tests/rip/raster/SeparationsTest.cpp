@@ -3,13 +3,13 @@
 
 #include "RasterStageRun.h"
 #include "SeparationsFixture.h"
+#include "colour/icc/iccDeviceLink.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
-#include "support/TestProfiles.h"
-#include "rip/raster/SepsTransform.h"
-#include "colour/icc/iccDeviceLink.h"
 #include "rip/raster/SeparationProfile.h"
+#include "rip/raster/SepsTransform.h"
+#include "support/TestProfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,14 @@ struct Plates {
     Image b = {{0, 0, 64, 255, 0, 250}, {0, 100, 0, 255, 33, 0}, {255, 1, 2, 3, 4, 0}};
 
     const Image& named(const std::wstring& name) const {
-        if (name == L"Cyan") return c;
-        if (name == L"Magenta") return m;
-        if (name == L"Yellow") return y;
-        if (name == L"Black") return k;
+        if (name == L"Cyan")
+            return c;
+        if (name == L"Magenta")
+            return m;
+        if (name == L"Yellow")
+            return y;
+        if (name == L"Black")
+            return k;
         return name == L"Spot A" ? a : b;
     }
 };
@@ -68,17 +72,20 @@ private:
 
 // The page the overprint formula gives: each pixel's CMYK, then Spot A's and
 // Spot B's tints overprinted in turn (no ink leaves a pixel alone).
-Image overprinted(const Plates& p, bool converted, const SpotDeviceTable& a, const SpotDeviceTable& b) {
+Image overprinted(const Plates& p, bool converted, const SpotDeviceTable& a,
+                  const SpotDeviceTable& b) {
     Image cmyk(height);
     for (size_t row = 0; row < size_t(height); ++row)
         for (size_t x = 0; x < size_t(width); ++x) {
             uint8_t px[4] = {p.c[row][x], p.m[row][x], p.y[row][x], p.k[row][x]};
             for (uint8_t& v : px)
                 v = converted ? CountingConversion::curve(v) : v;
-            for (const auto& [tint, table] : {std::pair{p.a[row][x], &a}, std::pair{p.b[row][x], &b}})
+            for (const auto& [tint, table] :
+                 {std::pair{p.a[row][x], &a}, std::pair{p.b[row][x], &b}})
                 if (tint != 0)
                     for (size_t i = 0; i < 4; ++i)
-                        px[i] = uint8_t((65025 - (255 - (*table)[4 * tint + i]) * (255 - px[i])) / 255);
+                        px[i] =
+                            uint8_t((65025 - (255 - (*table)[4 * tint + i]) * (255 - px[i])) / 255);
             cmyk[row].insert(cmyk[row].end(), px, px + 4);
         }
     return cmyk;
@@ -94,7 +101,8 @@ PageBeginMessage* separated_page(int32_t colour_model, std::vector<std::wstring>
 }
 
 // One line with each named plate's row as its plane (0 to 3 process, 4 on spots).
-ImageLineMessage* line_of_planes(const Plates& p, size_t row, const std::vector<std::wstring>& spots) {
+ImageLineMessage* line_of_planes(const Plates& p, size_t row,
+                                 const std::vector<std::wstring>& spots) {
     auto* line = new ImageLineMessage(width);
     const Image* process[] = {&p.c, &p.m, &p.y, &p.k};
     auto plane = [&](const Image& image) {
@@ -113,8 +121,8 @@ ImageLineMessage* line_of_planes(const Plates& p, size_t row, const std::vector<
 using FrameStore = std::vector<std::unique_ptr<std::vector<uint8_t>>>;
 
 // The messages of one plate: begin, its lines or its frame, end.
-std::vector<Message*> plate_of(const std::wstring& name, const Image& image, bool line_mode, FrameStore& store,
-                               int32_t number) {
+std::vector<Message*> plate_of(const std::wstring& name, const Image& image, bool line_mode,
+                               FrameStore& store, int32_t number) {
     std::vector<Message*> plate{new SeparationBeginMessage(1, number, name)};
     if (line_mode) {
         for (const auto& row : image)
@@ -124,9 +132,10 @@ std::vector<Message*> plate_of(const std::wstring& name, const Image& image, boo
         for (const auto& row : image)
             data->insert(data->end(), row.begin(), row.end());
         ImageFrameMessage::Layout layout{int32_t(image.empty() ? 0 : image[0].size()),
-                                         int32_t(image.empty() ? 0 : image[0].size()), int32_t(image.size()), 1,
-                                         false};
-        plate.push_back(new ImageFrameMessage(1, layout, nullptr, 0, {data->data(), nullptr, nullptr, nullptr}));
+                                         int32_t(image.empty() ? 0 : image[0].size()),
+                                         int32_t(image.size()), 1, false};
+        plate.push_back(new ImageFrameMessage(1, layout, nullptr, 0,
+                                              {data->data(), nullptr, nullptr, nullptr}));
     }
     plate.push_back(new SeparationEndMessage(1));
     return plate;
@@ -165,8 +174,8 @@ TEST(SpotOverprint, CombinesInkCoveragesMultiplicatively) {
     struct Case {
         uint8_t v, e, expected;
     } cases[] = {
-        {0, 0, 0}, {100, 0, 100}, {255, 0, 255}, {0, 255, 255}, {100, 255, 255},
-        {128, 128, 191}, {200, 50, 210}, {1, 1, 1},
+        {0, 0, 0},       {100, 0, 100},   {255, 0, 255},  {0, 255, 255},
+        {100, 255, 255}, {128, 128, 191}, {200, 50, 210}, {1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "v " << int(c.v) << " e " << int(c.e));
@@ -179,8 +188,12 @@ TEST(SpotOverprint, MediaKindFollowsTheMediaName) {
         const wchar_t* media;
         const wchar_t* kind;
     } cases[] = {
-        {L"Bond 90g", L"Bond"},         {L"Clear Transparency", L"Bond"}, {L"Transparency Bond", L"Bond"},
-        {L"Coated Gloss", L"Coated Gloss"}, {L"", L""},                    {L"bond", L"bond"},
+        {L"Bond 90g", L"Bond"},
+        {L"Clear Transparency", L"Bond"},
+        {L"Transparency Bond", L"Bond"},
+        {L"Coated Gloss", L"Coated Gloss"},
+        {L"", L""},
+        {L"bond", L"bond"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(media_kind(c.media), c.kind) << narrow(c.media);
@@ -188,7 +201,8 @@ TEST(SpotOverprint, MediaKindFollowsTheMediaName) {
 
 TEST_F(SeparationsTest, TheTransformRescalesLabBetweenItsTwoEncodings) {
     // C, M, Y and K all follow L*; the lookup's L* 100 is 65280.
-    const std::wstring path = write_link("lightness.icc", [](int, const std::vector<double>& x) { return x[0] * 65535; }, 2);
+    const std::wstring path = write_link(
+        "lightness.icc", [](int, const std::vector<double>& x) { return x[0] * 65535; }, 2);
     std::unique_ptr<iccDeviceLink> link = read_separation_profile(path);
     SepsTransform transform(link.get());
     struct Case {
@@ -224,7 +238,8 @@ TEST_F(SeparationsTest, APreSeparatedJobComesOutAsTheOverprintOfItsSpots) {
         run.start();
         const std::vector<std::wstring> spots = {L"Spot A", L"Spot B"};
         run.put({new JobBeginMessage(0, 1, L"job"),
-                 separated_page(page_colour_separated, spots, {L"Cyan", L"Magenta", L"Yellow", L"Black"})});
+                 separated_page(page_colour_separated, spots,
+                                {L"Cyan", L"Magenta", L"Yellow", L"Black"})});
         for (size_t row = 0; row < size_t(height); ++row)
             run.put(line_of_planes(p, row, spots));
         run.put({new PageEndMessage(), new JobEndMessage(0, true)});
@@ -240,12 +255,13 @@ TEST_F(SeparationsTest, APreSeparatedJobComesOutAsTheOverprintOfItsSpots) {
     }
 
     for (bool line_mode : {true, false}) {
-        SCOPED_TRACE(line_mode ? "FrameModeSepsProcessor, lines" : "FrameModeSepsProcessor, frames");
+        SCOPED_TRACE(line_mode ? "FrameModeSepsProcessor, lines"
+                               : "FrameModeSepsProcessor, frames");
         auto pixels = std::make_shared<int>(0), prepared = std::make_shared<int>(0);
         auto buffer = std::make_shared<FrameBuffer>(size_t(4 * width * height));
         StageRun<FrameModeSepsProcessor> run;
-        run.stage().init(1, std::make_unique<CountingConversion>(pixels, prepared), separation_profile(), L"Coated",
-                         line_mode, buffer, false, false);
+        run.stage().init(1, std::make_unique<CountingConversion>(pixels, prepared),
+                         separation_profile(), L"Coated", line_mode, buffer, false, false);
         run.start();
         FrameStore store;
         run.put({new JobBeginMessage(0, 1, L"job"), separated_page(page_colour_plates)});
@@ -340,8 +356,10 @@ TEST_F(SeparationsTest, APlateThatDoesNotFitTheFrameBufferFails) {
         size_t buffer_size;
         const Image* second_plate;
     } cases[] = {
-        {"lines, the pipeline's buffer too small for the page", true, size_t(4 * width * height - 1), &p.m},
-        {"frames, the pipeline's buffer too small for the first plate", false, size_t(4 * width * height - 1), &p.m},
+        {"lines, the pipeline's buffer too small for the page", true,
+         size_t(4 * width * height - 1), &p.m},
+        {"frames, the pipeline's buffer too small for the first plate", false,
+         size_t(4 * width * height - 1), &p.m},
         {"frames, a later plate of another size", false, size_t(4 * width * height), &narrow_plate},
     };
     for (const Case& c : cases) {
@@ -404,7 +422,8 @@ TEST_F(SeparationsTest, APageWithoutBlackWarnsTheJobWhenBlackIsExpected) {
         {
             SCOPED_TRACE("FrameModeSepsProcessor");
             StageRun<FrameModeSepsProcessor> run;
-            run.stage().init(9, nullptr, separation_profile(), L"", true, nullptr, c.expects_1, c.expects_2);
+            run.stage().init(9, nullptr, separation_profile(), L"", true, nullptr, c.expects_1,
+                             c.expects_2);
             run.start(true, true);
             FrameStore store;
             run.put(new JobBeginMessage(0, 1, L"job"));
@@ -435,7 +454,8 @@ TEST_F(SeparationsTest, AnUnreadableSeparationProfileFailsTheSetUp) {
     struct Case {
         std::wstring path;
         uint32_t text;
-    } cases[] = {{(root() / "missing.icc").wstring(), 182}, {(root() / "Color").wstring(), 182},
+    } cases[] = {{(root() / "missing.icc").wstring(), 182},
+                 {(root() / "Color").wstring(), 182},
                  {not_a_link.wstring(), 183}};
     for (const Case& c : cases) {
         SCOPED_TRACE(narrow(c.path));

@@ -74,7 +74,10 @@ FAKE_EXPORT void fakeVekClearJournal() {
 // none began within the time.
 FAKE_EXPORT int fakeVekWaitUntilComputing(int limit_ms) {
     std::unique_lock guard(lock);
-    return computing_changed.wait_for(guard, std::chrono::milliseconds(limit_ms), [] { return computing; }) ? 1 : 0;
+    return computing_changed.wait_for(guard, std::chrono::milliseconds(limit_ms),
+                                      [] { return computing; })
+               ? 1
+               : 0;
 }
 
 FAKE_EXPORT void fakeVekScript(int makes_link, int progress_calls) {
@@ -83,13 +86,14 @@ FAKE_EXPORT void fakeVekScript(int makes_link, int progress_calls) {
     next_progress_calls = progress_calls;
 }
 
-FAKE_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int count, const int* intents, int intent_count,
-                                        VekProgressCallback callback, int tag) {
+FAKE_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int count, const int* intents,
+                                        int intent_count, VekProgressCallback callback, int tag) {
     std::string names;
     for (int i = 0; i < count; ++i)
         names += (i ? "|" : "") + std::string(profiles[i] != nullptr ? profiles[i] : "(null)");
-    note("vekLinkCreate " + names + " count=" + std::to_string(count) + " intents=" + std::to_string(intent_count) +
-         " intent=" + std::to_string(intent_count > 0 ? intents[0] : -99) + " tag=" + std::to_string(tag));
+    note("vekLinkCreate " + names + " count=" + std::to_string(count) +
+         " intents=" + std::to_string(intent_count) + " intent=" +
+         std::to_string(intent_count > 0 ? intents[0] : -99) + " tag=" + std::to_string(tag));
     bool makes;
     int calls;
     {
@@ -114,8 +118,8 @@ FAKE_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int count, 
     }
     for (int i = 1; i <= calls; ++i) {
         const int answer = callback(calls, i, tag);
-        note("callback " + std::to_string(calls) + " " + std::to_string(i) + " " + std::to_string(tag) + " -> " +
-             std::to_string(answer));
+        note("callback " + std::to_string(calls) + " " + std::to_string(i) + " " +
+             std::to_string(tag) + " -> " + std::to_string(answer));
     }
     if (!makes) {
         note("none");
@@ -131,13 +135,14 @@ FAKE_EXPORT VekLinkHandle vekLinkCreate(const char* const* profiles, int count, 
 }
 
 FAKE_EXPORT int vekLinkTransformColors(VekLinkHandle link, const void*, int source_format, void*,
-                                       int destination_format, int count, VekProgressCallback callback, int tag) {
+                                       int destination_format, int count,
+                                       VekProgressCallback callback, int tag) {
     note("vekLinkTransformColors " + std::to_string(link != nullptr ? link->id : 0) + " " +
-         std::to_string(source_format) + " " + std::to_string(destination_format) + " " + std::to_string(count) +
-         " tag=" + std::to_string(tag));
+         std::to_string(source_format) + " " + std::to_string(destination_format) + " " +
+         std::to_string(count) + " tag=" + std::to_string(tag));
     const int answer = callback(count, count, tag);
-    note("callback " + std::to_string(count) + " " + std::to_string(count) + " " + std::to_string(tag) + " -> " +
-         std::to_string(answer));
+    note("callback " + std::to_string(count) + " " + std::to_string(count) + " " +
+         std::to_string(tag) + " -> " + std::to_string(answer));
     return link != nullptr && answer != 0;
 }
 
@@ -146,8 +151,10 @@ FAKE_EXPORT void vekLinkDelete(VekLinkHandle link) {
     delete link;
 }
 
-#define FAKE_SETTER(name)                                                                                              \
-    FAKE_EXPORT void name(int value) { note(#name " " + std::to_string(value)); }
+#define FAKE_SETTER(name)                                                                          \
+    FAKE_EXPORT void name(int value) {                                                             \
+        note(#name " " + std::to_string(value));                                                   \
+    }
 
 FAKE_SETTER(vekSetLogErrorsOnly)
 FAKE_SETTER(vekSetMaxCacheMegSize)
@@ -165,9 +172,15 @@ FAKE_SETTER(vekSetCustomGCRSliderLimit)
 FAKE_SETTER(vekSetRenderingIntentsChoice)
 FAKE_SETTER(vekSetLanguage)
 
-FAKE_EXPORT void vekSetCachePath(const wchar_t* folder) { note("vekSetCachePath " + narrow(folder)); }
-FAKE_EXPORT void vekSetCacheHistoryPath(const wchar_t* folder) { note("vekSetCacheHistoryPath " + narrow(folder)); }
+FAKE_EXPORT void vekSetCachePath(const wchar_t* folder) {
+    note("vekSetCachePath " + narrow(folder));
+}
+FAKE_EXPORT void vekSetCacheHistoryPath(const wchar_t* folder) {
+    note("vekSetCacheHistoryPath " + narrow(folder));
+}
 
 #ifndef FAKE_VEK_INCOMPLETE
-FAKE_EXPORT void vekSavePreferences() { note("vekSavePreferences"); }
+FAKE_EXPORT void vekSavePreferences() {
+    note("vekSavePreferences");
+}
 #endif

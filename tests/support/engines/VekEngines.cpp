@@ -6,7 +6,8 @@
 
 namespace test_support {
 
-std::filesystem::path install_vek_engine(const std::filesystem::path& program_folder, VekEngine engine) {
+std::filesystem::path install_vek_engine(const std::filesystem::path& program_folder,
+                                         VekEngine engine) {
     const std::filesystem::path built = engine == VekEngine::real   ? VARONYX_REAL_VEK_ENGINE
                                         : engine == VekEngine::fake ? VARONYX_FAKE_VEK_ENGINE
                                                                     : VARONYX_INCOMPLETE_VEK_ENGINE;
@@ -27,14 +28,18 @@ std::string FakeVekJournal::text() const {
     return journal();
 }
 
-void FakeVekJournal::clear() { reinterpret_cast<void (*)()>(library_.symbol("fakeVekClearJournal"))(); }
+void FakeVekJournal::clear() {
+    reinterpret_cast<void (*)()>(library_.symbol("fakeVekClearJournal"))();
+}
 
 void FakeVekJournal::script(bool makes_link, int progress_calls) {
-    reinterpret_cast<void (*)(int, int)>(library_.symbol("fakeVekScript"))(makes_link ? 1 : 0, progress_calls);
+    reinterpret_cast<void (*)(int, int)>(library_.symbol("fakeVekScript"))(makes_link ? 1 : 0,
+                                                                           progress_calls);
 }
 
 bool FakeVekJournal::wait_until_computing(int limit_ms) {
-    return reinterpret_cast<int (*)(int)>(library_.symbol("fakeVekWaitUntilComputing"))(limit_ms) != 0;
+    return reinterpret_cast<int (*)(int)>(library_.symbol("fakeVekWaitUntilComputing"))(limit_ms) !=
+           0;
 }
 
 } // namespace test_support

@@ -18,7 +18,8 @@ enum class VekEngine {
 
 // Copies the engine into the program folder as VEK/ZelAPIVEK.so; answers
 // the copy's path.
-std::filesystem::path install_vek_engine(const std::filesystem::path& program_folder, VekEngine engine);
+std::filesystem::path install_vek_engine(const std::filesystem::path& program_folder,
+                                         VekEngine engine);
 
 // The journal and script of a fake engine installed in a program folder:
 // holds the library loaded, so the journal outlives the engine instances of

@@ -34,7 +34,9 @@ void write_file(const wchar_t* name, const std::string& text) {
     }
 }
 
-std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring widen(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 class Interpreter : public Object<IHvPostScriptRIP> {
 public:
@@ -126,12 +128,15 @@ public:
     }
     int32_t GetFeature(int32_t) override { return 0; }
     IHvPrinter* CreatePrinter(IHvUnknown*) override { return nullptr; }
-    void GetModelStrings(char* model, int32_t model_capacity, char* second, int32_t second_capacity) override {
+    void GetModelStrings(char* model, int32_t model_capacity, char* second,
+                         int32_t second_capacity) override {
         std::snprintf(model, size_t(model_capacity), "%s", "FakeModel");
         std::snprintf(second, size_t(second_capacity), "%s", "");
     }
     IHvUnknown* GetCompression() override { return nullptr; }
-    void GetText(int32_t, wchar_t* buffer, int32_t capacity) override { copy_text(L"", buffer, capacity); }
+    void GetText(int32_t, wchar_t* buffer, int32_t capacity) override {
+        copy_text(L"", buffer, capacity);
+    }
 };
 
 class ScannerType : public Object<IHvScannerType> {};

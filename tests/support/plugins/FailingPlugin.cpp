@@ -12,5 +12,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     return false;
 }
 
-IHvUnknown* HvCreateObject(HvRegistration*) { return nullptr; }
+IHvUnknown* HvCreateObject(HvRegistration*) {
+    return nullptr;
+}
 void HvUnload() {}

@@ -2,5 +2,9 @@
 
 #include "TestPluginKit.h"
 
-bool HvLoad(IHvUnknown*, const wchar_t*, wchar_t*, int32_t) { return true; }
-IHvUnknown* HvCreateObject(HvRegistration*) { return nullptr; }
+bool HvLoad(IHvUnknown*, const wchar_t*, wchar_t*, int32_t) {
+    return true;
+}
+IHvUnknown* HvCreateObject(HvRegistration*) {
+    return nullptr;
+}

@@ -33,12 +33,14 @@ std::vector<std::wstring> split(const std::wstring& text) {
 
 class SubmittingInput : public Object<IHvInputMethod> {
 public:
-    explicit SubmittingInput(IHvJobSubmission* submission) : submission_(submission) { submission_->AddRef(); }
+    explicit SubmittingInput(IHvJobSubmission* submission) : submission_(submission) {
+        submission_->AddRef();
+    }
 
     const wchar_t* GetName() override { return command_.c_str(); }
     const wchar_t* GetDescription() override {
-        description_ = L"id=" + std::to_wstring(job_id_) + L" results=" + results_ +
-                       L" stopped=" + std::to_wstring(stopped_.load());
+        description_ = L"id=" + std::to_wstring(job_id_) + L" results=" + results_ + L" stopped=" +
+                       std::to_wstring(stopped_.load());
         return description_.c_str();
     }
     void SetName(const wchar_t* name) override { command_ = name != nullptr ? name : L""; }
@@ -68,8 +70,8 @@ private:
         const std::wstring verb = command_.substr(0, blank);
         const std::vector<std::wstring> parts = split(command_.substr(blank + 1));
         if (verb == L"file") {
-            submission_->SubmitFile(&job_id_, parts[0].c_str(), false, parts.size() > 1 ? parts[1].c_str() : L"",
-                                    false);
+            submission_->SubmitFile(&job_id_, parts[0].c_str(), false,
+                                    parts.size() > 1 ? parts[1].c_str() : L"", false);
             return;
         }
         IHvSendData* data = submission_->SubmitStream(&job_id_, 0, parts[0].c_str(), false);
@@ -111,7 +113,8 @@ public:
     const wchar_t* GetName() override { return L"Test Submitter"; }
     int32_t GetFeature(int32_t) override { return 0; }
     void GetDefaultSettings(IHvArchive&) override {}
-    IHvInputMethod* CreateInputMethod(IHvJobSubmission* submission, IHvPrinter*, IHvPPDInfo*, IHvArchive&) override {
+    IHvInputMethod* CreateInputMethod(IHvJobSubmission* submission, IHvPrinter*, IHvPPDInfo*,
+                                      IHvArchive&) override {
         return submission != nullptr ? new SubmittingInput(submission) : nullptr;
     }
 };
@@ -128,7 +131,8 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t*, int32_t) {
 }
 
 IHvUnknown* HvCreateObject(HvRegistration* registration) {
-    return registration != nullptr && registration->value == 1 ? new SubmittingInputType() : nullptr;
+    return registration != nullptr && registration->value == 1 ? new SubmittingInputType()
+                                                               : nullptr;
 }
 
 void HvUnload() {}

@@ -150,19 +150,24 @@ public:
     void SaveSettings(IHvArchive& archive) override { write_settings(archive, settings_); }
     int32_t GetIntValue(int32_t id) override {
         switch (id) {
-        case 1: return settings_.kind;
-        case 2: return 1;
-        case 3: return 0;
-        case 4: return settings_.pages;
-        default: return 0;
+        case 1:
+            return settings_.kind;
+        case 2:
+            return 1;
+        case 3:
+            return 0;
+        case 4:
+            return settings_.pages;
+        default:
+            return 0;
         }
     }
     const wchar_t* GetStringValue(int32_t id) override {
-        const std::wstring* value = id == 6 ? &settings_.printer
-                                  : id == 7 ? &settings_.slot
-                                  : id == 8 ? &settings_.size
-                                  : id == 9 ? &settings_.media
-                                            : nullptr;
+        const std::wstring* value = id == 6   ? &settings_.printer
+                                    : id == 7 ? &settings_.slot
+                                    : id == 8 ? &settings_.size
+                                    : id == 9 ? &settings_.media
+                                              : nullptr;
         return value == nullptr || value->empty() ? nullptr : value->c_str();
     }
     void Reserved3() override {}
@@ -185,11 +190,13 @@ private:
 // its jobs are read from their spool files.
 class TextConverterType : public Object<IHvFileToPSType> {
 public:
-    TextConverterType(const wchar_t* name, bool text, bool rotates) : name_(name), text_(text), rotates_(rotates) {}
+    TextConverterType(const wchar_t* name, bool text, bool rotates)
+        : name_(name), text_(text), rotates_(rotates) {}
     const wchar_t* GetName() override { return name_; }
     void Reserved1() override {}
     bool Supports(int32_t what) override { return rotates_ && (what == 1 || what == 3); }
-    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*, IHvArchive& settings) override {
+    int32_t Identify(const uint8_t* header, int32_t length, const wchar_t*,
+                     IHvArchive& settings) override {
         if (!text_)
             return length >= 2 && std::memcmp(header, "%!", 2) == 0 ? 2 : 0;
         if (length < 4 || std::memcmp(header, "%TXT", 4) != 0)

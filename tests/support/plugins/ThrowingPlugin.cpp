@@ -12,5 +12,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t*, int32_t) {
     throw std::runtime_error("no press found");
 }
 
-IHvUnknown* HvCreateObject(HvRegistration*) { return nullptr; }
+IHvUnknown* HvCreateObject(HvRegistration*) {
+    return nullptr;
+}
 void HvUnload() {}

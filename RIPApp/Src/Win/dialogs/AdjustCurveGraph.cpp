@@ -14,7 +14,8 @@ using namespace adjust_curve;
 // that handles on its edges are drawn whole.
 constexpr int margin = 6;
 
-const QColor channel_colours[4] = {QColor(2, 171, 234), QColor(242, 8, 132), QColor(252, 243, 5), QColor(0, 0, 0)};
+const QColor channel_colours[4] = {QColor(2, 171, 234), QColor(242, 8, 132), QColor(252, 243, 5),
+                                   QColor(0, 0, 0)};
 const QColor grid_colour(192, 192, 192);
 
 } // namespace
@@ -25,18 +26,22 @@ int CurveState::single_channel() const {
     return int(std::find(shown.begin(), shown.end(), true) - shown.begin());
 }
 
-AdjustCurveGraph::AdjustCurveGraph(QWidget* owner_window, const CurveState& state, Handlers handlers)
+AdjustCurveGraph::AdjustCurveGraph(QWidget* owner_window, const CurveState& state,
+                                   Handlers handlers)
     : QWidget(owner_window), owner_(owner_window), state_(state), handlers_(std::move(handlers)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void AdjustCurveGraph::set_area(const ui::Rect& area) {
     graph_ = graph_geometry(area);
-    setGeometry(graph_.left - margin, graph_.top - margin, 4 * graph_.qw + 2 * margin, 4 * graph_.qh + 2 * margin);
+    setGeometry(graph_.left - margin, graph_.top - margin, 4 * graph_.qw + 2 * margin,
+                4 * graph_.qh + 2 * margin);
     picture_ = QImage(width(), height(), QImage::Format_RGB32);
 }
 
-void AdjustCurveGraph::repaint_now() { repaint(); }
+void AdjustCurveGraph::repaint_now() {
+    repaint();
+}
 
 ui::Point AdjustCurveGraph::in_owner(const QPointF& local) const {
     const QPoint at = mapTo(owner_, local.toPoint());
@@ -49,11 +54,13 @@ void AdjustCurveGraph::draw() {
     QPainter p(&picture_);
     p.fillRect(picture_.rect(), palette().color(QPalette::Button));
     // In the picture the graph rectangle starts at (margin, margin).
-    const int left = margin, top = margin, right = margin + 4 * graph_.qw, bottom = margin + 4 * graph_.qh;
+    const int left = margin, top = margin, right = margin + 4 * graph_.qw,
+              bottom = margin + 4 * graph_.qh;
     const int qw = graph_.qw, qh = graph_.qh;
     p.fillRect(QRect(left, top, right - left, bottom - top), Qt::white);
     p.setPen(QPen(Qt::black, 1));
-    const QPoint frame[] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
+    const QPoint frame[] = {
+        {left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
     p.drawPolyline(frame, 5);
     p.setPen(QPen(grid_colour, 1));
     p.drawLine(left + 1, top + 2 * qh, right - 1, top + 2 * qh);
@@ -67,7 +74,8 @@ void AdjustCurveGraph::draw() {
             if (!state_.shown[size_t(c)])
                 continue;
             p.setPen(QPen(channel_colours[c], 2, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            const std::vector<ui::Point> points = correction_curve_points(state_.values[size_t(c)], left, top, qw, qh);
+            const std::vector<ui::Point> points =
+                correction_curve_points(state_.values[size_t(c)], left, top, qw, qh);
             std::vector<QPoint> line;
             line.reserve(points.size());
             for (const ui::Point& point : points)
@@ -98,8 +106,8 @@ void AdjustCurveGraph::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || channel < 0)
         return;
     const ui::Point at = in_owner(event->position());
-    const auto handles = point_handle_positions(state_.values[size_t(channel)], graph_.left, graph_.top, graph_.qw,
-                                                graph_.qh);
+    const auto handles = point_handle_positions(state_.values[size_t(channel)], graph_.left,
+                                                graph_.top, graph_.qw, graph_.qh);
     const int point = handle_at(handles, at.x, at.y, graph_);
     if (point < 0)
         return;

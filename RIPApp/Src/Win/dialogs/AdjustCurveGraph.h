@@ -54,7 +54,9 @@ public:
     int dragged_point() const { return dragged_; }
     // The handle centres of the single shown channel at the last drawing, in
     // the owner window's coordinates.
-    const std::array<ui::Point, adjust_curve::point_count>& handle_positions() const { return handles_; }
+    const std::array<ui::Point, adjust_curve::point_count>& handle_positions() const {
+        return handles_;
+    }
     // The picture as last drawn, the graph rectangle at (6, 6).
     const QImage& picture() const { return picture_; }
 

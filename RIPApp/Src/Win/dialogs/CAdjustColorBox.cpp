@@ -5,8 +5,8 @@
 #include "Win/dialogs/CAdjustColorBox_private.h"
 #include "Win/dialogs/JobSetNames.h"
 #include "Win/layer/ComboBox.h"
-#include "Win/layer/MessageBox.h"
 #include "Win/layer/DialogTemplate.h"
+#include "Win/layer/MessageBox.h"
 #include "Win/layer/Profile.h"
 #include "Win/views/CMaskedNumEdit.h"
 #include "core/HalvionPrefs.h"
@@ -31,10 +31,12 @@ constexpr int channels = 4;
 constexpr int black = 3;
 constexpr int point_max_chars = 5;
 constexpr int density_max_chars = 3;
-constexpr const wchar_t* check_state_names[channels] = {L"CheckboxStateC", L"CheckboxStateM", L"CheckboxStateY",
-                                                        L"CheckboxStateK"};
+constexpr const wchar_t* check_state_names[channels] = {L"CheckboxStateC", L"CheckboxStateM",
+                                                        L"CheckboxStateY", L"CheckboxStateK"};
 
-int point_id(int channel, int point) { return first_point + adjust_curve::point_count * channel + point; }
+int point_id(int channel, int point) {
+    return first_point + adjust_curve::point_count * channel + point;
+}
 
 QLabel* right_aligned(QWidget* label) {
     auto* l = static_cast<QLabel*>(label);
@@ -43,7 +45,8 @@ QLabel* right_aligned(QWidget* label) {
 }
 
 // The device links (kind 2) and destination profiles (kind 3) of a media.
-std::vector<CAdjustColorBox::TargetEntry> list_targets(const RIPProfiles& profiles, const std::wstring& media) {
+std::vector<CAdjustColorBox::TargetEntry> list_targets(const RIPProfiles& profiles,
+                                                       const std::wstring& media) {
     std::vector<CAdjustColorBox::TargetEntry> targets;
     std::vector<RIPProfileEntry> links, destinations;
     profiles.list_device_links(links, media);
@@ -74,11 +77,14 @@ void CAdjustColorBox::lay_out() {
     const struct {
         const wchar_t* label;
         int id, top;
-    } lists[] = {{L"Printer:", printer_list, 13}, {L"Media:", media_list, 30}, {L"Target:", target_list, 47},
+    } lists[] = {{L"Printer:", printer_list, 13},
+                 {L"Media:", media_list, 30},
+                 {L"Target:", target_list, 47},
                  {L"File:", file_list, 64}};
     for (const auto& list : lists) {
         right_aligned(t.label(list.label, 12, list.top + 2, 48, 8));
-        add_control(list.id, t.place(new ui::ComboBox(nullptr, sorted_list), 65, list.top, 163, 13));
+        add_control(list.id,
+                    t.place(new ui::ComboBox(nullptr, sorted_list), 65, list.top, 163, 13));
     }
     add_control(printer_label, t.label(L"Static", 65, 15, 163, 8));
 
@@ -97,7 +103,8 @@ void CAdjustColorBox::lay_out() {
     t.group(L"Settings", 7, 156, 231, 96);
     const wchar_t* heads[] = {L"6%", L"25%", L"50%", L"75%", L"100%"};
     for (int p = 0; p < adjust_curve::point_count; ++p)
-        static_cast<QLabel*>(t.label(heads[p], 64 + 33 * p, 166, 32, 8))->setAlignment(Qt::AlignCenter);
+        static_cast<QLabel*>(t.label(heads[p], 64 + 33 * p, 166, 32, 8))
+            ->setAlignment(Qt::AlignCenter);
     const wchar_t* names[channels] = {L"&Cyan", L"&Magenta", L"&Yellow", L"Blac&k"};
     const wchar_t* tips[channels] = {adjust_color_text::cyan_tip, adjust_color_text::magenta_tip,
                                      adjust_color_text::yellow_tip, adjust_color_text::black_tip};
@@ -160,9 +167,9 @@ void CAdjustColorBox::on_init_dialog() {
     }
     for (int c = 0; c < channels; ++c)
         controls().set_check(first_check + c, curves_.shown[size_t(c)] ? 1 : 0);
-    graph_->set_area(ui::Rect::from_size(controls().control(graph_area)->x(), controls().control(graph_area)->y(),
-                                         controls().control(graph_area)->width(),
-                                         controls().control(graph_area)->height()));
+    graph_->set_area(ui::Rect::from_size(
+        controls().control(graph_area)->x(), controls().control(graph_area)->y(),
+        controls().control(graph_area)->width(), controls().control(graph_area)->height()));
     fill_lists();
     tweak_to_controls();
     const bool files = controls().item_count(file_list) > 0;
@@ -182,7 +189,8 @@ void CAdjustColorBox::do_data_exchange(ui::DataExchange& dx) {
     curves_.has_file = !file_text_.empty();
 }
 
-void CAdjustColorBox::exchange_point_value(ui::DataExchange& dx, int id, int8_t& value, bool six_percent) {
+void CAdjustColorBox::exchange_point_value(ui::DataExchange& dx, int id, int8_t& value,
+                                           bool six_percent) {
     if (!dx.saving()) {
         float percent = adjust_curve::point_value_percent(value);
         dx.text(id, percent);
@@ -204,10 +212,12 @@ void CAdjustColorBox::fill_lists() {
     apply_last_tweak();
     fill_media_list();
     if (!fill_target_list()) {
-        ui::message_box(this, adjust_color_text::no_targets, {}, {ui::Buttons::ok, ui::Icon::none, 0});
+        ui::message_box(this, adjust_color_text::no_targets, {},
+                        {ui::Buttons::ok, ui::Icon::none, 0});
         // The plain close: nothing of the closing is done, and the dialog
         // goes as soon as its loop runs.
-        QMetaObject::invokeMethod(this, [this] { end_dialog(ui::id_cancel); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { end_dialog(ui::id_cancel); }, Qt::QueuedConnection);
         return;
     }
     fill_file_list();
@@ -235,7 +245,8 @@ void CAdjustColorBox::fill_printer_list() {
 }
 
 void CAdjustColorBox::apply_last_tweak() {
-    const std::wstring last = the_prefs != nullptr ? the_prefs->get_last_color_tweak() : std::wstring();
+    const std::wstring last =
+        the_prefs != nullptr ? the_prefs->get_last_color_tweak() : std::wstring();
     if (!last.empty() && color_tweak_exists(last)) {
         const ColorTweak tweak(last);
         std::vector<std::wstring> names;
@@ -248,7 +259,8 @@ void CAdjustColorBox::apply_last_tweak() {
         std::vector<std::wstring> media;
         if (type != nullptr)
             type->get_media_types(media);
-        if (type != nullptr && std::find(media.begin(), media.end(), tweak.media_name) != media.end()) {
+        if (type != nullptr &&
+            std::find(media.begin(), media.end(), tweak.media_name) != media.end()) {
             remembered_media_ = type->get_media_type_text(tweak.media_name);
             for (const TargetEntry& target : list_targets(*profiles_, tweak.media_name))
                 if (target.description == tweak.profile_description)
@@ -279,7 +291,8 @@ void CAdjustColorBox::fill_media_list() {
 }
 
 std::wstring CAdjustColorBox::selected_media_type() {
-    const std::wstring text = controls().get_selection(media_list) >= 0 ? controls().get_text(media_list) : L"";
+    const std::wstring text =
+        controls().get_selection(media_list) >= 0 ? controls().get_text(media_list) : L"";
     for (const auto& [name, shown] : media_pairs_)
         if (shown == text)
             return name;
@@ -295,15 +308,17 @@ bool CAdjustColorBox::fill_target_list() {
     if (profiles_ == nullptr)
         return false;
     targets_ = list_targets(*profiles_, media);
-    std::stable_sort(targets_.begin(), targets_.end(), [](const TargetEntry& a, const TargetEntry& b) {
-        return platform::to_utf16(a.description) < platform::to_utf16(b.description);
-    });
+    std::stable_sort(
+        targets_.begin(), targets_.end(), [](const TargetEntry& a, const TargetEntry& b) {
+            return platform::to_utf16(a.description) < platform::to_utf16(b.description);
+        });
     for (const TargetEntry& target : targets_)
         controls().add_item(target_list, target.description);
     controls().enable(target_list, !targets_.empty());
     if (!targets_.empty())
         select_or_first(target_list, remembered_target_);
-    target_text_ = controls().get_selection(target_list) >= 0 ? controls().get_text(target_list) : L"";
+    target_text_ =
+        controls().get_selection(target_list) >= 0 ? controls().get_text(target_list) : L"";
     return true;
 }
 
@@ -327,15 +342,17 @@ void CAdjustColorBox::fill_file_list() {
         list_color_tweaks(L"", L"", names, ignored, ColorTweak::not_tied, ColorTweak::grey_kind);
     }
     // The lister leaves one or two names in the folder's order.
-    std::sort(names.begin(), names.end(),
-              [](const std::wstring& a, const std::wstring& b) { return platform::to_utf16(a) < platform::to_utf16(b); });
+    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
+        return platform::to_utf16(a) < platform::to_utf16(b);
+    });
     controls().clear_items(file_list);
     if (!names.empty()) {
         controls().enable(file_list, true);
         enable_curve_controls(true);
         for (const std::wstring& name : names)
             controls().add_item(file_list, name);
-        const std::wstring last = trimmed_name(the_prefs != nullptr ? the_prefs->get_last_color_tweak() : L"");
+        const std::wstring last =
+            trimmed_name(the_prefs != nullptr ? the_prefs->get_last_color_tweak() : L"");
         const int found = find_exact(file_list, last, true);
         file_text_ = found >= 0 ? controls().item_text(file_list, found) : names.front();
         controls().set_selection(file_list, find_exact(file_list, file_text_, false));
@@ -421,14 +438,16 @@ void CAdjustColorBox::load_check_states() {
     if (!colour_)
         return;
     for (int c = 0; c < channels; ++c)
-        curves_.shown[size_t(c)] = ui::get_profile_int(ui::settings_section, check_state_names[c], 0) != 0;
+        curves_.shown[size_t(c)] =
+            ui::get_profile_int(ui::settings_section, check_state_names[c], 0) != 0;
 }
 
 void CAdjustColorBox::save_check_states() {
     if (!colour_)
         return;
     for (int c = 0; c < channels; ++c)
-        ui::write_profile_int(ui::settings_section, check_state_names[c], curves_.shown[size_t(c)] ? 1 : 0);
+        ui::write_profile_int(ui::settings_section, check_state_names[c],
+                              curves_.shown[size_t(c)] ? 1 : 0);
 }
 
 int CAdjustColorBox::edit_id_of(QObject* watched) {
@@ -518,5 +537,6 @@ bool CAdjustColorBox::select_or_first(int id, const std::wstring& text) {
 void CAdjustColorBox::remember_lists() {
     const int ids[] = {printer_list, media_list, target_list, file_list};
     for (size_t i = 0; i < shown_.size(); ++i)
-        shown_[i] = {ids[i], controls().get_selection(ids[i]) >= 0 ? controls().get_text(ids[i]) : L""};
+        shown_[i] = {ids[i],
+                     controls().get_selection(ids[i]) >= 0 ? controls().get_text(ids[i]) : L""};
 }

@@ -62,7 +62,8 @@ void CAdjustColorBox::on_list_chosen(int id) {
     const int chosen = controls().get_selection(id);
     // The edits belong to what the list showed: it shows that again while
     // they are saved, and keeps showing it when the operator cancels.
-    const auto shown = std::find_if(shown_.begin(), shown_.end(), [id](const auto& s) { return s.first == id; });
+    const auto shown =
+        std::find_if(shown_.begin(), shown_.end(), [id](const auto& s) { return s.first == id; });
     controls().set_selection(id, find_exact(id, shown->second, false));
     if (!ask_save_changes())
         return;
@@ -97,8 +98,9 @@ void CAdjustColorBox::on_file_chosen() {
 bool CAdjustColorBox::ask_save_changes() {
     if (!modified_ || file_text_.empty())
         return true;
-    const ui::Answer answer = ui::message_box(this, format_text1(text::save_changes, file_text_), {},
-                                              {ui::Buttons::yes_no_cancel, ui::Icon::warning, 0});
+    const ui::Answer answer =
+        ui::message_box(this, format_text1(text::save_changes, file_text_), {},
+                        {ui::Buttons::yes_no_cancel, ui::Icon::warning, 0});
     if (answer == ui::Answer::cancel)
         return false;
     return answer != ui::Answer::yes || on_save();
@@ -223,8 +225,9 @@ void CAdjustColorBox::close_box() {
     if (const int id = edit_id_of(QApplication::focusWidget()))
         on_edit_left(id);
     if (modified_) {
-        const ui::Answer answer = ui::message_box(this, format_text1(text::save_changes, file_text_), {},
-                                                  {ui::Buttons::yes_no_cancel, ui::Icon::warning, 1});
+        const ui::Answer answer =
+            ui::message_box(this, format_text1(text::save_changes, file_text_), {},
+                            {ui::Buttons::yes_no_cancel, ui::Icon::warning, 1});
         if (answer == ui::Answer::cancel)
             return;
         if (answer == ui::Answer::yes && !on_save())

@@ -30,7 +30,9 @@ CCIDProcessDlg::CCIDProcessDlg(QWidget* parent, ATObject::Options options)
     layout->addLayout(buttons);
 }
 
-CCIDProcessDlg::~CCIDProcessDlg() { stop_download(); }
+CCIDProcessDlg::~CCIDProcessDlg() {
+    stop_download();
+}
 
 void CCIDProcessDlg::showEvent(QShowEvent* event) {
     ui::Dialog::showEvent(event);
@@ -38,7 +40,8 @@ void CCIDProcessDlg::showEvent(QShowEvent* event) {
         return;
     set_status(initializing_text);
     // The port is made once the window shows, so the user sees the progress.
-    QMetaObject::invokeMethod(this, [this] { start_download(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { start_download(); }, Qt::QueuedConnection);
     shown_ = true;
 }
 

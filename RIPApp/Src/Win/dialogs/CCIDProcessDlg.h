@@ -31,7 +31,8 @@ public:
     static constexpr const wchar_t* initializing_text = L"Initializing...";
     static constexpr const wchar_t* creating_port_text = L"Creating AppleTalk Port";
     static constexpr const wchar_t* ready_text =
-        L"AppleTalk Port Ready.\r\nServer Name: Qrx CID Download.\r\n***Warning*** Exiting before completion\r\n"
+        L"AppleTalk Port Ready.\r\nServer Name: Qrx CID Download.\r\n***Warning*** Exiting before "
+        L"completion\r\n"
         L"may render installer disk unusable.";
     static constexpr const wchar_t* failed_text =
         L"The AppleTalk Port could not be opened.\r\nNo CID font can be added or removed now;\r\n"

@@ -23,7 +23,8 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent) : ui::Dialog(parent) {
     const ui::DialogTemplate layout(*this, 186, 70);
     layout.label(L"New password:", 10, 12, 68, 8);
     layout.label(L"Re-type password:", 10, 30, 68, 8);
-    for (const auto& [id, top] : {std::pair{change_password_id::new_password, 10}, std::pair{retyped, 28}}) {
+    for (const auto& [id, top] :
+         {std::pair{change_password_id::new_password, 10}, std::pair{retyped, 28}}) {
         auto* edit = new QLineEdit;
         edit->setEchoMode(QLineEdit::Password);
         add_control(id, layout.place(edit, 80, top, 96, 13));
@@ -31,7 +32,8 @@ CChangePasswordDlg::CChangePasswordDlg(QWidget* parent) : ui::Dialog(parent) {
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, layout.place(ok, 36, 50, 50, 14));
-    add_control(ui::id_cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 100, 50, 50, 14));
+    add_control(ui::id_cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 100, 50, 50, 14));
 }
 
 void CChangePasswordDlg::on_init_dialog() {
@@ -56,7 +58,8 @@ void CChangePasswordDlg::on_ok() {
     if (!update_data(true))
         return;
     if (new_password_ != retyped_) {
-        ui::message_box(this, get_text(entries_differ_text), L"", {ui::Buttons::ok, ui::Icon::error, 0});
+        ui::message_box(this, get_text(entries_differ_text), L"",
+                        {ui::Buttons::ok, ui::Icon::error, 0});
         clear_entries();
         controls().focus(change_password_id::new_password);
         return;
@@ -68,4 +71,6 @@ void CChangePasswordDlg::on_ok() {
     end_dialog(ui::id_ok);
 }
 
-std::wstring CChangePasswordDlg::take_password() { return std::exchange(new_password_, {}); }
+std::wstring CChangePasswordDlg::take_password() {
+    return std::exchange(new_password_, {});
+}

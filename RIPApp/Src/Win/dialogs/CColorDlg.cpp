@@ -9,8 +9,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSlider>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QToolTip>
 
 #include <array>
@@ -26,7 +26,9 @@ constexpr float level_scale = 0.005f;
 // The tip's text turns black over colours lighter than this.
 constexpr float light_tip = 0.45f;
 
-QColor to_qcolor(COLORREF c) { return colour_from_ref(c); }
+QColor to_qcolor(COLORREF c) {
+    return colour_from_ref(c);
+}
 
 // The window's icon: a small wheel of six hues.
 QIcon wheel_icon() {
@@ -105,14 +107,17 @@ void CColorDlg::lay_out() {
     use_unfilled_frame(t.group(L"", 238, 84, 62, 42));
     for (int c = 0; c < 3; ++c) {
         t.label(channels[c], 244, 47 + 10 * c, 24, 8);
-        controls().add(selected_red + c, value_text(t.label(L"0", 268, 47 + 10 * c, 25, 8), Qt::AlignRight));
+        controls().add(selected_red + c,
+                       value_text(t.label(L"0", 268, 47 + 10 * c, 25, 8), Qt::AlignRight));
         t.label(channels[c], 244, 92 + 10 * c, 24, 8);
-        controls().add(hover_red + c, value_text(t.label(L"0", 268, 92 + 10 * c, 25, 8), Qt::AlignRight));
+        controls().add(hover_red + c,
+                       value_text(t.label(L"0", 268, 92 + 10 * c, 25, 8), Qt::AlignRight));
     }
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, t.place(ok, 190, 206, 50, 14));
-    add_control(ui::id_cancel, t.place(new QPushButton(QStringLiteral("Cancel")), 250, 206, 50, 14));
+    add_control(ui::id_cancel,
+                t.place(new QPushButton(QStringLiteral("Cancel")), 250, 206, 50, 14));
 }
 
 void CColorDlg::on_init_dialog() {
@@ -144,7 +149,9 @@ void CColorDlg::on_init_dialog() {
     show_components(selected_red, selected_);
 }
 
-int CColorDlg::slider(int id) { return static_cast<QSlider*>(controls().control(id))->value(); }
+int CColorDlg::slider(int id) {
+    return static_cast<QSlider*>(controls().control(id))->value();
+}
 
 void CColorDlg::show_slider_values() {
     controls().set_text(lightness_value, std::to_wstring(slider(lightness_slider)));
@@ -231,7 +238,8 @@ void CColorDlg::draw_named_grid(QPainter& painter) const {
     painter.setPen(Qt::black);
     for (int r = 0; r < grid_rows; ++r)
         for (int k = 0; k < grid_columns; ++k) {
-            painter.setBrush(to_qcolor(named_colors[static_cast<size_t>(k + grid_columns * r)].colour));
+            painter.setBrush(
+                to_qcolor(named_colors[static_cast<size_t>(k + grid_columns * r)].colour));
             // The outline takes the rectangle's last column and row, as the
             // cells' own edges.
             painter.drawRect(grid_.left + k * cw, grid_.top + r * ch, cw - 1, ch - 1);

@@ -5,7 +5,8 @@
 
 #include <QPushButton>
 
-CDlgLanguageChooser::CDlgLanguageChooser(QWidget* parent, const std::vector<std::wstring>& languages)
+CDlgLanguageChooser::CDlgLanguageChooser(QWidget* parent,
+                                         const std::vector<std::wstring>& languages)
     : ui::Dialog(parent), list_(new ui::ListBox(nullptr, {false, false})), languages_(languages) {
     setObjectName(QStringLiteral("dialog 232"));
     setWindowTitle(QStringLiteral("Choose a Language"));
@@ -15,7 +16,8 @@ CDlgLanguageChooser::CDlgLanguageChooser(QWidget* parent, const std::vector<std:
     ok->setDefault(true);
     ok->setAutoDefault(true);
     add_control(ui::id_ok, layout.place(ok, 18, 92, 50, 14));
-    add_control(language_chooser_id::cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 82, 92, 50, 14));
+    add_control(language_chooser_id::cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 82, 92, 50, 14));
     list_->set_double_clicked([this] { on_ok(); });
 }
 

@@ -8,7 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-CDownloadCIDFontDlg::CDownloadCIDFontDlg(QWidget* parent) : ui::Dialog(parent), fonts_(new ui::ListBox(this)) {
+CDownloadCIDFontDlg::CDownloadCIDFontDlg(QWidget* parent)
+    : ui::Dialog(parent), fonts_(new ui::ListBox(this)) {
     setWindowTitle(QStringLiteral("Download CID Font"));
     run_download = [](QWidget* owner) { CCIDProcessDlg(owner).do_modal(); };
 

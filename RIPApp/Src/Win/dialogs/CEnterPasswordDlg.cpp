@@ -31,7 +31,8 @@ CEnterPasswordDlg::CEnterPasswordDlg(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, layout.place(ok, 36, 58, 50, 14));
-    add_control(ui::id_cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 100, 58, 50, 14));
+    add_control(ui::id_cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 100, 58, 50, 14));
     connect(edit_, &QLineEdit::textChanged, this, [this] { on_edit_changed(); });
 }
 

@@ -58,7 +58,8 @@ constexpr const wchar_t* null_printer = L"PrinterSettingsDlg:  Null printer obje
 constexpr const wchar_t* no_trays = L"The PPD for the selected device does not define any trays.";
 constexpr const wchar_t* tray_count_differs =
     L"The PPD for the selected device does not match the currently defined number of trays.";
-constexpr const wchar_t* init_failed = L"System initialization failed.  The exception message was: \r\n";
+constexpr const wchar_t* init_failed =
+    L"System initialization failed.  The exception message was: \r\n";
 
 struct Tip {
     int id;
@@ -102,8 +103,8 @@ void warn(QWidget* owner, const std::wstring& text, const std::wstring& caption 
 } // namespace
 
 const std::vector<CGenericPrinterDlg::TimeoutChoice>& CGenericPrinterDlg::timeout_choices() {
-    static const std::vector<TimeoutChoice> choices = {{0, 174},    {30, 175},   {120, 176}, {600, 177},
-                                                       {1800, 178}, {3600, 179}, {-1, 180}};
+    static const std::vector<TimeoutChoice> choices = {
+        {0, 174}, {30, 175}, {120, 176}, {600, 177}, {1800, 178}, {3600, 179}, {-1, 180}};
     return choices;
 }
 
@@ -111,9 +112,10 @@ void CGenericPrinterDlg::set_page_alignment_dialog(PageAlignmentRunner runner) {
     page_alignment_runner() = std::move(runner);
 }
 
-CGenericPrinterDlg::CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer, Printer* printer,
-                                       bool editable)
-    : ui::Dialog(parent), document_(document), new_printer_(new_printer), editable_(editable), printer_(printer),
+CGenericPrinterDlg::CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer,
+                                       Printer* printer, bool editable)
+    : ui::Dialog(parent), document_(document), new_printer_(new_printer), editable_(editable),
+      printer_(printer),
       permission_(has_permission(printers_right, get_roles().get_current_role())),
       no_media_text_(get_text(no_media)) {
     setObjectName(QStringLiteral("dialog 156"));
@@ -143,12 +145,15 @@ CGenericPrinterDlg::CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, 
                    {page_alignment, "&Page Alignment ...", 122},
                    {reset_count, "&Reset Print Count ...", 140}};
     for (const auto& b : buttons)
-        add_control(b.id, t.place(new QPushButton(QString::fromLatin1(b.text)), 122, b.top, 103, 14));
+        add_control(b.id,
+                    t.place(new QPushButton(QString::fromLatin1(b.text)), 122, b.top, 103, 14));
     const struct {
         int id;
         const wchar_t* label;
         int top;
-    } counts[] = {{cmyk_count, L"CMYK Count:", 105}, {gray_count, L"Gray Count:", 123}, {print_count, L"Print Count:", 141}};
+    } counts[] = {{cmyk_count, L"CMYK Count:", 105},
+                  {gray_count, L"Gray Count:", 123},
+                  {print_count, L"Print Count:", 141}};
     for (const auto& c : counts) {
         t.label(c.label, 14, c.top + 2, 50, 8);
         auto* value = new QLabel;
@@ -170,14 +175,17 @@ CGenericPrinterDlg::CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, 
                  {media_size, L"Media Size:", 235, true}};
     for (const auto& l : lists) {
         t.label(l.label, 14, l.top + 2, 50, 8);
-        add_control(l.id, t.place(new ui::ComboBox(nullptr, {l.sorted, false}), 66, l.top, 159, 13));
+        add_control(l.id,
+                    t.place(new ui::ComboBox(nullptr, {l.sorted, false}), 66, l.top, 159, 13));
     }
-    add_control(delete_printer, t.place(new QPushButton(QStringLiteral("Delete ...")), 165, 261, 60, 14));
+    add_control(delete_printer,
+                t.place(new QPushButton(QStringLiteral("Delete ...")), 165, 261, 60, 14));
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, t.place(ok, 122, 294, 50, 14));
-    add_control(ui::id_cancel, t.place(new QPushButton(QStringLiteral("Cancel")), 182, 294, 50, 14));
+    add_control(ui::id_cancel,
+                t.place(new QPushButton(QStringLiteral("Cancel")), 182, 294, 50, 14));
 }
 
 CGenericPrinterDlg::~CGenericPrinterDlg() = default;
@@ -198,7 +206,8 @@ void CGenericPrinterDlg::on_init_dialog() {
     } catch (const std::exception& failure) {
         report_open_failure(init_failed + widen(failure.what()));
     } catch (...) {
-        report_open_failure(format_text2(unexpected_error, widen(__FILE__), std::to_wstring(__LINE__)));
+        report_open_failure(
+            format_text2(unexpected_error, widen(__FILE__), std::to_wstring(__LINE__)));
     }
 }
 
@@ -206,7 +215,8 @@ void CGenericPrinterDlg::report_open_failure(const std::wstring& text) {
     log_error_line(text);
     warn(this, text);
     // Ends as by Cancel once the dialog runs.
-    QMetaObject::invokeMethod(this, [this] { end_dialog(ui::id_cancel); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { end_dialog(ui::id_cancel); }, Qt::QueuedConnection);
 }
 
 void CGenericPrinterDlg::init_controls() {
@@ -228,7 +238,8 @@ void CGenericPrinterDlg::init_controls() {
 
     controls().set_text(type, printer_->get_plugin_type());
     const std::wstring plugin_name = printer_->get_plugin_name();
-    controls().set_text(connection, plugin_name.empty() ? get_text(not_available_text) : plugin_name);
+    controls().set_text(connection,
+                        plugin_name.empty() ? get_text(not_available_text) : plugin_name);
     controls().set_check(active, printer_->is_active() ? 1 : 0);
     controls().set_text(print_count, std::to_wstring(printer_->get_print_count()));
     show_counts();
@@ -255,7 +266,8 @@ void CGenericPrinterDlg::init_controls() {
     for (const std::wstring& tray : tray_keywords_) {
         const int32_t slot = printer_->find_slot_index(tray);
         const std::wstring media = printer_->get_slot_media_type(slot);
-        tray_media_texts_.push_back(media.empty() ? no_media_text_ : type_->get_media_type_text(media));
+        tray_media_texts_.push_back(media.empty() ? no_media_text_
+                                                  : type_->get_media_type_text(media));
         tray_sizes_.push_back(printer_->get_slot_page_size(slot));
     }
 
@@ -277,8 +289,8 @@ void CGenericPrinterDlg::init_controls() {
             control->setToolTip(QString::fromWCharArray(tip.text));
     OnSelchangeMediaType();
     if (!permission_)
-        for (int id : {media_type, media_size, active, more_options, calibration, page_alignment, reset_count,
-                       delete_printer, static_cast<int>(ui::id_ok)})
+        for (int id : {media_type, media_size, active, more_options, calibration, page_alignment,
+                       reset_count, delete_printer, static_cast<int>(ui::id_ok)})
             controls().enable(id, false);
 }
 
@@ -327,19 +339,26 @@ void CGenericPrinterDlg::ShowTray() {
     };
     const std::wstring& media = tray_media_texts_[size_t(current_tray_)];
     // A media type the tray no longer allows shows nothing.
-    select_text(media_type, media == no_media_text_ || index_of(media_texts_, media) >= 0 ? media : std::wstring());
+    select_text(media_type, media == no_media_text_ || index_of(media_texts_, media) >= 0
+                                ? media
+                                : std::wstring());
     const int size = index_of(size_keywords_, tray_sizes_[size_t(current_tray_)]);
-    select_text(media_size, size >= 0 && size_t(size) < size_texts_.size() ? size_texts_[size_t(size)] : std::wstring());
+    select_text(media_size, size >= 0 && size_t(size) < size_texts_.size()
+                                ? size_texts_[size_t(size)]
+                                : std::wstring());
 }
 
 void CGenericPrinterDlg::read_tray() {
-    const std::wstring media = controls().get_selection(media_type) >= 0 ? controls().get_text(media_type) : L"";
+    const std::wstring media =
+        controls().get_selection(media_type) >= 0 ? controls().get_text(media_type) : L"";
     tray_media_texts_[size_t(current_tray_)] = media;
-    const std::wstring size_text =
-        controls().get_selection(media_size) >= 0 ? controls().get_text(media_size) : std::wstring();
+    const std::wstring size_text = controls().get_selection(media_size) >= 0
+                                       ? controls().get_text(media_size)
+                                       : std::wstring();
     const int size = index_of(size_texts_, size_text);
-    tray_sizes_[size_t(current_tray_)] =
-        size >= 0 && size_t(size) < size_keywords_.size() ? size_keywords_[size_t(size)] : std::wstring();
+    tray_sizes_[size_t(current_tray_)] = size >= 0 && size_t(size) < size_keywords_.size()
+                                             ? size_keywords_[size_t(size)]
+                                             : std::wstring();
 }
 
 void CGenericPrinterDlg::OnSelchangeContents() {
@@ -352,7 +371,8 @@ void CGenericPrinterDlg::OnSelchangeContents() {
 }
 
 void CGenericPrinterDlg::OnSelchangeMediaType() {
-    const bool chosen = controls().get_selection(media_type) >= 0 && controls().get_text(media_type) != no_media_text_;
+    const bool chosen = controls().get_selection(media_type) >= 0 &&
+                        controls().get_text(media_type) != no_media_text_;
     controls().enable(media_size, editing_allowed() && chosen);
 }
 
@@ -384,7 +404,8 @@ bool CGenericPrinterDlg::ApplySettings(bool commit) {
         all_texts.push_back(type_->get_media_type_text(media));
     for (size_t i = 0; i < tray_keywords_.size(); ++i) {
         const std::wstring& tray = tray_keywords_[i];
-        const int text = tray_media_texts_[i] == no_media_text_ ? -1 : index_of(all_texts, tray_media_texts_[i]);
+        const int text =
+            tray_media_texts_[i] == no_media_text_ ? -1 : index_of(all_texts, tray_media_texts_[i]);
         const std::wstring media = text >= 0 ? all_media[size_t(text)] : std::wstring();
         const int32_t slot = printer_->find_slot_index(tray);
         const bool changed = media != printer_->get_slot_media_type(slot) ||
@@ -465,7 +486,8 @@ void CGenericPrinterDlg::OnDelete() {
     if (!permission_)
         return;
     // The press goes with its alignments and calibration set-up: one Enter must not do it.
-    if (ui::ask_yes_no(this, get_text(delete_question), get_text(delete_caption)) != ui::Answer::yes)
+    if (ui::ask_yes_no(this, get_text(delete_question), get_text(delete_caption)) !=
+        ui::Answer::yes)
         return;
     set_defined_printer_count(get_defined_printer_count() - 1);
     deleted_ = true;
@@ -476,8 +498,8 @@ void CGenericPrinterDlg::OnPageAlignment() {
     if (!permission_)
         return;
     if (editable_ && ApplySettings(false) &&
-        ui::message_box(this, get_text(apply_before_alignment), L"", {ui::Buttons::yes_no, ui::Icon::question, 0}) ==
-            ui::Answer::yes) {
+        ui::message_box(this, get_text(apply_before_alignment), L"",
+                        {ui::Buttons::yes_no, ui::Icon::question, 0}) == ui::Answer::yes) {
         ApplySettings(true);
         if (PrinterList* list = get_the_printer_list())
             list->update(printer_->get_id(), printer_);
@@ -496,7 +518,9 @@ void CGenericPrinterDlg::OnPageAlignment() {
     }
 }
 
-bool CGenericPrinterDlg::calibration_running() const { return calibration_ && calibration_->active(); }
+bool CGenericPrinterDlg::calibration_running() const {
+    return calibration_ && calibration_->active();
+}
 
 void CGenericPrinterDlg::PostNcDestroy() {
     // A program still running is no longer heard: printing stays as it is.
@@ -528,8 +552,8 @@ void CGenericPrinterDlg::PostNcDestroy() {
     }
 }
 
-bool run_printer_settings(QWidget* owner, CHalvion6Doc* document, bool new_printer, Printer& printer,
-                          bool checked_out) {
+bool run_printer_settings(QWidget* owner, CHalvion6Doc* document, bool new_printer,
+                          Printer& printer, bool checked_out) {
     CGenericPrinterDlg dialog(owner, document, new_printer, &printer, new_printer || checked_out);
     return dialog.DoModal() == ui::id_ok;
 }

@@ -78,11 +78,13 @@ public:
 
     // The page alignment dialog opened by button 1100: (this dialog, the
     // printer, editable); run_page_alignment unless a test puts another.
-    using PageAlignmentRunner = std::function<void(QWidget* parent, Printer& printer, bool editable)>;
+    using PageAlignmentRunner =
+        std::function<void(QWidget* parent, Printer& printer, bool editable)>;
     static void set_page_alignment_dialog(PageAlignmentRunner runner);
 
     // document may be null (no printing switch or status windows to touch).
-    CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer, Printer* printer, bool editable);
+    CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer, Printer* printer,
+                       bool editable);
     ~CGenericPrinterDlg() override;
 
     // Runs the dialog and, once it has closed, gives a checked-out copy back
@@ -161,5 +163,5 @@ private:
 
 // The runner of Printer::edit_settings: the dialog over the queue window,
 // the printer's checked-out copy given back to the list when it closes.
-bool run_printer_settings(QWidget* owner, CHalvion6Doc* document, bool new_printer, Printer& printer,
-                          bool checked_out);
+bool run_printer_settings(QWidget* owner, CHalvion6Doc* document, bool new_printer,
+                          Printer& printer, bool checked_out);

@@ -33,8 +33,10 @@ constexpr int32_t ended_early_text = 190;
 
 // The order the windows are hidden in; they come back in the other order.
 constexpr DocumentWindow hidden_in_order[] = {DocumentWindow::job_log, DocumentWindow::system_log,
-                                              DocumentWindow::rip_status, DocumentWindow::printer_status};
-constexpr DocumentWindow shown_in_order[] = {DocumentWindow::rip_status, DocumentWindow::printer_status,
+                                              DocumentWindow::rip_status,
+                                              DocumentWindow::printer_status};
+constexpr DocumentWindow shown_in_order[] = {DocumentWindow::rip_status,
+                                             DocumentWindow::printer_status,
                                              DocumentWindow::job_log, DocumentWindow::system_log};
 
 } // namespace
@@ -73,7 +75,9 @@ void CGenericPrinterDlg::OnCalibration() {
                          router, corner.x(), corner.y());
 }
 
-void CGenericPrinterDlg::OnCalibrationSetup() { CalibrationSetupDialog(this, *printer_, editable_).do_modal(); }
+void CGenericPrinterDlg::OnCalibrationSetup() {
+    CalibrationSetupDialog(this, *printer_, editable_).do_modal();
+}
 
 void CGenericPrinterDlg::set_wait_cursor(bool on) {
     if (on == wait_cursor_)
@@ -94,20 +98,21 @@ void CGenericPrinterDlg::OnPerformCalibration() {
     // One run at a time: a second would not be heard.
     if (calibration_ && calibration_->active())
         return;
-    if (ui::message_box(this, get_text(start_warning), L"", {ui::Buttons::ok_cancel, ui::Icon::warning, 0}) !=
-        ui::Answer::ok)
+    if (ui::message_box(this, get_text(start_warning), L"",
+                        {ui::Buttons::ok_cancel, ui::Icon::warning, 0}) != ui::Answer::ok)
         return;
     // The program of our own folder, whatever the search path says; each
     // argument one entry, whatever quotes or commas a name holds.
-    const std::vector<std::wstring> argv = {get_program_folder() + calibration_program, type_->get_device_name(),
-                                            printer_->get_name(),
-                                            the_prefs != nullptr ? the_prefs->get_language() : std::wstring()};
+    const std::vector<std::wstring> argv = {
+        get_program_folder() + calibration_program, type_->get_device_name(), printer_->get_name(),
+        the_prefs != nullptr ? the_prefs->get_language() : std::wstring()};
     set_wait_cursor(true);
     calibration_ = std::make_unique<CalibrationRun>(CalibrationRun::Events{
         [this](uint32_t code, const std::wstring& text) { OnCalibrationMessage(code, text); },
         [this] { OnCalibrationEndedEarly(); }});
     if (!calibration_->start(argv)) {
-        const std::wstring text = format_text2(start_failed, argv.front(), calibration_->failure_reason());
+        const std::wstring text =
+            format_text2(start_failed, argv.front(), calibration_->failure_reason());
         calibration_.reset();
         set_wait_cursor(false);
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::none, 0});

@@ -59,19 +59,28 @@ bool CJobArchiveDialog::CWorkerThread::begin(uint64_t total_bytes) {
     return send({archive_start, {}, total_bytes});
 }
 
-void CJobArchiveDialog::CWorkerThread::done() { outcome_ = Outcome::finished; }
+void CJobArchiveDialog::CWorkerThread::done() {
+    outcome_ = Outcome::finished;
+}
 
-bool CJobArchiveDialog::CWorkerThread::begin_file(const std::wstring&, uint32_t) { return true; }
+bool CJobArchiveDialog::CWorkerThread::begin_file(const std::wstring&, uint32_t) {
+    return true;
+}
 
-bool CJobArchiveDialog::CWorkerThread::progress(const std::wstring& name, uint32_t bytes, uint32_t) {
+bool CJobArchiveDialog::CWorkerThread::progress(const std::wstring& name, uint32_t bytes,
+                                                uint32_t) {
     if (cancel_.load())
         return false;
     return send({archive_progress, name, bytes});
 }
 
-void CJobArchiveDialog::CWorkerThread::cancelled() { outcome_ = Outcome::cancelled; }
+void CJobArchiveDialog::CWorkerThread::cancelled() {
+    outcome_ = Outcome::cancelled;
+}
 
-void CJobArchiveDialog::CWorkerThread::failed() { outcome_ = Outcome::failed; }
+void CJobArchiveDialog::CWorkerThread::failed() {
+    outcome_ = Outcome::failed;
+}
 
 void CJobArchiveDialog::CWorkerThread::start() {
     thread_ = std::thread([this] { run(); });
@@ -82,7 +91,9 @@ void CJobArchiveDialog::CWorkerThread::wait() {
         thread_.join();
 }
 
-void CJobArchiveDialog::CWorkerThread::cancel() { cancel_.store(true); }
+void CJobArchiveDialog::CWorkerThread::cancel() {
+    cancel_.store(true);
+}
 
 void CJobArchiveDialog::CWorkerThread::window_gone() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -90,7 +101,8 @@ void CJobArchiveDialog::CWorkerThread::window_gone() {
     answered_.notify_all();
 }
 
-std::optional<CJobArchiveDialog::CWorkerThread::Report> CJobArchiveDialog::CWorkerThread::pending_report() const {
+std::optional<CJobArchiveDialog::CWorkerThread::Report>
+CJobArchiveDialog::CWorkerThread::pending_report() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return pending_;
 }
@@ -164,16 +176,18 @@ int CJobArchiveDialog::CWorkerThread::run() {
 
 // ---- the window
 
-CJobArchiveDialog::CJobArchiveDialog(const std::wstring& path, const Job& job, bool include_original,
-                                     bool include_intermediate)
-    : archive_(std::make_unique<CJobArchive>(path, job, include_original, include_intermediate)), path_(path),
-      port_(new ui::WindowPort(this)) {
+CJobArchiveDialog::CJobArchiveDialog(const std::wstring& path, const Job& job,
+                                     bool include_original, bool include_intermediate)
+    : archive_(std::make_unique<CJobArchive>(path, job, include_original, include_intermediate)),
+      path_(path), port_(new ui::WindowPort(this)) {
     build();
 }
 
-CJobArchiveDialog::CJobArchiveDialog(const std::wstring& path, bool print_after_import, bool fast_reprint)
-    : archive_(std::make_unique<CJobArchive>(path)), path_(path), print_after_import_(print_after_import),
-      fast_reprint_(fast_reprint), port_(new ui::WindowPort(this)) {
+CJobArchiveDialog::CJobArchiveDialog(const std::wstring& path, bool print_after_import,
+                                     bool fast_reprint)
+    : archive_(std::make_unique<CJobArchive>(path)), path_(path),
+      print_after_import_(print_after_import), fast_reprint_(fast_reprint),
+      port_(new ui::WindowPort(this)) {
     build();
 }
 
@@ -233,23 +247,32 @@ int CJobArchiveDialog::start(QWidget* parent) {
     return 1;
 }
 
-CJobArchiveDialog* CJobArchiveDialog::start_export(const std::wstring& path, const Job& job, bool include_original,
-                                                   bool include_intermediate, QWidget* parent) {
-    auto dialog = std::make_unique<CJobArchiveDialog>(path, job, include_original, include_intermediate);
+CJobArchiveDialog* CJobArchiveDialog::start_export(const std::wstring& path, const Job& job,
+                                                   bool include_original, bool include_intermediate,
+                                                   QWidget* parent) {
+    auto dialog =
+        std::make_unique<CJobArchiveDialog>(path, job, include_original, include_intermediate);
     return dialog->start(parent) != 0 ? dialog.release() : nullptr;
 }
 
-CJobArchiveDialog* CJobArchiveDialog::start_import(const std::wstring& path, bool print_after_import,
-                                                   bool fast_reprint, QWidget* parent) {
+CJobArchiveDialog* CJobArchiveDialog::start_import(const std::wstring& path,
+                                                   bool print_after_import, bool fast_reprint,
+                                                   QWidget* parent) {
     auto dialog = std::make_unique<CJobArchiveDialog>(path, print_after_import, fast_reprint);
     return dialog->start(parent) != 0 ? dialog.release() : nullptr;
 }
 
-bool CJobArchiveDialog::is_export() const { return archive_->is_for_writing(); }
+bool CJobArchiveDialog::is_export() const {
+    return archive_->is_for_writing();
+}
 
-bool CJobArchiveDialog::worker_running() const { return worker_ && worker_->is_running(); }
+bool CJobArchiveDialog::worker_running() const {
+    return worker_ && worker_->is_running();
+}
 
-bool CJobArchiveDialog::worker_waiting() const { return worker_ && worker_->is_waiting(); }
+bool CJobArchiveDialog::worker_waiting() const {
+    return worker_ && worker_->is_waiting();
+}
 
 void CJobArchiveDialog::on_init_dialog() {
     lower_ = 0;
@@ -409,10 +432,12 @@ void CJobArchiveDialog::complete_import() {
     // The restored original counts as the job's input when it is there.
     job->spool_present = job->spool_file_exists();
     const bool input_present = job->refresh_spool_present();
-    const bool printable = fast_reprint_ ? (job->reprintable && job->all_files_exist()) || input_present
-                                         : input_present;
+    const bool printable = fast_reprint_
+                               ? (job->reprintable && job->all_files_exist()) || input_present
+                               : input_present;
     if (!printable) {
-        ui::message_box(nullptr, nothing_to_print_text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(nullptr, nothing_to_print_text, L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
         return;
     }
     JobSettings settings = job->settings;

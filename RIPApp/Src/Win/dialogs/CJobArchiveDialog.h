@@ -64,7 +64,8 @@ public:
     static constexpr const wchar_t* finished_text = L"finished";
     static constexpr const wchar_t* error_text = L"error encountered";
     static constexpr const wchar_t* nothing_to_print_text =
-        L"The imported job was not queued: neither its RIP'ed pages nor its original document are there any more.";
+        L"The imported job was not queued: neither its RIP'ed pages nor its original document are "
+        L"there any more.";
 
     // The messages of the worker to the window.
     static constexpr uint32_t archive_start = 0x4001;
@@ -76,7 +77,8 @@ public:
     class CWorkerThread;
 
     // Export: the archive is created at once for the job and the options.
-    CJobArchiveDialog(const std::wstring& path, const Job& job, bool include_original, bool include_intermediate);
+    CJobArchiveDialog(const std::wstring& path, const Job& job, bool include_original,
+                      bool include_intermediate);
     // Import: the archive is opened at once.
     CJobArchiveDialog(const std::wstring& path, bool print_after_import, bool fast_reprint);
     ~CJobArchiveDialog() override;
@@ -88,10 +90,11 @@ public:
 
     // The export or import made, started and left to itself; null when the
     // archive was not usable (its box was shown).
-    static CJobArchiveDialog* start_export(const std::wstring& path, const Job& job, bool include_original,
-                                           bool include_intermediate, QWidget* parent = nullptr);
-    static CJobArchiveDialog* start_import(const std::wstring& path, bool print_after_import, bool fast_reprint,
+    static CJobArchiveDialog* start_export(const std::wstring& path, const Job& job,
+                                           bool include_original, bool include_intermediate,
                                            QWidget* parent = nullptr);
+    static CJobArchiveDialog* start_import(const std::wstring& path, bool print_after_import,
+                                           bool fast_reprint, QWidget* parent = nullptr);
 
     // The Print File dialog an import opens over this window for the job:
     // true on OK. By default the job-settings dialog of the job log's reprint.

@@ -11,7 +11,8 @@
 void export_job_archive(QWidget*, const Job& job) {
     // Without a parent, as the progress window after it: both outlive the
     // window the command came from.
-    CJobArchiveExportDialog dialog(job, queue_text::archive_extension, queue_text::archive_filter, nullptr);
+    CJobArchiveExportDialog dialog(job, queue_text::archive_extension, queue_text::archive_filter,
+                                   nullptr);
     if (dialog.do_modal() != ui::id_ok)
         return;
     CJobArchiveDialog::start_export(dialog.get_path_name(), job, dialog.get_include_original(),
@@ -19,12 +20,14 @@ void export_job_archive(QWidget*, const Job& job) {
 }
 
 void import_job_archive(QWidget* owner) {
-    CJobArchiveImportDialog dialog(queue_text::archive_extension, queue_text::archive_filter, nullptr);
+    CJobArchiveImportDialog dialog(queue_text::archive_extension, queue_text::archive_filter,
+                                   nullptr);
     if (dialog.do_modal() != ui::id_ok)
         return;
     const int mode = dialog.get_import_mode();
     if (mode == CJobArchiveImportDialog::mode_none) {
-        ui::message_box(owner, queue_text::not_an_archive, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(owner, queue_text::not_an_archive, L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
         return;
     }
     CJobArchiveDialog::start_import(dialog.get_path_name(),
@@ -35,5 +38,6 @@ void import_job_archive(QWidget* owner) {
 
 void install_job_archive_dialogs() {
     CJobLogView::install_export_dialog(export_job_archive);
-    CHalvion6View::add_dialogs([](CHalvion6View::Dialogs& dialogs) { dialogs.import_archive = import_job_archive; });
+    CHalvion6View::add_dialogs(
+        [](CHalvion6View::Dialogs& dialogs) { dialogs.import_archive = import_job_archive; });
 }

@@ -18,14 +18,18 @@ constexpr size_t file_name_buffer = 260;
 
 } // namespace
 
-CJobArchiveExportDialog::CJobArchiveExportDialog(const Job& job, const std::wstring& default_extension,
+CJobArchiveExportDialog::CJobArchiveExportDialog(const Job& job,
+                                                 const std::wstring& default_extension,
                                                  const std::wstring& filter, QWidget* parent)
     : ui::FileDialog(parent, Mode::save, title, default_extension, filter), job_(job) {
     const ui::DialogTemplate t(panel(), 280, 52);
     t.group(L"Job archive options", 0, 0, 280, 50);
-    add_control(id_include_original, t.place(new QCheckBox(QStringLiteral("Include original document.")), 8, 11, 200, 10));
-    add_control(id_include_intermediate,
-                t.place(new QCheckBox(QStringLiteral("Include intermediate files.")), 8, 23, 200, 10));
+    add_control(
+        id_include_original,
+        t.place(new QCheckBox(QStringLiteral("Include original document.")), 8, 11, 200, 10));
+    add_control(
+        id_include_intermediate,
+        t.place(new QCheckBox(QStringLiteral("Include intermediate files.")), 8, 23, 200, 10));
     t.label(L"Estimated uncompressed archive size:", 8, 36, 130, 9);
     auto* estimate = static_cast<QLabel*>(t.place(new QLabel, 140, 36, 60, 9));
     estimate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -44,7 +48,8 @@ std::wstring CJobArchiveExportDialog::proposed_name(const Job& job, const std::w
     return name.size() < file_name_buffer ? name : std::wstring();
 }
 
-int64_t CJobArchiveExportDialog::estimate_bytes(const Job& job, bool include_original, bool include_intermediate) {
+int64_t CJobArchiveExportDialog::estimate_bytes(const Job& job, bool include_original,
+                                                bool include_intermediate) {
     int64_t total = 0;
     if (include_original && job.spool_file_exists())
         total += std::max<int64_t>(get_file_size64(job.spool_path), 0);
@@ -79,6 +84,7 @@ void CJobArchiveExportDialog::on_command(int id) {
 }
 
 void CJobArchiveExportDialog::show_estimate() {
-    controls().set_text(id_estimate,
-                        std::to_wstring(estimate_bytes(job_, include_original_, include_intermediate_) / 1024));
+    controls().set_text(
+        id_estimate,
+        std::to_wstring(estimate_bytes(job_, include_original_, include_intermediate_) / 1024));
 }

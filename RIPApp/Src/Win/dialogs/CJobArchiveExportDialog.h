@@ -24,8 +24,8 @@ public:
 
     static constexpr const wchar_t* title = L"Export Job"; // 804
 
-    CJobArchiveExportDialog(const Job& job, const std::wstring& default_extension, const std::wstring& filter,
-                            QWidget* parent);
+    CJobArchiveExportDialog(const Job& job, const std::wstring& default_extension,
+                            const std::wstring& filter, QWidget* parent);
 
     bool get_include_original() const { return include_original_; }
     bool get_include_intermediate() const { return include_intermediate_; }

@@ -17,8 +17,8 @@ constexpr int32_t change_report_title = 335;
 
 } // namespace
 
-CJobArchiveImportDialog::CJobArchiveImportDialog(const std::wstring& default_extension, const std::wstring& filter,
-                                                 QWidget* parent)
+CJobArchiveImportDialog::CJobArchiveImportDialog(const std::wstring& default_extension,
+                                                 const std::wstring& filter, QWidget* parent)
     : ui::FileDialog(parent, Mode::open, title, default_extension, filter) {
     const ui::DialogTemplate t(panel(), 280, 50);
     t.group(L"Job import options", 0, 0, 280, 48);

@@ -34,7 +34,8 @@ public:
 
     static constexpr const wchar_t* title = L"Import Job"; // 803
 
-    CJobArchiveImportDialog(const std::wstring& default_extension, const std::wstring& filter, QWidget* parent);
+    CJobArchiveImportDialog(const std::wstring& default_extension, const std::wstring& filter,
+                            QWidget* parent);
 
     int get_import_mode() const { return mode_; }
 

@@ -35,7 +35,8 @@ CJobSetNameDlg::CJobSetNameDlg(QWidget* parent) : ui::Dialog(parent), edit_(new 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, layout.place(ok, 40, 74, 50, 14));
-    add_control(ui::id_cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 108, 74, 50, 14));
+    add_control(ui::id_cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 108, 74, 50, 14));
     connect(edit_, &QLineEdit::textChanged, this, [this] { on_text_changed(); });
 }
 
@@ -76,7 +77,8 @@ void CJobSetNameDlg::on_ok() {
     if (!taken && !find_job_set_name(this, text, taken))
         return;
     if (taken) {
-        ui::message_box(this, get_text(name_refused_text), L"", {ui::Buttons::ok, ui::Icon::none, 0});
+        ui::message_box(this, get_text(name_refused_text), L"",
+                        {ui::Buttons::ok, ui::Icon::none, 0});
         edit_->selectAll();
         edit_->setFocus(Qt::OtherFocusReason);
         return;

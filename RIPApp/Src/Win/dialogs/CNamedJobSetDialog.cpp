@@ -55,8 +55,9 @@ CNamedJobSetDialog::CNamedJobSetDialog(QWidget* parent)
         int id;
         const char* text;
         int top;
-    } buttons[] = {{new_set, "New ...", 7},      {view_set, "View ...", 25}, {edit_set, "Edit ...", 43},
-                   {copy_set, "Copy ...", 61},   {delete_sets, "Delete", 79}, {ui::id_ok, "OK", 135},
+    } buttons[] = {{new_set, "New ...", 7},       {view_set, "View ...", 25},
+                   {edit_set, "Edit ...", 43},    {copy_set, "Copy ...", 61},
+                   {delete_sets, "Delete", 79},   {ui::id_ok, "OK", 135},
                    {ui::id_cancel, "Cancel", 153}};
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromLatin1(b.text));
@@ -89,7 +90,8 @@ void CNamedJobSetDialog::fill_list() {
     keep_default_job_set(this);
     std::vector<std::wstring> files;
     list_job_set_files(this, files);
-    const std::wstring last = the_prefs != nullptr ? the_prefs->get_last_user_job_set() : std::wstring();
+    const std::wstring last =
+        the_prefs != nullptr ? the_prefs->get_last_user_job_set() : std::wstring();
     bool selected = false;
     for (const std::wstring& file : files) {
         const std::wstring name = listed_name(file);
@@ -126,18 +128,21 @@ void CNamedJobSetDialog::update_buttons() {
     const bool manage = may_manage();
     const std::vector<int> selected = list_->selected_items();
     const bool one = selected.size() == 1;
-    const auto has = [&](int entry) { return std::find(selected.begin(), selected.end(), entry) != selected.end(); };
+    const auto has = [&](int entry) {
+        return std::find(selected.begin(), selected.end(), entry) != selected.end();
+    };
     controls().enable(new_set, manage);
     controls().enable(view_set, one);
     controls().enable(edit_set, manage && one && !has(factory_defaults_entry));
     controls().enable(copy_set, manage && one);
-    controls().enable(delete_sets,
-                      manage && !selected.empty() && !has(factory_defaults_entry) && !has(default_set_entry));
+    controls().enable(delete_sets, manage && !selected.empty() && !has(factory_defaults_entry) &&
+                                       !has(default_set_entry));
     if (pick_only)
         controls().enable(ui::id_ok, one);
 }
 
-bool CNamedJobSetDialog::load_selected(std::wstring& name, std::wstring& file, JobSettings& settings) {
+bool CNamedJobSetDialog::load_selected(std::wstring& name, std::wstring& file,
+                                       JobSettings& settings) {
     const std::vector<int> selected = list_->selected_items();
     if (selected.size() != 1)
         return false;
@@ -148,12 +153,13 @@ bool CNamedJobSetDialog::load_selected(std::wstring& name, std::wstring& file, J
         apply_factory_defaults(settings);
         return true;
     }
-    file = entry == default_set_entry ? std::wstring(NamedJobSet::default_set_file) : name + job_set_extension;
+    file = entry == default_set_entry ? std::wstring(NamedJobSet::default_set_file)
+                                      : name + job_set_extension;
     return NamedJobSet::load(file, settings);
 }
 
-void CNamedJobSetDialog::edit_job_set(const std::wstring& name, const std::wstring& file, JobSettings& settings,
-                                      bool new_set, bool read_only) {
+void CNamedJobSetDialog::edit_job_set(const std::wstring& name, const std::wstring& file,
+                                      JobSettings& settings, bool new_set, bool read_only) {
     CTabbedJobSetDialog editor(this, settings, new_set, read_only);
     editor.set_name = name;
     if (editor.do_modal() != ui::id_ok)
@@ -209,8 +215,9 @@ void CNamedJobSetDialog::on_delete_sets() {
     const std::vector<int> selected = list_->selected_items();
     if (selected.empty())
         return;
-    const std::wstring question = selected.size() == 1 ? format_text1(delete_one_text, list_->get_text(selected[0]))
-                                                       : get_text(delete_several_text);
+    const std::wstring question = selected.size() == 1
+                                      ? format_text1(delete_one_text, list_->get_text(selected[0]))
+                                      : get_text(delete_several_text);
     if (ui::ask_yes_no(this, question, get_text(delete_caption)) != ui::Answer::yes)
         return;
     for (auto at = selected.rbegin(); at != selected.rend(); ++at)
@@ -261,7 +268,8 @@ void CNamedJobSetDialog::on_ok() {
         end_dialog(ui::id_ok);
         return;
     }
-    end_dialog(load_selected(picked_name, picked_file, picked_settings) ? ui::id_ok : ui::id_cancel);
+    end_dialog(load_selected(picked_name, picked_file, picked_settings) ? ui::id_ok
+                                                                        : ui::id_cancel);
 }
 
 bool pick_named_job_set(QWidget*, JobSettings& settings) {

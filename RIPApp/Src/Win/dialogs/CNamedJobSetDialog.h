@@ -61,8 +61,8 @@ public:
     bool load_selected(std::wstring& name, std::wstring& file, JobSettings& settings);
     // Opens the set in the editor; after OK stores what it returns under
     // file and lists it.
-    void edit_job_set(const std::wstring& name, const std::wstring& file, JobSettings& settings, bool new_set,
-                      bool read_only);
+    void edit_job_set(const std::wstring& name, const std::wstring& file, JobSettings& settings,
+                      bool new_set, bool read_only);
 
     ui::ListBox& list() { return *list_; }
 

@@ -122,7 +122,8 @@ int index_of(const std::vector<std::wstring>& list, const std::wstring& value) {
 } // namespace
 
 CPageAlignmentDlg::CPageAlignmentDlg(QWidget* parent, Printer* printer, bool editable)
-    : ui::Dialog(parent), printer_(printer), type_(printer->get_printer_type()), editable_(editable),
+    : ui::Dialog(parent), printer_(printer), type_(printer->get_printer_type()),
+      editable_(editable),
       permission_(has_permission(printers_right, get_roles().get_current_role())),
       limits_(forms::initial_alignment_limits()), list_(new CAlignmentList) {
     setObjectName(QStringLiteral("dialog 557"));
@@ -167,7 +168,9 @@ CPageAlignmentDlg::CPageAlignmentDlg(QWidget* parent, Printer* printer, bool edi
         int id;
         const wchar_t* label;
         int top;
-    } lists[] = {{tray, L"Input Tray:", 143}, {media_type, L"Media Type:", 159}, {media_size, L"Media Size:", 175}};
+    } lists[] = {{tray, L"Input Tray:", 143},
+                 {media_type, L"Media Type:", 159},
+                 {media_size, L"Media Size:", 175}};
     for (const auto& l : lists) {
         t.label(l.label, 14, l.top + 2, 50, 8);
         add_control(l.id, t.place(new ui::ComboBox(nullptr, {false, false}), 66, l.top, 176, 13));
@@ -195,7 +198,8 @@ CPageAlignmentDlg::CPageAlignmentDlg(QWidget* parent, Printer* printer, bool edi
                    {print_form, "&Print Alignment Form", 236},
                    {save, "&Save Tray Alignment", 258}};
     for (const auto& b : buttons)
-        add_control(b.id, t.place(new QPushButton(QString::fromLatin1(b.text)), 142, b.top, 100, 16));
+        add_control(b.id,
+                    t.place(new QPushButton(QString::fromLatin1(b.text)), 142, b.top, 100, 16));
 
     auto* done_button = new QPushButton(QStringLiteral("Done"));
     done_button->setDefault(true);
@@ -204,7 +208,9 @@ CPageAlignmentDlg::CPageAlignmentDlg(QWidget* parent, Printer* printer, bool edi
 
 CPageAlignmentDlg::~CPageAlignmentDlg() = default;
 
-bool CPageAlignmentDlg::expanded() const { return type_.is_expanded(); }
+bool CPageAlignmentDlg::expanded() const {
+    return type_.is_expanded();
+}
 
 forms::PageGeometry CPageAlignmentDlg::get_page_geometry(const std::wstring& page_size) const {
     return forms::page_geometry(type_, page_size);
@@ -237,8 +243,8 @@ void CPageAlignmentDlg::on_init_dialog() {
     for (const Tip& tip : tips)
         if (QWidget* control = controls().control(tip.id)) {
             control->setToolTip(QString::fromWCharArray(tip.text));
-            if (QWidget* label = controls().control(tip.id + 1); label != nullptr && tip.id >= legend_defaults &&
-                                                                  tip.id <= legend_conflict)
+            if (QWidget* label = controls().control(tip.id + 1);
+                label != nullptr && tip.id >= legend_defaults && tip.id <= legend_conflict)
                 label->setToolTip(QString::fromWCharArray(tip.text));
         }
     if (!permission_)
@@ -253,8 +259,8 @@ void CPageAlignmentDlg::build_trays() {
         if (config) {
             wchar_t text_a[256] = {}, text_b[256] = {};
             bool flag_a = false, flag_b = false, flag_c = false, flag_d = false, can_align = true;
-            config->GetAlignmentInfo(slot.c_str(), text_a, 256, &flag_a, text_b, 256, &flag_b, &flag_c, &flag_d,
-                                     &can_align);
+            config->GetAlignmentInfo(slot.c_str(), text_a, 256, &flag_a, text_b, 256, &flag_b,
+                                     &flag_c, &flag_d, &can_align);
             if (!can_align)
                 continue;
         }
@@ -292,11 +298,13 @@ void CPageAlignmentDlg::build_trays() {
 
 void CPageAlignmentDlg::fill_status_list() {
     images_ = std::make_unique<ui::ImageList>(16, 16);
-    for (AlignmentImage kind : {AlignmentImage::defaults, AlignmentImage::aligned, AlignmentImage::conflict})
+    for (AlignmentImage kind :
+         {AlignmentImage::defaults, AlignmentImage::aligned, AlignmentImage::conflict})
         images_->add(status_picture(kind));
     list_->set_item_images(images_.get());
     for (int c = 0; c < int(std::size(columns)); ++c) {
-        int width = ui::get_profile_int(ui::settings_section, columns[c].width_value, columns[c].default_width);
+        int width = ui::get_profile_int(ui::settings_section, columns[c].width_value,
+                                        columns[c].default_width);
         if (width <= 20 || width >= 300)
             width = columns[c].fallback_width;
         list_->insert_column(c, get_text(columns[c].heading), ui::ColumnAlign::left, width);
@@ -405,8 +413,8 @@ std::optional<PageAlignment> CPageAlignmentDlg::read_fields(bool checks) {
         return std::nullopt;
     tray_sizes_[size_t(current_)] = size_name(media_size_text_);
     tray_media_[size_t(current_)] = media_name(media_type_text_);
-    return PageAlignment(slot(), tray_media_[size_t(current_)], tray_sizes_[size_t(current_)], front_x_, front_y_,
-                         back_x_, back_y_, 0);
+    return PageAlignment(slot(), tray_media_[size_t(current_)], tray_sizes_[size_t(current_)],
+                         front_x_, front_y_, back_x_, back_y_, 0);
 }
 
 void CPageAlignmentDlg::refresh_offsets(bool load) {
@@ -434,8 +442,8 @@ void CPageAlignmentDlg::refresh_offsets(bool load) {
 void CPageAlignmentDlg::reset_offsets() {
     read_fields(false);
     ArchivePair front, back;
-    PageAlignment::default_offsets(has_tray() ? tray_sizes_[size_t(current_)] : std::wstring(), front, back,
-                                   expanded());
+    PageAlignment::default_offsets(has_tray() ? tray_sizes_[size_t(current_)] : std::wstring(),
+                                   front, back, expanded());
     front_x_ = front.first;
     front_y_ = front.second;
     back_x_ = back.first;
@@ -447,9 +455,11 @@ void CPageAlignmentDlg::save_tray_alignment(PageAlignment alignment, bool ask) {
     if (!editable_)
         return;
     if (ask) {
-        const std::wstring question = format_text3(save_question, tray_texts_[size_t(current_)],
-                                                   media_text(alignment.media_type), size_text(alignment.page_size));
-        if (ui::message_box(this, question, L"", {ui::Buttons::yes_no, ui::Icon::question, 0}) != ui::Answer::yes)
+        const std::wstring question =
+            format_text3(save_question, tray_texts_[size_t(current_)],
+                         media_text(alignment.media_type), size_text(alignment.page_size));
+        if (ui::message_box(this, question, L"", {ui::Buttons::yes_no, ui::Icon::question, 0}) !=
+            ui::Answer::yes)
             return;
     }
     // The printer takes a save as the slot's current alignment only when it
@@ -544,8 +554,9 @@ void CPageAlignmentDlg::OnSave() {
 }
 
 void CPageAlignmentDlg::PrintAlignmentForm(const PageAlignment& alignment) {
-    const forms::AlignmentFormSource source{*printer_, [this](const std::wstring& name) { return media_text(name); },
-                                            [this](const std::wstring& name) { return size_text(name); }};
+    const forms::AlignmentFormSource source{
+        *printer_, [this](const std::wstring& name) { return media_text(name); },
+        [this](const std::wstring& name) { return size_text(name); }};
     bool queued = false;
     try {
         queued = forms::queue_alignment_form(alignment, source);
@@ -556,7 +567,8 @@ void CPageAlignmentDlg::PrintAlignmentForm(const PageAlignment& alignment) {
         return;
     }
     if (!queued)
-        ui::message_box(this, get_text(form_not_printed), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(this, get_text(form_not_printed), L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
 }
 
 bool CPageAlignmentDlg::offset_texts_valid() {
@@ -570,7 +582,8 @@ bool CPageAlignmentDlg::offset_texts_valid() {
     for (const auto& f : fields) {
         const std::wstring text = controls().get_text(f.id);
         if (text.empty() || text.size() > size_t(offset_chars) ||
-            !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            !std::all_of(text.begin(), text.end(),
+                         [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             return false;
         const int32_t value = std::stoi(text);
         if (value < f.min || value > f.max)

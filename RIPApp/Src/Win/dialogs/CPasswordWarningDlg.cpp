@@ -22,7 +22,10 @@ CPasswordWarningDlg::CPasswordWarningDlg(QWidget* parent) : ui::Dialog(parent) {
     auto* proceed = new QPushButton(QStringLiteral("Continue"));
     proceed->setDefault(true);
     add_control(ui::id_ok, layout.place(proceed, 50, 90, 50, 14));
-    add_control(ui::id_cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 120, 90, 50, 14));
+    add_control(ui::id_cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 120, 90, 50, 14));
 }
 
-void CPasswordWarningDlg::on_init_dialog() { controls().set_text(password_warning_id::warning, get_text(warning_text)); }
+void CPasswordWarningDlg::on_init_dialog() {
+    controls().set_text(password_warning_id::warning, get_text(warning_text));
+}

@@ -66,7 +66,9 @@ void CPrefsTabCache::do_data_exchange(ui::DataExchange& dx) {
     dx.range(riped_megabytes, riped_megabytes_, 1, max_megabytes);
 }
 
-bool CPrefsTabCache::check_page() { return !was_shown() || prefs_ == nullptr || update_data(true); }
+bool CPrefsTabCache::check_page() {
+    return !was_shown() || prefs_ == nullptr || update_data(true);
+}
 
 void CPrefsTabCache::apply_page() {
     if (!was_shown() || prefs_ == nullptr)

@@ -58,11 +58,12 @@ CPrefsTabGeneral::CPrefsTabGeneral() : PrefsPage(page_template, L"General", 276,
 
     group(L"Media Size Conversion", 158, 48, 112, 54);
     place(convert_none, new QRadioButton(QStringLiteral("None")), 164, 60, 104, 10);
-    place(convert_metric_to_english, new QRadioButton(QStringLiteral("Convert Metric to English")), 164, 72, 104,
+    place(convert_metric_to_english, new QRadioButton(QStringLiteral("Convert Metric to English")),
+          164, 72, 104, 10);
+    place(convert_english_to_metric, new QRadioButton(QStringLiteral("Convert English to Metric")),
+          164, 84, 104, 10);
+    place(best_media, new QCheckBox(QStringLiteral("Print on Best Available Media")), 10, 124, 150,
           10);
-    place(convert_english_to_metric, new QRadioButton(QStringLiteral("Convert English to Metric")), 164, 84, 104,
-          10);
-    place(best_media, new QCheckBox(QStringLiteral("Print on Best Available Media")), 10, 124, 150, 10);
 }
 
 std::wstring CPrefsTabGeneral::language_display_name(const std::wstring& key) {
@@ -87,7 +88,8 @@ void CPrefsTabGeneral::init_page() {
     for (const std::wstring& name : HalvionPrefs::get_display_unit_names())
         c.add_item(display_units, name);
     const int32_t units = prefs_->get_display_units();
-    display_units_ = units >= 1 && units <= 3 ? HalvionPrefs::get_display_unit_name(units) : std::wstring();
+    display_units_ =
+        units >= 1 && units <= 3 ? HalvionPrefs::get_display_unit_name(units) : std::wstring();
 
     const std::vector<std::wstring> languages = find_available_languages();
     for (const std::wstring& key : languages)
@@ -128,7 +130,8 @@ bool CPrefsTabGeneral::check_page() {
     if (!update_data(true))
         return false;
     if (slug_bits() == 0) {
-        ui::message_box(this, get_text(no_slug_item_text), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(this, get_text(no_slug_item_text), L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
         controls().focus(document_name);
         return false;
     }

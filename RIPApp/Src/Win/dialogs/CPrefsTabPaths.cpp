@@ -34,9 +34,9 @@ constexpr PathRow path_rows[CPrefsTabPaths::row_count] = {
     {L"Job Archives:", archive, archive_browse, 477, WinHVPrefImp::archive},
 };
 // The order the folders are stored in.
-constexpr CPrefsTabPaths::Row store_order[] = {CPrefsTabPaths::saved_jobs_row, CPrefsTabPaths::temp_files_row,
-                                               CPrefsTabPaths::riped_pages_row, CPrefsTabPaths::proofing_row,
-                                               CPrefsTabPaths::archive_row};
+constexpr CPrefsTabPaths::Row store_order[] = {
+    CPrefsTabPaths::saved_jobs_row, CPrefsTabPaths::temp_files_row, CPrefsTabPaths::riped_pages_row,
+    CPrefsTabPaths::proofing_row, CPrefsTabPaths::archive_row};
 
 constexpr int path_text_flags = Qt::AlignLeft;
 
@@ -73,12 +73,14 @@ void CPrefsTabPaths::init_page() {
     installed_ = HalvionPrefs::is_varl_proofing_installed();
     if (prefs_ == nullptr)
         return;
-    const std::wstring folders[row_count] = {prefs_->get_saved_jobs_folder(), prefs_->get_riped_pages_folder(),
-                                              prefs_->get_temp_files_folder(),
-                                              installed_ ? prefs_->get_varl_proofing_folder(false) : std::wstring(),
-                                              prefs_->get_archive_folder(false)};
+    const std::wstring folders[row_count] = {
+        prefs_->get_saved_jobs_folder(), prefs_->get_riped_pages_folder(),
+        prefs_->get_temp_files_folder(),
+        installed_ ? prefs_->get_varl_proofing_folder(false) : std::wstring(),
+        prefs_->get_archive_folder(false)};
     for (int row = 0; row < row_count; ++row)
-        paths_[size_t(row)]->setText(QString::fromStdWString(without_final_separator(folders[row])));
+        paths_[size_t(row)]->setText(
+            QString::fromStdWString(without_final_separator(folders[row])));
     if (!installed_) {
         paths_[proofing_row]->hide();
         controls().show(proofing_browse, false);
@@ -87,7 +89,9 @@ void CPrefsTabPaths::init_page() {
     }
 }
 
-std::wstring CPrefsTabPaths::shown_folder(Row row) const { return paths_[size_t(row)]->text().toStdWString(); }
+std::wstring CPrefsTabPaths::shown_folder(Row row) const {
+    return paths_[size_t(row)]->text().toStdWString();
+}
 
 void CPrefsTabPaths::on_command(int id) {
     for (int row = 0; row < row_count; ++row) {
@@ -99,7 +103,8 @@ void CPrefsTabPaths::on_command(int id) {
         CPathDialog browser(nullptr, title.c_str(), start.c_str(), this);
         if (browser.DoModal() != 1)
             return;
-        paths_[size_t(row)]->setText(QString::fromStdWString(without_final_separator(browser.GetPathName())));
+        paths_[size_t(row)]->setText(
+            QString::fromStdWString(without_final_separator(browser.GetPathName())));
         changed_[size_t(row)] = true;
         return;
     }

@@ -36,7 +36,14 @@ constexpr int archive_browse = 1019;
 class CPrefsTabPaths : public PrefsPage {
 public:
     // The rows in the page's order of fields.
-    enum Row { saved_jobs_row, riped_pages_row, temp_files_row, proofing_row, archive_row, row_count };
+    enum Row {
+        saved_jobs_row,
+        riped_pages_row,
+        temp_files_row,
+        proofing_row,
+        archive_row,
+        row_count
+    };
 
     CPrefsTabPaths();
 

@@ -20,7 +20,8 @@ constexpr int operator_role = 1;
 
 CPrefsTabRoles::CPrefsTabRoles() : PrefsPage(page_template, L"Roles", 276, 150) {
     group(L"Roles", 7, 6, 262, 40);
-    place(always_administrator, new QRadioButton(QStringLiteral("Always run as Administrator")), 14, 18, 200, 10);
+    place(always_administrator, new QRadioButton(QStringLiteral("Always run as Administrator")), 14,
+          18, 200, 10);
     place(enable_roles, new QRadioButton(QStringLiteral("Enable Roles")), 14, 30, 200, 10);
     label(L"Start the server as:", 14, 60, 80, 8);
     place(start_role, new ui::ComboBox, 96, 58, 100, 12);
@@ -88,7 +89,9 @@ void CPrefsTabRoles::on_command(int id) {
     }
 }
 
-bool CPrefsTabRoles::check_page() { return !was_shown() || update_data(true); }
+bool CPrefsTabRoles::check_page() {
+    return !was_shown() || update_data(true);
+}
 
 void CPrefsTabRoles::apply_page() {
     if (!was_shown())

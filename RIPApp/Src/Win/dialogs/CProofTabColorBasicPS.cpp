@@ -28,9 +28,11 @@ constexpr std::array<ColourPage::List, 3> basic_lists{{
 } // namespace
 
 CProofTabColorBasicPS::CProofTabColorBasicPS() : ColourPage(basic_template, basic_lists, basic) {
-    place_list(0, rgb_space, L"RGB Color Space:", L"The 'RGB Color Space' is used to convert RGB PostScript data.");
+    place_list(0, rgb_space, L"RGB Color Space:",
+               L"The 'RGB Color Space' is used to convert RGB PostScript data.");
     place_list(1, cmyk_link, L"CMYK Link:", L"The 'CMYK Link' is used to convert all CMYK data.");
-    place_list(2, gray_adjust, L"Gray Adjust:", L"The 'Gray Adjust' is used to convert Grayscale pages of data.");
+    place_list(2, gray_adjust, L"Gray Adjust:",
+               L"The 'Gray Adjust' is used to convert Grayscale pages of data.");
 }
 
 void CProofTabColorBasicPS::after_choice(int id) {
@@ -41,5 +43,6 @@ void CProofTabColorBasicPS::after_choice(int id) {
         return;
     if (shown_text(cmyk_link) != get_text(uncorrected_text))
         return;
-    ui::message_box(this, type->get_type_text(uncorrected_notice), L"", {ui::Buttons::ok, ui::Icon::information, 0});
+    ui::message_box(this, type->get_type_text(uncorrected_notice), L"",
+                    {ui::Buttons::ok, ui::Icon::information, 0});
 }

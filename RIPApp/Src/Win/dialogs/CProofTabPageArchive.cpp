@@ -36,9 +36,9 @@ struct Switch {
     int32_t kind;
 };
 constexpr Switch switches[] = {
-    {keep_input, setting_kind::delete_input},     {keep_ripped, setting_kind::keep_ripped},
+    {keep_input, setting_kind::delete_input},       {keep_ripped, setting_kind::keep_ripped},
     {create_archive, setting_kind::create_archive}, {browse, setting_kind::archive_path},
-    {archive_input, setting_kind::archive_input}, {archive_ripped, setting_kind::archive_ripped},
+    {archive_input, setting_kind::archive_input},   {archive_ripped, setting_kind::archive_ripped},
 };
 
 std::wstring without_trailing_separators(std::wstring path) {
@@ -48,7 +48,9 @@ std::wstring without_trailing_separators(std::wstring path) {
     return path;
 }
 
-int state(bool on) { return on ? 1 : 0; }
+int state(bool on) {
+    return on ? 1 : 0;
+}
 
 } // namespace
 
@@ -65,12 +67,15 @@ CProofTabPageArchive::CProofTabPageArchive()
     place(keep_ripped, new QCheckBox(QStringLiteral("Keep RIP'ed Pages"), this), 16, 35, 120, 10);
 
     group("Job Archiving", 60, 100);
-    place(create_archive, new QCheckBox(QStringLiteral("Create Job Archive"), this), 16, 74, 120, 10);
+    place(create_archive, new QCheckBox(QStringLiteral("Create Job Archive"), this), 16, 74, 120,
+          10);
     place_label(L"Job Archive Location", 16, 90, 120, 8);
     place(location, display_, 16, 101, 186, 12);
     place(browse, new QPushButton(QStringLiteral("Browse ..."), this), 208, 100, 58, 14);
-    place(archive_input, new QCheckBox(QStringLiteral("Archive Input File"), this), 16, 122, 120, 10);
-    place(archive_ripped, new QCheckBox(QStringLiteral("Archive RIP'ed Pages"), this), 16, 137, 120, 10);
+    place(archive_input, new QCheckBox(QStringLiteral("Archive Input File"), this), 16, 122, 120,
+          10);
+    place(archive_ripped, new QCheckBox(QStringLiteral("Archive RIP'ed Pages"), this), 16, 137, 120,
+          10);
 }
 
 void CProofTabPageArchive::do_data_exchange(ui::DataExchange& dx) {
@@ -122,11 +127,12 @@ bool CProofTabPageArchive::save_page() {
     if (!update_data(true))
         return false;
     if (create_ != 0 && archive_input_ == 0 && archive_ripped_ == 0) {
-        const bool could_tick =
-            model_ == nullptr || model_->get_state(setting_kind::archive_input) == 0 ||
-            model_->get_state(setting_kind::archive_ripped) == 0;
+        const bool could_tick = model_ == nullptr ||
+                                model_->get_state(setting_kind::archive_input) == 0 ||
+                                model_->get_state(setting_kind::archive_ripped) == 0;
         if (!create_just_clicked_ && could_tick) {
-            ui::message_box(this, get_text(nothing_to_archive_text), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+            ui::message_box(this, get_text(nothing_to_archive_text), L"",
+                            {ui::Buttons::ok, ui::Icon::warning, 0});
             return false;
         }
         create_just_clicked_ = false;

@@ -27,8 +27,10 @@ constexpr int output_template = 221;
 
 // The program's own texts of the page.
 constexpr const wchar_t* many_copies_text = L"Do you really want this many copies ?";
-constexpr const wchar_t* scale_at_maximum_text = L"The reduce / enlarge value was reset to its maximum limit.";
-constexpr const wchar_t* scale_at_minimum_text = L"The reduce / enlarge value was reset to its minimum limit.";
+constexpr const wchar_t* scale_at_maximum_text =
+    L"The reduce / enlarge value was reset to its maximum limit.";
+constexpr const wchar_t* scale_at_minimum_text =
+    L"The reduce / enlarge value was reset to its minimum limit.";
 
 // Reduce / enlarge keeps 25 to 600 percent.
 constexpr int32_t largest_percent = 600;
@@ -91,7 +93,9 @@ constexpr int switches_row = 190;
 constexpr int switch_step = 14;
 constexpr int column_step = 134;
 
-int list_top(int row) { return first_list_row + row * list_step; }
+int list_top(int row) {
+    return first_list_row + row * list_step;
+}
 
 ui::Answer ask(QWidget* owner, const wchar_t* text, ui::BoxStyle style) {
     return ui::message_box(owner, text, L"", style);
@@ -99,10 +103,12 @@ ui::Answer ask(QWidget* owner, const wchar_t* text, ui::BoxStyle style) {
 
 } // namespace
 
-CProofTabPageOutput::CProofTabPageOutput() : WinRIPPropertyPage(output_template, L"Output", page_width, page_height) {
+CProofTabPageOutput::CProofTabPageOutput()
+    : WinRIPPropertyPage(output_template, L"Output", page_width, page_height) {
     int row = 0;
     for (const ListControl& list : list_controls) {
-        QWidget* label = place_label(list.label, left_margin, list_top(row) + 2, list_label_width, row_height - 2);
+        QWidget* label = place_label(list.label, left_margin, list_top(row) + 2, list_label_width,
+                                     row_height - 2);
         if (list.id == stapling)
             add_control(stapling_label, label);
         place(list.id, new ui::ComboBox(this), list_left, list_top(row), list_width, row_height);
@@ -113,29 +119,35 @@ CProofTabPageOutput::CProofTabPageOutput() : WinRIPPropertyPage(output_template,
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
-        line->setGeometry(ui::to_qrect(ui::dialog_rect(left_margin, top, page_width - 2 * left_margin, 2, units)));
+        line->setGeometry(ui::to_qrect(
+            ui::dialog_rect(left_margin, top, page_width - 2 * left_margin, 2, units)));
     };
     separator(scale_row - 7);
     place_label(L"Reduce / Enlarge:", left_margin, scale_row + 2, list_label_width, row_height - 2);
     place(scale, new QLineEdit(this), list_left, scale_row, 28, row_height);
     place_label(L"%", list_left + 30, scale_row + 2, 10, row_height - 2);
-    place(to_fit, new QCheckBox(QStringLiteral("To &Fit"), this), list_left + 46, scale_row, 60, row_height);
+    place(to_fit, new QCheckBox(QStringLiteral("To &Fit"), this), list_left + 46, scale_row, 60,
+          row_height);
     controls().control(scale)->installEventFilter(this);
 
     separator(copies_row - 7);
     place_label(L"Copies:", left_margin, copies_row + 2, 30, row_height - 2);
     place(copies, new QLineEdit(this), left_margin + 32, copies_row, 24, row_height);
     place_label(L"Pages:", 80, copies_row + 2, 26, row_height - 2);
-    place(all_pages, new QRadioButton(QStringLiteral("All"), this), 106, copies_row, 28, row_height);
-    place(page_range, new QRadioButton(QStringLiteral("From:"), this), 136, copies_row, 34, row_height);
+    place(all_pages, new QRadioButton(QStringLiteral("All"), this), 106, copies_row, 28,
+          row_height);
+    place(page_range, new QRadioButton(QStringLiteral("From:"), this), 136, copies_row, 34,
+          row_height);
     place(first_page, new QLineEdit(this), 172, copies_row, 28, row_height);
-    place(to_label, new QLabel(QStringLiteral("To:"), this), 204, copies_row + 2, 14, row_height - 2);
+    place(to_label, new QLabel(QStringLiteral("To:"), this), 204, copies_row + 2, 14,
+          row_height - 2);
     place(last_page, new QLineEdit(this), 220, copies_row, 28, row_height);
 
     separator(switches_row - 7);
     for (const Switch& s : switches)
-        place(s.id, new QCheckBox(QString::fromWCharArray(s.text), this), left_margin + s.column * column_step,
-              switches_row + s.row * switch_step, column_step - 4, row_height);
+        place(s.id, new QCheckBox(QString::fromWCharArray(s.text), this),
+              left_margin + s.column * column_step, switches_row + s.row * switch_step,
+              column_step - 4, row_height);
 
     // The edits take no more than their numbers' digits.
     controls().set_text_limit(scale, 3);
@@ -177,7 +189,7 @@ void CProofTabPageOutput::do_data_exchange(ui::DataExchange& dx) {
 void CProofTabPageOutput::load_page() {
     if (settings_ == nullptr)
         return;
-    std::wstring* const shown[] = {&rotation_, &control_scale_, &k_control_scale_, &anti_aliasing_,
+    std::wstring* const shown[] = {&rotation_,  &control_scale_, &k_control_scale_, &anti_aliasing_,
                                    &sharpness_, &duplexing_,     &output_tray_,     &stapling_};
     if (model_ != nullptr) {
         for (const ListControl& list : list_controls)
@@ -214,7 +226,8 @@ void CProofTabPageOutput::load_page() {
         for (const Switch& sw : switches)
             enable_for_state(sw.id, sw.kind);
         // The add-on proofing box shows only where the option is installed.
-        controls().show(varl_proof, (model_->get_state(setting_kind::varl_proof) & OptionState::forced) == 0);
+        controls().show(varl_proof,
+                        (model_->get_state(setting_kind::varl_proof) & OptionState::forced) == 0);
     }
     IPrinterTypeAccess* type = s.get_printer_type();
     const bool stapler = type != nullptr && type->get_feature(HvHasStapler) >= 1;
@@ -248,7 +261,8 @@ bool CProofTabPageOutput::save_page() {
         const bool too_large = percent_ > largest_percent;
         percent_ = too_large ? largest_percent : smallest_percent;
         update_data(false);
-        ask(this, too_large ? scale_at_maximum_text : scale_at_minimum_text, {ui::Buttons::ok, ui::Icon::information, 0});
+        ask(this, too_large ? scale_at_maximum_text : scale_at_minimum_text,
+            {ui::Buttons::ok, ui::Icon::information, 0});
     }
     return run_page_handler(this, [this] {
         JobSettings& s = *settings_;
@@ -257,7 +271,8 @@ bool CProofTabPageOutput::save_page() {
         };
         s.set_rotation_from_text(value(setting_kind::rotation, rotation_));
         s.set_control_scale(value(setting_kind::control_scale, control_scale_), cmyk_scale_type);
-        s.set_control_scale(value(setting_kind::k_control_scale, k_control_scale_), gray_scale_type);
+        s.set_control_scale(value(setting_kind::k_control_scale, k_control_scale_),
+                            gray_scale_type);
         s.set_anti_aliasing_from_text(value(setting_kind::anti_aliasing, anti_aliasing_));
         s.set_sharpness_from_text(value(setting_kind::sharpness, sharpness_));
         s.set_duplexing_from_text(value(setting_kind::duplexing, duplexing_));
@@ -319,8 +334,8 @@ int CProofTabPageOutput::get_scale_percent() {
         double scale = settings_->scale * 100.0;
         int32_t rotation_result = 0;
         bool clipped = false;
-        if (job_->get_page_geometry(*settings_, paper, imageable, image, full_image, scale, rotation_result, clipped,
-                                    true))
+        if (job_->get_page_geometry(*settings_, paper, imageable, image, full_image, scale,
+                                    rotation_result, clipped, true))
             return int(scale * 100.0);
         return int(scale);
     }

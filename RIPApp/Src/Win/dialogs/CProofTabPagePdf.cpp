@@ -18,7 +18,8 @@ constexpr int page_height = 263;
 
 } // namespace
 
-CProofTabPagePdf::CProofTabPagePdf() : WinRIPPropertyPage(pdf_template, L"PDF", page_width, page_height) {
+CProofTabPagePdf::CProofTabPagePdf()
+    : WinRIPPropertyPage(pdf_template, L"PDF", page_width, page_height) {
     place(group, new QGroupBox(QStringLiteral("PDF"), this), 7, 7, 268, 40);
     add_control(password_label, place_label(L"Password:", 16, 24, 44, 8));
     auto* edit = new QLineEdit(this);
@@ -29,9 +30,13 @@ CProofTabPagePdf::CProofTabPagePdf() : WinRIPPropertyPage(pdf_template, L"PDF", 
     controls().set_text_limit(password, max_password);
 }
 
-CProofTabPagePdf::~CProofTabPagePdf() { std::fill(password_.begin(), password_.end(), L'\0'); }
+CProofTabPagePdf::~CProofTabPagePdf() {
+    std::fill(password_.begin(), password_.end(), L'\0');
+}
 
-void CProofTabPagePdf::do_data_exchange(ui::DataExchange& dx) { dx.text(password, password_); }
+void CProofTabPagePdf::do_data_exchange(ui::DataExchange& dx) {
+    dx.text(password, password_);
+}
 
 void CProofTabPagePdf::load_page() {
     if (settings_ == nullptr)

@@ -49,10 +49,12 @@ CProofTabPagePreview::CProofTabPagePreview()
     place(placeholder, frame, 10, 24, 262, 178);
     place_label(L"Page:", 10, 212, 22, 8);
     auto* number = new QLineEdit(this);
-    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
+    number->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
     number->setMaxLength(4);
     number->installEventFilter(this);
-    connect(number, &QLineEdit::textEdited, this, [this] { run_page_handler(this, [this] { page_typed(); }); });
+    connect(number, &QLineEdit::textEdited, this,
+            [this] { run_page_handler(this, [this] { page_typed(); }); });
     place(page, number, 34, 210, 28, 12);
     place(previous, new QPushButton(QStringLiteral("<="), this), 66, 209, 22, 14);
     place(next, new QPushButton(QStringLiteral("=>"), this), 90, 209, 22, 14);
@@ -61,10 +63,11 @@ CProofTabPagePreview::CProofTabPagePreview()
     place(source_file, new QLabel(this), 56, 234, 216, 8);
 }
 
-void CProofTabPagePreview::attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model, Job* job,
-                                  InputMethod* input_method, bool new_job, bool read_only, bool fast_reprint,
-                                  bool from_log) {
-    WinRIPPropertyPage::attach(owner, settings, model, job, input_method, new_job, read_only, fast_reprint, from_log);
+void CProofTabPagePreview::attach(WinTabbedJobDialog* owner, JobSettings* settings,
+                                  OptionModel* model, Job* job, InputMethod* input_method,
+                                  bool new_job, bool read_only, bool fast_reprint, bool from_log) {
+    WinRIPPropertyPage::attach(owner, settings, model, job, input_method, new_job, read_only,
+                               fast_reprint, from_log);
     restrict_control(hold);
     if (preview_ != nullptr || job == nullptr)
         return;
@@ -145,7 +148,8 @@ void CProofTabPagePreview::on_command(int id) {
             if (settings_ == nullptr)
                 break;
             update_data(true);
-            settings_->create_preview = settings_->hold_for_preview = controls().get_check(hold) == 1;
+            settings_->create_preview = settings_->hold_for_preview =
+                controls().get_check(hold) == 1;
             update_data(false);
             break;
         case previous:

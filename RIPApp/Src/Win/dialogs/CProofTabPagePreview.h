@@ -35,7 +35,8 @@ public:
 
     // Makes the preview window the first time the page sees a job.
     void attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model, Job* job,
-                InputMethod* input_method, bool new_job, bool read_only, bool fast_reprint, bool from_log) override;
+                InputMethod* input_method, bool new_job, bool read_only, bool fast_reprint,
+                bool from_log) override;
     void reset_page() override;
     bool save_page() override;
     bool on_set_active() override;

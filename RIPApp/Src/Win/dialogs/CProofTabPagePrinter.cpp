@@ -27,8 +27,8 @@ struct ListControl {
     int id;
 };
 constexpr ListControl list_controls[] = {
-    {setting_kind::printer_type, printer},   {setting_kind::resolution, resolution},
-    {setting_kind::input_slot, tray},        {setting_kind::media_type, media_type},
+    {setting_kind::printer_type, printer}, {setting_kind::resolution, resolution},
+    {setting_kind::input_slot, tray},      {setting_kind::media_type, media_type},
     {setting_kind::page_size, media_size},
 };
 
@@ -41,16 +41,22 @@ constexpr int row_height = 12;
 constexpr int first_row = 14;
 constexpr int row_step = 22;
 
-int row_top(int row) { return first_row + row * row_step; }
+int row_top(int row) {
+    return first_row + row * row_step;
+}
 
 } // namespace
 
-CProofTabPagePrinter::CProofTabPagePrinter() : WinRIPPropertyPage(printer_template, L"Printer", 276, 200) {
+CProofTabPagePrinter::CProofTabPagePrinter()
+    : WinRIPPropertyPage(printer_template, L"Printer", 276, 200) {
     const struct {
         const wchar_t* label;
         int id;
-    } rows[] = {{L"Printer:", printer},         {L"Resolution:", resolution}, {L"Input Tray:", tray},
-                {L"Media Type:", media_type}, {L"Media Size:", media_size}};
+    } rows[] = {{L"Printer:", printer},
+                {L"Resolution:", resolution},
+                {L"Input Tray:", tray},
+                {L"Media Type:", media_type},
+                {L"Media Size:", media_size}};
     int row = 0;
     for (const auto& r : rows) {
         place_label(r.label, label_left, row_top(row) + 2, label_width, row_height - 2);
@@ -58,11 +64,12 @@ CProofTabPagePrinter::CProofTabPagePrinter() : WinRIPPropertyPage(printer_templa
         ++row;
     }
     // The plain texts that stand in the place of a list of one.
-    place(printer_name, new QLabel(this), list_left + 2, row_top(0) + 2, list_width - 2, row_height - 2);
-    place(resolution_name, new QLabel(QStringLiteral("nnn X nnn"), this), list_left + 2, row_top(1) + 2,
-          list_width - 2, row_height - 2);
-    place(require_calibration, new QCheckBox(QStringLiteral("Require &Calibration"), this), label_left, row_top(5) + 4,
-          150, row_height);
+    place(printer_name, new QLabel(this), list_left + 2, row_top(0) + 2, list_width - 2,
+          row_height - 2);
+    place(resolution_name, new QLabel(QStringLiteral("nnn X nnn"), this), list_left + 2,
+          row_top(1) + 2, list_width - 2, row_height - 2);
+    place(require_calibration, new QCheckBox(QStringLiteral("Require &Calibration"), this),
+          label_left, row_top(5) + 4, 150, row_height);
 }
 
 void CProofTabPagePrinter::do_data_exchange(ui::DataExchange& dx) {
@@ -182,7 +189,8 @@ void CProofTabPagePrinter::tray_chosen() {
         ui::message_box(this, get_text(manual_duplex_message), get_text(manual_duplex_caption),
                         {ui::Buttons::ok, ui::Icon::warning, 0});
         tray_ = shown_before;
-        ui::exchange_data(controls(), false, {}, [this](ui::DataExchange& dx) { dx.combo_text(tray, tray_); });
+        ui::exchange_data(controls(), false, {},
+                          [this](ui::DataExchange& dx) { dx.combo_text(tray, tray_); });
         return;
     }
     settings_->set_input_slot(slot);

@@ -11,8 +11,8 @@
 #include "jobs/JobSettings.h"
 #include "jobs/OptionModel.h"
 #include "jobs/PPDNames.h"
-#include "jobs/ProofMarkRefusal.h"
 #include "jobs/PrinterTypeAccess.h"
+#include "jobs/ProofMarkRefusal.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -136,7 +136,9 @@ const Group* group_of(int label) {
     return nullptr;
 }
 
-bool is_free(int32_t lock) { return lock == 0 || lock == OptionState::no_right; }
+bool is_free(int32_t lock) {
+    return lock == 0 || lock == OptionState::no_right;
+}
 
 std::wstring last_folder_name(std::wstring folder) {
     // Either separator: settings written elsewhere may use "\".
@@ -199,13 +201,14 @@ CProofTabPageSummary::CProofTabPageSummary()
         // Siblings of the labels, not their parents, so a label's click
         // reaches the page in the page's own coordinates.
         auto* box = new QGroupBox(QString::fromWCharArray(g.title), this);
-        box->setGeometry(ui::to_qrect(ui::dialog_rect(g.left, g.top, column_width, group_height(g), units)));
+        box->setGeometry(
+            ui::to_qrect(ui::dialog_rect(g.left, g.top, column_width, group_height(g), units)));
         box->lower();
         int top = g.top + 12;
         for (const Line& line : g.lines) {
             if (line.caption_id != 0)
-                place(line.caption_id, new QLabel(QString::fromWCharArray(line.caption), this), g.left + 6, top,
-                      g.caption_width, 8);
+                place(line.caption_id, new QLabel(QString::fromWCharArray(line.caption), this),
+                      g.left + 6, top, g.caption_width, 8);
             else
                 place_label(line.caption, g.left + 6, top, g.caption_width, 8);
             if (line.own_row) {
@@ -221,7 +224,8 @@ CProofTabPageSummary::CProofTabPageSummary()
 }
 
 CSummaryLabel* CProofTabPageSummary::label(int id) const {
-    return dynamic_cast<CSummaryLabel*>(const_cast<CProofTabPageSummary*>(this)->controls().control(id));
+    return dynamic_cast<CSummaryLabel*>(
+        const_cast<CProofTabPageSummary*>(this)->controls().control(id));
 }
 
 bool CProofTabPageSummary::on_set_active() {
@@ -238,19 +242,27 @@ void CProofTabPageSummary::load_page() {
         printer_name_ = type->get_device_name();
         std::vector<std::wstring> resolutions;
         type->get_resolution_list(resolutions);
-        const std::wstring shown = format_size_text(settings_->resolution_x, settings_->resolution_y);
-        resolution_ = std::ranges::find(resolutions, shown) != resolutions.end() ? shown : std::wstring();
+        const std::wstring shown =
+            format_size_text(settings_->resolution_x, settings_->resolution_y);
+        resolution_ =
+            std::ranges::find(resolutions, shown) != resolutions.end() ? shown : std::wstring();
         input_tray_ = type->get_input_slot_text(settings_->input_slot);
-        media_type_ = settings_->media_type.empty() ? std::wstring() : type->get_media_type_text(settings_->media_type);
+        media_type_ = settings_->media_type.empty()
+                          ? std::wstring()
+                          : type->get_media_type_text(settings_->media_type);
         has_stapler_ = type->get_feature(HvHasStapler) >= 1;
     }
     fill_labels();
     update_data(false);
 }
 
-bool CProofTabPageSummary::save_page() { return update_data(true); }
+bool CProofTabPageSummary::save_page() {
+    return update_data(true);
+}
 
-int32_t CProofTabPageSummary::lock(int32_t kind) const { return model_ != nullptr ? model_->get_state(kind) : 0; }
+int32_t CProofTabPageSummary::lock(int32_t kind) const {
+    return model_ != nullptr ? model_->get_state(kind) : 0;
+}
 
 std::wstring CProofTabPageSummary::choice_text(int32_t kind) const {
     return model_ != nullptr ? model_->get_choice_text(kind, -1) : std::wstring();
@@ -260,8 +272,8 @@ bool CProofTabPageSummary::group_filled(int page_kind) const {
     return job_ != nullptr || owner_->has_page_kind(page_kind);
 }
 
-void CProofTabPageSummary::set_label(int id, int32_t kind, const std::wstring& value, bool flag, bool not_applicable,
-                                     bool keep_text) {
+void CProofTabPageSummary::set_label(int id, int32_t kind, const std::wstring& value, bool flag,
+                                     bool not_applicable, bool keep_text) {
     CSummaryLabel* shown = label(id);
     if (shown == nullptr)
         return;
@@ -312,8 +324,9 @@ void CProofTabPageSummary::fill_labels() {
     fill_group(printer, [this] { fill_printer(); });
     fill_group(mode, [this] { fill_colour(); });
     fill_group(varl_proof, [this] { fill_output(); });
-    fill_group(create_preview,
-               [this] { set_label(create_preview, setting_kind::preview, {}, settings_->create_preview); });
+    fill_group(create_preview, [this] {
+        set_label(create_preview, setting_kind::preview, {}, settings_->create_preview);
+    });
     fill_group(keep_input, [this] { fill_archive(); });
     // Lines for an option that is not installed or a press without a
     // stapler are not shown at all.
@@ -345,17 +358,20 @@ void CProofTabPageSummary::fill_colour() {
         set_label(rgb_colour_space, setting_kind::rgb_source, {}, false, true);
         set_label(proof_mark, setting_kind::proof_mark, {}, false, true);
     } else {
-        set_label(colour_target, setting_kind::cmyk_link, s.get_colour_target_text(), false, false, true);
-        set_label(rgb_colour_space, setting_kind::rgb_source, choice_text(setting_kind::rgb_source));
+        set_label(colour_target, setting_kind::cmyk_link, s.get_colour_target_text(), false, false,
+                  true);
+        set_label(rgb_colour_space, setting_kind::rgb_source,
+                  choice_text(setting_kind::rgb_source));
         // A mark asked for that the proof will not carry says so.
         const std::wstring refusal = proof_mark_refusal(s);
         if (refusal.empty())
             set_label(proof_mark, setting_kind::proof_mark, {}, s.proof_mark);
         else
-            set_label(proof_mark, setting_kind::proof_mark, get_text(yes_text) + L" – " + refusal, true, false,
-                      true);
+            set_label(proof_mark, setting_kind::proof_mark, get_text(yes_text) + L" – " + refusal,
+                      true, false, true);
     }
-    set_label(gray_adjust, setting_kind::gray_adjustment, choice_text(setting_kind::gray_adjustment));
+    set_label(gray_adjust, setting_kind::gray_adjustment,
+              choice_text(setting_kind::gray_adjustment));
 }
 
 void CProofTabPageSummary::fill_output() {
@@ -363,14 +379,18 @@ void CProofTabPageSummary::fill_output() {
     set_label(varl_proof, setting_kind::varl_proof, {}, s.varl_proof);
     set_text(copies, setting_kind::copies, std::to_wstring(s.copies));
     set_label(rotation, setting_kind::rotation, s.get_rotation_text());
-    set_label(gray_control_scale, setting_kind::k_control_scale, choice_text(setting_kind::k_control_scale));
-    set_label(cmyk_control_scale, setting_kind::control_scale, choice_text(setting_kind::control_scale));
+    set_label(gray_control_scale, setting_kind::k_control_scale,
+              choice_text(setting_kind::k_control_scale));
+    set_label(cmyk_control_scale, setting_kind::control_scale,
+              choice_text(setting_kind::control_scale));
     set_label(rip_only, setting_kind::rip_only, {}, s.rip_only);
     set_label(reduce_enlarge, setting_kind::scale_to_fit,
-              s.scale_to_fit ? get_text(to_fit_text) : std::to_wstring(std::lround(s.scale * 100.0)), false, false,
-              true);
+              s.scale_to_fit ? get_text(to_fit_text)
+                             : std::to_wstring(std::lround(s.scale * 100.0)),
+              false, false, true);
     // A range, not a flag: shown as text, not applicable without a job.
-    const bool no_range = job_ == nullptr || (lock(setting_kind::page_range) & OptionState::unavailable) != 0;
+    const bool no_range =
+        job_ == nullptr || (lock(setting_kind::page_range) & OptionState::unavailable) != 0;
     if (CSummaryLabel* shown = label(pages)) {
         shown->SetText(no_range ? get_text(not_applicable_text) : s.get_pages_text(),
                        job_ != nullptr && is_free(lock(setting_kind::page_range)));
@@ -410,7 +430,8 @@ void CProofTabPageSummary::set_highlights() {
             CSummaryLabel* shown = label(line.label);
             if (shown == nullptr)
                 continue;
-            shown->highlight = line.highlighted && (is_free(lock(line.kind)) != (shown->is_link() && shown->isEnabled()));
+            shown->highlight = line.highlighted && (is_free(lock(line.kind)) !=
+                                                    (shown->is_link() && shown->isEnabled()));
             shown->refresh();
         }
 }
@@ -425,7 +446,9 @@ void CProofTabPageSummary::mousePressEvent(QMouseEvent* event) {
             auto* shown = dynamic_cast<CSummaryLabel*>(control);
             if (shown != nullptr && !(shown->is_link() && shown->isEnabled()))
                 continue;
-            owner_->go_to_control(link.page_kind == proof_page::any_colour ? owner_->colour_page_kind() : link.page_kind,
+            owner_->go_to_control(link.page_kind == proof_page::any_colour
+                                      ? owner_->colour_page_kind()
+                                      : link.page_kind,
                                   link.control);
             event->accept();
             return;

@@ -99,8 +99,8 @@ private:
     void fill_archive();
     // Shows a setting's value (a flag's yes or no for kinds from 19 up) as
     // its lock word allows.
-    void set_label(int id, int32_t kind, const std::wstring& value, bool flag = false, bool not_applicable = false,
-                   bool keep_text = false);
+    void set_label(int id, int32_t kind, const std::wstring& value, bool flag = false,
+                   bool not_applicable = false, bool keep_text = false);
     // Shows a text as it is, a link when the kind's setting is free.
     void set_text(int id, int32_t kind, const std::wstring& text);
     void show_not_applicable(int id);

@@ -18,10 +18,12 @@ constexpr int page_height = 263;
 
 CProofTabPageTracking::CProofTabPageTracking()
     : WinRIPPropertyPage(tracking_template, L"Tracking", page_width, page_height) {
-    auto* note = static_cast<QLabel*>(
-        place_label(L"Tracking codes can optionally be associated with an individual job, spoolers, or hotfolders. "
-                    L"These tracking codes are displayed in the job log, along with a description, if provided.",
-                    10, 10, 262, 32));
+    auto* note =
+        static_cast<QLabel*>(place_label(L"Tracking codes can optionally be associated with an "
+                                         L"individual job, spoolers, or hotfolders. "
+                                         L"These tracking codes are displayed in the job log, "
+                                         L"along with a description, if provided.",
+                                         10, 10, 262, 32));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     place_label(L"Code:", 10, 52, 50, 8);

@@ -25,19 +25,26 @@ namespace cs = colour_space;
 
 constexpr int hue_top = 359;
 constexpr int level_top = 255;
-constexpr int spin_of(int edit_id) { return edit_id + 1; }
-constexpr int edits[] = {red_edit, green_edit, blue_edit, hue_edit, saturation_edit, brightness_edit};
+constexpr int spin_of(int edit_id) {
+    return edit_id + 1;
+}
+constexpr int edits[] = {red_edit, green_edit,      blue_edit,
+                         hue_edit, saturation_edit, brightness_edit};
 
 ColorTriple from_colour(uint32_t colour) {
-    return {static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF), static_cast<int>(colour >> 16 & 0xFF)};
+    return {static_cast<int>(colour & 0xFF), static_cast<int>(colour >> 8 & 0xFF),
+            static_cast<int>(colour >> 16 & 0xFF)};
 }
 
-ui::Rect shrunk(const ui::Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+ui::Rect shrunk(const ui::Rect& r, int by) {
+    return {r.left + by, r.top + by, r.right - by, r.bottom - by};
+}
 
 } // namespace
 
 CRGBColorSpaceDlg::CRGBColorSpaceDlg(uint32_t colour, QWidget* parent)
-    : ui::Dialog(parent), rgb_(from_colour(colour)), hsb_(ColorTriple::rgb_to_hsb(rgb_)), old_(rgb_) {
+    : ui::Dialog(parent), rgb_(from_colour(colour)), hsb_(ColorTriple::rgb_to_hsb(rgb_)),
+      old_(rgb_) {
     setObjectName(QStringLiteral("dialog 130"));
     setWindowTitle(QStringLiteral("Color Space"));
     lay_out();
@@ -82,9 +89,12 @@ void CRGBColorSpaceDlg::lay_out() {
         int left;
         int label_width;
         int high;
-    } boxes[] = {{red_edit, L"Red", 10, 40, level_top},          {green_edit, L"Green", 54, 40, level_top},
-                 {blue_edit, L"Blue", 98, 40, level_top},        {hue_edit, L"Hue", 155, 52, 360},
-                 {saturation_edit, L"Saturation", 213, 52, level_top}, {brightness_edit, L"Brightness", 271, 52, level_top}};
+    } boxes[] = {{red_edit, L"Red", 10, 40, level_top},
+                 {green_edit, L"Green", 54, 40, level_top},
+                 {blue_edit, L"Blue", 98, 40, level_top},
+                 {hue_edit, L"Hue", 155, 52, 360},
+                 {saturation_edit, L"Saturation", 213, 52, level_top},
+                 {brightness_edit, L"Brightness", 271, 52, level_top}};
     use_unfilled_frame(t.group(L"RGB Values", 4, 162, 138, 44));
     use_unfilled_frame(t.group(L"HSB Values", 147, 162, 180, 44));
     const QRegularExpressionValidator* digits =
@@ -99,7 +109,8 @@ void CRGBColorSpaceDlg::lay_out() {
         spin->set_buddy(edit);
         spin->set_range(0, b.high);
         controls().add(spin_of(b.id), t.place(spin, b.left + 30, 182, 10, 12));
-        QObject::connect(edit, &QLineEdit::textChanged, this, [this, id = b.id] { on_change_value(id); });
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this, id = b.id] { on_change_value(id); });
     }
 }
 
@@ -127,8 +138,8 @@ void CRGBColorSpaceDlg::on_init_dialog() {
 
     wheel_at_ = {hsb_area_.left, hsb_area_.top};
     wheel_centre_ = {wheel_at_.x + cs::wheel_radius, wheel_at_.y + cs::wheel_radius};
-    strip_rect_ = ui::Rect::from_size(wheel_at_.x + wheel_.width() + cs::strip_gap, wheel_at_.y, cs::strip_width,
-                                      wheel_.height());
+    strip_rect_ = ui::Rect::from_size(wheel_at_.x + wheel_.width() + cs::strip_gap, wheel_at_.y,
+                                      cs::strip_width, wheel_.height());
     strip_.Create(strip_rect_.width(), strip_rect_.height(), 8);
     for (int y = 0; y < strip_.height(); ++y)
         std::fill_n(strip_.GetRow(y), strip_.width(), static_cast<uint8_t>(std::min(y, 255)));
@@ -144,7 +155,9 @@ void CRGBColorSpaceDlg::on_init_dialog() {
     paint_all();
 }
 
-void CRGBColorSpaceDlg::place_rgb_markers() { rgb_markers_ = cs::place_rgb_markers(axes_, rgb_); }
+void CRGBColorSpaceDlg::place_rgb_markers() {
+    rgb_markers_ = cs::place_rgb_markers(axes_, rgb_);
+}
 
 void CRGBColorSpaceDlg::place_hsb_markers() {
     hsb_markers_ = cs::place_hsb_markers(wheel_centre_, strip_rect_, hsb_);
@@ -159,7 +172,8 @@ void CRGBColorSpaceDlg::build_strip_palette() {
 void CRGBColorSpaceDlg::set_spin_positions() {
     const int values[] = {rgb_.first, rgb_.second, rgb_.third, hsb_.first, hsb_.second, hsb_.third};
     for (size_t i = 0; i < std::size(edits); ++i)
-        static_cast<ui::SpinButton*>(controls().control(spin_of(edits[i])))->set_position(values[i]);
+        static_cast<ui::SpinButton*>(controls().control(spin_of(edits[i])))
+            ->set_position(values[i]);
 }
 
 // Drawing: everything goes into the surface, which the paint shows.
@@ -215,7 +229,8 @@ void CRGBColorSpaceDlg::draw_swatch(const ui::Rect& r, const ColorTriple& rgb) {
     if (r.width() < 4 || r.height() < 4)
         return;
     QPainter painter(&surface_);
-    painter.fillRect(r.left, r.top, r.width(), r.height(), QColor(rgb.first, rgb.second, rgb.third));
+    painter.fillRect(r.left, r.top, r.width(), r.height(),
+                     QColor(rgb.first, rgb.second, rgb.third));
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(r.left, r.top, r.width() - 1, r.height() - 1);
@@ -273,7 +288,8 @@ void CRGBColorSpaceDlg::draw_rgb_overlay() {
 
 void CRGBColorSpaceDlg::copy_strip() {
     QPainter painter(&surface_);
-    strip_.Draw(painter, strip_rect_.left, strip_rect_.top, strip_rect_.width(), strip_rect_.height(), 0, 0);
+    strip_.Draw(painter, strip_rect_.left, strip_rect_.top, strip_rect_.width(),
+                strip_rect_.height(), 0, 0);
     update(strip_rect_.left, strip_rect_.top, strip_rect_.width(), strip_rect_.height());
 }
 
@@ -376,7 +392,9 @@ void CRGBColorSpaceDlg::drag_to(ui::Point at) {
     case Drag::red:
     case Drag::green:
     case Drag::blue: {
-        int& channel = drag_ == Drag::red ? rgb_.first : drag_ == Drag::green ? rgb_.second : rgb_.third;
+        int& channel = drag_ == Drag::red     ? rgb_.first
+                       : drag_ == Drag::green ? rgb_.second
+                                              : rgb_.third;
         const int value = drag_ == Drag::red     ? cs::red_at(axes_, at.y)
                           : drag_ == Drag::green ? cs::green_at(axes_, at.x)
                                                  : cs::blue_at(axes_, at.x);

@@ -75,7 +75,9 @@ constexpr int repaint_batch = 8;
 constexpr int swatch_width = 42;
 constexpr int swatch_margin = 2;
 
-bool has_spot_colour_right() { return has_permission(spot_colour_right, get_roles().get_current_role()); }
+bool has_spot_colour_right() {
+    return has_permission(spot_colour_right, get_roles().get_current_role());
+}
 
 bool same_without_case(const std::wstring& a, const std::wstring& b) {
     return QString::fromStdWString(a).compare(QString::fromStdWString(b), Qt::CaseInsensitive) == 0;
@@ -86,14 +88,15 @@ class ColourEntryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const QRect r = option.rect;
         const bool selected = option.state.testFlag(QStyle::State_Selected);
         const QPalette& p = option.palette;
         painter->save();
         painter->fillRect(r, selected ? p.color(QPalette::Highlight) : p.color(QPalette::Base));
-        const QRect swatch(r.left() + swatch_margin, r.top() + swatch_margin, swatch_width - 2 * swatch_margin,
-                           r.height() - 2 * swatch_margin);
+        const QRect swatch(r.left() + swatch_margin, r.top() + swatch_margin,
+                           swatch_width - 2 * swatch_margin, r.height() - 2 * swatch_margin);
         painter->fillRect(swatch, colour_from_ref(index.data(Qt::UserRole).toUInt()));
         painter->setPen(p.color(QPalette::Light));
         painter->drawLine(swatch.topLeft(), swatch.topRight());
@@ -103,15 +106,18 @@ public:
         painter->drawLine(swatch.topRight(), swatch.bottomRight());
         painter->setPen(selected ? p.color(QPalette::HighlightedText) : p.color(QPalette::Text));
         painter->setFont(option.font);
-        const QRect text_area(r.left() + swatch_width, r.top() + 1, r.width() - swatch_width, r.height() - 1);
-        painter->drawText(text_area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, index.data().toString());
+        const QRect text_area(r.left() + swatch_width, r.top() + 1, r.width() - swatch_width,
+                              r.height() - 1);
+        painter->drawText(text_area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                          index.data().toString());
         painter->restore();
     }
 };
 
 } // namespace
 
-CSepsDialog::CSepsDialog(QWidget* parent) : ui::Dialog(parent), editing_right_(has_spot_colour_right()) {
+CSepsDialog::CSepsDialog(QWidget* parent)
+    : ui::Dialog(parent), editing_right_(has_spot_colour_right()) {
     setObjectName(QStringLiteral("dialog 143"));
     setWindowTitle(QString::fromWCharArray(caption));
     lay_out();
@@ -137,9 +143,12 @@ void CSepsDialog::lay_out() {
         const wchar_t* tip;
     } buttons[] = {
         {new_library, L"New Library", 18, L"Press this button to make a new color library."},
-        {delete_library, L"Delete Library", 37, L"Press this button to delete the selected color library."},
-        {import_colors, L"&Import Colors", 56, L"Press this button to import colors from a text file."},
-        {export_colors, L"E&xport Colors", 75, L"Press this button to export colors to a text file."},
+        {delete_library, L"Delete Library", 37,
+         L"Press this button to delete the selected color library."},
+        {import_colors, L"&Import Colors", 56,
+         L"Press this button to import colors from a text file."},
+        {export_colors, L"E&xport Colors", 75,
+         L"Press this button to export colors to a text file."},
         {new_color, L"&New Color", 106, L"Press this button to make a new color."},
         {edit_color, L"&Edit Color", 125, L"Press this button to edit the selected color."},
         {copy_color, L"&Copy Color", 144, L"Press this button to duplicate the selected color."},
@@ -164,7 +173,8 @@ void CSepsDialog::on_init_dialog() {
     library_.reset();
     FillLibraryList(L"");
     if (!editing_right_)
-        for (int id : {new_library, delete_library, import_colors, delete_color, new_color, copy_color})
+        for (int id :
+             {new_library, delete_library, import_colors, delete_color, new_color, copy_color})
             controls().enable(id, false);
 }
 
@@ -238,7 +248,8 @@ CSepsDialog::Listing CSepsDialog::CheckPantoneLibrary(const std::wstring& file_n
     std::ifstream in(path, std::ios::binary);
     if (!in.read(header.data(), std::streamsize(header.size())))
         return Listing::as_is;
-    const unsigned word = unsigned(uint8_t(header[locked_word])) << 8 | uint8_t(header[locked_word + 1]);
+    const unsigned word =
+        unsigned(uint8_t(header[locked_word])) << 8 | uint8_t(header[locked_word + 1]);
     if (word != 1)
         return Listing::as_is;
     if (file_name.find(L"Bond") == std::wstring::npos)
@@ -276,8 +287,9 @@ void CSepsDialog::FillLibraryList(const std::wstring& name_to_select) {
         // The entry's own spelling: the file is found by it.
         std::wstring last;
         get_last_color_library(last);
-        const auto listed = std::find_if(names_.begin(), names_.end(),
-                                         [&](const std::wstring& name) { return same_without_case(name, last); });
+        const auto listed =
+            std::find_if(names_.begin(), names_.end(),
+                         [&](const std::wstring& name) { return same_without_case(name, last); });
         chosen = !last.empty() && listed != names_.end() ? *listed : names_.front();
     }
     SelectLibrary(chosen);
@@ -299,7 +311,8 @@ void CSepsDialog::SelectLibrary(const std::wstring& display_name) {
     const bool loaded = library_->Load(file);
     current_ = display_name;
     set_last_color_library(file);
-    controls().set_selection(library_list, ui::find_item_prefix(controls(), library_list, display_name));
+    controls().set_selection(library_list,
+                             ui::find_item_prefix(controls(), library_list, display_name));
 
     const std::wstring first = widen(library_->header.description);
     const std::wstring second = widen(library_->header.notice);
@@ -319,8 +332,9 @@ void CSepsDialog::SelectLibrary(const std::wstring& display_name) {
             ++fill_repaints_;
         }
         const int at = colours_->add_string(widen(colour.name()));
-        const uint32_t item_colour =
-            uint32_t(colour.display[0]) | uint32_t(colour.display[1]) << 8 | uint32_t(colour.display[2]) << 16;
+        const uint32_t item_colour = uint32_t(colour.display[0]) |
+                                     uint32_t(colour.display[1]) << 8 |
+                                     uint32_t(colour.display[2]) << 16;
         colours_->item(at)->setData(Qt::UserRole, item_colour);
     }
 
@@ -333,7 +347,9 @@ void CSepsDialog::SelectLibrary(const std::wstring& display_name) {
         tell(format_text1(text::not_loaded, display_name));
 }
 
-bool CSepsDialog::is_locked() const { return library_ != nullptr && library_->header.locked; }
+bool CSepsDialog::is_locked() const {
+    return library_ != nullptr && library_->header.locked;
+}
 
 void CSepsDialog::UpdateButtons() {
     // Without a library there is nothing to change or to export.
@@ -358,7 +374,8 @@ void CSepsDialog::OnNewLibrary() {
         if (name.empty())
             continue;
         if (!has_legal_name_chars(name)) {
-            ui::message_box(this, get_text(text::illegal_name), get_text(text::illegal_name_caption),
+            ui::message_box(this, get_text(text::illegal_name),
+                            get_text(text::illegal_name_caption),
                             {ui::Buttons::ok, ui::Icon::warning, 0});
             continue;
         }
@@ -367,10 +384,12 @@ void CSepsDialog::OnNewLibrary() {
         std::vector<std::wstring> files;
         list_color_libraries(files);
         const bool taken = color_library_exists(name) ||
-                           std::any_of(files.begin(), files.end(),
-                                       [&](const std::wstring& file) { return same_without_case(file, name); });
+                           std::any_of(files.begin(), files.end(), [&](const std::wstring& file) {
+                               return same_without_case(file, name);
+                           });
         if (taken) {
-            ui::message_box(this, format_text1(text::name_used, name), get_text(text::name_used_caption),
+            ui::message_box(this, format_text1(text::name_used, name),
+                            get_text(text::name_used_caption),
                             {ui::Buttons::ok, ui::Icon::warning, 0});
             continue;
         }
@@ -386,8 +405,8 @@ void CSepsDialog::OnNewLibrary() {
 }
 
 void CSepsDialog::OnDeleteLibrary() {
-    if (ui::ask_yes_no(this, format_text1(text::delete_library, current_), get_text(text::delete_library_caption)) !=
-        ui::Answer::yes)
+    if (ui::ask_yes_no(this, format_text1(text::delete_library, current_),
+                       get_text(text::delete_library_caption)) != ui::Answer::yes)
         return;
     if (!ColorLibrary::RemoveFile(GetLibraryFileName(current_)))
         tell(format_text1(text::not_deleted, current_));
@@ -407,7 +426,8 @@ void CSepsDialog::OnImportColors() {
 }
 
 void CSepsDialog::OnExportColors() {
-    const std::wstring path = ui::choose_file(this, {true, get_text(text::text_filter), current_ + L".txt"});
+    const std::wstring path =
+        ui::choose_file(this, {true, get_text(text::text_filter), current_ + L".txt"});
     if (path.empty())
         return;
     if (!library_->ExportText(path))
@@ -447,9 +467,11 @@ void CSepsDialog::OnCopyColor() {
     const std::string suffix = get_text_a(text::copy_suffix);
     if (const size_t found = base.find(suffix); !suffix.empty() && found != std::string::npos)
         base.resize(found);
-    base.resize(std::min(base.size(), suffix.size() > copy_base_room ? 0 : copy_base_room - suffix.size()));
+    base.resize(
+        std::min(base.size(), suffix.size() > copy_base_room ? 0 : copy_base_room - suffix.size()));
     std::string candidate = base + suffix;
-    for (int i = 2; i <= last_copy_number && library_->FindColor(candidate) != ColorLibrary::not_found; ++i)
+    for (int i = 2;
+         i <= last_copy_number && library_->FindColor(candidate) != ColorLibrary::not_found; ++i)
         candidate = base + suffix + std::to_string(i);
     // The last number is taken too: the copy would replace that colour.
     if (library_->FindColor(candidate) != ColorLibrary::not_found) {
@@ -465,12 +487,14 @@ void CSepsDialog::OnDeleteColor() {
     if (selected.empty())
         return;
     if (selected.size() > most_deleted) {
-        tell(format_text2(text::too_many_selected, std::to_wstring(selected.size()), std::to_wstring(most_deleted)));
+        tell(format_text2(text::too_many_selected, std::to_wstring(selected.size()),
+                          std::to_wstring(most_deleted)));
         return;
     }
-    const std::wstring question = selected.size() > 1
-                                      ? get_text(text::delete_colours)
-                                      : format_text1(text::delete_colour, colours_->get_text(selected.front()));
+    const std::wstring question =
+        selected.size() > 1
+            ? get_text(text::delete_colours)
+            : format_text1(text::delete_colour, colours_->get_text(selected.front()));
     if (ui::ask_yes_no(this, question, get_text(text::delete_colour_caption)) != ui::Answer::yes)
         return;
     for (int index : selected)
@@ -494,7 +518,8 @@ void CSepsDialog::OnDblclkColors() {
     if (colours_->selected_items().size() > 1)
         return;
     if (read_only_) {
-        ui::message_box(this, format_text1(text::read_only, current_), get_text(text::read_only_caption),
+        ui::message_box(this, format_text1(text::read_only, current_),
+                        get_text(text::read_only_caption),
                         {ui::Buttons::ok, ui::Icon::information, 0});
         return;
     }

@@ -40,12 +40,15 @@ constexpr const char* untitled = "untitled";
 constexpr const wchar_t* picker_tip = L"Press this button to run the Color Picker.";
 constexpr const wchar_t* compute_tip = L"Calculates blank L* a* b* fields.";
 constexpr const wchar_t* save_tip = L"Press this button to save color parameters and exit.";
-constexpr const wchar_t* cancel_tip = L"Press this button to ignore current color parameters and exit.";
+constexpr const wchar_t* cancel_tip =
+    L"Press this button to ignore current color parameters and exit.";
 
 constexpr int rows = CustomColor::entry_count;
 constexpr int solid_row = CustomColor::solid;
 
-bool has_spot_colour_right() { return has_permission(spot_colour_right, get_roles().get_current_role()); }
+bool has_spot_colour_right() {
+    return has_permission(spot_colour_right, get_roles().get_current_role());
+}
 
 // The swatch: the colour filled in, a sunken edge round it.
 class SwatchButton : public QPushButton {
@@ -73,7 +76,8 @@ private:
 
 CSepsEditor::CSepsEditor(QWidget* parent, ColorLibrary& library, CustomColor& color, bool is_new)
     : ui::Dialog(parent), library_(library), color_(color), new_(is_new), old_name_(color.name()),
-      name_text_(old_name_ == untitled ? std::wstring() : widen(old_name_)), editing_right_(has_spot_colour_right()) {
+      name_text_(old_name_ == untitled ? std::wstring() : widen(old_name_)),
+      editing_right_(has_spot_colour_right()) {
     setObjectName(QStringLiteral("dialog 145"));
     setWindowTitle(QStringLiteral("Separation Editor"));
     lay_out();
@@ -91,7 +95,8 @@ void CSepsEditor::lay_out() {
     t.group(L"Color Definition", 7, 25, 146, 111);
     const wchar_t* heads[] = {L"L*", L"a*", L"b*"};
     for (int c = 0; c < 3; ++c)
-        static_cast<QLabel*>(t.label(heads[c], 40 + 37 * c, 35, 32, 8))->setAlignment(Qt::AlignCenter);
+        static_cast<QLabel*>(t.label(heads[c], 40 + 37 * c, 35, 32, 8))
+            ->setAlignment(Qt::AlignCenter);
     const wchar_t* row_names[rows] = {L"100%", L"75%", L"50%", L"25%", L"Paper"};
     for (int r = 0; r < rows; ++r) {
         t.label(row_names[r], 12, 47 + 18 * r, 26, 8);
@@ -102,15 +107,19 @@ void CSepsEditor::lay_out() {
         }
     }
 
-    add_control(swatch, t.place(new SwatchButton([this] { return display_colour(); }), 162, 7, 52, 25));
+    add_control(swatch,
+                t.place(new SwatchButton([this] { return display_colour(); }), 162, 7, 52, 25));
     const struct {
         int id;
         const wchar_t* text;
         int top;
         const wchar_t* tip;
-    } buttons[] = {{color_picker, L"Color &Picker", 36, picker_tip}, {color_wheel, L"Color &Wheel", 53, nullptr},
-                   {color_space, L"ColorSpace", 70, nullptr},        {compute, L"&Compute", 87, compute_tip},
-                   {ui::id_ok, L"Save", 104, save_tip},              {ui::id_cancel, L"Cancel", 121, cancel_tip}};
+    } buttons[] = {{color_picker, L"Color &Picker", 36, picker_tip},
+                   {color_wheel, L"Color &Wheel", 53, nullptr},
+                   {color_space, L"ColorSpace", 70, nullptr},
+                   {compute, L"&Compute", 87, compute_tip},
+                   {ui::id_ok, L"Save", 104, save_tip},
+                   {ui::id_cancel, L"Cancel", 121, cancel_tip}};
     for (const auto& b : buttons) {
         auto* push = new QPushButton(QString::fromWCharArray(b.text));
         if (b.tip != nullptr)
@@ -120,10 +129,13 @@ void CSepsEditor::lay_out() {
     button(ui::id_ok)->setDefault(true);
 }
 
-QPushButton* CSepsEditor::button(int id) { return static_cast<QPushButton*>(controls().control(id)); }
+QPushButton* CSepsEditor::button(int id) {
+    return static_cast<QPushButton*>(controls().control(id));
+}
 
 uint32_t CSepsEditor::display_colour() const {
-    return uint32_t(color_.display[0]) | uint32_t(color_.display[1]) << 8 | uint32_t(color_.display[2]) << 16;
+    return uint32_t(color_.display[0]) | uint32_t(color_.display[1]) << 8 |
+           uint32_t(color_.display[2]) << 16;
 }
 
 void CSepsEditor::on_init_dialog() {
@@ -212,7 +224,9 @@ bool CSepsEditor::eventFilter(QObject* watched, QEvent* event) {
     return ui::Dialog::eventFilter(watched, event);
 }
 
-void CSepsEditor::update_save_button() { controls().enable(ui::id_ok, editing_right_ && !name_text_.empty()); }
+void CSepsEditor::update_save_button() {
+    controls().enable(ui::id_ok, editing_right_ && !name_text_.empty());
+}
 
 void CSepsEditor::OnChangeName() {
     // The name box alone: an exchange of the value boxes would complain of a
@@ -290,11 +304,13 @@ void CSepsEditor::OnColorWheel() {
 void CSepsEditor::OnColorSpace() {
     CRGBColorSpaceDlg space(display_colour(), this);
     if (space.do_modal() == ui::id_ok)
-        ApplyPickedColor(uint32_t(space.red()) + 256u * uint32_t(space.green()) + 65536u * uint32_t(space.blue()));
+        ApplyPickedColor(uint32_t(space.red()) + 256u * uint32_t(space.green()) +
+                         65536u * uint32_t(space.blue()));
 }
 
 void CSepsEditor::ApplyPickedColor(uint32_t colour) {
-    color_.display = {uint8_t(colour & 0xFF), uint8_t(colour >> 8 & 0xFF), uint8_t(colour >> 16 & 0xFF)};
+    color_.display = {uint8_t(colour & 0xFF), uint8_t(colour >> 8 & 0xFF),
+                      uint8_t(colour >> 16 & 0xFF)};
     for (int r : {CustomColor::tint_75, CustomColor::tint_50, CustomColor::tint_25})
         color_.lab[size_t(r)] = {CustomColor::unset, CustomColor::unset, CustomColor::unset};
     if (editing_right_)

@@ -41,7 +41,9 @@ constexpr int color_space = 1143;
 // b*) at first_value + 3 * r + c.
 constexpr int first_value = 15719;
 constexpr int value_count = 15;
-constexpr int value(int row, int channel) { return first_value + 3 * row + channel; }
+constexpr int value(int row, int channel) {
+    return first_value + 3 * row + channel;
+}
 } // namespace seps_editor_id
 
 class CSepsEditor : public ui::Dialog {

@@ -31,7 +31,9 @@ CTabbedJobSetDialog::CTabbedJobSetDialog(QWidget* parent, const JobSettings& set
     add_job_pages();
 }
 
-void CTabbedJobSetDialog::do_data_exchange(ui::DataExchange& dx) { dx.text(job_set_dialog_id::set_name, set_name); }
+void CTabbedJobSetDialog::do_data_exchange(ui::DataExchange& dx) {
+    dx.text(job_set_dialog_id::set_name, set_name);
+}
 
 void CTabbedJobSetDialog::on_init_dialog() {
     WinTabbedJobDialog::on_init_dialog();

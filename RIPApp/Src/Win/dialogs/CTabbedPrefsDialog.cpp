@@ -30,7 +30,8 @@ CTabbedPrefsDialog::CTabbedPrefsDialog(QWidget* parent)
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, layout.place(ok, 180, 190, 50, 14));
-    add_control(ui::id_cancel, layout.place(new QPushButton(QStringLiteral("Cancel")), 240, 190, 50, 14));
+    add_control(ui::id_cancel,
+                layout.place(new QPushButton(QStringLiteral("Cancel")), 240, 190, 50, 14));
     auto* inset = new QVBoxLayout(sheet_);
     inset->setContentsMargins(sheet_margin, sheet_rise, sheet_margin, sheet_margin);
     inset->addWidget(tabs_);
@@ -43,8 +44,9 @@ CTabbedPrefsDialog::~CTabbedPrefsDialog() {
 }
 
 void CTabbedPrefsDialog::on_init_dialog() {
-    for (ui::PropertyPage* page : {static_cast<ui::PropertyPage*>(&general_), static_cast<ui::PropertyPage*>(&cache_),
-                                   static_cast<ui::PropertyPage*>(&paths_), static_cast<ui::PropertyPage*>(&roles_)})
+    for (ui::PropertyPage* page :
+         {static_cast<ui::PropertyPage*>(&general_), static_cast<ui::PropertyPage*>(&cache_),
+          static_cast<ui::PropertyPage*>(&paths_), static_cast<ui::PropertyPage*>(&roles_)})
         tabs_->add_page(page);
     sheet_->setFocusPolicy(Qt::TabFocus);
     sheet_->resize(sheet_->sizeHint());

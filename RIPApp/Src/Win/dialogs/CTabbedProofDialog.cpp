@@ -30,10 +30,10 @@ bool is_blank(const std::wstring& text) {
 
 } // namespace
 
-CTabbedProofDialog::CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, bool editable, bool fast_reprint,
-                                       bool from_log)
-    : WinTabbedJobDialog(proof_template, 299, 341, parent, nullptr), comment_line_(new CLabelEdit(this)),
-      hold_box_(new QCheckBox(QStringLiteral("Hold"), this)) {
+CTabbedProofDialog::CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, bool editable,
+                                       bool fast_reprint, bool from_log)
+    : WinTabbedJobDialog(proof_template, 299, 341, parent, nullptr),
+      comment_line_(new CLabelEdit(this)), hold_box_(new QCheckBox(QStringLiteral("Hold"), this)) {
     setWindowTitle(QStringLiteral("Print File"));
     place_group(L"File Status", 7, 3, 285, 36);
     place_label(L"File:", 14, 14, 40, 8);
@@ -43,7 +43,8 @@ CTabbedProofDialog::CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, 
     auto* placeholder = new QWidget(this);
     place(job_dialog_id::sheet_placeholder, placeholder, 2, 42, 282, 244);
     placeholder->hide();
-    place(job_dialog_id::load_job_set, new QPushButton(QStringLiteral("Load Job Set ..."), this), 7, 292, 70, 14);
+    place(job_dialog_id::load_job_set, new QPushButton(QStringLiteral("Load Job Set ..."), this), 7,
+          292, 70, 14);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
     place(ui::id_ok, ok, 186, 292, 50, 14);
@@ -125,4 +126,6 @@ void CTabbedProofDialog::on_ok() {
     end_dialog(ui::id_ok);
 }
 
-void CTabbedProofDialog::show_change_report() { show_titled_change_report(); }
+void CTabbedProofDialog::show_change_report() {
+    show_titled_change_report();
+}

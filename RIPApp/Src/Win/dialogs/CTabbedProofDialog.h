@@ -30,7 +30,8 @@ constexpr int hold = 1273;
 
 class CTabbedProofDialog : public WinTabbedJobDialog {
 public:
-    CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, bool editable, bool fast_reprint, bool from_log);
+    CTabbedProofDialog(QWidget* parent, Job& job, bool new_job, bool editable, bool fast_reprint,
+                       bool from_log);
 
     void fill_file_status();
     void show_change_report() override;

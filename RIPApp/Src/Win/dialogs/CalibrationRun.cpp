@@ -37,7 +37,8 @@ bool CalibrationRun::start(const std::vector<std::wstring>& argv) {
     const auto failed = [this](int error) {
         // One sentence, without the line end the message table gives it.
         failure_reason_ = platform::system_error_text(platform::error_from_errno(error));
-        while (!failure_reason_.empty() && (failure_reason_.back() == L'\n' || failure_reason_.back() == L'\r'))
+        while (!failure_reason_.empty() &&
+               (failure_reason_.back() == L'\n' || failure_reason_.back() == L'\r'))
             failure_reason_.pop_back();
         if (failure_reason_.empty())
             failure_reason_ = platform::from_utf8(std::strerror(error)) + L".";
@@ -62,7 +63,8 @@ bool CalibrationRun::start(const std::vector<std::wstring>& argv) {
     exit_watch_ = static_cast<int>(::syscall(SYS_pidfd_open, process_.process_id(), 0));
     if (exit_watch_ >= 0) {
         exit_notifier_ = std::make_unique<QSocketNotifier>(exit_watch_, QSocketNotifier::Read);
-        QObject::connect(exit_notifier_.get(), &QSocketNotifier::activated, [this] { on_program_end(); });
+        QObject::connect(exit_notifier_.get(), &QSocketNotifier::activated,
+                         [this] { on_program_end(); });
     } else if (!process_.running()) {
         on_program_end();
     }

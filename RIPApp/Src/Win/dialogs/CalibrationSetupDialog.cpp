@@ -65,7 +65,9 @@ QPixmap status_picture(int kind) {
     p.drawRect(3, 1, 10, 13);
     if (kind == 0 || kind == 2)
         return picture;
-    const QColor mark = kind == 1 ? QColor(0, 128, 0) : kind == 3 ? QColor(232, 142, 0) : QColor(192, 0, 0);
+    const QColor mark = kind == 1   ? QColor(0, 128, 0)
+                        : kind == 3 ? QColor(232, 142, 0)
+                                    : QColor(192, 0, 0);
     p.setPen(QPen(mark, 2));
     p.drawLine(5, 8, 7, 11);
     p.drawLine(7, 11, 11, 4);
@@ -80,9 +82,11 @@ int icon_of(float days, int32_t state) {
 
 } // namespace
 
-CalibrationSetupDialog::CalibrationSetupDialog(QWidget* parent, Printer& printer, bool editable, Clock clock)
+CalibrationSetupDialog::CalibrationSetupDialog(QWidget* parent, Printer& printer, bool editable,
+                                               Clock clock)
     : ui::Dialog(parent), printer_(printer), type_(printer.get_printer_type()), editable_(editable),
-      clock_(clock ? std::move(clock) : Clock([] { return std::time(nullptr); })), list_(new ui::ListControl) {
+      clock_(clock ? std::move(clock) : Clock([] { return std::time(nullptr); })),
+      list_(new ui::ListControl) {
     setObjectName(QStringLiteral("dialog 537"));
     setWindowTitle(QStringLiteral("Printer Calibration Setup"));
     const ui::DialogTemplate t(*this, 306, 247);
@@ -102,7 +106,8 @@ CalibrationSetupDialog::CalibrationSetupDialog(QWidget* parent, Printer& printer
 
     // One picture a row: the longer texts do not fit two to a row.
     t.group(L"Icon Legend", 7, 158, 292, 62);
-    const wchar_t* legend[] = {L"Not calibrated", L"Calibrated", nullptr, L"Calibrated, Media was not typical",
+    const wchar_t* legend[] = {L"Not calibrated", L"Calibrated", nullptr,
+                               L"Calibrated, Media was not typical",
                                L"Calibrated, Input Device was not typical"};
     int place = 0;
     for (int kind : {0, 1, 3, 4}) {
@@ -118,7 +123,8 @@ CalibrationSetupDialog::CalibrationSetupDialog(QWidget* parent, Printer& printer
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setDefault(true);
     add_control(ui::id_ok, t.place(ok, 192, 226, 50, 14));
-    add_control(ui::id_cancel, t.place(new QPushButton(QStringLiteral("Cancel")), 249, 226, 50, 14));
+    add_control(ui::id_cancel,
+                t.place(new QPushButton(QStringLiteral("Cancel")), 249, 226, 50, 14));
 }
 
 CalibrationSetupDialog::~CalibrationSetupDialog() = default;
@@ -130,7 +136,8 @@ void CalibrationSetupDialog::on_init_dialog() {
         images_->add(status_picture(kind));
     list_->set_item_images(images_.get());
     for (int c = 0; c < int(std::size(columns)); ++c) {
-        int width = ui::get_profile_int(ui::settings_section, columns[c].width_value, columns[c].default_width);
+        int width = ui::get_profile_int(ui::settings_section, columns[c].width_value,
+                                        columns[c].default_width);
         if (width < 3 || width > columns[c].widest)
             width = columns[c].default_width;
         list_->insert_column(c, get_text(columns[c].heading), ui::ColumnAlign::left, width);
@@ -146,7 +153,8 @@ void CalibrationSetupDialog::on_init_dialog() {
         row.keyword = keyword;
         row.name = type_.get_media_type_text(keyword);
         const std::time_t calibrated = printer_.get_calibration_time(keyword);
-        row.days = calibrated == 0 ? never_calibrated : float(std::difftime(now, calibrated) / 86400.0);
+        row.days =
+            calibrated == 0 ? never_calibrated : float(std::difftime(now, calibrated) / 86400.0);
         row.interval = std::clamp(printer_.get_calibration_interval(keyword), 1, 99);
         row.calibrated_media = printer_.get_calibration_media_text(keyword);
         row.icon = icon_of(row.days, printer_.get_calibration_state(keyword));
@@ -169,7 +177,8 @@ void CalibrationSetupDialog::RefreshStatusList() {
         std::wstring age = get_text(never_text);
         if (row.days < shown_as_never) {
             const float whole = std::floor(row.days);
-            age = format_text2(age_text, std::to_wstring(int(whole)), fmt::format(L"{:.1f}", (row.days - whole) * 24));
+            age = format_text2(age_text, std::to_wstring(int(whole)),
+                               fmt::format(L"{:.1f}", (row.days - whole) * 24));
         }
         list_->set_item_text(item, 0, row.name);
         list_->set_item_image(item, row.icon);
@@ -240,7 +249,8 @@ void CalibrationSetupDialog::OnReset() {
                         {ui::Buttons::ok_cancel, ui::Icon::warning, 0}) != ui::Answer::ok)
         return;
     if (!reset_profile(row)) {
-        ui::message_box(this, format_text1(reset_failed, row.name), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(this, format_text1(reset_failed, row.name), L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
         return;
     }
     controls().enable(reset, false);

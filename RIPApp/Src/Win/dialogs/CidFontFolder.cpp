@@ -19,7 +19,8 @@ std::vector<std::wstring> installed_cid_fonts() {
     try {
         folder.list(names, 0, nullptr, list_skip_hidden);
     } catch (const osl_exception& failure) {
-        log_error_line(L"The CID font folder " + folder.get_path() + L" could not be read: " + failure.what());
+        log_error_line(L"The CID font folder " + folder.get_path() + L" could not be read: " +
+                       failure.what());
         names.clear();
     }
     return names;

@@ -11,10 +11,16 @@ namespace {
 constexpr double degrees_per_radian = 57.295779513260925;
 constexpr double radians_per_degree = 0.01745329251988889;
 
-int limit(int v, int low, int high) { return std::clamp(v, low, high); }
+int limit(int v, int low, int high) {
+    return std::clamp(v, low, high);
+}
 
-ui::Point operator+(ui::Point a, ui::Point b) { return {a.x + b.x, a.y + b.y}; }
-ui::Point operator-(ui::Point a, ui::Point b) { return {a.x - b.x, a.y - b.y}; }
+ui::Point operator+(ui::Point a, ui::Point b) {
+    return {a.x + b.x, a.y + b.y};
+}
+ui::Point operator-(ui::Point a, ui::Point b) {
+    return {a.x - b.x, a.y - b.y};
+}
 
 // The point a share v / 255 of the way from the origin to an axis end.
 ui::Point along(ui::Point origin, ui::Point end, int v) {
@@ -25,7 +31,10 @@ ui::Point along(ui::Point origin, ui::Point end, int v) {
 } // namespace
 
 CubeAxes CubeAxes::at(ui::Point at) {
-    return {{at.x + 102, at.y + 109}, {at.x + 102, at.y + 10}, {at.x + 23, at.y + 148}, {at.x + 181, at.y + 148}};
+    return {{at.x + 102, at.y + 109},
+            {at.x + 102, at.y + 10},
+            {at.x + 23, at.y + 148},
+            {at.x + 181, at.y + 148}};
 }
 
 RgbMarkers place_rgb_markers(const CubeAxes& axes, const ColorTriple& rgb) {
@@ -69,7 +78,8 @@ std::array<uint8_t, 3 * 256> strip_palette(int height, const ColorTriple& hsb) {
 int hue_at(ui::Point centre, ui::Point at) {
     if (at == centre)
         return 0;
-    int h = static_cast<int>(std::floor(std::atan2(centre.y - at.y, at.x - centre.x) * degrees_per_radian + 0.5));
+    int h = static_cast<int>(
+        std::floor(std::atan2(centre.y - at.y, at.x - centre.x) * degrees_per_radian + 0.5));
     while (h < 0)
         h += 360;
     while (h > 359)

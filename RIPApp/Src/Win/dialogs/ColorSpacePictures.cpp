@@ -12,7 +12,9 @@ namespace colour_space {
 
 namespace {
 
-QRgb rgb(const ColorTriple& c) { return qRgb(c.first, c.second, c.third); }
+QRgb rgb(const ColorTriple& c) {
+    return qRgb(c.first, c.second, c.third);
+}
 
 // Colours the parallelogram origin + a * u + b * v (a, b in 0..1) with
 // colour(a, b).
@@ -26,7 +28,8 @@ void fill_face(QImage& image, ui::Point origin, ui::Point u, ui::Point v, Colour
             const double a = (px * v.y - py * v.x) / det;
             const double b = (u.x * py - u.y * px) / det;
             if (a >= 0 && a <= 1 && b >= 0 && b <= 1)
-                image.setPixel(x, y, colour(static_cast<int>(a * 255 + 0.5), static_cast<int>(b * 255 + 0.5)));
+                image.setPixel(
+                    x, y, colour(static_cast<int>(a * 255 + 0.5), static_cast<int>(b * 255 + 0.5)));
         }
 }
 
@@ -75,7 +78,9 @@ QImage make_wheel_picture() {
             if (!inside_wheel(centre, {x, y}))
                 continue;
             const ui::Point at{x, y};
-            image.setPixel(x, y, rgb(ColorTriple::hsb_to_rgb({hue_at(centre, at), saturation_at(centre, at), 255})));
+            image.setPixel(
+                x, y,
+                rgb(ColorTriple::hsb_to_rgb({hue_at(centre, at), saturation_at(centre, at), 255})));
         }
     return image;
 }

@@ -5,7 +5,9 @@
 
 namespace {
 
-int round_half_up(double v) { return static_cast<int>(v + 0.5); }
+int round_half_up(double v) {
+    return static_cast<int>(v + 0.5);
+}
 
 } // namespace
 

@@ -36,7 +36,9 @@ constexpr int note_height = 18;
 constexpr int first_row = group_top + 12;
 constexpr int row_step = 38;
 
-int row_top(int row) { return first_row + row * row_step; }
+int row_top(int row) {
+    return first_row + row * row_step;
+}
 
 const std::wstring no_text;
 
@@ -51,7 +53,8 @@ ColourPage::ColourPage(int template_id, std::span<const List> lists, int own_mod
 
     const int group = group_height(int(lists.size()));
     auto* box = new QGroupBox(QStringLiteral("Settings"), this);
-    box->setGeometry(ui::to_qrect(ui::dialog_rect(group_left, group_top, group_width, group, ui::base_units(font()))));
+    box->setGeometry(ui::to_qrect(
+        ui::dialog_rect(group_left, group_top, group_width, group, ui::base_units(font()))));
     box->lower();
     // The check box's text is longer than the page is wide: it breaks at a
     // word, as the template's multi-line box does.
@@ -62,12 +65,16 @@ ColourPage::ColourPage(int template_id, std::span<const List> lists, int own_mod
           group_left + 4, group_top + group + 6, group_width - 8, 20);
 }
 
-int ColourPage::group_height(int rows) { return row_top(rows) - row_step + note_top + note_height + 6 - group_top; }
+int ColourPage::group_height(int rows) {
+    return row_top(rows) - row_step + note_top + note_height + 6 - group_top;
+}
 
 void ColourPage::place_list(int row, int id, const wchar_t* label, const wchar_t* note) {
     place_label(label, label_left, row_top(row) + 2, label_width, row_height - 2);
-    place(id, new ui::ComboBox(this, {.sorted = true}), list_left, row_top(row), list_width, row_height);
-    auto* text = static_cast<QLabel*>(place_label(note, list_left, row_top(row) + note_top, list_width, note_height));
+    place(id, new ui::ComboBox(this, {.sorted = true}), list_left, row_top(row), list_width,
+          row_height);
+    auto* text = static_cast<QLabel*>(
+        place_label(note, list_left, row_top(row) + note_top, list_width, note_height));
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     notes_.push_back({id, text, text->text()});
@@ -103,9 +110,11 @@ void ColourPage::load_page() {
         for (const Note& note : notes_)
             for (const List& list : lists_)
                 if (list.id == note.id) {
-                    const std::wstring reason =
-                        model_->get_state(list.kind) != 0 ? model_->get_reason(list.kind) : std::wstring();
-                    note.label->setText(reason.empty() ? note.text : QString::fromStdWString(reason));
+                    const std::wstring reason = model_->get_state(list.kind) != 0
+                                                    ? model_->get_reason(list.kind)
+                                                    : std::wstring();
+                    note.label->setText(reason.empty() ? note.text
+                                                       : QString::fromStdWString(reason));
                 }
         enable_for_state(basic, setting_kind::colour_mode);
         enable_for_state(advanced, setting_kind::colour_mode);
@@ -139,7 +148,8 @@ void ColourPage::on_command(int id) {
     if ((id != basic && id != advanced) || id == own_mode_button_ || owner_ == nullptr)
         return;
     run_page_handler(this, [this, id] {
-        owner_->switch_colour_page(id == basic ? colour_page_type::basic : colour_page_type::advanced);
+        owner_->switch_colour_page(id == basic ? colour_page_type::basic
+                                               : colour_page_type::advanced);
     });
 }
 

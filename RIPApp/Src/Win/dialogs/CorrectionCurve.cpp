@@ -13,7 +13,9 @@ constexpr std::array<float, knot_count - 1> widths = {16, 48, 64, 64, 63};
 constexpr float largest_correction = 12;
 
 // The interval of the spline a tone level lies in.
-int interval_of(int level) { return level < 16 ? 0 : level / 64 + 1; }
+int interval_of(int level) {
+    return level < 16 ? 0 : level / 64 + 1;
+}
 
 } // namespace
 
@@ -27,11 +29,16 @@ int8_t point_value_from_percent(float percent, bool six_percent_point) {
     return int8_t(six_percent_point ? lowest_first_value : -largest_value);
 }
 
-float point_value_percent(int8_t value) { return float(value) * 0.1f; }
+float point_value_percent(int8_t value) {
+    return float(value) * 0.1f;
+}
 
-int32_t clamp_density(int32_t density) { return std::clamp(density, -20, 20); }
+int32_t clamp_density(int32_t density) {
+    return std::clamp(density, -20, 20);
+}
 
-void solve_spline(std::span<const float> y, std::span<double> m, std::span<const float> h, int n, double alpha) {
+void solve_spline(std::span<const float> y, std::span<double> m, std::span<const float> h, int n,
+                  double alpha) {
     std::vector<double> d(size_t(n), 0.0);
     const auto H = [&](int i) { return double(h[size_t(i)]); };
     const auto Y = [&](int i) { return double(y[size_t(i)]); };
@@ -52,13 +59,14 @@ void solve_spline(std::span<const float> y, std::span<double> m, std::span<const
     m[size_t(n - 1)] = alpha * m[size_t(n - 2)];
 }
 
-double eval_spline(double x, std::span<const float> knot_x, std::span<const float> y, std::span<const double> m,
-                   std::span<const float> h, int k) {
+double eval_spline(double x, std::span<const float> knot_x, std::span<const float> y,
+                   std::span<const double> m, std::span<const float> h, int k) {
     const size_t i = size_t(k);
     const double width = h[i];
     const double a = (knot_x[i + 1] - x) / width;
     const double b = (x - knot_x[i]) / width;
-    return a * y[i] + b * y[i + 1] - ((b - b * b * b) * m[i + 1] + (a - a * a * a) * m[i]) * width * width * (1.0 / 6);
+    return a * y[i] + b * y[i + 1] -
+           ((b - b * b * b) * m[i + 1] + (a - a * a * a) * m[i]) * width * width * (1.0 / 6);
 }
 
 void build_correction_curve(const PointValues& values, CorrectionTable& table) {
@@ -69,7 +77,9 @@ void build_correction_curve(const PointValues& values, CorrectionTable& table) {
     solve_spline(y, m, widths, knot_count, 0.0);
     for (int j = 0; j < int(table.size()); ++j) {
         const float c = float(eval_spline(j, knot_x, y, m, widths, interval_of(j)) - j);
-        table[size_t(j)] = c > largest_correction ? largest_correction : c < -largest_correction ? -largest_correction : c;
+        table[size_t(j)] = c > largest_correction    ? largest_correction
+                           : c < -largest_correction ? -largest_correction
+                                                     : c;
     }
 }
 
@@ -77,7 +87,8 @@ GraphGeometry graph_geometry(const ui::Rect& area) {
     return {area.left, area.top, area.width() / 4, area.height() / 4};
 }
 
-std::vector<ui::Point> correction_curve_points(const PointValues& values, int left, int top, int qw, int qh) {
+std::vector<ui::Point> correction_curve_points(const PointValues& values, int left, int top, int qw,
+                                               int qh) {
     CorrectionTable c;
     build_correction_curve(values, c);
     constexpr float per_level = 1.0f / 64;
@@ -94,8 +105,8 @@ std::vector<ui::Point> correction_curve_points(const PointValues& values, int le
     return points;
 }
 
-std::array<ui::Point, point_count> point_handle_positions(const PointValues& values, int left, int top, int qw,
-                                                          int qh) {
+std::array<ui::Point, point_count> point_handle_positions(const PointValues& values, int left,
+                                                          int top, int qw, int qh) {
     constexpr float per_value = 1.0f / 120;
     std::array<ui::Point, point_count> handles;
     for (int k = 0; k < point_count; ++k) {
@@ -105,7 +116,8 @@ std::array<ui::Point, point_count> point_handle_positions(const PointValues& val
     return handles;
 }
 
-int handle_at(const std::array<ui::Point, point_count>& handles, int x, int y, const GraphGeometry& graph) {
+int handle_at(const std::array<ui::Point, point_count>& handles, int x, int y,
+              const GraphGeometry& graph) {
     int taken = -1;
     if (y < graph.top || y > graph.bottom())
         return taken;

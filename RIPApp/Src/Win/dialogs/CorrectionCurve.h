@@ -46,10 +46,11 @@ int32_t clamp_density(int32_t density);
 // The second derivatives m[0..n-1] of the cubic spline through y with the
 // interval widths h[0..n-2], with the end conditions m0 = alpha * m1 and
 // m[n-1] = alpha * m[n-2] (alpha 0: the natural spline). n is at least 4.
-void solve_spline(std::span<const float> y, std::span<double> m, std::span<const float> h, int n, double alpha);
+void solve_spline(std::span<const float> y, std::span<double> m, std::span<const float> h, int n,
+                  double alpha);
 // The spline's value at x inside interval k (between knot_x[k] and knot_x[k+1]).
-double eval_spline(double x, std::span<const float> knot_x, std::span<const float> y, std::span<const double> m,
-                   std::span<const float> h, int k);
+double eval_spline(double x, std::span<const float> knot_x, std::span<const float> y,
+                   std::span<const double> m, std::span<const float> h, int k);
 // The correction table of a channel: the spline through (0, 0) and the five
 // points raised by their values, less the identity, clamped to -12..+12.
 void build_correction_curve(const PointValues& values, CorrectionTable& table);
@@ -71,14 +72,16 @@ GraphGeometry graph_geometry(const ui::Rect& area);
 // The 255 points of the curve's polyline (c(255) is not drawn), for a graph
 // rectangle at left, top: +12 on the top edge, 0 on the middle line, -12 on
 // the bottom edge.
-std::vector<ui::Point> correction_curve_points(const PointValues& values, int left, int top, int qw, int qh);
+std::vector<ui::Point> correction_curve_points(const PointValues& values, int left, int top, int qw,
+                                               int qh);
 // The centres of the five point handles: the 6% handle on its own column at
 // a quarter of the first quarter, the others on the quarter lines.
-std::array<ui::Point, point_count> point_handle_positions(const PointValues& values, int left, int top, int qw,
-                                                          int qh);
+std::array<ui::Point, point_count> point_handle_positions(const PointValues& values, int left,
+                                                          int top, int qw, int qh);
 // The handle a click at x, y takes: the last one whose column lies within 3
 // pixels of x, when y lies inside the graph's height; -1 for none.
-int handle_at(const std::array<ui::Point, point_count>& handles, int x, int y, const GraphGeometry& graph);
+int handle_at(const std::array<ui::Point, point_count>& handles, int x, int y,
+              const GraphGeometry& graph);
 // The value a mouse height inside the graph stands for; a drag above or
 // below the graph stands for the top or bottom edge.
 int8_t value_at_height(int y, const GraphGeometry& graph);

@@ -11,7 +11,9 @@ namespace {
 constexpr float one_510th = 1.0f / 510.0f;
 constexpr float one_60th = 1.0f / 60.0f;
 
-int trunc_channel(float v) { return static_cast<int>(v * 255.0f); }
+int trunc_channel(float v) {
+    return static_cast<int>(v * 255.0f);
+}
 
 } // namespace
 
@@ -22,11 +24,14 @@ void HslColor::set_colorref(COLORREF colour) {
     hsl_valid_ = false;
 }
 
-void HslColor::from_named_color(int index) { set_colorref(named_colors[static_cast<size_t>(index)].colour); }
+void HslColor::from_named_color(int index) {
+    set_colorref(named_colors[static_cast<size_t>(index)].colour);
+}
 
 COLORREF HslColor::colorref() {
     to_rgb();
-    return static_cast<COLORREF>(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | uint32_t(bytes_[3]) << 24);
+    return static_cast<COLORREF>(bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 |
+                                 uint32_t(bytes_[3]) << 24);
 }
 
 int HslColor::red() {
@@ -84,7 +89,8 @@ void HslColor::to_hsl() {
         saturation_ = 0;
         hue_ = 0;
     } else {
-        saturation_ = lightness_ <= 0.5f ? d / static_cast<float>(sum) : d / static_cast<float>(510 - sum);
+        saturation_ =
+            lightness_ <= 0.5f ? d / static_cast<float>(sum) : d / static_cast<float>(510 - sum);
         const float rc = static_cast<float>(mx - r) / d;
         const float gc = static_cast<float>(mx - g) / d;
         const float bc = static_cast<float>(mx - b) / d;
@@ -139,4 +145,6 @@ std::wstring HslColor::hex_text() {
     return fmt::format(L"{:02X}{:02X}{:02X}", bytes_[0], bytes_[1], bytes_[2]);
 }
 
-std::wstring named_color_name(int index) { return named_colors[static_cast<size_t>(index)].name; }
+std::wstring named_color_name(int index) {
+    return named_colors[static_cast<size_t>(index)].name;
+}

@@ -22,11 +22,19 @@ using COLORREF = std::uint32_t;
 constexpr COLORREF make_colorref(int red, int green, int blue) {
     return static_cast<COLORREF>((red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16);
 }
-constexpr int colorref_red(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int colorref_green(COLORREF c) { return static_cast<int>(c >> 8 & 0xFF); }
-constexpr int colorref_blue(COLORREF c) { return static_cast<int>(c >> 16 & 0xFF); }
+constexpr int colorref_red(COLORREF c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int colorref_green(COLORREF c) {
+    return static_cast<int>(c >> 8 & 0xFF);
+}
+constexpr int colorref_blue(COLORREF c) {
+    return static_cast<int>(c >> 16 & 0xFF);
+}
 // The colour without its fourth byte, as colours are compared.
-constexpr COLORREF colorref_rgb(COLORREF c) { return c & 0xFFFFFF; }
+constexpr COLORREF colorref_rgb(COLORREF c) {
+    return c & 0xFFFFFF;
+}
 
 class HslColor {
 public:

@@ -19,7 +19,9 @@ namespace {
 std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
     static std::array<JobPageMaker, proof_page::last_kind + 1> table = [] {
         std::array<JobPageMaker, proof_page::last_kind + 1> built;
-        built[proof_page::advanced_colour] = [] { return std::make_unique<CProofTabColorAdvancedPS>(); };
+        built[proof_page::advanced_colour] = [] {
+            return std::make_unique<CProofTabColorAdvancedPS>();
+        };
         built[proof_page::basic_colour] = [] { return std::make_unique<CProofTabColorBasicPS>(); };
         built[proof_page::output] = [] { return std::make_unique<CProofTabPageOutput>(); };
         built[proof_page::printer] = [] { return std::make_unique<CProofTabPagePrinter>(); };
@@ -33,7 +35,9 @@ std::array<JobPageMaker, proof_page::last_kind + 1>& makers() {
     return table;
 }
 
-bool is_kind(int kind) { return kind >= proof_page::first_kind && kind <= proof_page::last_kind; }
+bool is_kind(int kind) {
+    return kind >= proof_page::first_kind && kind <= proof_page::last_kind;
+}
 
 } // namespace
 
@@ -43,7 +47,9 @@ JobPageMaker set_job_page_maker(int kind, JobPageMaker maker) {
     return std::exchange(makers()[size_t(kind)], std::move(maker));
 }
 
-bool has_job_page_maker(int kind) { return is_kind(kind) && static_cast<bool>(makers()[size_t(kind)]); }
+bool has_job_page_maker(int kind) {
+    return is_kind(kind) && static_cast<bool>(makers()[size_t(kind)]);
+}
 
 std::unique_ptr<WinRIPPropertyPage> make_job_page(int kind) {
     return has_job_page_maker(kind) ? makers()[size_t(kind)]() : nullptr;

@@ -19,12 +19,15 @@ namespace {
 constexpr int32_t save_failed_text = 428;
 constexpr int32_t list_failed_text = 429;
 
-bool is_blank(wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; }
+bool is_blank(wchar_t c) {
+    return std::iswspace(static_cast<wint_t>(c)) != 0;
+}
 
 // Runs work; a failure it raises is told with the catalogue text, its
 // argument(s) the failure's own text after those given.
 template <class Work>
-bool told_on_failure(QWidget* owner, const std::function<std::wstring(const std::wstring&)>& text, Work work) {
+bool told_on_failure(QWidget* owner, const std::function<std::wstring(const std::wstring&)>& text,
+                     Work work) {
     std::wstring failure;
     try {
         work();
@@ -73,7 +76,8 @@ bool find_job_set_name(QWidget* owner, const std::wstring& name, bool& taken) {
 
 bool save_job_set(QWidget* owner, const std::wstring& file, const JobSettings& settings) {
     return told_on_failure(
-        owner, [&](const std::wstring& failure) { return format_text2(save_failed_text, file, failure); },
+        owner,
+        [&](const std::wstring& failure) { return format_text2(save_failed_text, file, failure); },
         [&] { NamedJobSet::save(file, settings); });
 }
 
@@ -85,7 +89,8 @@ void apply_factory_defaults(JobSettings& settings) {
 bool keep_default_job_set(QWidget* owner) {
     const std::wstring file = NamedJobSet::default_set_file;
     return told_on_failure(
-        owner, [&](const std::wstring& failure) { return format_text2(save_failed_text, file, failure); },
+        owner,
+        [&](const std::wstring& failure) { return format_text2(save_failed_text, file, failure); },
         [&] {
             if (NamedJobSet::exists(file))
                 return;

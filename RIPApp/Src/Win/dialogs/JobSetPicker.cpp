@@ -60,4 +60,6 @@ JobSetPicker set_job_set_picker(JobSetPicker p) {
     return std::exchange(picker(), p ? std::move(p) : JobSetPicker(built_in_picker));
 }
 
-bool pick_job_set(QWidget* owner, JobSettings& settings) { return picker()(owner, settings); }
+bool pick_job_set(QWidget* owner, JobSettings& settings) {
+    return picker()(owner, settings);
+}

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-SheetPlacement place_sheet_in(int client_width, const ui::Rect& placeholder, int sheet_width, int sheet_height) {
+SheetPlacement place_sheet_in(int client_width, const ui::Rect& placeholder, int sheet_width,
+                              int sheet_height) {
     SheetPlacement placed;
     placed.extra_width = std::max(0, sheet_width + 2 * placeholder.left - client_width);
-    placed.sheet = ui::Rect::from_size((client_width + placed.extra_width - sheet_width) / 2, placeholder.top,
-                                       sheet_width, sheet_height);
+    placed.sheet = ui::Rect::from_size((client_width + placed.extra_width - sheet_width) / 2,
+                                       placeholder.top, sheet_width, sheet_height);
     placed.extra_height = sheet_height - placeholder.height();
     return placed;
 }

@@ -17,7 +17,8 @@ struct SheetPlacement {
     int extra_width = 0; // never negative
 };
 
-SheetPlacement place_sheet_in(int client_width, const ui::Rect& placeholder, int sheet_width, int sheet_height);
+SheetPlacement place_sheet_in(int client_width, const ui::Rect& placeholder, int sheet_width,
+                              int sheet_height);
 // A control below the sheet: moved down by the extra height and right by
 // the extra width, same size.
 ui::Rect shifted(const ui::Rect& control, int extra_height, int extra_width = 0);

@@ -39,7 +39,8 @@ const QColor invalid_colour(255, 0, 0);
 
 // The input list's failure told with text, the input's name and its own
 // words, in a box and in the system log.
-void report_list_failure(QWidget* owner, int32_t text, const std::wstring& name, const osl_exception& failure) {
+void report_list_failure(QWidget* owner, int32_t text, const std::wstring& name,
+                         const osl_exception& failure) {
     const std::wstring message = format_text2(uint32_t(text), name, failure.what());
     log_error_line(message);
     ui::message_box(owner, message, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
@@ -48,9 +49,9 @@ void report_list_failure(QWidget* owner, int32_t text, const std::wstring& name,
 } // namespace
 
 TabbedInputMethod::TabbedInputMethod(QWidget* parent, InputMethod& method, bool is_new)
-    : WinTabbedJobDialog(input_template, 299, 351, parent, &method), name_edit_(new QLineEdit(this)),
-      info_(new CStaticFilespec(0, true, this)), active_box_(new QCheckBox(QStringLiteral("&Active"), this)),
-      parent_(parent), held_(&method) {
+    : WinTabbedJobDialog(input_template, 299, 351, parent, &method),
+      name_edit_(new QLineEdit(this)), info_(new CStaticFilespec(0, true, this)),
+      active_box_(new QCheckBox(QStringLiteral("&Active"), this)), parent_(parent), held_(&method) {
     setWindowTitle(QStringLiteral("Input Method"));
     place_group(L"Input Method Options", 7, 3, 285, 72);
     place_label(L"Name", 14, 16, 30, 8);
@@ -65,7 +66,8 @@ TabbedInputMethod::TabbedInputMethod(QWidget* parent, InputMethod& method, bool 
     auto* placeholder = new QWidget(this);
     place(job_dialog_id::sheet_placeholder, placeholder, 2, 80, 282, 244);
     placeholder->hide();
-    place(job_dialog_id::load_job_set, new QPushButton(QStringLiteral("Load Job Set ..."), this), 7, 330, 70, 14);
+    place(job_dialog_id::load_job_set, new QPushButton(QStringLiteral("Load Job Set ..."), this), 7,
+          330, 70, 14);
     place(delete_button, new QPushButton(QStringLiteral("Delete ..."), this), 82, 330, 50, 14);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -132,14 +134,16 @@ void TabbedInputMethod::on_init_dialog() {
     controls().enable(name, editable);
     controls().show(name, editable);
     controls().set_text_limit(name, max_name);
-    controls().enable(more_options,
-                      may_edit && method.get_type().has_feature(IHvInputMethodType::feature_more_options));
+    controls().enable(more_options, may_edit && method.get_type().has_feature(
+                                                    IHvInputMethodType::feature_more_options));
     controls().enable(delete_button, may_edit && !new_job_);
     controls().show(delete_button, !new_job_);
     controls().enable(active, may_edit);
 }
 
-void TabbedInputMethod::refuse_name() { controls().focus(name); }
+void TabbedInputMethod::refuse_name() {
+    controls().focus(name);
+}
 
 void TabbedInputMethod::on_ok() {
     if (WinRIPPropertyPage* page = active_page(); page != nullptr && !page->save_page())
@@ -150,7 +154,8 @@ void TabbedInputMethod::on_ok() {
     if (!read_only_) {
         const std::wstring wanted = trimmed_name(name_);
         if (wanted.empty()) {
-            ui::message_box(this, get_text(name_missing), L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+            ui::message_box(this, get_text(name_missing), L"",
+                            {ui::Buttons::ok, ui::Icon::warning, 0});
             refuse_name();
             return;
         }
@@ -211,12 +216,16 @@ void TabbedInputMethod::check_in() {
 
 void TabbedInputMethod::delete_input() {
     if (!new_job_)
-        give_to_list([](InputList& list, InputMethod*& method) { list.remove_input_method(method); }, delete_failed);
+        give_to_list(
+            [](InputList& list, InputMethod*& method) { list.remove_input_method(method); },
+            delete_failed);
 }
 
 void TabbedInputMethod::undo_checkout() {
     if (!new_job_)
-        give_to_list([](InputList& list, InputMethod*& method) { list.undo_checkout(method->get_id(), method); }, 0);
+        give_to_list([](InputList& list,
+                        InputMethod*& method) { list.undo_checkout(method->get_id(), method); },
+                     0);
 }
 
 void TabbedInputMethod::on_cancel() {
@@ -239,8 +248,9 @@ void TabbedInputMethod::on_more_options() {
     update_data(true);
     if (held_->show_plugin_dialog(window_handle(this)) != 0 && is_folder_input()) {
         info_text_ = folder();
-        info_->set_text_colour(held_->get_instance()->IsValid() ? QApplication::palette().color(QPalette::ButtonText)
-                                                                 : invalid_colour);
+        info_->set_text_colour(held_->get_instance()->IsValid()
+                                   ? QApplication::palette().color(QPalette::ButtonText)
+                                   : invalid_colour);
         if (name_.empty())
             name_ = get_last_component(info_text_);
     }

@@ -72,7 +72,8 @@ private:
     void refuse_name();
     // Hands the input to the list through step, once; the list's failure
     // told with failure_text (0: only logged).
-    void give_to_list(const std::function<void(InputList&, InputMethod*&)>& step, int32_t failure_text);
+    void give_to_list(const std::function<void(InputList&, InputMethod*&)>& step,
+                      int32_t failure_text);
 
     QLineEdit* name_edit_;
     CStaticFilespec* info_;

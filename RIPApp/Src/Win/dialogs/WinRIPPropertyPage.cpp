@@ -19,7 +19,8 @@ constexpr uint32_t report_after_change = 341;
 
 } // namespace
 
-void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id, bool refill) {
+void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id,
+                      bool refill) {
     const std::vector<std::wstring>* texts = nullptr;
     if (model.get_choice_texts(kind, texts) || refill) {
         fill_combo(controls, id, texts);
@@ -27,7 +28,8 @@ void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind,
     }
 }
 
-void WinRIPPropertyPage::enable_for_state(int id, int32_t kind, const std::wstring& further_reason) {
+void WinRIPPropertyPage::enable_for_state(int id, int32_t kind,
+                                          const std::wstring& further_reason) {
     // The model's own reason for the kind, when it gave one, says more than
     // the state's bits.
     const int32_t state = model_ != nullptr ? model_->get_state(kind) : 0;
@@ -40,7 +42,9 @@ void WinRIPPropertyPage::enable_for_state(int id, int32_t kind, const std::wstri
     controls().set_tip(id, reason);
 }
 
-std::wstring job_file_text(const Job& job) { return !job.submitted_path.empty() ? job.submitted_path : job.document_path; }
+std::wstring job_file_text(const Job& job) {
+    return !job.submitted_path.empty() ? job.submitted_path : job.document_path;
+}
 
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts) {
     if (texts == nullptr || !controls.has_control(id))
@@ -55,8 +59,8 @@ int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>*
     return added;
 }
 
-WinRIPPropertyPage::WinRIPPropertyPage(int template_id, const std::wstring& caption, int width_units,
-                                       int height_units)
+WinRIPPropertyPage::WinRIPPropertyPage(int template_id, const std::wstring& caption,
+                                       int width_units, int height_units)
     : ui::PropertyPage(caption),
       may_edit_(has_permission(edit_job_parameters, get_roles().get_current_role())),
       template_id_(template_id) {
@@ -64,9 +68,9 @@ WinRIPPropertyPage::WinRIPPropertyPage(int template_id, const std::wstring& capt
     size_ = QSize(r.width(), r.height());
 }
 
-void WinRIPPropertyPage::attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model, Job* job,
-                                InputMethod* input_method, bool new_job, bool read_only, bool fast_reprint,
-                                bool from_log) {
+void WinRIPPropertyPage::attach(WinTabbedJobDialog* owner, JobSettings* settings,
+                                OptionModel* model, Job* job, InputMethod* input_method,
+                                bool new_job, bool read_only, bool fast_reprint, bool from_log) {
     owner_ = owner;
     settings_ = settings;
     model_ = model;
@@ -78,7 +82,9 @@ void WinRIPPropertyPage::attach(WinTabbedJobDialog* owner, JobSettings* settings
     from_log_ = from_log;
 }
 
-void WinRIPPropertyPage::reset_page() { discard_on_leave_ = false; }
+void WinRIPPropertyPage::reset_page() {
+    discard_on_leave_ = false;
+}
 
 bool WinRIPPropertyPage::on_set_active() {
     reset_page();
@@ -113,12 +119,15 @@ void WinRIPPropertyPage::update_from_model() {
 
 void WinRIPPropertyPage::place(int id, QWidget* control, int left, int top, int width, int height) {
     control->setParent(this);
-    control->setGeometry(ui::to_qrect(ui::dialog_rect(left, top, width, height, ui::base_units(font()))));
+    control->setGeometry(
+        ui::to_qrect(ui::dialog_rect(left, top, width, height, ui::base_units(font()))));
     add_control(id, control);
 }
 
-QWidget* WinRIPPropertyPage::place_label(const wchar_t* text, int left, int top, int width, int height) {
+QWidget* WinRIPPropertyPage::place_label(const wchar_t* text, int left, int top, int width,
+                                         int height) {
     auto* label = new QLabel(QString::fromWCharArray(text), this);
-    label->setGeometry(ui::to_qrect(ui::dialog_rect(left, top, width, height, ui::base_units(font()))));
+    label->setGeometry(
+        ui::to_qrect(ui::dialog_rect(left, top, width, height, ui::base_units(font()))));
     return label;
 }

@@ -38,7 +38,8 @@ class WinTabbedJobDialog;
 int fill_combo(ui::IControls& controls, int id, const std::vector<std::wstring>* texts);
 // Fills the combo box id with the model's choices of kind when they changed
 // since it was last filled, or always when refill is set.
-void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id, bool refill);
+void fill_option_list(ui::IControls& controls, OptionModel& model, int32_t kind, int id,
+                      bool refill);
 // The job's file as the job-settings dialogs show it: the path it was
 // submitted with, else its document path.
 std::wstring job_file_text(const Job& job);
@@ -47,13 +48,15 @@ class WinRIPPropertyPage : public ui::PropertyPage {
 public:
     // The template's id, its caption (the tab's text) and its size in
     // dialog units.
-    WinRIPPropertyPage(int template_id, const std::wstring& caption, int width_units, int height_units);
+    WinRIPPropertyPage(int template_id, const std::wstring& caption, int width_units,
+                       int height_units);
 
     int template_id() const { return template_id_; }
 
     // Stores what the page sees; again whenever the dialog binds anew.
-    virtual void attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model, Job* job,
-                        InputMethod* input_method, bool new_job, bool read_only, bool fast_reprint, bool from_log);
+    virtual void attach(WinTabbedJobDialog* owner, JobSettings* settings, OptionModel* model,
+                        Job* job, InputMethod* input_method, bool new_job, bool read_only,
+                        bool fast_reprint, bool from_log);
     // Clears the discard-on-leave flag; pages add what they re-arm on each
     // activation.
     virtual void reset_page();

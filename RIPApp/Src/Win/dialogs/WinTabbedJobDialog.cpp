@@ -28,9 +28,9 @@ constexpr int32_t report_editable = 340;
 
 // The pages of every job-settings dialog, in their tab order; the colour
 // page's place is taken by the form the colour mode asks for.
-constexpr int page_order[] = {proof_page::printer, proof_page::any_colour, proof_page::output, proof_page::pdf,
-                              proof_page::preview, proof_page::archive,    proof_page::tracking,
-                              proof_page::summary};
+constexpr int page_order[] = {proof_page::printer,  proof_page::any_colour, proof_page::output,
+                              proof_page::pdf,      proof_page::preview,    proof_page::archive,
+                              proof_page::tracking, proof_page::summary};
 
 // go_to_control's two colour targets.
 constexpr int focus_target = -999;
@@ -39,13 +39,16 @@ constexpr int basic_mode_button = 1242;
 constexpr int advanced_mode_button = 1243;
 constexpr int colour_target_controls[] = {1200, 1223, 1224};
 
-ui::Rect rect_of(const QWidget& w) { return ui::Rect::from_size(w.x(), w.y(), w.width(), w.height()); }
+ui::Rect rect_of(const QWidget& w) {
+    return ui::Rect::from_size(w.x(), w.y(), w.width(), w.height());
+}
 
 } // namespace
 
-WinTabbedJobDialog::WinTabbedJobDialog(int template_id, int width_units, int height_units, QWidget* parent,
-                                       InputMethod* input_method)
-    : ui::Dialog(parent), sheet_(new ui::PageTabs(this)), input_method_(input_method), units_(ui::base_units(font())) {
+WinTabbedJobDialog::WinTabbedJobDialog(int template_id, int width_units, int height_units,
+                                       QWidget* parent, InputMethod* input_method)
+    : ui::Dialog(parent), sheet_(new ui::PageTabs(this)), input_method_(input_method),
+      units_(ui::base_units(font())) {
     setObjectName(QStringLiteral("dialog %1").arg(template_id));
     kind_at_.fill(-1);
     index_of_.fill(-1);
@@ -70,7 +73,8 @@ void WinTabbedJobDialog::set_job(Job* job, const JobSettings* settings) {
     model_.bind(job_, &settings_);
     model_.compute_states(read_only_, fast_reprint_);
     model_.refresh_texts();
-    if (input_method_ != nullptr && input_method_->get_type().get_feature(spooler_input_feature) != 0) {
+    if (input_method_ != nullptr &&
+        input_method_->get_type().get_feature(spooler_input_feature) != 0) {
         // A spooler's jobs come as they are printed: one copy, full size.
         settings_.copies = 1;
         settings_.scale = 1.0;
@@ -86,14 +90,16 @@ void WinTabbedJobDialog::set_job(Job* job, const JobSettings* settings) {
 }
 
 void WinTabbedJobDialog::attach(WinRIPPropertyPage& page) {
-    page.attach(this, &settings_, &model_, job_, input_method_, new_job_, read_only_, fast_reprint_, from_log_);
+    page.attach(this, &settings_, &model_, job_, input_method_, new_job_, read_only_, fast_reprint_,
+                from_log_);
 }
 
 bool WinTabbedJobDialog::add_page_kind(int kind) {
     if (sheet_created_ || page_count_ >= proof_page::max_pages || kind < proof_page::first_kind ||
         kind > proof_page::last_kind || index_of_[size_t(kind)] >= 0)
         return false;
-    if ((kind == proof_page::advanced_colour || kind == proof_page::basic_colour) && colour_page_index() >= 0)
+    if ((kind == proof_page::advanced_colour || kind == proof_page::basic_colour) &&
+        colour_page_index() >= 0)
         return false;
     kind_at_[size_t(page_count_)] = kind;
     index_of_[size_t(kind)] = page_count_;
@@ -139,18 +145,26 @@ void WinTabbedJobDialog::add_pages(int first, int last) {
 }
 
 WinRIPPropertyPage* WinTabbedJobDialog::page_of_kind(int kind) const {
-    return kind >= proof_page::first_kind && kind <= proof_page::last_kind ? pages_[size_t(kind)].get() : nullptr;
+    return kind >= proof_page::first_kind && kind <= proof_page::last_kind
+               ? pages_[size_t(kind)].get()
+               : nullptr;
 }
 
 WinRIPPropertyPage* WinTabbedJobDialog::page_at(int index) const {
     return is_valid_index(index) ? page_of_kind(kind_at_[size_t(index)]) : nullptr;
 }
 
-WinRIPPropertyPage* WinTabbedJobDialog::active_page() const { return page_at(active_index()); }
+WinRIPPropertyPage* WinTabbedJobDialog::active_page() const {
+    return page_at(active_index());
+}
 
-int WinTabbedJobDialog::active_index() const { return sheet_->active_index(); }
+int WinTabbedJobDialog::active_index() const {
+    return sheet_->active_index();
+}
 
-int WinTabbedJobDialog::kind_at(int index) const { return is_valid_index(index) ? kind_at_[size_t(index)] : -1; }
+int WinTabbedJobDialog::kind_at(int index) const {
+    return is_valid_index(index) ? kind_at_[size_t(index)] : -1;
+}
 
 int WinTabbedJobDialog::index_of_kind(int kind) const {
     if (kind == proof_page::any_colour)
@@ -165,7 +179,9 @@ int WinTabbedJobDialog::colour_page_index() const {
     return advanced >= 0 ? advanced : index_of_[proof_page::basic_colour];
 }
 
-int WinTabbedJobDialog::colour_page_kind() const { return kind_at(colour_page_index()); }
+int WinTabbedJobDialog::colour_page_kind() const {
+    return kind_at(colour_page_index());
+}
 
 int WinTabbedJobDialog::colour_page_type() const {
     if (index_of_[proof_page::advanced_colour] >= 0)
@@ -267,7 +283,8 @@ void WinTabbedJobDialog::focus_colour_target(WinRIPPropertyPage& page) {
 }
 
 void WinTabbedJobDialog::focus_colour_mode(WinRIPPropertyPage& page) {
-    const int id = colour_page_kind() == proof_page::advanced_colour ? advanced_mode_button : basic_mode_button;
+    const int id = colour_page_kind() == proof_page::advanced_colour ? advanced_mode_button
+                                                                     : basic_mode_button;
     if (page.controls().has_control(id) && page.controls().is_enabled(id))
         page.controls().focus(id);
 }
@@ -287,14 +304,16 @@ void WinTabbedJobDialog::shift_control(int id) {
     if (extra_height_ == 0 && extra_width_ == 0)
         return;
     if (id == 0) {
-        const ui::Rect r = grown(ui::Rect::from_size(0, 0, width(), height()), extra_height_, extra_width_);
+        const ui::Rect r =
+            grown(ui::Rect::from_size(0, 0, width(), height()), extra_height_, extra_width_);
         setFixedSize(r.width(), r.height());
         return;
     }
     // OK and Cancel keep to the right edge; the others to the left.
     const bool at_right = id == ui::id_ok || id == ui::id_cancel;
     if (QWidget* control = controls().control(id))
-        control->setGeometry(ui::to_qrect(shifted(rect_of(*control), extra_height_, at_right ? extra_width_ : 0)));
+        control->setGeometry(
+            ui::to_qrect(shifted(rect_of(*control), extra_height_, at_right ? extra_width_ : 0)));
 }
 
 void WinTabbedJobDialog::on_init_dialog() {
@@ -302,7 +321,8 @@ void WinTabbedJobDialog::on_init_dialog() {
     ui::Dialog::on_init_dialog();
     create_pages();
     place_sheet();
-    for (int id : {0, job_dialog_id::load_job_set, job_dialog_id::not_implemented, ui::id_ok, ui::id_cancel})
+    for (int id :
+         {0, job_dialog_id::load_job_set, job_dialog_id::not_implemented, ui::id_ok, ui::id_cancel})
         shift_control(id);
     const bool editable = has_edit_right() && !read_only_;
     for (int id : {job_dialog_id::load_job_set, job_dialog_id::not_implemented, ui::id_ok})
@@ -352,7 +372,8 @@ void WinTabbedJobDialog::show_titled_change_report() {
 }
 
 void WinTabbedJobDialog::report(const std::wstring& text, bool warning) {
-    ui::message_box(this, text, L"", {ui::Buttons::ok, warning ? ui::Icon::warning : ui::Icon::information, 0});
+    ui::message_box(this, text, L"",
+                    {ui::Buttons::ok, warning ? ui::Icon::warning : ui::Icon::information, 0});
 }
 
 void WinTabbedJobDialog::load_job_set() {
@@ -381,13 +402,15 @@ void WinTabbedJobDialog::place(int id, QWidget* control, int left, int top, int 
     add_control(id, control);
 }
 
-QWidget* WinTabbedJobDialog::place_label(const wchar_t* text, int left, int top, int width, int height) {
+QWidget* WinTabbedJobDialog::place_label(const wchar_t* text, int left, int top, int width,
+                                         int height) {
     auto* label = new QLabel(QString::fromWCharArray(text), this);
     label->setGeometry(ui::to_qrect(ui::dialog_rect(left, top, width, height, units_)));
     return label;
 }
 
-QWidget* WinTabbedJobDialog::place_group(const wchar_t* text, int left, int top, int width, int height) {
+QWidget* WinTabbedJobDialog::place_group(const wchar_t* text, int left, int top, int width,
+                                         int height) {
     auto* group = new QGroupBox(QString::fromWCharArray(text), this);
     group->setGeometry(ui::to_qrect(ui::dialog_rect(left, top, width, height, units_)));
     group->lower();

@@ -150,7 +150,7 @@ private:
     void focus_colour_target(WinRIPPropertyPage& page);
     void focus_colour_mode(WinRIPPropertyPage& page);
 
-    ui::PageTabs* sheet_;           // child of the dialog; made at once, filled by create_pages
+    ui::PageTabs* sheet_; // child of the dialog; made at once, filled by create_pages
     bool sheet_created_ = false;
     std::array<std::unique_ptr<WinRIPPropertyPage>, proof_page::last_kind + 1> pages_;
     Job* job_ = nullptr;

@@ -140,7 +140,8 @@ void ControlMap::remove_item(int id, int index) {
 
 bool ControlMap::choose(int id, int index) {
     auto* combo = qobject_cast<QComboBox*>(control(id));
-    if (combo == nullptr || !combo->isEnabled() || combo->isHidden() || index < 0 || index >= combo->count())
+    if (combo == nullptr || !combo->isEnabled() || combo->isHidden() || index < 0 ||
+        index >= combo->count())
         return false;
     combo->setCurrentIndex(index);
     emit combo->activated(index);

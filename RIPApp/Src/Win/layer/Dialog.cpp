@@ -34,10 +34,12 @@ bool Dialog::update_data(bool save) {
                               [this](DataExchange& dx) { do_data_exchange(dx); });
 }
 
-void connect_control(QWidget* window, int id, QWidget* control, const std::function<void(int)>& on_command,
+void connect_control(QWidget* window, int id, QWidget* control,
+                     const std::function<void(int)>& on_command,
                      const std::function<void(int)>& on_selection_change) {
     if (auto* button = qobject_cast<QAbstractButton*>(control))
-        QObject::connect(button, &QAbstractButton::clicked, window, [on_command, id] { on_command(id); });
+        QObject::connect(button, &QAbstractButton::clicked, window,
+                         [on_command, id] { on_command(id); });
     else if (auto* combo = qobject_cast<QComboBox*>(control))
         QObject::connect(combo, &QComboBox::activated, window,
                          [on_selection_change, id] { on_selection_change(id); });
@@ -48,7 +50,8 @@ void connect_control(QWidget* window, int id, QWidget* control, const std::funct
 void Dialog::add_control(int id, QWidget* control) {
     controls_.add(id, control);
     connect_control(
-        this, id, control, [this](int i) { on_command(i); }, [this](int i) { on_selection_change(i); });
+        this, id, control, [this](int i) { on_command(i); },
+        [this](int i) { on_selection_change(i); });
 }
 
 void Dialog::on_command(int id) {

@@ -33,7 +33,8 @@ bool update_window_data(QWidget* window, IControls& controls, bool save,
 
 // Connects a control's user acts to its window's handlers: a button's click
 // to on_command, a combo box's or list box's choice to on_selection_change.
-void connect_control(QWidget* window, int id, QWidget* control, const std::function<void(int)>& on_command,
+void connect_control(QWidget* window, int id, QWidget* control,
+                     const std::function<void(int)>& on_command,
                      const std::function<void(int)>& on_selection_change);
 
 class Dialog : public QDialog {

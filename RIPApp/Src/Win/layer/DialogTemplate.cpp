@@ -19,11 +19,13 @@ QWidget* DialogTemplate::place(QWidget* control, int left, int top, int width, i
     return control;
 }
 
-QWidget* DialogTemplate::label(const wchar_t* text, int left, int top, int width, int height) const {
+QWidget* DialogTemplate::label(const wchar_t* text, int left, int top, int width,
+                               int height) const {
     return place(new QLabel(QString::fromWCharArray(text)), left, top, width, height);
 }
 
-QWidget* DialogTemplate::group(const wchar_t* text, int left, int top, int width, int height) const {
+QWidget* DialogTemplate::group(const wchar_t* text, int left, int top, int width,
+                               int height) const {
     QWidget* box = place(new QGroupBox(QString::fromWCharArray(text)), left, top, width, height);
     box->lower();
     return box;

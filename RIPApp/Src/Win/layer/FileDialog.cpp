@@ -9,8 +9,8 @@
 
 namespace ui {
 
-FileDialog::FileDialog(QWidget* parent, Mode mode, const std::wstring& title, const std::wstring& default_extension,
-                       const std::wstring& filter)
+FileDialog::FileDialog(QWidget* parent, Mode mode, const std::wstring& title,
+                       const std::wstring& default_extension, const std::wstring& filter)
     : QFileDialog(parent), panel_(new QWidget(this)) {
     // The desktop's own dialog takes no controls of ours.
     setOption(QFileDialog::DontUseNativeDialog, true);
@@ -40,7 +40,9 @@ int FileDialog::do_modal() {
     return exec() == QDialog::Accepted ? id_ok : id_cancel;
 }
 
-void FileDialog::set_file_name(const std::wstring& name) { selectFile(QString::fromStdWString(name)); }
+void FileDialog::set_file_name(const std::wstring& name) {
+    selectFile(QString::fromStdWString(name));
+}
 
 void FileDialog::choose_file(const std::wstring& path) {
     selectFile(QString::fromStdWString(path));
@@ -49,7 +51,8 @@ void FileDialog::choose_file(const std::wstring& path) {
 
 void FileDialog::add_control(int id, QWidget* control) {
     controls_.add(id, control);
-    connect_control(this, id, control, [this](int i) { on_command(i); }, [](int) {});
+    connect_control(
+        this, id, control, [this](int i) { on_command(i); }, [](int) {});
 }
 
 std::wstring FileDialog::typed_path() const {

@@ -29,8 +29,8 @@ public:
 
     // default_extension with or without its dot (".hva"); filter as the
     // server's texts give it (FileFilter.h).
-    FileDialog(QWidget* parent, Mode mode, const std::wstring& title, const std::wstring& default_extension,
-               const std::wstring& filter);
+    FileDialog(QWidget* parent, Mode mode, const std::wstring& title,
+               const std::wstring& default_extension, const std::wstring& filter);
 
     int do_modal();
     // The path chosen, after OK.

@@ -63,7 +63,9 @@ public:
     bool select_as_user(const std::vector<int>& indexes);
     bool double_click_as_user(int index);
 
-    void set_selection_changed(std::function<void()> handler) { selection_changed_ = std::move(handler); }
+    void set_selection_changed(std::function<void()> handler) {
+        selection_changed_ = std::move(handler);
+    }
     void set_double_clicked(std::function<void()> handler) { double_clicked_ = std::move(handler); }
 
 private:

@@ -37,8 +37,8 @@ Answer message_box(QWidget* owner, const std::wstring& text, const std::wstring&
 // What answers the program's message boxes in place of showing them: a test
 // that plays the user, reading each box's text. An empty handler (the
 // default) shows them. User-interface thread only, like the boxes.
-using BoxHandler = std::function<Answer(QWidget* owner, const std::wstring& text, const std::wstring& caption,
-                                        BoxStyle style)>;
+using BoxHandler = std::function<Answer(QWidget* owner, const std::wstring& text,
+                                        const std::wstring& caption, BoxStyle style)>;
 void set_message_box_handler(BoxHandler handler);
 
 // The question the program asks before doing something that cannot be

@@ -14,7 +14,8 @@ bool PropertyPage::update_data(bool save) {
 void PropertyPage::add_control(int id, QWidget* control) {
     controls_.add(id, control);
     connect_control(
-        this, id, control, [this](int i) { on_command(i); }, [this](int i) { on_selection_change(i); });
+        this, id, control, [this](int i) { on_command(i); },
+        [this](int i) { on_selection_change(i); });
 }
 
 PageTabs::PageTabs(QWidget* parent) : QTabWidget(parent) {

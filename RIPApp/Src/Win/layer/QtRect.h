@@ -7,6 +7,8 @@
 
 namespace ui {
 
-inline QRect to_qrect(const Rect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+inline QRect to_qrect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
 } // namespace ui

@@ -19,11 +19,14 @@ constexpr char no_window_answer = '0';
 
 } // namespace
 
-std::wstring SingleInstance::lock_path_for(const std::wstring& name) { return platform::instance_lock_path(name); }
+std::wstring SingleInstance::lock_path_for(const std::wstring& name) {
+    return platform::instance_lock_path(name);
+}
 
 SingleInstance::SingleInstance(std::wstring name) : lock_path_(lock_path_for(name)) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(platform::to_utf8(lock_path_)).parent_path(), ec);
+    std::filesystem::create_directories(
+        std::filesystem::path(platform::to_utf8(lock_path_)).parent_path(), ec);
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -21,9 +21,9 @@ namespace ui {
 class SingleInstance final : public QObject {
 public:
     enum class Outcome {
-        first,           // this process is the server; it answers later starts
-        window_raised,   // another server runs and brought its window to the front
-        no_window,       // another server runs but shows no main window yet
+        first,         // this process is the server; it answers later starts
+        window_raised, // another server runs and brought its window to the front
+        no_window,     // another server runs but shows no main window yet
     };
 
     // name: the lock's name, e.g. "TheHalvionApp".

@@ -64,6 +64,8 @@ int SpinButton::position() const {
     return std::clamp(edit_number(buddy_->text().toStdWString()), low_, high_);
 }
 
-void SpinButton::step(int delta) { set_position(position() + delta); }
+void SpinButton::step(int delta) {
+    set_position(position() + delta);
+}
 
 } // namespace ui

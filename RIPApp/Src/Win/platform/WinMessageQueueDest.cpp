@@ -24,7 +24,9 @@ void WinMessageQueueDest::put(Message* message) {
         (void)owned.release(); // the window's handler owns it now
 }
 
-void WinMessageQueueDest::put_flush(Message* message) { put(message); }
+void WinMessageQueueDest::put_flush(Message* message) {
+    put(message);
+}
 
 void* WinMessageQueueDest::find_interface(const char* const& name) {
     if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))

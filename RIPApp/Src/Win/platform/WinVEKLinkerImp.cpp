@@ -18,7 +18,9 @@
 
 namespace {
 
-[[noreturn]] void not_loaded() { throw osl_runtime_error(get_text(vek_not_loaded_text)); }
+[[noreturn]] void not_loaded() {
+    throw osl_runtime_error(get_text(vek_not_loaded_text));
+}
 
 // An engine library as this process holds it: loaded the first time an
 // instance asks for it and kept until the process ends, so that no instance's
@@ -52,16 +54,11 @@ Function entry_of(const LoadedEngine& engine, vek::EntryPoint point) {
 // own state, which link creations on other threads read.
 void set_defaults(const LoadedEngine& engine) {
     const std::pair<vek::EntryPoint, int> defaults[] = {
-        {vek::set_black_generation_choice, 0},
-        {vek::set_black_generation_gcr_mode, 5},
-        {vek::set_custom_gcr_slider_limit, 85},
-        {vek::set_retain_integrity, 0},
-        {vek::set_black_as_black_only, 1},
-        {vek::set_black_ink_limit, 100},
-        {vek::set_total_ink_limit, 265},
-        {vek::set_log_errors_only, 1},
-        {vek::set_display_cmm_progress_bar, 1},
-        {vek::set_launch_cp_on_cmm_error, 0},
+        {vek::set_black_generation_choice, 0},  {vek::set_black_generation_gcr_mode, 5},
+        {vek::set_custom_gcr_slider_limit, 85}, {vek::set_retain_integrity, 0},
+        {vek::set_black_as_black_only, 1},      {vek::set_black_ink_limit, 100},
+        {vek::set_total_ink_limit, 265},        {vek::set_log_errors_only, 1},
+        {vek::set_display_cmm_progress_bar, 1}, {vek::set_launch_cp_on_cmm_error, 0},
     };
     for (const auto& [point, value] : defaults)
         entry_of<VekSetIntFn>(engine, point)(value);
@@ -122,7 +119,8 @@ void WinVEKLinkerImp::delete_link() {
     link_ = nullptr;
 }
 
-int32_t WinVEKLinkerImp::create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) {
+int32_t WinVEKLinkerImp::create_link(std::vector<std::wstring> profiles, int32_t intent,
+                                     StdPoG* progress_stage) {
     int32_t result = 1;
     try {
         delete_link();
@@ -135,8 +133,9 @@ int32_t WinVEKLinkerImp::create_link(std::vector<std::wstring> profiles, int32_t
                 path_array[i] = narrow_paths[i].c_str();
             vek_progress_stage.store(progress_stage);
             const int intents[1] = {intent};
-            link_ = entry<VekLinkCreateFn>(vek::link_create)(path_array.data(), int(narrow_paths.size()), intents, 1,
-                                                             vek_progress_callback, vek::link_progress_tag);
+            link_ = entry<VekLinkCreateFn>(vek::link_create)(
+                path_array.data(), int(narrow_paths.size()), intents, 1, vek_progress_callback,
+                vek::link_progress_tag);
             result = link_ == nullptr ? 1 : 0;
         }
     } catch (...) {
@@ -149,18 +148,18 @@ int32_t WinVEKLinkerImp::create_link(std::vector<std::wstring> profiles, int32_t
 }
 
 bool WinVEKLinkerImp::transform(const void* source, void* destination, int32_t count, int format) {
-    return entry<VekLinkTransformColorsFn>(vek::link_transform_colors)(link_, source, format, destination, format,
-                                                                       count, vek_progress_callback,
-                                                                       vek::transform_tag) != 0;
+    return entry<VekLinkTransformColorsFn>(vek::link_transform_colors)(
+               link_, source, format, destination, format, count, vek_progress_callback,
+               vek::transform_tag) != 0;
 }
 
-bool WinVEKLinkerImp::transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t,
-                                          int32_t) {
+bool WinVEKLinkerImp::transform_colors_16(const uint16_t* source, uint16_t* destination,
+                                          int32_t count, int32_t, int32_t) {
     return transform(source, destination, count, vek::format_16_bit);
 }
 
-bool WinVEKLinkerImp::transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count, int32_t,
-                                         int32_t) {
+bool WinVEKLinkerImp::transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count,
+                                         int32_t, int32_t) {
     return transform(source, destination, count, vek::format_8_bit);
 }
 

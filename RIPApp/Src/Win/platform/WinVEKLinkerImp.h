@@ -29,11 +29,12 @@ public:
     // 0 when the engine made a link, 1 when not: the engine made none, the
     // chain holds more than vek::max_profiles profiles, or a failure came on
     // the way. Clears vek_cancel_flag and vek_progress_stage at the end.
-    int32_t create_link(std::vector<std::wstring> profiles, int32_t intent, StdPoG* progress_stage) override;
-    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count, int32_t input_channels,
-                             int32_t output_channels) override;
-    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count, int32_t input_channels,
-                            int32_t output_channels) override;
+    int32_t create_link(std::vector<std::wstring> profiles, int32_t intent,
+                        StdPoG* progress_stage) override;
+    bool transform_colors_16(const uint16_t* source, uint16_t* destination, int32_t count,
+                             int32_t input_channels, int32_t output_channels) override;
+    bool transform_colors_8(const uint8_t* source, uint8_t* destination, int32_t count,
+                            int32_t input_channels, int32_t output_channels) override;
     bool is_loaded() override { return loaded_; }
 
 private:

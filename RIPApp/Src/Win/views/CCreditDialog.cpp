@@ -26,7 +26,8 @@ constexpr int speed_ms = 30;
 
 CCreditDialog::CCreditDialog(const CHalvion6Doc* document, QWidget* parent)
     : ui::Dialog(parent), credits_(new CCreditStatic(this)),
-      contact_(new QLabel(QString::fromWCharArray(app_text::contact_label), this)), link_(new CHyperLink(this)) {
+      contact_(new QLabel(QString::fromWCharArray(app_text::contact_label), this)),
+      link_(new CHyperLink(this)) {
     setWindowTitle(QString::fromWCharArray(app_text::about_caption));
     credits_->setFixedSize(picture_width, picture_height);
     link_->setText(QString::fromWCharArray(app_text::maker_web_address));
@@ -49,7 +50,9 @@ CCreditDialog::CCreditDialog(const CHalvion6Doc* document, QWidget* parent)
     layout->addLayout(bottom);
 }
 
-CCreditDialog::~CCreditDialog() { stop_credits(); }
+CCreditDialog::~CCreditDialog() {
+    stop_credits();
+}
 
 QImage CCreditDialog::background_picture() {
     QImage picture(picture_width, picture_height, QImage::Format_RGB32);
@@ -59,7 +62,8 @@ QImage CCreditDialog::background_picture() {
     sky.setColorAt(1.0, QColor(0, 0, 0));
     painter.fillRect(picture.rect(), sky);
     // Four process-colour bands, as on a proof's control strip.
-    const QColor inks[] = {QColor(0, 160, 224), QColor(224, 0, 128), QColor(240, 224, 0), QColor(40, 40, 40)};
+    const QColor inks[] = {QColor(0, 160, 224), QColor(224, 0, 128), QColor(240, 224, 0),
+                           QColor(40, 40, 40)};
     for (int i = 0; i < 4; ++i)
         painter.fillRect(QRect(picture_width - 18, 10 + i * 22, 8, 18), inks[i]);
     return picture;
@@ -81,7 +85,9 @@ void CCreditDialog::on_init_dialog() {
     credits_->start_scrolling();
 }
 
-void CCreditDialog::stop_credits() { credits_->stop_scrolling(); }
+void CCreditDialog::stop_credits() {
+    credits_->stop_scrolling();
+}
 
 void CCreditDialog::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())

@@ -12,7 +12,9 @@
 
 namespace {
 
-int catalogue_number(uint32_t id) { return static_cast<int>(std::wcstol(get_text(id).c_str(), nullptr, 10)); }
+int catalogue_number(uint32_t id) {
+    return static_cast<int>(std::wcstol(get_text(id).c_str(), nullptr, 10));
+}
 
 } // namespace
 
@@ -21,15 +23,18 @@ const std::array<QColor, CreditScroll::style_count> CCreditStatic::colours{
 
 CCreditStatic::CCreditStatic(QWidget* parent)
     : QWidget(parent), column_top_(catalogue_number(501)), column_bottom_(catalogue_number(502)),
-      column_shift_(catalogue_number(503)),
-      info_{QString::fromStdWString(get_text(504)), QString::fromStdWString(get_text(505)),
-            QString::fromStdWString(get_text(506))},
-      info_place_(catalogue_number(508), catalogue_number(507)), still_(QString::fromStdWString(get_text(521))),
+      column_shift_(catalogue_number(503)), info_{QString::fromStdWString(get_text(504)),
+                                                  QString::fromStdWString(get_text(505)),
+                                                  QString::fromStdWString(get_text(506))},
+      info_place_(catalogue_number(508), catalogue_number(507)),
+      still_(QString::fromStdWString(get_text(521))),
       still_place_(catalogue_number(522), catalogue_number(523)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CCreditStatic::set_lines(const std::wstring& text, wchar_t separator) { scroll_.set_lines(text, separator); }
+void CCreditStatic::set_lines(const std::wstring& text, wchar_t separator) {
+    scroll_.set_lines(text, separator);
+}
 
 bool CCreditStatic::start_scrolling() {
     credits_ = QImage();
@@ -48,7 +53,8 @@ QRect CCreditStatic::column() const {
     if (column_width_ == 0)
         return {};
     const int left = (width() - column_width_) / 2 - column_shift_;
-    return QRect(QPoint(left, column_top_), QPoint(left + column_width_ - 1, height() - 1 - column_bottom_));
+    return QRect(QPoint(left, column_top_),
+                 QPoint(left + column_width_ - 1, height() - 1 - column_bottom_));
 }
 
 QFont CCreditStatic::style_font(int style) const {
@@ -138,9 +144,10 @@ void CCreditStatic::compose() {
     painter.setPen(Qt::white);
     const int right = width() - 10;
     const int left = right - (width() * 3 / 5 + 10);
-    painter.drawText(QRect(left, 0, right - left, height() - 10), Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap,
-                     lower_right_);
-    if (std::any_of(info_.begin(), info_.end(), [](const QString& line) { return !line.isEmpty(); })) {
+    painter.drawText(QRect(left, 0, right - left, height() - 10),
+                     Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap, lower_right_);
+    if (std::any_of(info_.begin(), info_.end(),
+                    [](const QString& line) { return !line.isEmpty(); })) {
         const int text_height = painter.fontMetrics().height();
         const int baseline = info_place_.y() + painter.fontMetrics().ascent();
         painter.drawText(info_place_.x(), baseline, info_[0]);
@@ -148,7 +155,8 @@ void CCreditStatic::compose() {
         painter.drawText(info_place_.x(), baseline + text_height + text_height * 3 / 2, info_[2]);
     }
     if (!still_.isEmpty())
-        painter.drawText(still_place_.x(), still_place_.y() + painter.fontMetrics().ascent(), still_);
+        painter.drawText(still_place_.x(), still_place_.y() + painter.fontMetrics().ascent(),
+                         still_);
 }
 
 void CCreditStatic::paintEvent(QPaintEvent*) {

@@ -36,9 +36,13 @@ public:
     void set_lines(const std::wstring& text, wchar_t separator);
     void set_speed(int index, int value) { scroll_.set_speed(index, value); }
     void set_background(const QImage& picture) { background_ = picture; }
-    void set_lower_right_text(const std::wstring& text) { lower_right_ = QString::fromStdWString(text); }
+    void set_lower_right_text(const std::wstring& text) {
+        lower_right_ = QString::fromStdWString(text);
+    }
     // Where the pictures that lines name ("name^") come from; none by default.
-    void set_pictures(std::function<QImage(const std::wstring& name)> pictures) { pictures_ = std::move(pictures); }
+    void set_pictures(std::function<QImage(const std::wstring& name)> pictures) {
+        pictures_ = std::move(pictures);
+    }
     bool start_scrolling();
     void stop_scrolling();
     bool scrolling() const { return timer_.isActive(); }

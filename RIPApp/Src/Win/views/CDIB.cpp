@@ -16,8 +16,12 @@ void put16(uint8_t* at, uint16_t v) {
     at[0] = static_cast<uint8_t>(v);
     at[1] = static_cast<uint8_t>(v >> 8);
 }
-uint32_t get32(const uint8_t* at) { return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24; }
-uint16_t get16(const uint8_t* at) { return static_cast<uint16_t>(at[0] | at[1] << 8); }
+uint32_t get32(const uint8_t* at) {
+    return at[0] | at[1] << 8 | at[2] << 16 | uint32_t(at[3]) << 24;
+}
+uint16_t get16(const uint8_t* at) {
+    return static_cast<uint16_t>(at[0] | at[1] << 8);
+}
 
 } // namespace
 
@@ -68,7 +72,8 @@ bool CDIB::build(int width, int height, int bits_per_pixel) {
     uint8_t* pixels = block_.data() + header_size + 4 * entries;
     rows_.resize(static_cast<size_t>(height));
     for (int r = 0; r < height; ++r)
-        rows_[static_cast<size_t>(r)] = pixels + static_cast<size_t>(height - 1 - r) * static_cast<size_t>(row);
+        rows_[static_cast<size_t>(r)] =
+            pixels + static_cast<size_t>(height - 1 - r) * static_cast<size_t>(row);
     return true;
 }
 
@@ -86,7 +91,8 @@ bool CDIB::Load(const std::vector<uint8_t>& packed) {
     const int bits = get16(&packed[14]);
     const uint32_t compression = get32(&packed[16]);
     const uint32_t source_header = get32(&packed[0]);
-    if (compression != 0 || !(bits < 15 || bits == 24) || source_header < header_size || source_header > packed.size())
+    if (compression != 0 || !(bits < 15 || bits == 24) || source_header < header_size ||
+        source_header > packed.size())
         return false;
     if (!build(width, height, bits))
         return false;
@@ -113,9 +119,13 @@ void CDIB::SetPalette(const uint8_t* rgb) {
     }
 }
 
-uint8_t* CDIB::GetRow(int r) { return r >= 0 && r < height_ ? rows_[static_cast<size_t>(r)] : nullptr; }
+uint8_t* CDIB::GetRow(int r) {
+    return r >= 0 && r < height_ ? rows_[static_cast<size_t>(r)] : nullptr;
+}
 
-const uint8_t* CDIB::palette_entry(int i) const { return block_.data() + header_size + 4 * i; }
+const uint8_t* CDIB::palette_entry(int i) const {
+    return block_.data() + header_size + 4 * i;
+}
 
 void CDIB::Draw(QPainter& painter, int x, int y, int w, int h, int sx, int sy) const {
     if (is_empty() || w <= 0 || h <= 0)
@@ -132,7 +142,8 @@ void CDIB::Draw(QPainter& painter, int x, int y, int w, int h, int sx, int sy) c
                 colour = qRgb(p[2], p[1], p[0]);
             } else if (palette_entries_ > 0) {
                 const int bit = column * bits_per_pixel_;
-                const int index = (row[bit / 8] >> (8 - bits_per_pixel_ - bit % 8)) & ((1 << bits_per_pixel_) - 1);
+                const int index = (row[bit / 8] >> (8 - bits_per_pixel_ - bit % 8)) &
+                                  ((1 << bits_per_pixel_) - 1);
                 const uint8_t* e = palette_entry(index);
                 colour = qRgb(e[2], e[1], e[0]);
             }

@@ -42,7 +42,9 @@ public:
     // The block: header, palette and pixels.
     const std::vector<uint8_t>& block() const { return block_; }
 
-    static int row_length_for(int width, int bits_per_pixel) { return ((width * bits_per_pixel + 31) / 32) * 4; }
+    static int row_length_for(int width, int bits_per_pixel) {
+        return ((width * bits_per_pixel + 31) / 32) * 4;
+    }
     static int palette_entries_for(int bits_per_pixel);
 
 private:

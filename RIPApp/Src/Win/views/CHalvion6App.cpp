@@ -16,17 +16,21 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-CHalvion6App::CHalvion6App(LanguageUi& language_ui) : instance_(L"TheHalvionApp"), start_(language_ui) {
+CHalvion6App::CHalvion6App(LanguageUi& language_ui)
+    : instance_(L"TheHalvionApp"), start_(language_ui) {
     // Message boxes without a caption of their own carry it, not the
     // program file's name.
     QGuiApplication::setApplicationDisplayName(QString::fromWCharArray(app_text::application_name));
 }
 
-CHalvion6App::~CHalvion6App() { ExitInstance(); }
+CHalvion6App::~CHalvion6App() {
+    ExitInstance();
+}
 
 bool CHalvion6App::raise_main_window() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->windowTitle() != QString::fromWCharArray(app_text::queue_window_title) || !window->isVisible())
+        if (window->windowTitle() != QString::fromWCharArray(app_text::queue_window_title) ||
+            !window->isVisible())
             continue;
         window->showNormal();
         window->raise();
@@ -39,7 +43,8 @@ bool CHalvion6App::raise_main_window() {
 bool CHalvion6App::InitInstance(const QStringList& arguments) {
     // The job log's commands would have no dialog to show.
     if (!CJobLogView::job_dialog_installed()) {
-        ui::message_box(nullptr, app_text::job_log_dialog_missing, L"", {ui::Buttons::ok, ui::Icon::error, 0});
+        ui::message_box(nullptr, app_text::job_log_dialog_missing, L"",
+                        {ui::Buttons::ok, ui::Icon::error, 0});
         return false;
     }
     switch (instance_.claim([this] { return raise_main_window(); })) {
@@ -48,7 +53,8 @@ bool CHalvion6App::InitInstance(const QStringList& arguments) {
     case ui::SingleInstance::Outcome::window_raised:
         return false;
     case ui::SingleInstance::Outcome::no_window:
-        ui::message_box(nullptr, app_text::already_running, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
+        ui::message_box(nullptr, app_text::already_running, L"",
+                        {ui::Buttons::ok, ui::Icon::warning, 0});
         return false;
     }
     try {
@@ -94,7 +100,9 @@ void CHalvion6App::ExitInstance() {
 
 // Of the role-governed commands the application runs only the Help menu's;
 // the others belong to the windows that show them.
-bool CHalvion6App::has_command(uint32_t id) const { return help_ && help_->has_command(id); }
+bool CHalvion6App::has_command(uint32_t id) const {
+    return help_ && help_->has_command(id);
+}
 
 void CHalvion6App::on_command(uint32_t id) {
     if (help_)

@@ -5,19 +5,20 @@
 #include "Win/layer/Profile.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/layer/WindowPort.h"
+#include "Win/platform/WinMessageQueueDest.h"
 #include "Win/views/AppStrings.h"
 #include "Win/views/CHalvion6Doc.h"
-#include "core/DisplayMessageMessage.h"
 #include "Win/views/DocumentHints.h"
 #include "Win/views/FirstStart.h"
 #include "Win/views/JobRow.h"
 #include "Win/views/PluginMessages.h"
-#include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueColumns.h"
+#include "Win/views/QueueCommandIds.h"
 #include "core/CoreLog.h"
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/DisplayMessage.h"
+#include "core/DisplayMessageMessage.h"
 #include "core/PrinterListAccess.h"
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
@@ -25,7 +26,6 @@
 #include "foundation/LogMessages.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
-#include "Win/platform/WinMessageQueueDest.h"
 #include "foundation/osl_exception.h"
 #include "jobinput/InputList.h"
 #include "jobinput/InputMethodType.h"
@@ -66,15 +66,13 @@ void log_error_quietly(const std::wstring& text) {
 
 } // namespace
 
-CHalvion6View::Core CHalvion6View::server_core() { return {core_start_up, core_shut_down}; }
+CHalvion6View::Core CHalvion6View::server_core() {
+    return {core_start_up, core_shut_down};
+}
 
 CHalvion6View::CHalvion6View(CHalvion6Doc& document, Core core, QWidget* parent)
-    : QWidget(parent),
-      document_(document),
-      core_(std::move(core)),
-      list_(new CMyListControl(this)),
-      port_(new ui::WindowPort(this)),
-      timers_([this](uint32_t id) { OnTimer(id); }),
+    : QWidget(parent), document_(document), core_(std::move(core)), list_(new CMyListControl(this)),
+      port_(new ui::WindowPort(this)), timers_([this](uint32_t id) { OnTimer(id); }),
       message_view_(std::make_unique<PluginMessageView>(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,7 +82,8 @@ CHalvion6View::CHalvion6View(CHalvion6Doc& document, Core core, QWidget* parent)
     list_->set_row_colours([this](int item) {
         const JobRow* row = document_.GetRow(item);
         const QPalette& palette = list_->palette();
-        return ui::RowColours{row != nullptr && row->error ? QColor(255, 0, 0) : palette.color(QPalette::Text),
+        return ui::RowColours{row != nullptr && row->error ? QColor(255, 0, 0)
+                                                           : palette.color(QPalette::Text),
                               palette.color(QPalette::Base)};
     });
     list_->set_selection_changed([this] { take_selection(); });
@@ -93,14 +92,16 @@ CHalvion6View::CHalvion6View(CHalvion6Doc& document, Core core, QWidget* parent)
         document_.SetSelectedJob(item);
         on_command(queue_cmd::edit_parameters);
     });
-    port_->set_message_handler([this](std::unique_ptr<Message> message) { OnWinMessageQueue(std::move(message)); });
+    port_->set_message_handler(
+        [this](std::unique_ptr<Message> message) { OnWinMessageQueue(std::move(message)); });
     port_->set_post_handler([this](uint32_t id, uintptr_t, intptr_t) {
         if (id == ui::wm_deferred_start)
             OnStartup();
     });
     close_main_window_ = [this] {
         QWidget* top = window();
-        QMetaObject::invokeMethod(top, [top] { top->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            top, [top] { top->close(); }, Qt::QueuedConnection);
     };
     document_.add_view(this);
 }
@@ -110,11 +111,14 @@ CHalvion6View::~CHalvion6View() {
     document_.remove_view(this);
 }
 
-void CHalvion6View::OnInitialUpdate() { port_->post(ui::wm_deferred_start, 0, 0); }
+void CHalvion6View::OnInitialUpdate() {
+    port_->post(ui::wm_deferred_start, 0, 0);
+}
 
 void CHalvion6View::warn(const std::wstring& text) {
     log_error_quietly(text);
-    ui::message_box(this, text, app_text::application_name, {ui::Buttons::ok, ui::Icon::warning, 0});
+    ui::message_box(this, text, app_text::application_name,
+                    {ui::Buttons::ok, ui::Icon::warning, 0});
 }
 
 void CHalvion6View::unexpected_failure(int line) {
@@ -155,13 +159,16 @@ bool CHalvion6View::start_columns() {
     const StageOutcome outcome = run_stage([this] {
         std::array<int32_t, queue_column_count> stored{};
         for (int i = 0; i < queue_column_count; ++i)
-            stored[i] = ui::get_profile_int(ui::settings_section, queue_column_entry(i), queue_columns[i].default_width);
+            stored[i] = ui::get_profile_int(ui::settings_section, queue_column_entry(i),
+                                            queue_columns[i].default_width);
         const QueueColumnWidths chosen = choose_queue_column_widths(stored);
         if (chosen.defaults_restored)
             for (int i = 0; i < queue_column_count; ++i)
-                ui::write_profile_int(ui::settings_section, queue_column_entry(i), chosen.widths[i]);
+                ui::write_profile_int(ui::settings_section, queue_column_entry(i),
+                                      chosen.widths[i]);
         for (int i = 0; i < queue_column_count; ++i)
-            list_->insert_column(i, get_text(queue_columns[i].heading_text), queue_columns[i].align, chosen.widths[i]);
+            list_->insert_column(i, get_text(queue_columns[i].heading_text), queue_columns[i].align,
+                                 chosen.widths[i]);
         update();
     });
     if (outcome.kind == StageOutcome::done)
@@ -254,12 +261,14 @@ void CHalvion6View::set_up_new_program_folder() {
     } catch (const osl_exception& e) {
         log_error_line(L"The new program folder was not set up whole: " + std::wstring(e.what()));
     } catch (const std::exception& e) {
-        log_error_line(L"The new program folder was not set up whole: " + platform::from_utf8(e.what()));
+        log_error_line(L"The new program folder was not set up whole: " +
+                       platform::from_utf8(e.what()));
     }
     FixInputMenu();
     FixPrinterMenu();
     document_.SetSpooling(1);
-    log_info_line(L"A new program folder: a press and a hot folder were set up, and spooling is on.");
+    log_info_line(
+        L"A new program folder: a press and a hot folder were set up, and spooling is on.");
 }
 
 void CHalvion6View::reopen_windows() {
@@ -367,7 +376,8 @@ void CHalvion6View::OnDestroy() {
         return;
     if (list_->column_count() == queue_column_count)
         for (int i = 0; i < queue_column_count; ++i)
-            ui::write_profile_int(ui::settings_section, queue_column_entry(i), list_->column_width(i));
+            ui::write_profile_int(ui::settings_section, queue_column_entry(i),
+                                  list_->column_width(i));
     shutting_down_ = true;
     for (uint32_t id : {tickle_timer, job_stats_timer})
         timers_.kill_timer(id);

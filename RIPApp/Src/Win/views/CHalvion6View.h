@@ -91,12 +91,16 @@ public:
     ui::WindowTimers& timers() { return timers_; }
     bool is_started() const { return static_cast<bool>(ui_destination_); }
     const std::vector<std::wstring>& printer_type_names() const { return printer_type_names_; }
-    const std::vector<std::wstring>& input_method_type_names() const { return input_method_type_names_; }
+    const std::vector<std::wstring>& input_method_type_names() const {
+        return input_method_type_names_;
+    }
 
     // What the view calls to close the main window (a failed start-up); by
     // default the top-level window is asked to close once the event loop
     // comes back.
-    void set_close_main_window(std::function<void()> close) { close_main_window_ = std::move(close); }
+    void set_close_main_window(std::function<void()> close) {
+        close_main_window_ = std::move(close);
+    }
 
     // What the commands open: the file choosers, the job parameter sheet,
     // the status and log windows, and the dialogs not built yet. The
@@ -104,11 +108,13 @@ public:
     struct Dialogs {
         std::function<std::wstring(QWidget* owner)> choose_file_to_print;
         // The path chosen to save under, empty when cancelled.
-        std::function<std::wstring(QWidget* owner, const std::wstring& proposed, const std::wstring& filter)>
+        std::function<std::wstring(QWidget* owner, const std::wstring& proposed,
+                                   const std::wstring& filter)>
             choose_export_path;
         std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> job_sheet;
         // Makes, shows and registers the window of that kind with the document.
-        std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)> open_window;
+        std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)>
+            open_window;
         // The preferences; empty: not built.
         std::function<void(QWidget* owner)> preferences;
         // The system preferences; true for OK, with the check box's value;
@@ -139,7 +145,8 @@ public:
     // The job-settings dialog default_dialogs gives the job commands; the
     // dialogs' library installs it at start-up. Without one the commands
     // say that the dialog is not available.
-    static void install_job_sheet(std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
+    static void install_job_sheet(
+        std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
     const Dialogs& dialogs() const { return dialogs_; }
 
@@ -188,7 +195,8 @@ public:
     static std::string EscapeBackslashes(std::string text);
     // The dump's path (UTF-8), empty when none was written.
     std::string WriteJobQueueDump(const std::vector<int32_t>& printer_ids);
-    static void WriteFeatureLine(std::ostream& out, const Printer& printer, const char* name, int32_t id);
+    static void WriteFeatureLine(std::ostream& out, const Printer& printer, const char* name,
+                                 int32_t id);
 
     // The low-disk guard (CHalvion6View_guard.cpp). IsDiskSpaceLow tests
     // the working folders now; CheckDiskSpace, run with each tickle answer,
@@ -204,7 +212,9 @@ public:
         FolderQuery is_folder;
     };
     void set_disk_queries(DiskQueries queries) { disk_queries_ = std::move(queries); }
-    void set_disk_clock(DiskCheckTimer::Clock clock) { disk_timer_ = DiskCheckTimer(std::move(clock)); }
+    void set_disk_clock(DiskCheckTimer::Clock clock) {
+        disk_timer_ = DiskCheckTimer(std::move(clock));
+    }
 
     // The interpreter can no longer run: active jobs drain behind a box, the
     // relauncher is started to start the server again, and the main window
@@ -257,8 +267,8 @@ private:
 
     CHalvion6Doc& document_;
     Core core_;
-    CMyListControl* list_;   // child of the view
-    ui::WindowPort* port_;   // child of the view
+    CMyListControl* list_; // child of the view
+    ui::WindowPort* port_; // child of the view
     ui::WindowTimers timers_;
     std::unique_ptr<PluginMessageView> message_view_;
     InterfacePtr<IMessageDest> ui_destination_;

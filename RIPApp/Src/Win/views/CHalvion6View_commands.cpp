@@ -31,8 +31,8 @@
 #include "jobs/NamedJobSet.h"
 #include "platform/Unicode.h"
 #include "printers/PrinterList.h"
-#include "printers/PrinterTypes.h"
 #include "printers/PrinterType.h"
+#include "printers/PrinterTypes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -54,7 +54,9 @@ namespace {
 
 int defined_printers = 0;
 
-int32_t current_role() { return get_roles().get_current_role(); }
+int32_t current_role() {
+    return get_roles().get_current_role();
+}
 
 // The check-mark pictures of the run-time items: a folder, a spooler's
 // tray and a printer, each green when on and grey when off.
@@ -91,7 +93,8 @@ void fill_popup(ui::Menu popup, const std::vector<RuntimeMenuItem>& items) {
         popup.append_item(item.id, item.text);
         popup.check_item(item.id, item.checked);
         if (item.checked_bitmap != 0)
-            popup.set_check_icons(item.id, menu_picture(item.unchecked_bitmap), menu_picture(item.checked_bitmap));
+            popup.set_check_icons(item.id, menu_picture(item.unchecked_bitmap),
+                                  menu_picture(item.checked_bitmap));
     }
 }
 
@@ -100,7 +103,9 @@ std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
     return sheet;
 }
 
-JobLog* the_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+JobLog* the_job_log() {
+    return dynamic_cast<JobLog*>(get_job_log());
+}
 
 std::vector<std::function<void(CHalvion6View::Dialogs&)>>& added_dialogs() {
     static std::vector<std::function<void(CHalvion6View::Dialogs&)>> fills;
@@ -134,18 +139,25 @@ void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, b
     installed_job_sheet() = std::move(sheet);
 }
 
-int get_defined_printer_count() { return defined_printers; }
-void set_defined_printer_count(int count) { defined_printers = count; }
+int get_defined_printer_count() {
+    return defined_printers;
+}
+void set_defined_printer_count(int count) {
+    defined_printers = count;
+}
 
 CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     Dialogs dialogs;
     dialogs.choose_file_to_print = [](QWidget* owner) {
-        return QFileDialog::getOpenFileName(owner, QString::fromWCharArray(queue_text::select_file_to_print), {},
-                                            file_dialog_filter(queue_text::filter_all_files))
+        return QFileDialog::getOpenFileName(
+                   owner, QString::fromWCharArray(queue_text::select_file_to_print), {},
+                   file_dialog_filter(queue_text::filter_all_files))
             .toStdWString();
     };
-    dialogs.choose_export_path = [](QWidget* owner, const std::wstring& proposed, const std::wstring& filter) {
-        return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed), file_dialog_filter(filter))
+    dialogs.choose_export_path = [](QWidget* owner, const std::wstring& proposed,
+                                    const std::wstring& filter) {
+        return QFileDialog::getSaveFileName(owner, {}, QString::fromStdWString(proposed),
+                                            file_dialog_filter(filter))
             .toStdWString();
     };
     dialogs.job_sheet = installed_job_sheet();
@@ -176,7 +188,9 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
     return dialogs;
 }
 
-void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) { added_dialogs().push_back(std::move(fill)); }
+void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) {
+    added_dialogs().push_back(std::move(fill));
+}
 
 // What the update handlers read of the list and the document.
 struct CHalvion6View::Selection {
@@ -199,7 +213,8 @@ CHalvion6View::Selection CHalvion6View::current_selection() const {
     JobList* jobs = get_the_job_list();
     selection.state.job_list = jobs != nullptr;
     for (int item : items)
-        if (const JobRow* row = document_.FindRow(static_cast<int32_t>(list_->item_data(item))); row && row->active)
+        if (const JobRow* row = document_.FindRow(static_cast<int32_t>(list_->item_data(item)));
+            row && row->active)
             selection.state.any_selected_active = true;
     if (selection.state.row != nullptr && jobs != nullptr)
         if (std::unique_ptr<Job> job{jobs->get(selection.state.row->job_id)})
@@ -224,11 +239,32 @@ bool CHalvion6View::has_command(uint32_t id) const {
     if (input_items.contains(id) || printer_items.contains(id))
         return true;
     switch (id) {
-    case print_file: case import_archive: case download_cid_font: case preferences: case named_job_sets:
-    case colour_target: case grey_target: case separations: case clear_job_log: case clear_system_log:
-    case export_job_log: case export_system_log: case print_summary: case print_next: case delete_jobs:
-    case hold: case edit_parameters: case spooling: case ripping: case printing: case rip_status:
-    case printer_status: case job_log: case system_log: case repurpose_job: case attended:
+    case print_file:
+    case import_archive:
+    case download_cid_font:
+    case preferences:
+    case named_job_sets:
+    case colour_target:
+    case grey_target:
+    case separations:
+    case clear_job_log:
+    case clear_system_log:
+    case export_job_log:
+    case export_system_log:
+    case print_summary:
+    case print_next:
+    case delete_jobs:
+    case hold:
+    case edit_parameters:
+    case spooling:
+    case ripping:
+    case printing:
+    case rip_status:
+    case printer_status:
+    case job_log:
+    case system_log:
+    case repurpose_job:
+    case attended:
         return true;
     default:
         return false;
@@ -267,7 +303,8 @@ void CHalvion6View::on_command(uint32_t id) {
         else
             dialogs_.not_built(this, dialog_name(id));
         break;
-    case colour_target: case grey_target:
+    case colour_target:
+    case grey_target:
         if (dialogs_.target_adjustment)
             run_guarded([&] { dialogs_.target_adjustment(this, id == colour_target); });
         else
@@ -276,7 +313,8 @@ void CHalvion6View::on_command(uint32_t id) {
     case print_summary: {
         const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
         run_guarded([&] {
-            OnPrintSummaryInfo(keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier));
+            OnPrintSummaryInfo(keys.testFlag(Qt::ControlModifier),
+                               keys.testFlag(Qt::ShiftModifier));
         });
         break;
     }
@@ -353,7 +391,8 @@ bool CHalvion6View::on_update_command(ui::CommandUi& ui) {
         return true;
     }
     if (printer_items.contains(id)) {
-        const RuntimeMenuPick pick = pick_runtime_item(printer_items, id, static_cast<int>(printer_type_names_.size()));
+        const RuntimeMenuPick pick =
+            pick_runtime_item(printer_items, id, static_cast<int>(printer_type_names_.size()));
         if (pick.kind == RuntimeMenuPick::type_item)
             ui.enable(has_permission(26, role) && defined_printers == 0);
         else
@@ -361,10 +400,12 @@ bool CHalvion6View::on_update_command(ui::CommandUi& ui) {
         return true;
     }
     const bool switch_item = id == spooling || id == ripping || id == printing;
-    QueueSwitches switches{document_.GetSpooling(), document_.GetRipping(), document_.GetPrinting(), false};
+    QueueSwitches switches{document_.GetSpooling(), document_.GetRipping(), document_.GetPrinting(),
+                           false};
     if (switch_item)
         switches.disk_low = IsDiskSpaceLow(250);
-    const std::optional<CommandState> state = queue_command_state(id, current_selection().state, switches, role);
+    const std::optional<CommandState> state =
+        queue_command_state(id, current_selection().state, switches, role);
     if (!state)
         return false;
     ui.enable(state->enabled);
@@ -429,7 +470,6 @@ void CHalvion6View::run_edit_parameters() {
         run_guarded([&] { jobs->undo_checkout(id, job); });
         job = copy.release();
         read_only = true;
-
     }
     bool accepted = false;
     if (!job->alignment_set)
@@ -460,7 +500,8 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
     std::wstring error_text;
     std::unique_ptr<Job> job;
     try {
-        job = Job::create_for_file(get_default_job_settings(), 0, Job::source_other, title, path, 0, &error_text);
+        job = Job::create_for_file(get_default_job_settings(), 0, Job::source_other, title, path, 0,
+                                   &error_text);
     } catch (const std::exception& e) {
         // Only a shortage of memory passes out of the job's making.
         if (JobLog* log = the_job_log())
@@ -576,7 +617,8 @@ void CHalvion6View::export_log(bool job_log) {
     wchar_t stamp[64] = {};
     std::wcsftime(stamp, 64, L"%Y-%m-%d %H%M%S", std::localtime(&now));
     const std::wstring proposed = format_text1(job_log ? 598 : 600, stamp);
-    const std::wstring path = dialogs_.choose_export_path(this, proposed, get_text(job_log ? 597 : 599));
+    const std::wstring path =
+        dialogs_.choose_export_path(this, proposed, get_text(job_log ? 597 : 599));
     if (path.empty())
         return;
     if (job_log) {
@@ -632,8 +674,9 @@ void CHalvion6View::show_window(DocumentWindow kind) {
 void CHalvion6View::OnContextMenu(int x, int y) {
     const Selection selection = current_selection();
     ui::MenuTemplate items = queue_context_menu();
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [](const ui::MenuItem& item) { return item.id == queue_cmd::repurpose_job; }),
+    items.erase(std::remove_if(
+                    items.begin(), items.end(),
+                    [](const ui::MenuItem& item) { return item.id == queue_cmd::repurpose_job; }),
                 items.end());
     // The context menu's own rules decide, not the main menu's update handlers.
     struct ContextTarget final : ui::ICommandTarget {
@@ -643,7 +686,8 @@ void CHalvion6View::OnContextMenu(int x, int y) {
         bool has_command(uint32_t id) const override { return view.has_command(id); }
         void on_command(uint32_t id) override { view.on_command(id); }
         bool on_update_command(ui::CommandUi& ui) override {
-            const std::optional<CommandState> state = context_command_state(ui.id(), selection, current_role());
+            const std::optional<CommandState> state =
+                context_command_state(ui.id(), selection, current_role());
             if (!state)
                 return false;
             ui.enable(state->enabled);
@@ -724,9 +768,10 @@ void CHalvion6View::FixPrinterMenu() {
         for (int32_t id : list->get_order()) {
             std::unique_ptr<Printer> printer{list->get_copy(id)};
             if (printer)
-                printers.push_back({printer->get_name(),
-                                    find_printer_type(printer->get_type_name()) == &printer->get_printer_type(),
-                                    printer->is_active()});
+                printers.push_back(
+                    {printer->get_name(),
+                     find_printer_type(printer->get_type_name()) == &printer->get_printer_type(),
+                     printer->is_active()});
         }
     }
     const PrinterMenuItems menu = printer_menu_items(types, printers);
@@ -740,8 +785,9 @@ void CHalvion6View::OnInputMenuItem(uint32_t id) {
     if (pick.kind == RuntimeMenuPick::below_range)
         throw osl_runtime_error(queue_text::input_id_too_small);
     if (pick.kind == RuntimeMenuPick::type_item) {
-        InputMethodType* type =
-            pick.index < type_count ? find_input_method_type(input_method_type_names_[pick.index]) : nullptr;
+        InputMethodType* type = pick.index < type_count
+                                    ? find_input_method_type(input_method_type_names_[pick.index])
+                                    : nullptr;
         if (type == nullptr)
             throw osl_runtime_error(queue_text::no_input_type);
         if (get_the_input_list() == nullptr) {
@@ -779,7 +825,8 @@ void CHalvion6View::OnPrinterMenuItem(uint32_t id) {
         throw osl_runtime_error(queue_text::printer_id_too_small);
     PrinterList* printers = get_the_printer_list();
     if (pick.kind == RuntimeMenuPick::type_item) {
-        PrinterType* type = pick.index < type_count ? find_printer_type(printer_type_names_[pick.index]) : nullptr;
+        PrinterType* type =
+            pick.index < type_count ? find_printer_type(printer_type_names_[pick.index]) : nullptr;
         if (type == nullptr)
             throw osl_runtime_error(queue_text::no_printer_type);
         auto printer = std::make_unique<Printer>(*type);

@@ -53,9 +53,12 @@ std::wstring own_program_path() {
 } // namespace
 
 bool CHalvion6View::IsDiskSpaceLow(uint64_t threshold_mb, DiskSpaceReport* report) const {
-    const DiskFolders folders = disk_queries_.folders ? disk_queries_.folders() : preference_folders();
-    const FreeSpaceQuery free_mb = disk_queries_.free_mb ? disk_queries_.free_mb : FreeSpaceQuery(free_disk_space_mb);
-    const FolderQuery is_folder = disk_queries_.is_folder ? disk_queries_.is_folder : FolderQuery(folder_exists);
+    const DiskFolders folders =
+        disk_queries_.folders ? disk_queries_.folders() : preference_folders();
+    const FreeSpaceQuery free_mb =
+        disk_queries_.free_mb ? disk_queries_.free_mb : FreeSpaceQuery(free_disk_space_mb);
+    const FolderQuery is_folder =
+        disk_queries_.is_folder ? disk_queries_.is_folder : FolderQuery(folder_exists);
     const DiskSpaceReport found = check_disk_space(folders, threshold_mb, free_mb, is_folder);
     if (report != nullptr)
         *report = found;
@@ -80,7 +83,8 @@ bool CHalvion6View::CheckDiskSpace(uint64_t threshold_mb, bool pause) {
         // One box at a time, and only where windows may be touched.
         if (!disk_box_showing_ && QThread::currentThread() == thread()) {
             disk_box_showing_ = true;
-            DisplayMessageMessage request(get_text(shortage.text_id), 0, 0, 30, std::make_shared<DisplayMessageReply>());
+            DisplayMessageMessage request(get_text(shortage.text_id), 0, 0, 30,
+                                          std::make_shared<DisplayMessageReply>());
             const std::wstring caption = get_text(589);
             CPluginMessageBox box(this, request, caption.c_str());
             box.do_modal();
@@ -103,8 +107,8 @@ void CHalvion6View::OnFatalPostScriptError() {
         document_.SetSpooling(0);
         document_.SetRipping(0);
         document_.SetPrinting(0);
-        for (DocumentWindow kind : {DocumentWindow::job_log, DocumentWindow::system_log, DocumentWindow::rip_status,
-                                    DocumentWindow::printer_status})
+        for (DocumentWindow kind : {DocumentWindow::job_log, DocumentWindow::system_log,
+                                    DocumentWindow::rip_status, DocumentWindow::printer_status})
             if (auto* window = dynamic_cast<QWidget*>(document_.GetWindow(kind))) {
                 window->setEnabled(false);
                 window->hide();
@@ -114,15 +118,17 @@ void CHalvion6View::OnFatalPostScriptError() {
             JobList* list = get_the_job_list();
             return std::time(nullptr) > deadline && (list == nullptr || !list->any_active());
         });
-        CTimedMessageBox box(window(), get_text(602), get_text(601), {ui::Buttons::ok, ui::Icon::error, 0},
-                             CTimedMessageBox::no_timeout, false);
+        CTimedMessageBox box(window(), get_text(602), get_text(601),
+                             {ui::Buttons::ok, ui::Icon::error, 0}, CTimedMessageBox::no_timeout,
+                             false);
         box.DoModal();
         document_.SetSpooling(spooling);
         document_.SetRipping(ripping);
         document_.SetPrinting(printing);
         QApplication::restoreOverrideCursor();
     }
-    log_error_line(L"There was a fatal Postscript error. The application is now going to shut down and re-launch..");
+    log_error_line(L"There was a fatal Postscript error. The application is now going to shut down "
+                   L"and re-launch..");
     const std::wstring server = !relaunch_.server.empty() ? relaunch_.server : own_program_path();
     const std::wstring relauncher =
         !relaunch_.relauncher.empty() ? relaunch_.relauncher : get_program_folder() + L"Lumivex";

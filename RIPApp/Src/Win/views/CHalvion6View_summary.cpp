@@ -43,9 +43,13 @@ void CHalvion6View::FillPrinterSummary(SummaryTokens& tokens, const Printer& pri
     forms::fill_printer_summary(tokens, printer);
 }
 
-std::string CHalvion6View::YesNoText(int32_t flag) { return forms::yes_no_text(flag); }
+std::string CHalvion6View::YesNoText(int32_t flag) {
+    return forms::yes_no_text(flag);
+}
 
-std::string CHalvion6View::EscapeBackslashes(std::string text) { return forms::escape_summary_text(text); }
+std::string CHalvion6View::EscapeBackslashes(std::string text) {
+    return forms::escape_summary_text(text);
+}
 
 std::string CHalvion6View::WriteJobQueueDump(const std::vector<int32_t>& printer_ids) {
     PrinterList* printers = get_the_printer_list();
@@ -57,6 +61,7 @@ std::string CHalvion6View::WriteJobQueueDump(const std::vector<int32_t>& printer
                                        forms::job_queue_dump_folders());
 }
 
-void CHalvion6View::WriteFeatureLine(std::ostream& out, const Printer& printer, const char* name, int32_t id) {
+void CHalvion6View::WriteFeatureLine(std::ostream& out, const Printer& printer, const char* name,
+                                     int32_t id) {
     forms::write_feature_line(out, printer, name, id);
 }

@@ -20,7 +20,8 @@ constexpr int watch_count = 100;
 void stop_about_box_credits() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* about = dynamic_cast<CCreditDialog*>(window);
-            about != nullptr && about->windowTitle() == QString::fromStdWString(app_text::about_caption))
+            about != nullptr &&
+            about->windowTitle() == QString::fromStdWString(app_text::about_caption))
             about->stop_credits();
 }
 

@@ -64,7 +64,8 @@ void CItemStatusView::OnInitialUpdate() {
     font_ = font();
     font_.setPixelSize(12);
     const QFontMetrics fm(font_);
-    metrics_ = strip_metrics(!QFontInfo(font_).fixedPitch(), fm.averageCharWidth(), fm.height(), fm.leading());
+    metrics_ = strip_metrics(!QFontInfo(font_).fixedPitch(), fm.averageCharWidth(), fm.height(),
+                             fm.leading());
     compute_layout();
 }
 
@@ -118,7 +119,8 @@ void CItemStatusView::fit_panel_height(const JobStatusBase& panel) {
     }
 }
 
-std::unique_ptr<Job> CItemStatusView::row_job(const JobRow& row, int first_column, int last_column) {
+std::unique_ptr<Job> CItemStatusView::row_job(const JobRow& row, int first_column,
+                                              int last_column) {
     JobList* jobs = get_the_job_list();
     if (jobs == nullptr) {
         log_missing_list(L"Job List");
@@ -138,8 +140,9 @@ bool CItemStatusView::make_job_panel(const JobRow& row) {
         return false;
     auto panel = std::make_unique<JobStatusView>();
     panel->SetName(get_text(934));
-    if (!panel->Init(this, columns_.col2 - columns_.col1 - 4, metrics_.char_width, metrics_.row_height,
-                     columns_.col1 + 2, 1, row.job_id, false, row.document_path, L"", 0, 0))
+    if (!panel->Init(this, columns_.col2 - columns_.col1 - 4, metrics_.char_width,
+                     metrics_.row_height, columns_.col1 + 2, 1, row.job_id, false,
+                     row.document_path, L"", 0, 0))
         return false;
     fit_panel_height(*panel);
     panel->CreateControls();
@@ -156,8 +159,9 @@ bool CItemStatusView::make_printer_panel(const JobRow& row) {
     if (job->get_settings().get_printer_type() == nullptr)
         return false;
     std::unique_ptr<JobStatusBase> panel = create_printer_status_view();
-    if (!panel || !panel->Init(this, columns_.col3 - columns_.col2 - 4, metrics_.char_width, metrics_.row_height,
-                               columns_.col2 + 2, 1, row.job_id, false, row.document_path, row.printer_name, 0, 0))
+    if (!panel || !panel->Init(this, columns_.col3 - columns_.col2 - 4, metrics_.char_width,
+                               metrics_.row_height, columns_.col2 + 2, 1, row.job_id, false,
+                               row.document_path, row.printer_name, 0, 0))
         return false;
     fit_panel_height(*panel);
     panel->CreateControls();
@@ -208,7 +212,8 @@ void CItemStatusView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().color(QPalette::Base));
     painter.setFont(font_);
     draw_spinner(painter, 4, 0, spinner_);
-    const int switches[3] = {document_.GetSpooling(), document_.GetRipping(), document_.GetPrinting()};
+    const int switches[3] = {document_.GetSpooling(), document_.GetRipping(),
+                             document_.GetPrinting()};
     const std::wstring off_text = get_text(930);
     painter.setPen(QColor(255, 0, 0));
     for (int k = 1; k <= 3; ++k) {
@@ -216,7 +221,8 @@ void CItemStatusView::paintEvent(QPaintEvent*) {
         const bool on = switches[k - 1] != 0;
         draw_switch(painter, 4, y, on);
         if (!on)
-            painter.drawText(QRect(21, y, columns_.col1 - 21, metrics_.row_height), Qt::AlignVCenter | Qt::TextSingleLine,
+            painter.drawText(QRect(21, y, columns_.col1 - 21, metrics_.row_height),
+                             Qt::AlignVCenter | Qt::TextSingleLine,
                              QString::fromStdWString(off_text));
     }
     painter.setPen(palette().color(QPalette::Text));
@@ -238,8 +244,9 @@ void CItemStatusView::draw_panels(QPainter& painter) {
             printer_panel_->Draw(painter, row);
         return;
     }
-    painter.drawText(QRect(columns_.col1 + 1, 0, columns_.col2 - 2 - columns_.col1 - 1, columns_.content_height),
-                     Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdWString(get_text(922)));
+    painter.drawText(
+        QRect(columns_.col1 + 1, 0, columns_.col2 - 2 - columns_.col1 - 1, columns_.content_height),
+        Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdWString(get_text(922)));
     PrinterList* printers = get_the_printer_list();
     if (printers == nullptr)
         return;
@@ -254,7 +261,8 @@ void CItemStatusView::draw_panels(QPainter& painter) {
     const QPen old = painter.pen();
     if (!fine)
         painter.setPen(QColor(255, 0, 0));
-    painter.drawText(QRect(columns_.col2 + 1, 0, columns_.col3 - columns_.col2 - 1, columns_.content_height),
-                     Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdWString(status));
+    painter.drawText(
+        QRect(columns_.col2 + 1, 0, columns_.col3 - columns_.col2 - 1, columns_.content_height),
+        Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdWString(status));
     painter.setPen(old);
 }

@@ -1,8 +1,8 @@
 #include "Win/views/CMainFrame.h"
 
+#include "Win/layer/FixedSplitter.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/Profile.h"
-#include "Win/layer/FixedSplitter.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/views/AppStrings.h"
 #include "Win/views/CHalvion6Doc.h"
@@ -40,13 +40,14 @@ CMainFrame::PrinterSettingsUi& printer_settings_ui() {
     return dialog;
 }
 
-int32_t role_of(uint32_t command) { return static_cast<int32_t>(command - queue_cmd::role_administrator); }
+int32_t role_of(uint32_t command) {
+    return static_cast<int32_t>(command - queue_cmd::role_administrator);
+}
 
 } // namespace
 
 CMainFrame::CMainFrame(CHalvion6Doc& document)
-    : document_(document),
-      status_view_(new CItemStatusView(document)),
+    : document_(document), status_view_(new CItemStatusView(document)),
       view_(new CHalvion6View(document, CHalvion6View::server_core())),
       input_ui_(std::make_unique<WinInputMethodUi>(this)) {
     setWindowTitle(QString::fromWCharArray(app_text::queue_window_title));
@@ -61,7 +62,8 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     const QFontMetrics metrics(statusBar()->font());
     int widest = 0;
     for (int32_t role = 0; role < 3; ++role)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdWString(get_role_name(role))));
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(QString::fromStdWString(get_role_name(role))));
     panes.set_pane_width(role_pane, widest + 8);
     for (int pane = 2; pane < 5; ++pane)
         panes.set_pane_width(pane, metrics.horizontalAdvance(QStringLiteral("SCRL")) + 8);
@@ -74,16 +76,19 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect free = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     move_to(ui::read_window_placement(
-        placement_prefix, first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height())),
+        placement_prefix,
+        first_start_placement(ui::Rect::from_size(free.x(), free.y(), free.width(), free.height())),
         true));
 
     view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
-    view_->set_relaunch({{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
+    view_->set_relaunch(
+        {{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
     set_input_method_ui(input_ui_.get());
     if (printer_settings_ui())
-        set_printer_settings_dialog([this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
-            return printer_settings_ui()(this, document_, new_printer, printer, checked_out);
-        });
+        set_printer_settings_dialog(
+            [this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
+                return printer_settings_ui()(this, document_, new_printer, printer, checked_out);
+            });
     statusBar()->setVisible(ui::get_profile_int(ui::settings_section, status_bar_value, 1) != 0);
     qApp->installEventFilter(this);
     CSplashWnd::ShowSplashScreen(this);
@@ -99,14 +104,20 @@ CMainFrame::~CMainFrame() {
 
 ui::Rect CMainFrame::first_start_placement(const ui::Rect& screen) {
     const int width = std::max(min_client_width, std::min(screen.width(), screen.width() * 3 / 4));
-    const int height = std::max(min_client_height, std::min(screen.height(), screen.height() * 2 / 3));
+    const int height =
+        std::max(min_client_height, std::min(screen.height(), screen.height() * 2 / 3));
     return ui::Rect::from_size(screen.left + std::max(0, (screen.width() - width) / 2),
-                               screen.top + std::max(0, (screen.height() - height) / 2), width, height);
+                               screen.top + std::max(0, (screen.height() - height) / 2), width,
+                               height);
 }
 
-void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) { printer_settings_ui() = std::move(dialog); }
+void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) {
+    printer_settings_ui() = std::move(dialog);
+}
 
-void CMainFrame::ShowRoleInStatusBar(int32_t role) { status_panes().set_pane_text(role_pane, get_role_name(role)); }
+void CMainFrame::ShowRoleInStatusBar(int32_t role) {
+    status_panes().set_pane_text(role_pane, get_role_name(role));
+}
 
 bool CMainFrame::CloseMainFrame(bool forced) {
     if (closed_)
@@ -123,7 +134,9 @@ bool CMainFrame::CloseMainFrame(bool forced) {
     return true;
 }
 
-bool CMainFrame::on_close() { return CloseMainFrame(forced_close_); }
+bool CMainFrame::on_close() {
+    return CloseMainFrame(forced_close_);
+}
 
 void CMainFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
     if (message_id != ui::wm_forced_close)
@@ -148,7 +161,8 @@ void CMainFrame::SwitchRole(int32_t role) {
 }
 
 bool CMainFrame::has_command(uint32_t id) const {
-    return (id >= queue_cmd::role_administrator && id <= queue_cmd::role_guest) || id == queue_cmd::status_bar;
+    return (id >= queue_cmd::role_administrator && id <= queue_cmd::role_guest) ||
+           id == queue_cmd::status_bar;
 }
 
 void CMainFrame::on_command(uint32_t id) {
@@ -175,10 +189,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // A key goes first to the focus widget, then up its parents: counted once, there.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        QWidget* first = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+        QWidget* first =
+            QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
         if (widget == first && widget->window() == this)
             for (const QChar character : static_cast<QKeyEvent*>(event)->text())
-                if (const std::optional<ToneScale> scale = typed_keys_.add(static_cast<wchar_t>(character.unicode())))
+                if (const std::optional<ToneScale> scale =
+                        typed_keys_.add(static_cast<wchar_t>(character.unicode())))
                     play_scale(*scale, tone_player_);
     }
     return ui::FrameWindow::eventFilter(watched, event);

@@ -44,8 +44,9 @@ public:
     // The printer settings dialog the Printer menu opens over this window
     // (see printers/PrinterSettingsDialog.h); the dialogs' library puts it
     // in before the window is made. Without one the menu opens no dialog.
-    using PrinterSettingsUi = std::function<bool(QWidget* owner, CHalvion6Doc& document, bool new_printer,
-                                                 Printer& printer, bool checked_out)>;
+    using PrinterSettingsUi =
+        std::function<bool(QWidget* owner, CHalvion6Doc& document, bool new_printer,
+                           Printer& printer, bool checked_out)>;
     static void install_printer_settings(PrinterSettingsUi dialog);
 
     CHalvion6View& view() { return *view_; }

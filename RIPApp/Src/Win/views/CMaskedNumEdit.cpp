@@ -26,12 +26,14 @@ const NumberCharacters& number_characters() {
     return characters;
 }
 
-bool is_sign(wchar_t c) { return c == L'+' || c == L'-'; }
+bool is_sign(wchar_t c) {
+    return c == L'+' || c == L'-';
+}
 
 } // namespace
 
-bool masked_num_accepts(wchar_t c, const std::wstring& text, int start, int end, wchar_t decimal_separator,
-                        const std::wstring& refused) {
+bool masked_num_accepts(wchar_t c, const std::wstring& text, int start, int end,
+                        wchar_t decimal_separator, const std::wstring& refused) {
     if (refused.find(c) != std::wstring::npos)
         return false;
     bool sign_outside = false;
@@ -49,11 +51,17 @@ bool masked_num_accepts(wchar_t c, const std::wstring& text, int start, int end,
     return true;
 }
 
-CMaskedNumEdit::CMaskedNumEdit(QWidget* parent) : QLineEdit(parent) { number_characters(); }
+CMaskedNumEdit::CMaskedNumEdit(QWidget* parent) : QLineEdit(parent) {
+    number_characters();
+}
 
-wchar_t CMaskedNumEdit::decimal_separator() { return number_characters().separator; }
+wchar_t CMaskedNumEdit::decimal_separator() {
+    return number_characters().separator;
+}
 
-const std::wstring& CMaskedNumEdit::refused_characters() { return number_characters().refused; }
+const std::wstring& CMaskedNumEdit::refused_characters() {
+    return number_characters().refused;
+}
 
 void CMaskedNumEdit::keyPressEvent(QKeyEvent* event) {
     const std::wstring typed = event->text().toStdWString();
@@ -66,8 +74,8 @@ void CMaskedNumEdit::keyPressEvent(QKeyEvent* event) {
             start = selectionStart();
             end = selectionEnd();
         }
-        if (!masked_num_accepts(typed.front(), text().toStdWString(), start, end, decimal_separator(),
-                                refused_characters())) {
+        if (!masked_num_accepts(typed.front(), text().toStdWString(), start, end,
+                                decimal_separator(), refused_characters())) {
             event->accept();
             return;
         }

@@ -16,8 +16,8 @@
 
 // Whether c may be typed into text with the selection start..end (end past
 // its last character; start == end for the caret alone).
-bool masked_num_accepts(wchar_t c, const std::wstring& text, int start, int end, wchar_t decimal_separator,
-                        const std::wstring& refused);
+bool masked_num_accepts(wchar_t c, const std::wstring& text, int start, int end,
+                        wchar_t decimal_separator, const std::wstring& refused);
 
 class CMaskedNumEdit : public QLineEdit {
 public:

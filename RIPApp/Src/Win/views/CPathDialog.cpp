@@ -65,7 +65,8 @@ CPathDialog::CPathDialog(const wchar_t* caption, const wchar_t* title, const wch
     connect(ok_, &QPushButton::clicked, this, [this] { on_ok(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QString start = initial_path != nullptr ? QString::fromStdWString(initial_path) : QDir::currentPath();
+    const QString start =
+        initial_path != nullptr ? QString::fromStdWString(initial_path) : QDir::currentPath();
     select_folder(start.toStdWString());
     edit_->setText(start);
 }

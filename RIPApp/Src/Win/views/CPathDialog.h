@@ -29,7 +29,8 @@ public:
 
     // Any of the texts may be null; without an initial path the browser
     // starts at the current folder.
-    CPathDialog(const wchar_t* caption, const wchar_t* title, const wchar_t* initial_path, QWidget* owner);
+    CPathDialog(const wchar_t* caption, const wchar_t* title, const wchar_t* initial_path,
+                QWidget* owner);
 
     // 1 when a folder was accepted, -1 otherwise.
     virtual int DoModal();

@@ -33,11 +33,21 @@ bool hides_splash(QEvent::Type type) {
 
 } // namespace
 
-void CSplashWnd::EnableSplashScreen(bool enable) { splash_enabled = enable; }
-bool CSplashWnd::is_enabled() { return splash_enabled; }
-CSplashWnd* CSplashWnd::current() { return splash; }
-void CSplashWnd::set_start_wait(std::chrono::milliseconds wait) { start_wait = wait; }
-void CSplashWnd::set_shown_for(std::chrono::milliseconds shown) { shown_time = shown; }
+void CSplashWnd::EnableSplashScreen(bool enable) {
+    splash_enabled = enable;
+}
+bool CSplashWnd::is_enabled() {
+    return splash_enabled;
+}
+CSplashWnd* CSplashWnd::current() {
+    return splash;
+}
+void CSplashWnd::set_start_wait(std::chrono::milliseconds wait) {
+    start_wait = wait;
+}
+void CSplashWnd::set_shown_for(std::chrono::milliseconds shown) {
+    shown_time = shown;
+}
 
 QImage CSplashWnd::splash_picture() {
     QImage picture = CCreditDialog::background_picture();
@@ -59,8 +69,9 @@ CSplashWnd::CSplashWnd(QWidget* parent)
     setCursor(Qt::ArrowCursor);
     setFixedSize(picture_.size());
     // Centred over the window it belongs to, or the screen before that shows.
-    const QRect over = parent != nullptr && parent->isVisible() ? parent->frameGeometry()
-                                                               : QApplication::primaryScreen()->availableGeometry();
+    const QRect over = parent != nullptr && parent->isVisible()
+                           ? parent->frameGeometry()
+                           : QApplication::primaryScreen()->availableGeometry();
     move(over.center() - rect().center());
     hide_timer_.setSingleShot(true);
     connect(&hide_timer_, &QTimer::timeout, this, [] { HideSplashScreen(); });
@@ -105,7 +116,8 @@ void CSplashWnd::HideSplashScreen() {
 
 bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
     if (splash == this && watched->isWidgetType()) {
-        // A key's shortcut is asked for before the key itself: it waits for the key, which the splash takes.
+        // A key's shortcut is asked for before the key itself: it waits for the key, which the
+        // splash takes.
         if (event->type() == QEvent::ShortcutOverride) {
             event->accept();
             return true;

@@ -4,8 +4,8 @@
 #include <QPainter>
 
 CStaticFilespec::CStaticFilespec(int flags, bool path_ellipsis, QWidget* parent)
-    : QWidget(parent), flags_(flags | Qt::TextSingleLine | Qt::AlignVCenter), path_ellipsis_(path_ellipsis),
-      colour_(QApplication::palette().color(QPalette::WindowText)) {}
+    : QWidget(parent), flags_(flags | Qt::TextSingleLine | Qt::AlignVCenter),
+      path_ellipsis_(path_ellipsis), colour_(QApplication::palette().color(QPalette::WindowText)) {}
 
 void CStaticFilespec::set_text_colour(const QColor& colour) {
     colour_ = colour;
@@ -18,7 +18,8 @@ void CStaticFilespec::setText(const QString& text) {
 }
 
 QString CStaticFilespec::shown_text() const {
-    return fontMetrics().elidedText(text_, path_ellipsis_ ? Qt::ElideMiddle : Qt::ElideRight, width());
+    return fontMetrics().elidedText(text_, path_ellipsis_ ? Qt::ElideMiddle : Qt::ElideRight,
+                                    width());
 }
 
 void CStaticFilespec::paintEvent(QPaintEvent*) {

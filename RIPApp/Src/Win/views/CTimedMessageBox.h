@@ -48,7 +48,8 @@ public:
     // The caption as first shown, cut to the buffer: with countdown the
     // caption and the seconds left, else the caption (the application's
     // name when there is none).
-    static std::wstring first_caption(const std::wstring& caption, uint32_t timeout_ms, bool countdown);
+    static std::wstring first_caption(const std::wstring& caption, uint32_t timeout_ms,
+                                      bool countdown);
     // The caption with what follows its last blank replaced by seconds.
     static std::wstring with_seconds(const std::wstring& caption, uint32_t seconds);
 

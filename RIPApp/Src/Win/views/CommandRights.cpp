@@ -41,8 +41,9 @@ constexpr std::array<CommandRight, 28> command_rights = {{
 } // namespace
 
 std::optional<int32_t> command_right(uint32_t command) {
-    const auto found = std::find_if(command_rights.begin(), command_rights.end(),
-                                    [command](const CommandRight& entry) { return entry.command == command; });
+    const auto found =
+        std::find_if(command_rights.begin(), command_rights.end(),
+                     [command](const CommandRight& entry) { return entry.command == command; });
     if (found == command_rights.end())
         return std::nullopt;
     return found->right;

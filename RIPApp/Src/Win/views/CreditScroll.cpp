@@ -5,7 +5,8 @@ void CreditScroll::set_lines(const std::wstring& text, wchar_t separator) {
     size_t start = 0;
     while (true) {
         const size_t end = text.find(separator, start);
-        lines_.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        lines_.push_back(
+            text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
         if (end == std::wstring::npos)
             break;
         start = end + 1;

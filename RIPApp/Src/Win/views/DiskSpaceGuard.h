@@ -36,8 +36,8 @@ inline constexpr uint64_t low_disk_threshold_mb = 250;
 inline constexpr uint64_t page_buffer_threshold_mb = 500;
 
 // A folder is low at threshold_mb free or less; empty paths are passed over.
-DiskSpaceReport check_disk_space(const DiskFolders& folders, uint64_t threshold_mb, const FreeSpaceQuery& free_mb,
-                                 const FolderQuery& is_folder);
+DiskSpaceReport check_disk_space(const DiskFolders& folders, uint64_t threshold_mb,
+                                 const FreeSpaceQuery& free_mb, const FolderQuery& is_folder);
 
 // What the guard pauses and the text it shows (590, 591 or 592).
 struct DiskShortage {

@@ -10,8 +10,8 @@
 #include "platform/Unicode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
-#include "printers/PrinterTypes.h"
 #include "printers/PrinterType.h"
+#include "printers/PrinterTypes.h"
 
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,8 @@ void add_press(const std::wstring& type_name) {
     PrinterType* type = find_printer_type(type_name);
     PrinterList* printers = get_the_printer_list();
     if (type == nullptr || printers == nullptr)
-        throw osl_logic_error(L"No printer type " + type_name + L" or no printer list for the first start.");
+        throw osl_logic_error(L"No printer type " + type_name +
+                              L" or no printer list for the first start.");
     auto printer = std::make_unique<Printer>(*type);
     printer->set_name(printer->get_plugin_type());
     const int32_t id = printer->get_id();
@@ -63,10 +64,12 @@ std::vector<std::wstring> where_files_go() {
     if (InputList* inputs = get_the_input_list())
         for (const int32_t id : inputs->get_order()) {
             std::unique_ptr<InputMethod> method{inputs->get(id)};
-            if (!method || !method->get_type().has_feature(IHvInputMethodType::feature_watches_folder))
+            if (!method ||
+                !method->get_type().has_feature(IHvInputMethodType::feature_watches_folder))
                 continue;
             lines.push_back(L"Hot folder \"" + method->get_name() + L"\" takes files from " +
-                            method->get_description() + (method->is_enabled() ? L"." : L" (switched off)."));
+                            method->get_description() +
+                            (method->is_enabled() ? L"." : L" (switched off)."));
         }
     if (PrinterList* printers = get_the_printer_list())
         for (const int32_t id : printers->get_order()) {
@@ -75,7 +78,8 @@ std::vector<std::wstring> where_files_go() {
                 continue;
             std::wstring status;
             printer->get_status_text(status);
-            lines.push_back(L"Printer \"" + printer->get_name() + L"\" (" + printer->get_type_name() + L"): " + status);
+            lines.push_back(L"Printer \"" + printer->get_name() + L"\" (" +
+                            printer->get_type_name() + L"): " + status);
         }
     return lines;
 }

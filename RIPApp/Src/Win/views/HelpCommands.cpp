@@ -12,7 +12,9 @@
 
 HelpCommands::HelpCommands(const CHalvion6Doc* document, QWidget* owner, std::wstring language)
     : document_(document), owner_(owner), language_(std::move(language)),
-      opener_([this](const std::wstring& path) { return desktop_open::start(path, desktop_opener_); }) {}
+      opener_([this](const std::wstring& path) {
+          return desktop_open::start(path, desktop_opener_);
+      }) {}
 
 // Found whatever the case of the folders on disk ("ENGLISH" is the language's name).
 std::wstring HelpCommands::users_guide_path(const std::wstring& language) {
@@ -27,7 +29,9 @@ std::wstring HelpCommands::networking_guide_path() {
     return path;
 }
 
-void HelpCommands::OnAppAbout() { CCreditDialog(document_, owner_).do_modal(); }
+void HelpCommands::OnAppAbout() {
+    CCreditDialog(document_, owner_).do_modal();
+}
 
 void HelpCommands::OnUsersGuide() {
     const std::wstring path = users_guide_path(language_);
@@ -40,10 +44,13 @@ void HelpCommands::OnUsersGuide() {
         ui::message_box(owner_, get_text(596), L"", {ui::Buttons::ok, ui::Icon::none, 0});
 }
 
-void HelpCommands::OnNetworkingGuide() { opener_(networking_guide_path()); }
+void HelpCommands::OnNetworkingGuide() {
+    opener_(networking_guide_path());
+}
 
 bool HelpCommands::has_command(uint32_t id) const {
-    return id == queue_cmd::about || id == queue_cmd::users_guide || id == queue_cmd::networking_guide;
+    return id == queue_cmd::about || id == queue_cmd::users_guide ||
+           id == queue_cmd::networking_guide;
 }
 
 void HelpCommands::on_command(uint32_t id) {

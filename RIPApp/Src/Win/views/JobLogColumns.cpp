@@ -40,7 +40,8 @@ const std::array<JobLogColumn, job_log_column_count>& job_log_columns() {
     return columns;
 }
 
-JobLogColumnWidths choose_job_log_column_widths(const std::array<int32_t, job_log_column_count>& stored) {
+JobLogColumnWidths
+choose_job_log_column_widths(const std::array<int32_t, job_log_column_count>& stored) {
     JobLogColumnWidths chosen;
     if (std::any_of(stored.begin(), stored.end(), [](int32_t w) { return w > 0; })) {
         chosen.widths = stored;
@@ -52,7 +53,9 @@ JobLogColumnWidths choose_job_log_column_widths(const std::array<int32_t, job_lo
     return chosen;
 }
 
-std::wstring job_log_column_value_name(int column) { return fmt::sprintf(L"JobLogColumn%.2d", column); }
+std::wstring job_log_column_value_name(int column) {
+    return fmt::sprintf(L"JobLogColumn%.2d", column);
+}
 
 std::array<int32_t, job_log_column_count> read_job_log_column_widths() {
     std::array<int32_t, job_log_column_count> widths{};
@@ -68,7 +71,8 @@ void write_job_log_column_widths(const std::array<int32_t, job_log_column_count>
 }
 
 intptr_t job_log_flags(const JobLogRow& row) {
-    return (row.needs_check ? job_log_flag::kept_files : 0) | (row.reprintable ? job_log_flag::printable_pages : 0) |
+    return (row.needs_check ? job_log_flag::kept_files : 0) |
+           (row.reprintable ? job_log_flag::printable_pages : 0) |
            (row.spool_present ? job_log_flag::spool_file : 0);
 }
 
@@ -84,8 +88,10 @@ JobLogMenuState job_log_menu_state(bool known, intptr_t flags, int32_t role) {
     if (!known)
         return state;
     state.view_parameters = has_permission(right_view_parameters, role);
-    state.fast_reprint = has_permission(right_print, role) && (flags & job_log_flag::printable_pages) != 0;
+    state.fast_reprint =
+        has_permission(right_print, role) && (flags & job_log_flag::printable_pages) != 0;
     state.reprocess = has_permission(right_print, role) && (flags & job_log_flag::spool_file) != 0;
-    state.export_job = has_permission(right_export, role) && (flags & job_log_flag::kept_files) != 0;
+    state.export_job =
+        has_permission(right_export, role) && (flags & job_log_flag::kept_files) != 0;
     return state;
 }

@@ -28,7 +28,8 @@ struct JobLogColumnWidths {
     std::array<int32_t, job_log_column_count> widths{};
     bool defaults_restored = false;
 };
-JobLogColumnWidths choose_job_log_column_widths(const std::array<int32_t, job_log_column_count>& stored);
+JobLogColumnWidths
+choose_job_log_column_widths(const std::array<int32_t, job_log_column_count>& stored);
 // The stored widths from the profile, defaults for missing values.
 std::array<int32_t, job_log_column_count> read_job_log_column_widths();
 void write_job_log_column_widths(const std::array<int32_t, job_log_column_count>& widths);
@@ -51,7 +52,7 @@ inline constexpr uint32_t fast_reprint = 33843;
 inline constexpr uint32_t reprocess = 33844;
 inline constexpr uint32_t delete_row = 33845; // Delete: no action
 inline constexpr uint32_t export_job = 33846;
-inline constexpr uint32_t reload = 33847;    // F5
+inline constexpr uint32_t reload = 33847;       // F5
 inline constexpr uint32_t context_menu = 33853; // Space
 } // namespace job_log_command
 

@@ -41,9 +41,9 @@ enum class JobLogOutcome {
     files_missing,    // the pages or the spool file are gone
     settings_refused, // the settings no longer suit their printer type
     cancelled,
-    not_queued,       // no copy of the job could be made, or no Job List
+    not_queued, // no copy of the job could be made, or no Job List
     queued,
-    export_offered,   // the export dialogs have the job
+    export_offered, // the export dialogs have the job
 };
 
 // The settings a logged job is printed again with: the options that made

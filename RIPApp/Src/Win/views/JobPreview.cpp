@@ -32,7 +32,9 @@ void JobPreviewPage::show_page(int n) {
     preview_->ShowPage(n);
 }
 
-void JobPreviewPage::open_previewer() { preview_->OpenPreviewer(page_); }
+void JobPreviewPage::open_previewer() {
+    preview_->OpenPreviewer(page_);
+}
 
 bool JobPreviewPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched != preview_ || event->type() != QEvent::KeyPress)

@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WinPreviewWnd* preview_;          // child of the page
-    QPushButton* previewer_button_;   // child of the page
+    WinPreviewWnd* preview_;        // child of the page
+    QPushButton* previewer_button_; // child of the page
     int page_ = 1;
 };

@@ -21,10 +21,14 @@ namespace {
 
 using ui::to_qrect;
 
-void draw_cell(QPainter& painter, const ui::Rect& cell, const std::wstring& text, bool right_aligned) {
+void draw_cell(QPainter& painter, const ui::Rect& cell, const std::wstring& text,
+               bool right_aligned) {
     const QRect box = to_qrect(cell);
-    const QString shown = painter.fontMetrics().elidedText(QString::fromStdWString(text), Qt::ElideRight, box.width());
-    painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter | (right_aligned ? Qt::AlignRight : Qt::AlignLeft),
+    const QString shown = painter.fontMetrics().elidedText(QString::fromStdWString(text),
+                                                           Qt::ElideRight, box.width());
+    painter.drawText(box,
+                     Qt::TextSingleLine | Qt::AlignVCenter |
+                         (right_aligned ? Qt::AlignRight : Qt::AlignLeft),
                      shown);
 }
 
@@ -41,13 +45,17 @@ std::wstring format_catalogue(uint32_t id, const Args&... args) {
     }
 }
 
-std::time_t system_clock() { return std::time(nullptr); }
+std::time_t system_clock() {
+    return std::time(nullptr);
+}
 
 } // namespace
 
 std::time_t (*panel_clock)() = system_clock;
 
-std::wstring panel_page_text(int32_t page) { return format_catalogue(926, page); }
+std::wstring panel_page_text(int32_t page) {
+    return format_catalogue(926, page);
+}
 
 std::wstring panel_start_text(std::time_t start) {
     std::tm local{};
@@ -69,12 +77,13 @@ std::optional<PanelTimeTexts> panel_time_texts(std::time_t start, std::time_t& r
         remembered = start;
     if (start == 0)
         return std::nullopt;
-    return PanelTimeTexts{panel_start_text(start), panel_elapsed_text(static_cast<long long>(panel_clock() - start))};
+    return PanelTimeTexts{panel_start_text(start),
+                          panel_elapsed_text(static_cast<long long>(panel_clock() - start))};
 }
 
-bool JobStatusBase::Init(QWidget* parent, int width, int char_width, int row_height, int x, int y, int32_t job_id,
-                         bool frame, const std::wstring& name, const std::wstring& name2, int spare,
-                         int32_t printer_id) {
+bool JobStatusBase::Init(QWidget* parent, int width, int char_width, int row_height, int x, int y,
+                         int32_t job_id, bool frame, const std::wstring& name,
+                         const std::wstring& name2, int spare, int32_t printer_id) {
     if (initialised_)
         return false;
     parent_ = parent;
@@ -107,8 +116,12 @@ JobStatusView::~JobStatusView() {
     delete pole_.data();
 }
 
-CBarberPole* JobStatusView::barber_pole() const { return pole_.data(); }
-QProgressBar* JobStatusView::progress_bar() const { return progress_.data(); }
+CBarberPole* JobStatusView::barber_pole() const {
+    return pole_.data();
+}
+QProgressBar* JobStatusView::progress_bar() const {
+    return progress_.data();
+}
 
 bool JobStatusView::CreateControls() {
     if (controls_made_ || parent_ == nullptr)
@@ -134,7 +147,8 @@ void JobStatusView::Update(const JobRow* row) {
     rip_active_ = entry_.rip && entry_.job_id != 0;
     link_active_ = entry_.linking && entry_.job_id != 0;
     if (rip_active_ || link_active_) {
-        SetProgress(panel_progress(rip_active_, entry_.rip_progress, link_active_, entry_.link_progress));
+        SetProgress(
+            panel_progress(rip_active_, entry_.rip_progress, link_active_, entry_.link_progress));
         invalidate(cells_.start, false);
         invalidate(cells_.elapsed, false);
         invalidate(cells_.page, false);
@@ -178,8 +192,8 @@ void JobStatusView::Draw(QPainter& painter, const JobRow* row) {
     draw_cell(painter, cells_.name, name_, false);
     if (rip_active_) {
         draw_cell(painter, cells_.page, panel_page_text(entry_.rip_page), true);
-        if (const std::optional<PanelTimeTexts> times = panel_time_texts(row != nullptr ? row->rip_start : 0,
-                                                                         remembered_start_)) {
+        if (const std::optional<PanelTimeTexts> times =
+                panel_time_texts(row != nullptr ? row->rip_start : 0, remembered_start_)) {
             draw_cell(painter, cells_.start, times->start, false);
             draw_cell(painter, cells_.elapsed, times->elapsed, true);
         }

@@ -52,8 +52,9 @@ public:
     virtual ~JobStatusBase() = default;
 
     // False when already initialised.
-    bool Init(QWidget* parent, int width, int char_width, int row_height, int x, int y, int32_t job_id, bool frame,
-              const std::wstring& name, const std::wstring& name2, int spare, int32_t printer_id);
+    bool Init(QWidget* parent, int width, int char_width, int row_height, int x, int y,
+              int32_t job_id, bool frame, const std::wstring& name, const std::wstring& name2,
+              int spare, int32_t printer_id);
     // The job's entry of stats, or none (job id 0); then Update.
     void SetStats(const SchedulerJobStatsMessage& stats, const JobRow* row);
 

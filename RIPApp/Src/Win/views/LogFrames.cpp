@@ -31,7 +31,9 @@ constexpr int min_client_height = 109;
 // Items between two repaints of a list being filled.
 constexpr int repaint_every = 20;
 
-JobLog* server_job_log() { return dynamic_cast<JobLog*>(get_job_log()); }
+JobLog* server_job_log() {
+    return dynamic_cast<JobLog*>(get_job_log());
+}
 
 CJobLogView::ExportDialog& installed_export() {
     static CJobLogView::ExportDialog dialog;
@@ -55,7 +57,9 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     // A logged job is history: its row reads grey.
-    set_row_colours([this](int) { return ui::RowColours{QColor(136, 136, 136), palette().base().color()}; });
+    set_row_colours([this](int) {
+        return ui::RowColours{QColor(136, 136, 136), palette().base().color()};
+    });
     set_double_clicked([this](int item) { view_job_parameters(item); });
     router_.add_target(this);
 
@@ -77,13 +81,21 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
     ui_.refresh_flags = [this] { RefreshFlags(); };
 }
 
-CJobLogView::~CJobLogView() { router_.remove_target(this); }
+CJobLogView::~CJobLogView() {
+    router_.remove_target(this);
+}
 
-void CJobLogView::install_export_dialog(ExportDialog dialog) { installed_export() = std::move(dialog); }
+void CJobLogView::install_export_dialog(ExportDialog dialog) {
+    installed_export() = std::move(dialog);
+}
 
-void CJobLogView::install_job_dialog(JobDialog dialog) { installed_job_dialog() = std::move(dialog); }
+void CJobLogView::install_job_dialog(JobDialog dialog) {
+    installed_job_dialog() = std::move(dialog);
+}
 
-bool CJobLogView::job_dialog_installed() { return static_cast<bool>(installed_job_dialog()); }
+bool CJobLogView::job_dialog_installed() {
+    return static_cast<bool>(installed_job_dialog());
+}
 
 void CJobLogView::CreateColumns() {
     JobLogColumnWidths chosen = choose_job_log_column_widths(read_job_log_column_widths());
@@ -296,7 +308,8 @@ void CJobLogView::view_job_parameters(int item) {
 
 void CJobLogView::startDrag(Qt::DropActions) {
     const int item = selection_mark();
-    if (log_ == nullptr || item < 0 || job_drop_action(*log_, item_job_id(item)) == JobDropAction::none)
+    if (log_ == nullptr || item < 0 ||
+        job_drop_action(*log_, item_job_id(item)) == JobDropAction::none)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(ui::make_job_drag_data());
@@ -315,9 +328,10 @@ void CJobLogView::run_drop_command(int item) {
 // ---- job log frame
 
 CJobLogFrame::CJobLogFrame(CHalvion6Doc& document)
-    : LogFrame(document,
-               {DocumentWindow::job_log, L"JobLog", L"Job Log", ui::Rect::from_size(0, 269, 1024, 235)},
-               new CJobLogView(server_job_log())) {
+    : LogFrame(
+          document,
+          {DocumentWindow::job_log, L"JobLog", L"Job Log", ui::Rect::from_size(0, 269, 1024, 235)},
+          new CJobLogView(server_job_log())) {
     arm_timer(refresh_timer, refresh_period_ms);
 }
 
@@ -330,8 +344,8 @@ void CJobLogFrame::on_timer(uint32_t id) {
 
 // ---- system log
 
-std::array<int32_t, system_log_column_count> choose_system_log_column_widths(
-    const std::array<int32_t, system_log_column_count>& stored) {
+std::array<int32_t, system_log_column_count>
+choose_system_log_column_widths(const std::array<int32_t, system_log_column_count>& stored) {
     constexpr std::array<int32_t, system_log_column_count> defaults = {140, 850};
     std::array<int32_t, system_log_column_count> widths{};
     for (int i = 0; i < system_log_column_count; ++i)
@@ -408,7 +422,8 @@ void CSystemLogView::OnDestroy() {
 
 CSystemLogFrame::CSystemLogFrame(CHalvion6Doc& document)
     : LogFrame(document,
-               {DocumentWindow::system_log, L"SystemLog", L"System Log", ui::Rect::from_size(0, 504, 1024, 235)},
+               {DocumentWindow::system_log, L"SystemLog", L"System Log",
+                ui::Rect::from_size(0, 504, 1024, 235)},
                new CSystemLogView) {}
 
 // ---- what both frames share

@@ -162,8 +162,8 @@ protected:
 inline constexpr int system_log_column_count = 2;
 // The widths to show: a negative stored width is its column's default (140
 // and 850); 0 stays and hides the column.
-std::array<int32_t, system_log_column_count> choose_system_log_column_widths(
-    const std::array<int32_t, system_log_column_count>& stored);
+std::array<int32_t, system_log_column_count>
+choose_system_log_column_widths(const std::array<int32_t, system_log_column_count>& stored);
 
 class CSystemLogView final : public LogListView {
 public:

@@ -31,7 +31,8 @@ bool is_good_name(const std::wstring& name) {
     static const std::wstring edges = L" \t.";
     static const std::wstring forbidden = L"\"*:<>?\\|";
     return !name.empty() && edges.find(name.front()) == std::wstring::npos &&
-           edges.find(name.back()) == std::wstring::npos && name.find_first_of(forbidden) == std::wstring::npos &&
+           edges.find(name.back()) == std::wstring::npos &&
+           name.find_first_of(forbidden) == std::wstring::npos &&
            name.find(L'\0') == std::wstring::npos;
 }
 
@@ -58,7 +59,8 @@ PathCheck CheckPath(const std::wstring& path, bool create) {
 
 bool ValidatePath(const std::wstring& path, const PathPrompts& prompts) {
     auto refuse = [&](PathCheck answer) {
-        prompts.warn(format_text1(answer == PathCheck::bad_form ? text_bad_form : text_not_creatable, path));
+        prompts.warn(
+            format_text1(answer == PathCheck::bad_form ? text_bad_form : text_not_creatable, path));
         return false;
     };
     if (const PathCheck answer = CheckPath(path, false); answer != PathCheck::valid)

@@ -17,7 +17,8 @@ std::wstring previewer_program_path() {
     return path;
 }
 
-std::vector<std::wstring> previewer_arguments(const std::wstring& program, const std::wstring& language,
+std::vector<std::wstring> previewer_arguments(const std::wstring& program,
+                                              const std::wstring& language,
                                               const std::vector<std::wstring>& files, int page) {
     std::vector<std::wstring> arguments{program, L"/L" + language};
     if (files.size() >= 2) {

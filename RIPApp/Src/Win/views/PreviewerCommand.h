@@ -15,5 +15,6 @@
 std::wstring previewer_program_path();
 
 // page is 1-based and must name one of files.
-std::vector<std::wstring> previewer_arguments(const std::wstring& program, const std::wstring& language,
+std::vector<std::wstring> previewer_arguments(const std::wstring& program,
+                                              const std::wstring& language,
                                               const std::vector<std::wstring>& files, int page);

@@ -47,9 +47,13 @@ JobPanelCells printer_panel_cells(int x0, int y0, int width, int c, int h) {
     return l;
 }
 
-PrinterStatusView::~PrinterStatusView() { delete progress_.data(); }
+PrinterStatusView::~PrinterStatusView() {
+    delete progress_.data();
+}
 
-QProgressBar* PrinterStatusView::progress_bar() const { return progress_.data(); }
+QProgressBar* PrinterStatusView::progress_bar() const {
+    return progress_.data();
+}
 
 bool PrinterStatusView::CreateControls() {
     if (controls_made_)
@@ -77,7 +81,8 @@ std::vector<PanelText> PrinterStatusView::texts(const JobRow* row) {
         out.push_back({cells_.page, panel_page_text(entry_.print_page), true, false});
         // Without a row there is nothing to measure from.
         if (row != nullptr)
-            if (const std::optional<PanelTimeTexts> times = panel_time_texts(row->print_start, remembered_start_)) {
+            if (const std::optional<PanelTimeTexts> times =
+                    panel_time_texts(row->print_start, remembered_start_)) {
                 out.push_back({cells_.start, times->start, false, false});
                 out.push_back({cells_.elapsed, times->elapsed, true, false});
             }
@@ -85,11 +90,13 @@ std::vector<PanelText> PrinterStatusView::texts(const JobRow* row) {
     if (printers != nullptr) {
         const int32_t id = shown_printer(*printers, printer_id_);
         // The press itself may say it is ready; the server sends it nothing.
-        if (PrinterNames names; id != 0 && printers->get_printer_names(id, names) && !names.active) {
+        if (PrinterNames names;
+            id != 0 && printers->get_printer_names(id, names) && !names.active) {
             out.push_back({cells_.status, get_text(inactive_text), false, true});
             return out;
         }
-        if (InterfacePtr<IHvPrinter> plugin = id != 0 ? printers->get_printer_instance(id) : InterfacePtr<IHvPrinter>()) {
+        if (InterfacePtr<IHvPrinter> plugin =
+                id != 0 ? printers->get_printer_instance(id) : InterfacePtr<IHvPrinter>()) {
             std::array<wchar_t, status_capacity> buffer{};
             const int32_t code = plugin->GetStatus(buffer.data(), status_capacity);
             buffer.back() = L'\0';
@@ -106,9 +113,11 @@ void PrinterStatusView::Draw(QPainter& painter, const JobRow* row) {
     for (const PanelText& text : texts(row)) {
         const QRect box = to_qrect(text.cell);
         painter.setPen(text.red ? QColor(255, 0, 0) : old.color());
-        const QString shown =
-            painter.fontMetrics().elidedText(QString::fromStdWString(text.text), Qt::ElideRight, box.width());
-        painter.drawText(box, Qt::TextSingleLine | Qt::AlignVCenter | (text.right_aligned ? Qt::AlignRight : Qt::AlignLeft),
+        const QString shown = painter.fontMetrics().elidedText(QString::fromStdWString(text.text),
+                                                               Qt::ElideRight, box.width());
+        painter.drawText(box,
+                         Qt::TextSingleLine | Qt::AlignVCenter |
+                             (text.right_aligned ? Qt::AlignRight : Qt::AlignLeft),
                          shown);
     }
     painter.setPen(old);

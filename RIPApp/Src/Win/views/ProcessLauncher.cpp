@@ -18,8 +18,9 @@ bool runs_directly(const std::wstring& file) {
 
 } // namespace
 
-int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>& arguments, int32_t wait_ms,
-                       bool /*show: every window of a started program shows*/, std::wstring* command_line) {
+int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>& arguments,
+                       int32_t wait_ms, bool /*show: every window of a started program shows*/,
+                       std::wstring* command_line) {
     std::vector<std::wstring> argv;
     int32_t result = 0;
     if (runs_directly(file)) {

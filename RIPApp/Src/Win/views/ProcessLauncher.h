@@ -17,5 +17,5 @@
 // desktop's program for it, the document as its one argument. wait_ms 0 does
 // not wait, below 0 waits without limit. command_line, when given, gets
 // what was started, quoted for reading (never for running).
-int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>& arguments, int32_t wait_ms,
-                       bool show, std::wstring* command_line = nullptr);
+int32_t launch_process(const std::wstring& file, const std::vector<std::wstring>& arguments,
+                       int32_t wait_ms, bool show, std::wstring* command_line = nullptr);

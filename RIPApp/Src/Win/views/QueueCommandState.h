@@ -11,11 +11,11 @@
 #include <string>
 
 struct QueueSelection {
-    int selected_count = 0;              // items selected in the list
-    const JobRow* row = nullptr;         // the document's selected row
-    bool alignment_job = false;          // the row's job prints alignment forms
-    bool any_selected_active = false;    // some selected row is active
-    bool job_list = true;                // the Job List exists
+    int selected_count = 0;           // items selected in the list
+    const JobRow* row = nullptr;      // the document's selected row
+    bool alignment_job = false;       // the row's job prints alignment forms
+    bool any_selected_active = false; // some selected row is active
+    bool job_list = true;             // the Job List exists
 };
 
 struct QueueSwitches {
@@ -33,4 +33,5 @@ struct CommandState {
 // Nothing for a command the view does not update itself.
 std::optional<CommandState> queue_command_state(uint32_t id, const QueueSelection& selection,
                                                 const QueueSwitches& switches, int32_t role);
-std::optional<CommandState> context_command_state(uint32_t id, const QueueSelection& selection, int32_t role);
+std::optional<CommandState> context_command_state(uint32_t id, const QueueSelection& selection,
+                                                  int32_t role);

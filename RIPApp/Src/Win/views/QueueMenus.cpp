@@ -15,41 +15,44 @@ ui::MenuTemplate queue_main_menu() {
               {command(print_file, L"&Print File ...\tCtrl+P"), separator(),
                command(import_archive, L"&Import Job Archive ..."),
                command(download_cid_font, L"&Download CID Font ..."), separator(),
-               popup(L"&Options",
-                     {command(preferences, L"&Preferences ..."), command(named_job_sets, L"&Named Job Sets ..."),
-                      command(colour_target, L"&Color Target Adjustment ..."),
-                      command(grey_target, L"&Grayscale Target Adjustment ..."),
-                      command(separations, L"&Separation Management ...")}),
-               popup(L"&Log Files",
-                     {command(clear_job_log, L"Clear &Job Log ..."), command(clear_system_log, L"Clear &System Log ..."),
-                      separator(), command(export_job_log, L"&Export Job Log ..."),
-                      command(export_system_log, L"E&xport System Log ...")}),
+               popup(L"&Options", {command(preferences, L"&Preferences ..."),
+                                   command(named_job_sets, L"&Named Job Sets ..."),
+                                   command(colour_target, L"&Color Target Adjustment ..."),
+                                   command(grey_target, L"&Grayscale Target Adjustment ..."),
+                                   command(separations, L"&Separation Management ...")}),
+               popup(L"&Log Files", {command(clear_job_log, L"Clear &Job Log ..."),
+                                     command(clear_system_log, L"Clear &System Log ..."),
+                                     separator(), command(export_job_log, L"&Export Job Log ..."),
+                                     command(export_system_log, L"E&xport System Log ...")}),
                popup(L"&Switch Roles",
-                     {command(role_administrator, L"&Administrator"), command(role_operator, L"&Operator"),
-                      command(role_guest, L"&Guest")}),
-               separator(), command(print_summary, L"Print Su&mmary Info"), separator(), command(exit_program, L"E&xit")}),
+                     {command(role_administrator, L"&Administrator"),
+                      command(role_operator, L"&Operator"), command(role_guest, L"&Guest")}),
+               separator(), command(print_summary, L"Print Su&mmary Info"), separator(),
+               command(exit_program, L"E&xit")}),
         popup(L"&Queue",
-              {command(print_next, L"Print &Next\tCtrl+N"), command(delete_jobs, L"&Delete\t   Del"),
-               command(hold, L"&Hold"), command(edit_parameters, L"&Edit Parameters"), separator(),
+              {command(print_next, L"Print &Next\tCtrl+N"),
+               command(delete_jobs, L"&Delete\t   Del"), command(hold, L"&Hold"),
+               command(edit_parameters, L"&Edit Parameters"), separator(),
                command(spooling, L"Resume &Spooling"), command(ripping, L"Resume &RIP'ing"),
                command(printing, L"Resume &Printing")}),
         popup(L"&View",
-              {command(status_bar, L"Status &Bar"), separator(), command(rip_status, L"&RIP Status"),
-               command(printer_status, L"&Printer Status"), separator(), command(job_log, L"&Job Log"),
-               command(system_log, L"&System Log")}),
+              {command(status_bar, L"Status &Bar"), separator(),
+               command(rip_status, L"&RIP Status"), command(printer_status, L"&Printer Status"),
+               separator(), command(job_log, L"&Job Log"), command(system_log, L"&System Log")}),
         // The placeholders go when the menus are made from the lists.
         popup(L"&Input", {command(input_items.first(), L"(none)")}),
         popup(L"&Printer", {command(printer_items.first(), L"(none)")}),
-        popup(L"&Help",
-              {command(about, L"&About Varonyx Professional Server ..."), separator(),
-               command(users_guide, L"Read the &User's Guide"), command(networking_guide, L"Read the &Networking Guide")}),
+        popup(L"&Help", {command(about, L"&About Varonyx Professional Server ..."), separator(),
+                         command(users_guide, L"Read the &User's Guide"),
+                         command(networking_guide, L"Read the &Networking Guide")}),
     };
 }
 
 ui::MenuTemplate queue_context_menu() {
     using namespace queue_cmd;
-    return {command(print_next, L"Print &Next"), command(delete_jobs, L"&Delete"), command(hold, L"&Hold"),
-            command(edit_parameters, L"&Edit Parameters ..."), command(repurpose_job, L"Re&purpose Job ...")};
+    return {command(print_next, L"Print &Next"), command(delete_jobs, L"&Delete"),
+            command(hold, L"&Hold"), command(edit_parameters, L"&Edit Parameters ..."),
+            command(repurpose_job, L"Re&purpose Job ...")};
 }
 
 std::wstring menu_escaped(const std::wstring& name) {
@@ -68,12 +71,14 @@ namespace {
 // Adds the item at the next position while the range has one; false once it is full.
 class RangeFiller {
 public:
-    RangeFiller(const ui::MenuIdRange& range, std::vector<RuntimeMenuItem>& items, const wchar_t* menu)
+    RangeFiller(const ui::MenuIdRange& range, std::vector<RuntimeMenuItem>& items,
+                const wchar_t* menu)
         : range_(range), items_(items), menu_(menu) {}
     ~RangeFiller() {
         if (left_out_ > 0)
-            log_error_line(std::wstring(menu_) + L": the menu has room for " + std::to_wstring(range_.count()) +
-                           L" items; " + std::to_wstring(left_out_) + L" left out.");
+            log_error_line(std::wstring(menu_) + L": the menu has room for " +
+                           std::to_wstring(range_.count()) + L" items; " +
+                           std::to_wstring(left_out_) + L" left out.");
     }
     RangeFiller(const RangeFiller&) = delete;
     RangeFiller& operator=(const RangeFiller&) = delete;

@@ -23,7 +23,8 @@ QFont panel_font() {
 
 } // namespace
 
-StatusPanelsView::StatusPanelsView(StatusPanelStack& stack, QWidget* parent) : QWidget(parent), stack_(stack) {
+StatusPanelsView::StatusPanelsView(StatusPanelStack& stack, QWidget* parent)
+    : QWidget(parent), stack_(stack) {
     setFont(panel_font());
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -64,7 +65,8 @@ void StatusPanelsView::paintEvent(QPaintEvent*) {
 
 // ---- frames
 
-StatusFrame::StatusFrame(CHalvion6Doc& document, const Kind& kind, std::unique_ptr<StatusPanelStack> stack)
+StatusFrame::StatusFrame(CHalvion6Doc& document, const Kind& kind,
+                         std::unique_ptr<StatusPanelStack> stack)
     : document_(document), kind_(kind), stack_(std::move(stack)) {
     setWindowTitle(QString::fromWCharArray(kind.title));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -75,8 +77,8 @@ StatusFrame::StatusFrame(CHalvion6Doc& document, const Kind& kind, std::unique_p
     // The width is fixed; the height may grow.
     setMinimumSize(default_width, default_height);
     setMaximumWidth(default_width);
-    move_to(ui::read_window_placement(kind.placement_prefix,
-                                      ui::Rect::from_size(0, 0, default_width, default_height), false));
+    move_to(ui::read_window_placement(
+        kind.placement_prefix, ui::Rect::from_size(0, 0, default_width, default_height), false));
     view_->OnInitialUpdate(default_width);
     document_.SetWindow(kind_.window, this);
     platform::post_ui_message(handle(), ui::wm_deferred_start, 0, 0);
@@ -90,7 +92,9 @@ StatusFrame::~StatusFrame() {
     delete scroll_; // the view goes before the stack it paints
 }
 
-void StatusFrame::OnDocumentHint(int hint) { view_->OnDocumentHint(document_, hint); }
+void StatusFrame::OnDocumentHint(int hint) {
+    view_->OnDocumentHint(document_, hint);
+}
 
 void StatusFrame::DestroyWindow() {
     save_placement_now();
@@ -109,7 +113,9 @@ void StatusFrame::on_posted(uint32_t message_id, uintptr_t, intptr_t) {
         view_->OnDocumentHint(document_, doc_hint::rows_rebuilt);
 }
 
-void StatusFrame::save_placement_now() { save_placement(kind_.placement_prefix); }
+void StatusFrame::save_placement_now() {
+    save_placement(kind_.placement_prefix);
+}
 
 CPrintStatusFrame::CPrintStatusFrame(CHalvion6Doc& document)
     : StatusFrame(document, {DocumentWindow::printer_status, L"PrintStatus", L"Printer Status"},

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-StripMetrics strip_metrics(bool variable_pitch, int average_char_width, int height, int external_leading) {
+StripMetrics strip_metrics(bool variable_pitch, int average_char_width, int height,
+                           int external_leading) {
     StripMetrics metrics;
     metrics.char_width = (variable_pitch ? 3 : 2) * average_char_width / 2;
     const int line = height + external_leading;
@@ -26,7 +27,9 @@ StripColumns strip_columns(int client_width, const StripMetrics& m) {
     return c;
 }
 
-int switch_line_y(int k, int row_height) { return k * (row_height + row_height / 10); }
+int switch_line_y(int k, int row_height) {
+    return k * (row_height + row_height / 10);
+}
 
 JobPanelCells job_panel_cells(int x0, int y0, int width, int C, int H) {
     const auto row_top = [&](int k) { return y0 + 2 + (k - 1) * H; };
@@ -45,7 +48,8 @@ JobPanelCells job_panel_cells(int x0, int y0, int width, int C, int H) {
     return cells;
 }
 
-double panel_progress(bool rip_active, double page_fraction, bool link_active, double link_fraction) {
+double panel_progress(bool rip_active, double page_fraction, bool link_active,
+                      double link_fraction) {
     double p = 0;
     if (rip_active)
         p = page_fraction * 100;
@@ -57,5 +61,6 @@ double panel_progress(bool rip_active, double page_fraction, bool link_active, d
 }
 
 ElapsedTime elapsed_parts(std::time_t e) {
-    return {static_cast<long long>(e / 3600), static_cast<int>((e / 60) % 60), static_cast<int>(e % 60)};
+    return {static_cast<long long>(e / 3600), static_cast<int>((e / 60) % 60),
+            static_cast<int>(e % 60)};
 }

@@ -14,7 +14,8 @@ struct StripMetrics {
     int row_height = 0; // H: the line height, at least 17
 };
 // From the font: variable pitch widens the average character by half.
-StripMetrics strip_metrics(bool variable_pitch, int average_char_width, int height, int external_leading);
+StripMetrics strip_metrics(bool variable_pitch, int average_char_width, int height,
+                           int external_leading);
 
 struct StripColumns {
     int col1 = 0;
@@ -29,9 +30,13 @@ StripColumns strip_columns(int client_width, const StripMetrics& metrics);
 int switch_line_y(int k, int row_height);
 
 // A panel's height, the job panel's and the printer panel's alike.
-inline int panel_height(int row_height) { return 4 * row_height + 4; }
+inline int panel_height(int row_height) {
+    return 4 * row_height + 4;
+}
 // The strip's top pane height the main frame gives it.
-inline int strip_pane_height(int line_height) { return 4 * (line_height < 17 ? 17 : line_height) + 6; }
+inline int strip_pane_height(int line_height) {
+    return 4 * (line_height < 17 ? 17 : line_height) + 6;
+}
 
 struct JobPanelCells {
     ui::Rect title;
@@ -46,9 +51,12 @@ JobPanelCells job_panel_cells(int x0, int y0, int width, int char_width, int row
 
 // The percentage shown: the link's progress wins over the RIP's; below 0
 // (or not a number) 0, above 100 100.
-double panel_progress(bool rip_active, double page_fraction, bool link_active, double link_fraction);
+double panel_progress(bool rip_active, double page_fraction, bool link_active,
+                      double link_fraction);
 // Whether the panel shows a determinate bar (else the barber pole).
-inline bool panel_determinate(bool link_active, double percent) { return link_active || percent > 0; }
+inline bool panel_determinate(bool link_active, double percent) {
+    return link_active || percent > 0;
+}
 
 struct ElapsedTime {
     long long hours = 0;

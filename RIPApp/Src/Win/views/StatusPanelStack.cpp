@@ -30,7 +30,8 @@ void StatusPanelStack::set_metrics(int char_width, int row_height, int view_widt
 
 void StatusPanelStack::Draw(QPainter& painter) {
     if (panels_.empty()) {
-        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()), QString::fromStdWString(empty_text()));
+        painter.drawText(QPoint(10, 10 + painter.fontMetrics().ascent()),
+                         QString::fromStdWString(empty_text()));
         return;
     }
     if (document_ == nullptr)
@@ -57,7 +58,9 @@ std::vector<int> StatusPanelStack::separator_ys() const {
     return ys;
 }
 
-std::unique_ptr<JobStatusBase> create_printer_status_view() { return std::make_unique<PrinterStatusView>(); }
+std::unique_ptr<JobStatusBase> create_printer_status_view() {
+    return std::make_unique<PrinterStatusView>();
+}
 
 // ---- printers
 
@@ -90,7 +93,8 @@ void PrintStatusPanels::Rebuild(CHalvion6Doc& document) {
             if (!printers->get_printer_names(id, names))
                 continue; // removed since the ids were copied
             std::unique_ptr<JobStatusBase> panel = create_printer_status_view();
-            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, 0, false, L"", names.name, place, id))
+            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, 0, false,
+                             L"", names.name, place, id))
                 continue;
             content_height_ = y + panel->GetHeight() + 4;
             panel->CreateControls();
@@ -121,7 +125,9 @@ void PrintStatusPanels::Refresh(CHalvion6Doc& document) {
     }
 }
 
-std::wstring PrintStatusPanels::empty_text() const { return L"There are no printers defined in the system."; }
+std::wstring PrintStatusPanels::empty_text() const {
+    return L"There are no printers defined in the system.";
+}
 
 const JobRow* PrintStatusPanels::row_of(const JobStatusBase& panel) const {
     return document_->FindRow(panel.job_id());
@@ -161,8 +167,8 @@ void RipStatusPanels::Rebuild(CHalvion6Doc& document) {
                 continue;
             auto panel = std::make_unique<JobStatusView>();
             panel->SetName(get_text(934));
-            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, entry.job_id, false,
-                             row->document_path, L"", 0, 0))
+            if (!panel->Init(parent_, view_width_ - 4, char_width_, row_height_, 1, y, entry.job_id,
+                             false, row->document_path, L"", 0, 0))
                 continue;
             content_height_ = y + panel->GetHeight() + 4;
             y += panel->GetHeight() + 2;
@@ -179,10 +185,10 @@ void RipStatusPanels::Refresh(CHalvion6Doc& document) {
     const SchedulerJobStatsMessage* stats = document.GetJobStats();
     if (stats == nullptr)
         return;
-    const bool same_jobs =
-        stats->entries().size() == panels_.size() &&
-        std::all_of(panels_.begin(), panels_.end(),
-                    [&](const auto& panel) { return stats->find_entry(panel->job_id()) != nullptr; });
+    const bool same_jobs = stats->entries().size() == panels_.size() &&
+                           std::all_of(panels_.begin(), panels_.end(), [&](const auto& panel) {
+                               return stats->find_entry(panel->job_id()) != nullptr;
+                           });
     if (!same_jobs) {
         Rebuild(document);
         return;
@@ -192,7 +198,9 @@ void RipStatusPanels::Refresh(CHalvion6Doc& document) {
             panel->SetStats(*stats, row);
 }
 
-std::wstring RipStatusPanels::empty_text() const { return get_text(924); }
+std::wstring RipStatusPanels::empty_text() const {
+    return get_text(924);
+}
 
 const JobRow* RipStatusPanels::row_of(const JobStatusBase& panel) const {
     return document_->FindRow(panel.job_id());

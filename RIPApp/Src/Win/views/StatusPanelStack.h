@@ -48,7 +48,9 @@ public:
     // Where the lines under the panels lie.
     std::vector<int> separator_ys() const;
     // The text shown without panels; empty while there are some.
-    std::wstring shown_empty_text() const { return panels_.empty() ? empty_text() : std::wstring(); }
+    std::wstring shown_empty_text() const {
+        return panels_.empty() ? empty_text() : std::wstring();
+    }
 
     const std::vector<std::unique_ptr<JobStatusBase>>& panels() const { return panels_; }
     // Called whenever the panels were made again (the window re-creates

@@ -16,17 +16,27 @@ WinInputMethodUi::Dialog& installed() {
 
 } // namespace
 
-HvWindow window_handle(QWidget* window) { return reinterpret_cast<HvWindow>(window); }
-QWidget* window_of(HvWindow handle) { return reinterpret_cast<QWidget*>(handle); }
+HvWindow window_handle(QWidget* window) {
+    return reinterpret_cast<HvWindow>(window);
+}
+QWidget* window_of(HvWindow handle) {
+    return reinterpret_cast<QWidget*>(handle);
+}
 
-void WinInputMethodUi::install_dialog(Dialog dialog) { installed() = std::move(dialog); }
+void WinInputMethodUi::install_dialog(Dialog dialog) {
+    installed() = std::move(dialog);
+}
 
-HvWindow WinInputMethodUi::get_main_window() { return window_handle(main_window_); }
+HvWindow WinInputMethodUi::get_main_window() {
+    return window_handle(main_window_);
+}
 
-QWidget* WinInputMethodUi::owner(HvWindow parent) const { return parent != 0 ? window_of(parent) : main_window_; }
+QWidget* WinInputMethodUi::owner(HvWindow parent) const {
+    return parent != 0 ? window_of(parent) : main_window_;
+}
 
-int32_t WinInputMethodUi::warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
-                                      bool yes_no) {
+int32_t WinInputMethodUi::warning_box(HvWindow parent, const std::wstring& text,
+                                      const std::wstring& caption, bool yes_no) {
     if (!yes_no) {
         ui::message_box(owner(parent), text, caption, {ui::Buttons::ok, ui::Icon::warning, 0});
         return box_ok;

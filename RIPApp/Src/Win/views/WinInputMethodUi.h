@@ -25,7 +25,8 @@ public:
     static void install_dialog(Dialog dialog);
 
     HvWindow get_main_window() override;
-    int32_t warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption, bool yes_no) override;
+    int32_t warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
+                        bool yes_no) override;
     bool edit_input_method(HvWindow parent, InputMethod& method, bool is_new) override;
 
 private:

@@ -39,7 +39,9 @@ bool is_preview_file(const std::wstring& path) {
 
 using ui::to_qrect;
 
-ui::Rect from_pixels(const PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+ui::Rect from_pixels(const PixelRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
 
 // The marker laid over the page image: a small dark arrow that stays
 // readable over the cyan image and the white paper alike.
@@ -67,7 +69,9 @@ WinPreviewWnd::WinPreviewWnd(bool delete_itself, QWidget* parent) : QWidget(pare
     setAttribute(Qt::WA_DeleteOnClose, delete_itself);
 }
 
-WinPreviewWnd::~WinPreviewWnd() { ClosePreviewer(false); }
+WinPreviewWnd::~WinPreviewWnd() {
+    ClosePreviewer(false);
+}
 
 void WinPreviewWnd::Create(const ui::Rect& place) {
     place_ = place;
@@ -158,7 +162,8 @@ void WinPreviewWnd::compute_layout() {
     double scale = 0.0;
     int32_t rotation = 0;
     bool clipped = false;
-    if (job_->get_page_geometry(*settings_, paper, area, image, full_image, scale, rotation, clipped, true))
+    if (job_->get_page_geometry(*settings_, paper, area, image, full_image, scale, rotation,
+                                clipped, true))
         layout_ = Layout{from_pixels(paper), from_pixels(area), from_pixels(image), clipped};
 }
 
@@ -173,7 +178,8 @@ void WinPreviewWnd::paintEvent(QPaintEvent*) {
 
 void WinPreviewWnd::draw_preview(QPainter& painter) const {
     const ui::Rect client = ui::Rect::from_size(0, 0, width(), height());
-    const QRect target = to_qrect(preview_layout::fitted_image(client, image_width_, image_height_));
+    const QRect target =
+        to_qrect(preview_layout::fitted_image(client, image_width_, image_height_));
     if (!image_.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image_);

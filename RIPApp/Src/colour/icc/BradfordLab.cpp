@@ -4,12 +4,15 @@
 
 namespace {
 
-constexpr double bradford[9] = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135, 0.0367, 0.0389, -0.0685, 1.0296};
+constexpr double bradford[9] = {0.8951, 0.2664, -0.1614, -0.7502, 1.7135,
+                                0.0367, 0.0389, -0.0685, 1.0296};
 
 // Luminances at or below zero would divide by zero in the normalisation.
 constexpr double least_luminance = 0.0001;
 
-double signed_power(double v, double p) { return std::copysign(std::pow(std::fabs(v), p), v); }
+double signed_power(double v, double p) {
+    return std::copysign(std::pow(std::fabs(v), p), v);
+}
 
 } // namespace
 

@@ -22,7 +22,9 @@ int CBaselineLinearize::channels_of(uint32_t space) {
     return 0;
 }
 
-CBaselineLinearize::CBaselineLinearize() : color_space_(icc_signature("CMYK")), channels_(4) { set_identity(); }
+CBaselineLinearize::CBaselineLinearize() : color_space_(icc_signature("CMYK")), channels_(4) {
+    set_identity();
+}
 
 CBaselineLinearize::~CBaselineLinearize() = default;
 
@@ -100,7 +102,8 @@ bool CBaselineLinearize::SetCurve(int channel, const uint16_t* entries) {
     return channel >= 0 && channel < channels_ && curves_->set_input_table(channel, entries, true);
 }
 
-void CBaselineLinearize::SetCalibration(const DateTime& when, std::string media_text, uint16_t state) {
+void CBaselineLinearize::SetCalibration(const DateTime& when, std::string media_text,
+                                        uint16_t state) {
     calibration_time_ = when;
     media_text_ = std::move(media_text);
     calibration_state_ = state;

@@ -88,7 +88,8 @@ void CBaselineLinearize::read_media_tag(iccProfileIO& profile) {
     media_text_.clear();
     calibration_state_ = 0;
     std::vector<uint8_t> bytes;
-    if (!profile.has_tag(media_tag) || !profile.read_uint8_array(media_tag, bytes) || bytes.size() <= 3)
+    if (!profile.has_tag(media_tag) || !profile.read_uint8_array(media_tag, bytes) ||
+        bytes.size() <= 3)
         return;
     calibration_state_ = uint16_t(bytes[0] << 8 | bytes[1]);
     const size_t length = std::min<size_t>(bytes.size() - 4, size_t(bytes[2] << 8 | bytes[3]));
@@ -129,7 +130,8 @@ bool CBaselineLinearize::write(iccProfileIO& profile) {
         const size_t length = std::min<size_t>(media_text_.size(), 0xFFFF);
         std::vector<uint8_t> bytes = {uint8_t(calibration_state_ >> 8), uint8_t(calibration_state_),
                                       uint8_t(length >> 8), uint8_t(length)};
-        bytes.insert(bytes.end(), media_text_.begin(), media_text_.begin() + std::ptrdiff_t(length));
+        bytes.insert(bytes.end(), media_text_.begin(),
+                     media_text_.begin() + std::ptrdiff_t(length));
         if (length % 2)
             bytes.push_back(0);
         profile.write_uint8_array(media_tag, bytes);

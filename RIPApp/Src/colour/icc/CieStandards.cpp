@@ -43,11 +43,13 @@ const StdSpect& cie_illuminant_f11() {
 }
 
 const ColorMatchFns& cie_observer_2() {
-    static const ColorMatchFns observer = make_color_match_fns(x2, y2, z2, "CIE standard 2 degree observer");
+    static const ColorMatchFns observer =
+        make_color_match_fns(x2, y2, z2, "CIE standard 2 degree observer");
     return observer;
 }
 
 const ColorMatchFns& cie_observer_10() {
-    static const ColorMatchFns observer = make_color_match_fns(x10, y10, z10, "CIE standard 10 degree observer");
+    static const ColorMatchFns observer =
+        make_color_match_fns(x10, y10, z10, "CIE standard 10 degree observer");
     return observer;
 }

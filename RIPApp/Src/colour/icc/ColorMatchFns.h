@@ -24,4 +24,5 @@ private:
 };
 
 // Each array holds 36 samples from 380 nm in 10 nm steps.
-ColorMatchFns make_color_match_fns(const double* x, const double* y, const double* z, std::string name);
+ColorMatchFns make_color_match_fns(const double* x, const double* y, const double* z,
+                                   std::string name);

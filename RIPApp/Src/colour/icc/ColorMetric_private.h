@@ -13,9 +13,13 @@ constexpr double lab_slope = 7.787;
 constexpr double lab_offset = 16.0 / 116.0;
 
 // The cube root of lab_threshold, where the inverse changes branch.
-inline double cube_root_threshold() { return std::cbrt(lab_threshold); }
+inline double cube_root_threshold() {
+    return std::cbrt(lab_threshold);
+}
 
-inline double compand(double t) { return t > lab_threshold ? std::cbrt(t) : lab_slope * t + lab_offset; }
+inline double compand(double t) {
+    return t > lab_threshold ? std::cbrt(t) : lab_slope * t + lab_offset;
+}
 
 inline double expand(double u, double threshold) {
     return u > threshold ? u * u * u : (u - lab_offset) * (1.0 / lab_slope);

@@ -28,6 +28,8 @@ struct Coord3 {
     friend constexpr Coord3 operator/(const Coord3& a, const Coord3& b) {
         return {a.x / b.x, a.y / b.y, a.z / b.z};
     }
-    friend constexpr Coord3 operator*(const Coord3& a, double s) { return {a.x * s, a.y * s, a.z * s}; }
+    friend constexpr Coord3 operator*(const Coord3& a, double s) {
+        return {a.x * s, a.y * s, a.z * s};
+    }
     friend constexpr Coord3 operator*(double s, const Coord3& a) { return a * s; }
 };

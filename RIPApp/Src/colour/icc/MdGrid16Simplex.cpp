@@ -20,7 +20,8 @@ MdGrid16Simplex<Inputs, Outputs>::MdGrid16Simplex(int count) : MdGrid16(Inputs, 
 
 template <int Inputs, int Outputs>
 bool MdGrid16Simplex<Inputs, Outputs>::interpolate(const uint16_t* in, uint16_t* out) {
-    if (table_.size() != expected_size_ || expected_size_ == 0 || inputs_ != Inputs || outputs_ != Outputs)
+    if (table_.size() != expected_size_ || expected_size_ == 0 || inputs_ != Inputs ||
+        outputs_ != Outputs)
         return false;
 
     const unsigned step = unsigned(step_);

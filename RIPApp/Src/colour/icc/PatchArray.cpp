@@ -4,7 +4,8 @@
 
 namespace patch_array {
 
-bool split_patches(const std::vector<uint16_t>& array, size_t head, size_t& count, size_t& channels) {
+bool split_patches(const std::vector<uint16_t>& array, size_t head, size_t& count,
+                   size_t& channels) {
     count = channels = 0;
     if (array.size() < head)
         return false;

@@ -21,8 +21,12 @@ inline uint16_t to_u16(double v) {
     return uint16_t(std::clamp(scaled, 0.0, 65535.0));
 }
 
-inline uint16_t encode_device(double value) { return to_u16(value * 65535.0); }
-inline double decode_device(uint16_t stored) { return stored / 65535.0; }
+inline uint16_t encode_device(double value) {
+    return to_u16(value * 65535.0);
+}
+inline double decode_device(uint16_t stored) {
+    return stored / 65535.0;
+}
 
 inline void encode_lab(const Coord3& lab, uint16_t* out) {
     out[0] = to_u16(lab.x * 652.8);
@@ -37,7 +41,8 @@ inline Coord3 decode_lab(const uint16_t* in) {
 // The layout of an array: N at 0, head values in all before the patches, then
 // per patch the device values and three more. False for an array too short for
 // its head or its count; N = 0 is no patches.
-bool split_patches(const std::vector<uint16_t>& array, size_t head, size_t& count, size_t& channels);
+bool split_patches(const std::vector<uint16_t>& array, size_t head, size_t& count,
+                   size_t& channels);
 
 // Sizes the array for the patches and stores N. Throws vcDataError when the
 // lists differ in length, the device entries in channel count, or the whole

@@ -147,8 +147,9 @@ double PiecewiseHermite::evaluate(double x) const {
         int i = 0;
         while (i < n - 2 && !(x <= k[size_t(i) + 1]))
             ++i;
-        return hermite_segment(k[size_t(i)], k[size_t(i) + 1], values_[size_t(i)], values_[size_t(i) + 1],
-                               slopes_[size_t(i)], slopes_[size_t(i) + 1], x);
+        return hermite_segment(k[size_t(i)], k[size_t(i) + 1], values_[size_t(i)],
+                               values_[size_t(i) + 1], slopes_[size_t(i)], slopes_[size_t(i) + 1],
+                               x);
     }
 
     if (!std::isfinite(x))
@@ -160,6 +161,6 @@ double PiecewiseHermite::evaluate(double x) const {
     while (i < n - 1 && !(x <= k[size_t(i) + 1]))
         ++i;
     const size_t next = size_t((i + 1) % n);
-    return hermite_segment(k[size_t(i)], k[size_t(i) + 1], values_[size_t(i)], values_[next], slopes_[size_t(i)],
-                           slopes_[next], x);
+    return hermite_segment(k[size_t(i)], k[size_t(i) + 1], values_[size_t(i)], values_[next],
+                           slopes_[size_t(i)], slopes_[next], x);
 }

@@ -32,7 +32,8 @@ uint8_t encode(double linear) {
         return 0;
     if (linear >= 1)
         return 255;
-    const double v = linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+    const double v =
+        linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
     return uint8_t(std::lround(v * 255));
 }
 
@@ -47,7 +48,8 @@ Coord3 srgb_to_lab(const SrgbBytes& rgb) {
     const double linear[3] = {decode(rgb[0]), decode(rgb[1]), decode(rgb[2])};
     double xyz[3];
     for (int c = 0; c < 3; ++c)
-        xyz[c] = 100 * (rgb_to_xyz[c][0] * linear[0] + rgb_to_xyz[c][1] * linear[1] + rgb_to_xyz[c][2] * linear[2]);
+        xyz[c] = 100 * (rgb_to_xyz[c][0] * linear[0] + rgb_to_xyz[c][1] * linear[1] +
+                        rgb_to_xyz[c][2] * linear[2]);
     return d50_lab().to_lab(Coord3(xyz[0], xyz[1], xyz[2]));
 }
 
@@ -56,6 +58,7 @@ SrgbBytes lab_to_srgb(const Coord3& lab) {
     const double v[3] = {xyz.x, xyz.y, xyz.z};
     SrgbBytes rgb{};
     for (int c = 0; c < 3; ++c)
-        rgb[size_t(c)] = encode(xyz_to_rgb[c][0] * v[0] + xyz_to_rgb[c][1] * v[1] + xyz_to_rgb[c][2] * v[2]);
+        rgb[size_t(c)] =
+            encode(xyz_to_rgb[c][0] * v[0] + xyz_to_rgb[c][1] * v[1] + xyz_to_rgb[c][2] * v[2]);
     return rgb;
 }

@@ -13,7 +13,8 @@ constexpr unsigned least_end = least_start + the_step * (cie_tables::samples - 1
 
 } // namespace
 
-StdSpect::StdSpect(unsigned start, unsigned step, const double* values, unsigned count, std::string name)
+StdSpect::StdSpect(unsigned start, unsigned step, const double* values, unsigned count,
+                   std::string name)
     : name_(std::move(name)), step_(step) {
     if (step != the_step || count == 0 || !values)
         throw 1;

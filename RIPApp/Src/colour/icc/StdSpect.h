@@ -11,7 +11,8 @@ class StdSpect {
 public:
     // Refuses (throws the int 1) a step other than 10 nm, no data, and data
     // not starting on a multiple of 10 nm.
-    StdSpect(unsigned start, unsigned step, const double* values, unsigned count, std::string name = {});
+    StdSpect(unsigned start, unsigned step, const double* values, unsigned count,
+             std::string name = {});
     virtual ~StdSpect() = default;
     StdSpect(const StdSpect&) = default;
     StdSpect& operator=(const StdSpect&) = default;

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 enum class iccPcsUse : uint8_t {
-    always,       // 'XYZ ' and 'Lab '
-    link_only,    // a device space, a PCS only of a device link
-    never,        // stored as the PCS, but the header is refused
-    unknown,      // not kept as a PCS at all
+    always,    // 'XYZ ' and 'Lab '
+    link_only, // a device space, a PCS only of a device link
+    never,     // stored as the PCS, but the header is refused
+    unknown,   // not kept as a PCS at all
 };
 
 struct iccColorSpaceInfo {

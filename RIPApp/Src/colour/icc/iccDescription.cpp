@@ -93,7 +93,8 @@ bool iccDescription::write(iccEioBuffer* buffer) const {
     buffer->write_u32(desc_type).write_u32(0);
     if (ascii_) {
         buffer->write_u32(uint32_t(ascii_->size() + 1));
-        buffer->write_bytes(reinterpret_cast<const uint8_t*>(ascii_->c_str()), uint32_t(ascii_->size() + 1));
+        buffer->write_bytes(reinterpret_cast<const uint8_t*>(ascii_->c_str()),
+                            uint32_t(ascii_->size() + 1));
     } else {
         buffer->write_u32(0);
     }

@@ -14,7 +14,9 @@ iccDeviceLink::iccDeviceLink() : copyright_(default_copyright_text) {}
 
 iccDeviceLink::~iccDeviceLink() = default;
 
-int iccDeviceLink::input_channels() const { return transform_ ? transform_->input_channels() : 0; }
+int iccDeviceLink::input_channels() const {
+    return transform_ ? transform_->input_channels() : 0;
+}
 
 bool iccDeviceLink::read(iccProfileIO& profile) {
     const bool begun = profile.begin();

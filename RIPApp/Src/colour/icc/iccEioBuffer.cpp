@@ -8,8 +8,7 @@ iccEioBuffer::iccEioBuffer(uint8_t* data, uint32_t capacity, bool owns)
     : in_(data), out_(data), capacity_(data ? capacity : 0), owns_(owns) {}
 
 iccEioBuffer::iccEioBuffer(std::span<const uint8_t> data)
-    : in_(data.data()),
-      out_(nullptr),
+    : in_(data.data()), out_(nullptr),
       capacity_(uint32_t(std::min<size_t>(data.size(), std::numeric_limits<uint32_t>::max()))),
       owns_(false) {}
 
@@ -61,7 +60,8 @@ bool iccEioBuffer::read_u32s(uint32_t* destination, uint32_t count) {
         return count == 0;
     const uint8_t* p = in_ + position_;
     for (uint32_t i = 0; i < n; ++i, p += 4)
-        destination[i] = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+        destination[i] =
+            (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     position_ += 4 * n;
     return n == count;
 }

@@ -20,9 +20,13 @@ inline int32_t clamp_to_int32(double value) {
 }
 
 // floor(scaled + 0.5): the rounding of the header's illuminant.
-inline int32_t round_half_up(double scaled) { return clamp_to_int32(std::floor(scaled + 0.5)); }
+inline int32_t round_half_up(double scaled) {
+    return clamp_to_int32(std::floor(scaled + 0.5));
+}
 
 // (scaled + 0.5) truncated toward zero: the rounding of inverted curve parameters.
-inline int32_t truncate_half_up(double scaled) { return clamp_to_int32(std::trunc(scaled + 0.5)); }
+inline int32_t truncate_half_up(double scaled) {
+    return clamp_to_int32(std::trunc(scaled + 0.5));
+}
 
 } // namespace icc_fixed

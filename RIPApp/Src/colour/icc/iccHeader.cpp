@@ -28,14 +28,9 @@ uint32_t without_own_maker(uint32_t signature) {
 iccHeader::iccHeader() : iccHeader(std::time(nullptr)) {}
 
 iccHeader::iccHeader(std::time_t now)
-    : cmm_type(own_cmm),
-      file_signature(icc_signature("acsp")),
-      platform(icc_signature("MSFT")),
-      manufacturer(blanks),
-      creator(blanks),
-      device_class_(icc_no_signature),
-      color_space_(icc_no_signature),
-      pcs_(icc_no_signature) {
+    : cmm_type(own_cmm), file_signature(icc_signature("acsp")), platform(icc_signature("MSFT")),
+      manufacturer(blanks), creator(blanks), device_class_(icc_no_signature),
+      color_space_(icc_no_signature), pcs_(icc_no_signature) {
     std::tm utc{};
     if (now != std::time_t(-1) && gmtime_r(&now, &utc)) {
         year = uint16_t(utc.tm_year + 1900);
@@ -71,9 +66,12 @@ bool iccHeader::set_pcs(uint32_t signature) {
     }
     pcs_ = signature;
     switch (space->pcs_use) {
-    case iccPcsUse::always: return true;
-    case iccPcsUse::link_only: return device_class_ == icc_signature("link");
-    default: return false;
+    case iccPcsUse::always:
+        return true;
+    case iccPcsUse::link_only:
+        return device_class_ == icc_signature("link");
+    default:
+        return false;
     }
 }
 
@@ -98,7 +96,8 @@ void iccHeader::read_fields(iccEioBuffer& buffer) {
     if (!set_pcs(value))
         throw iccHeaderError::bad_field;
 
-    buffer.read_u16(year).read_u16(month).read_u16(day).read_u16(hours).read_u16(minutes).read_u16(seconds);
+    buffer.read_u16(year).read_u16(month).read_u16(day).read_u16(hours).read_u16(minutes).read_u16(
+        seconds);
     if (cmm_type == own_cmm && year < 1900)
         year = uint16_t(year + 1900);
 
@@ -150,7 +149,12 @@ bool iccHeader::write(iccEioBuffer* buffer) const {
         return false;
     buffer->write_u32(size).write_u32(cmm_type).write_u32(version);
     buffer->write_u32(device_class_).write_u32(color_space_).write_u32(pcs_);
-    buffer->write_u16(year).write_u16(month).write_u16(day).write_u16(hours).write_u16(minutes).write_u16(seconds);
+    buffer->write_u16(year)
+        .write_u16(month)
+        .write_u16(day)
+        .write_u16(hours)
+        .write_u16(minutes)
+        .write_u16(seconds);
     buffer->write_u32(file_signature).write_u32(platform).write_u32(flags);
     buffer->write_u32(manufacturer).write_u32(model);
     buffer->write_u32s(attributes_.data(), 2);

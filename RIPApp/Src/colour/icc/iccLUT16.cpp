@@ -27,18 +27,11 @@ iccLUT16::iccLUT16(uint32_t input_space, uint32_t output_space)
     : iccTransform(input_space, output_space) {}
 
 iccLUT16::iccLUT16(const iccLUT16& other)
-    : iccTransform(other),
-      grid_points_(other.grid_points_),
-      matrix_(other.matrix_),
-      input_entries_(other.input_entries_),
-      output_entries_(other.output_entries_),
-      eight_bit_(other.eight_bit_),
-      cache16_(other.cache16_),
-      cache8_(other.cache8_),
-      in8_scratch_(other.in8_scratch_),
-      out16_scratch_(other.out16_scratch_),
-      applies_matrix_(other.applies_matrix_),
-      lab_prepared_(other.lab_prepared_) {
+    : iccTransform(other), grid_points_(other.grid_points_), matrix_(other.matrix_),
+      input_entries_(other.input_entries_), output_entries_(other.output_entries_),
+      eight_bit_(other.eight_bit_), cache16_(other.cache16_), cache8_(other.cache8_),
+      in8_scratch_(other.in8_scratch_), out16_scratch_(other.out16_scratch_),
+      applies_matrix_(other.applies_matrix_), lab_prepared_(other.lab_prepared_) {
     for (const auto& table : other.input_tables_)
         input_tables_.push_back(table ? std::make_unique<iccCurve>(*table) : nullptr);
     for (const auto& table : other.output_tables_)
@@ -90,8 +83,8 @@ void iccLUT16::clear_tables() {
 bool iccLUT16::allocate(int input_count, int input_entries, int output_count, int output_entries,
                         int grid_points) {
     try {
-        if (!set_input_tables(input_count, input_entries) || !set_output_tables(output_count, output_entries) ||
-            !set_grid(grid_points))
+        if (!set_input_tables(input_count, input_entries) ||
+            !set_output_tables(output_count, output_entries) || !set_grid(grid_points))
             throw Error::bad_format;
         return true;
     } catch (Error) {
@@ -160,8 +153,8 @@ bool iccLUT16::set_grid(int grid_points) {
     return made;
 }
 
-bool iccLUT16::store_table(std::vector<std::unique_ptr<iccCurve>>& tables, int index, const uint16_t* entries,
-                           int count, bool no_smoothing) {
+bool iccLUT16::store_table(std::vector<std::unique_ptr<iccCurve>>& tables, int index,
+                           const uint16_t* entries, int count, bool no_smoothing) {
     if (index < 0 || size_t(index) >= tables.size())
         return false;
     tables[size_t(index)].reset();
@@ -202,11 +195,13 @@ bool iccLUT16::set_node(const int* indices, const uint16_t* values) {
 }
 
 const iccCurve* iccLUT16::input_table(int index) const {
-    return index >= 0 && size_t(index) < input_tables_.size() ? input_tables_[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < input_tables_.size() ? input_tables_[size_t(index)].get()
+                                                              : nullptr;
 }
 
 const iccCurve* iccLUT16::output_table(int index) const {
-    return index >= 0 && size_t(index) < output_tables_.size() ? output_tables_[size_t(index)].get() : nullptr;
+    return index >= 0 && size_t(index) < output_tables_.size() ? output_tables_[size_t(index)].get()
+                                                               : nullptr;
 }
 
 double iccLUT16::input_curve_value(int channel, double x) const {

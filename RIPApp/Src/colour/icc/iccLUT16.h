@@ -68,11 +68,13 @@ public:
     virtual bool transform_8_to_16(const uint8_t* in, uint16_t* out);
     virtual bool transform_16_to_8(const uint16_t* in, uint8_t* out);
     // Strides in bytes. Pixels are zeroed while the result is false.
-    virtual bool transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride);
+    virtual bool transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride,
+                                 int out_stride);
     virtual bool transform_8(const uint8_t* in, uint8_t* out);
     virtual bool transform_16(const uint16_t* in, uint16_t* out);
 
-    bool allocate(int input_count, int input_entries, int output_count, int output_entries, int grid_points);
+    bool allocate(int input_count, int input_entries, int output_count, int output_entries,
+                  int grid_points);
     // Identity tables of `entries` entries on every channel of the side.
     bool set_input_tables(int count, int entries);
     bool set_output_tables(int count, int entries);
@@ -122,8 +124,8 @@ private:
     bool set_side_tables(Side side, int count, int entries);
     void clear_tables();
     void changed();
-    bool store_table(std::vector<std::unique_ptr<iccCurve>>& tables, int index, const uint16_t* entries,
-                     int count, bool no_smoothing);
+    bool store_table(std::vector<std::unique_ptr<iccCurve>>& tables, int index,
+                     const uint16_t* entries, int count, bool no_smoothing);
     bool prepare_lab_input();
     bool prepare_lab_output();
     // Whether the 16-bit form re-samples the input tables: 8-bit Lab input.

@@ -82,8 +82,8 @@ bool iccLUT16Unrolled<Inputs>::transform_8(const uint8_t* in, uint8_t* out) {
 }
 
 template <int Inputs>
-bool iccLUT16Unrolled<Inputs>::transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride,
-                                               int out_stride) {
+bool iccLUT16Unrolled<Inputs>::transform_8_run(const uint8_t* in, uint8_t* out, int count,
+                                               int in_stride, int out_stride) {
     if (!unrolled())
         return iccLUT16::transform_8_run(in, out, count, in_stride, out_stride);
     bool result = true;
@@ -95,6 +95,8 @@ bool iccLUT16Unrolled<Inputs>::transform_8_run(const uint8_t* in, uint8_t* out, 
 template class iccLUT16Unrolled<3>;
 template class iccLUT16Unrolled<4>;
 
-iccLUT16_CMYKtoCMYK::iccLUT16_CMYKtoCMYK() : iccLUT16Unrolled(icc_signature("CMYK"), icc_signature("CMYK")) {}
+iccLUT16_CMYKtoCMYK::iccLUT16_CMYKtoCMYK()
+    : iccLUT16Unrolled(icc_signature("CMYK"), icc_signature("CMYK")) {}
 
-iccLUT16_RGBtoCMYK::iccLUT16_RGBtoCMYK() : iccLUT16Unrolled(icc_signature("RGB "), icc_signature("CMYK")) {}
+iccLUT16_RGBtoCMYK::iccLUT16_RGBtoCMYK()
+    : iccLUT16Unrolled(icc_signature("RGB "), icc_signature("CMYK")) {}

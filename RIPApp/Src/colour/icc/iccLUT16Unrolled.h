@@ -18,12 +18,14 @@ class iccLUT16Unrolled : public iccLUT16 {
 public:
     static constexpr int outputs = 4;
 
-    iccLUT16Unrolled(uint32_t input_space, uint32_t output_space) : iccLUT16(input_space, output_space) {}
+    iccLUT16Unrolled(uint32_t input_space, uint32_t output_space)
+        : iccLUT16(input_space, output_space) {}
     // Both caches start empty.
     iccLUT16Unrolled(const iccLUT16Unrolled& other) : iccLUT16(other) {}
 
     // Zeroes exactly the pixels that failed; the AND of all pixel results.
-    bool transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) override;
+    bool transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride,
+                         int out_stride) override;
     bool transform_8(const uint8_t* in, uint8_t* out) override;
     bool transform_16(const uint16_t* in, uint16_t* out) override;
 
@@ -33,7 +35,9 @@ protected:
 private:
     // Ready with the class's own channel counts; a LUT that is not ready at
     // all zeroes the class's four outputs.
-    bool unrolled() const { return !ready() || (input_channels_ == Inputs && output_channels_ == outputs); }
+    bool unrolled() const {
+        return !ready() || (input_channels_ == Inputs && output_channels_ == outputs);
+    }
 
     bool packed_valid8_ = false;
     uint32_t packed_in8_ = 0;

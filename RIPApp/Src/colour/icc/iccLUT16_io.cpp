@@ -7,10 +7,10 @@
 // bytes for 'mft1' (256 entries per table).
 #include "iccLUT16.h"
 
+#include "Lirp16.h"
 #include "MdGrid16.h"
 #include "iccCurve.h"
 #include "iccEioBuffer.h"
-#include "Lirp16.h"
 #include "iccFixed_private.h"
 #include "iccLUT16_private.h"
 #include "iccLabEncoding.h"
@@ -29,7 +29,8 @@ constexpr uint32_t lab = icc_signature("Lab ");
 constexpr int mft1_entries = 256;
 
 // Values of one table or of the CLUT: 16-bit as they stand, bytes times `scale`.
-void read_values(iccEioBuffer& buffer, bool eight_bit, uint16_t scale, uint16_t* values, uint32_t count) {
+void read_values(iccEioBuffer& buffer, bool eight_bit, uint16_t scale, uint16_t* values,
+                 uint32_t count) {
     if (!eight_bit) {
         if (!buffer.read_u16s(values, count))
             throw Error::short_data;
@@ -45,9 +46,10 @@ void read_values(iccEioBuffer& buffer, bool eight_bit, uint16_t scale, uint16_t*
 // Whether the tables and nodes the counts call for fit in what remains of the
 // tag, computed so that nothing can overflow: the tag is checked before
 // anything is allocated for it.
-bool fits(uint32_t remaining, uint32_t width, int inputs, int input_entries, int outputs, int output_entries,
-          int grid_points) {
-    const uint64_t tables = uint64_t(inputs) * uint64_t(input_entries) + uint64_t(outputs) * uint64_t(output_entries);
+bool fits(uint32_t remaining, uint32_t width, int inputs, int input_entries, int outputs,
+          int output_entries, int grid_points) {
+    const uint64_t tables =
+        uint64_t(inputs) * uint64_t(input_entries) + uint64_t(outputs) * uint64_t(output_entries);
     const uint64_t room = remaining / width;
     if (tables > room)
         return false;
@@ -69,7 +71,12 @@ void iccLUT16::read_or_throw(iccEioBuffer& buffer, bool smoothing) {
     const bool eight_bit = type == mft1;
     uint32_t ignored = 0;
     uint8_t inputs = 0, outputs = 0, grid_points = 0, padding = 0;
-    buffer.read_u32(ignored).read_u32(ignored).read_u8(inputs).read_u8(outputs).read_u8(grid_points).read_u8(padding);
+    buffer.read_u32(ignored)
+        .read_u32(ignored)
+        .read_u8(inputs)
+        .read_u8(outputs)
+        .read_u8(grid_points)
+        .read_u8(padding);
     uint32_t words[9];
     if (!buffer.read_u32s(words, 9))
         throw Error::short_data;
@@ -81,8 +88,8 @@ void iccLUT16::read_or_throw(iccEioBuffer& buffer, bool smoothing) {
     if (!eight_bit && !buffer.read_u16s(entries, 2))
         throw Error::short_data;
     const int n = entries[0], m = entries[1];
-    if (inputs < 1 || inputs > max_channels || outputs < 1 || outputs > max_channels || n < min_entries ||
-        n > max_entries || m < min_entries || m > max_entries || grid_points < 2)
+    if (inputs < 1 || inputs > max_channels || outputs < 1 || outputs > max_channels ||
+        n < min_entries || n > max_entries || m < min_entries || m > max_entries || grid_points < 2)
         throw Error::bad_format;
     if (!fits(buffer.remaining(), eight_bit ? 1 : 2, inputs, n, outputs, m, grid_points))
         throw Error::short_data;
@@ -123,7 +130,9 @@ bool iccLUT16::read(iccEioBuffer* buffer, bool smoothing) {
     return false;
 }
 
-bool iccLUT16::rewrites_lab_input() const { return eight_bit_ && input_space_ == lab; }
+bool iccLUT16::rewrites_lab_input() const {
+    return eight_bit_ && input_space_ == lab;
+}
 
 int iccLUT16::written_input_entries() const {
     return rewrites_lab_input() ? std::max(input_entries_, lab_written_entries) : input_entries_;

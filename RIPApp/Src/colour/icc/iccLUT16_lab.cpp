@@ -35,7 +35,9 @@ std::vector<uint16_t> resample(const Lirp16& table, int n, Map map) {
     return entries;
 }
 
-uint16_t unchanged(uint16_t v) { return v; }
+uint16_t unchanged(uint16_t v) {
+    return v;
+}
 
 } // namespace
 

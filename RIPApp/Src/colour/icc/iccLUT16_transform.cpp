@@ -21,17 +21,22 @@ inline uint8_t lab_to8(uint16_t v) {
     return uint8_t(std::min(255u, (v + 128u) / 256u));
 }
 
-uint16_t clamped16(double v) { return uint16_t(std::lround(std::clamp(v, 0.0, 65535.0))); }
+uint16_t clamped16(double v) {
+    return uint16_t(std::lround(std::clamp(v, 0.0, 65535.0)));
+}
 
 } // namespace
 
 void iccLUT16::apply_matrix(const uint16_t* in, uint16_t* out) const {
     for (size_t r = 0; r < 3; ++r)
-        out[r] = clamped16(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] + matrix_[3 * r + 2] * in[2]);
+        out[r] = clamped16(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] +
+                           matrix_[3 * r + 2] * in[2]);
 }
 
 size_t iccLUT16::legacy_lab_inputs() const {
-    return input_space_ == lab && !eight_bit_ ? std::min<size_t>(size_t(input_channels_), lab_channels) : 0;
+    return input_space_ == lab && !eight_bit_
+               ? std::min<size_t>(size_t(input_channels_), lab_channels)
+               : 0;
 }
 
 bool iccLUT16::transform_16(const uint16_t* in, uint16_t* out) {
@@ -72,7 +77,8 @@ bool iccLUT16::transform_8(const uint8_t* in, uint8_t* out) {
     }
     const size_t lab_in = legacy_lab_inputs();
     if (applies_matrix_) {
-        const uint16_t wide[3] = {uint16_t(257 * kept[0]), uint16_t(257 * kept[1]), uint16_t(257 * kept[2])};
+        const uint16_t wide[3] = {uint16_t(257 * kept[0]), uint16_t(257 * kept[1]),
+                                  uint16_t(257 * kept[2])};
         uint16_t mixed[3];
         apply_matrix(wide, mixed);
         for (size_t i = 0; i < n; ++i)
@@ -95,7 +101,8 @@ bool iccLUT16::transform_8(const uint8_t* in, uint8_t* out) {
     return true;
 }
 
-bool iccLUT16::transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) {
+bool iccLUT16::transform_8_run(const uint8_t* in, uint8_t* out, int count, int in_stride,
+                               int out_stride) {
     const size_t m = size_t(output_channels_);
     bool result = true;
     for (int p = 0; p < count; ++p, in += in_stride, out += out_stride) {
@@ -121,7 +128,8 @@ bool iccLUT16::transform_16_to_8(const uint16_t* in, uint8_t* out) {
     const size_t m = out16_scratch_.size();
     const size_t lab_out = output_space_ == lab ? std::min<size_t>(m, lab_channels) : 0;
     for (size_t o = 0; o < m; ++o)
-        out[o] = o < lab_out ? lab_to8(out16_scratch_[o]) : uint8_t((out16_scratch_[o] + 128u) / 257u);
+        out[o] =
+            o < lab_out ? lab_to8(out16_scratch_[o]) : uint8_t((out16_scratch_[o] + 128u) / 257u);
     return ok;
 }
 
@@ -131,7 +139,8 @@ bool iccLUT16::evaluate(const double* in, double* out) {
         double mixed[3];
         if (applies_matrix_) {
             for (size_t r = 0; r < 3; ++r)
-                mixed[r] = std::clamp(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] + matrix_[3 * r + 2] * in[2],
+                mixed[r] = std::clamp(matrix_[3 * r] * in[0] + matrix_[3 * r + 1] * in[1] +
+                                          matrix_[3 * r + 2] * in[2],
                                       0.0, 65535.0);
             in = mixed;
         }

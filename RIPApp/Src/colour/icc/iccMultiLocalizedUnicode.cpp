@@ -24,7 +24,8 @@ void iccMultiLocalizedUnicode::read_records(iccEioBuffer& buffer) {
     uint32_t type = 0, reserved = 0, count = 0, size = 0;
     buffer.read_u32(type);
     need(type == icc_signature("mluc"));
-    need(buffer.read_u32s(&reserved, 1) && buffer.read_u32s(&count, 1) && buffer.read_u32s(&size, 1));
+    need(buffer.read_u32s(&reserved, 1) && buffer.read_u32s(&count, 1) &&
+         buffer.read_u32s(&size, 1));
     need(size == record_size);
     entries_.clear();
     // Every record must lie inside the tag, so the count is bounded by its size.
@@ -34,14 +35,16 @@ void iccMultiLocalizedUnicode::read_records(iccEioBuffer& buffer) {
         need(buffer.seek(records_start + record_size * i));
         uint8_t codes[4];
         uint32_t length = 0, offset = 0;
-        need(buffer.read_bytes(codes, 4) && buffer.read_u32s(&length, 1) && buffer.read_u32s(&offset, 1));
+        need(buffer.read_bytes(codes, 4) && buffer.read_u32s(&length, 1) &&
+             buffer.read_u32s(&offset, 1));
         need(length % 2 == 0);
         // A text outside the tag fails the read rather than reading from
         // wherever the buffer happens to stand.
         need(offset <= buffer.capacity() && length <= buffer.capacity() - offset);
 
         Entry entry{std::string(reinterpret_cast<const char*>(codes), 2),
-                    std::string(reinterpret_cast<const char*>(codes + 2), 2), {}};
+                    std::string(reinterpret_cast<const char*>(codes + 2), 2),
+                    {}};
         if (length > 0) {
             need(buffer.seek(offset));
             std::u16string units(length / 2, u'\0');
@@ -69,7 +72,8 @@ bool iccMultiLocalizedUnicode::read(iccEioBuffer* buffer) {
     return false;
 }
 
-const std::wstring& iccMultiLocalizedUnicode::lookup(std::string_view language, std::string_view country) {
+const std::wstring& iccMultiLocalizedUnicode::lookup(std::string_view language,
+                                                     std::string_view country) {
     result_.clear();
     for (const auto& entry : entries_)
         if (entry.language == language && entry.country == country) {

@@ -17,8 +17,12 @@ constexpr uint32_t para_type = icc_signature("para");
 constexpr int32_t fixed_one = 65536;
 constexpr int max_parameters = 7;
 
-double to_double(int32_t fixed) { return fixed / 65536.0; }
-int32_t to_fixed(double value) { return icc_fixed::truncate_half_up(value * 65536.0); }
+double to_double(int32_t fixed) {
+    return fixed / 65536.0;
+}
+int32_t to_fixed(double value) {
+    return icc_fixed::truncate_half_up(value * 65536.0);
+}
 
 } // namespace
 
@@ -54,10 +58,18 @@ void iccParametricCurve::sample() {
             const double x = i / 255.0;
             double y;
             switch (function_type_) {
-            case 1: y = x >= -b / a ? std::pow(a * x + b, g) : 0; break;
-            case 2: y = x >= -b / a ? std::pow(a * x + b, g) + c : c; break;
-            case 3: y = x < d ? c * x : std::pow(a * x + b, g); break;
-            default: y = x >= d ? std::pow(a * x + b, g) + e : c * x + f; break;
+            case 1:
+                y = x >= -b / a ? std::pow(a * x + b, g) : 0;
+                break;
+            case 2:
+                y = x >= -b / a ? std::pow(a * x + b, g) + c : c;
+                break;
+            case 3:
+                y = x < d ? c * x : std::pow(a * x + b, g);
+                break;
+            default:
+                y = x >= d ? std::pow(a * x + b, g) + e : c * x + f;
+                break;
             }
             table[i] = icc_trc::to_entry(y);
         }
@@ -66,7 +78,8 @@ void iccParametricCurve::sample() {
         throw Error::table_failed;
 }
 
-bool iccParametricCurve::set_parameters(uint16_t function_type, const int32_t* parameters, int count) {
+bool iccParametricCurve::set_parameters(uint16_t function_type, const int32_t* parameters,
+                                        int count) {
     try {
         function_type_ = function_type;
         parameters_.clear();
@@ -87,8 +100,8 @@ bool iccParametricCurve::read(iccEioBuffer* buffer) {
         uint32_t type = 0, reserved;
         uint16_t function = 0, reserved16;
         buffer->read_u32(type);
-        if (type == para_type && buffer->read_u32s(&reserved, 1) && buffer->read_u16s(&function, 1) &&
-            buffer->read_u16s(&reserved16, 1)) {
+        if (type == para_type && buffer->read_u32s(&reserved, 1) &&
+            buffer->read_u16s(&function, 1) && buffer->read_u16s(&reserved16, 1)) {
             const int count = parameter_count(function);
             uint32_t words[max_parameters];
             if (buffer->read_u32s(words, uint32_t(count))) {
@@ -143,8 +156,9 @@ std::unique_ptr<iccTrc> iccParametricCurve::invert() const {
             const int32_t c_fixed = p.size() == 4 ? p[3] : 0;
             const double c = to_double(c_fixed);
             const double a_inv = std::pow(a, -gd);
-            const int32_t inverse[] = {to_fixed(1.0 / gd), to_fixed(a_inv), to_fixed(-c * a_inv), 0,
-                                       c_fixed,            to_fixed(-b / a), to_fixed(-b / a)};
+            const int32_t inverse[] = {
+                to_fixed(1.0 / gd), to_fixed(a_inv), to_fixed(-c * a_inv), 0, c_fixed,
+                to_fixed(-b / a),   to_fixed(-b / a)};
             auto curve = std::make_unique<iccParametricCurve>();
             return curve->set_parameters(4, inverse, 7) ? std::move(curve) : nullptr;
         }

@@ -93,7 +93,8 @@ void iccPortableIO::read_tag_table() {
     const uint32_t n = big_endian(count_bytes);
     // The table must lie in the file, and every offset the profile can hold is
     // 32-bit: a count whose table passes either is refused.
-    if (n > (input_size_ - table_start) / entry_size || table_start + uint64_t(entry_size) * n > most)
+    if (n > (input_size_ - table_start) / entry_size ||
+        table_start + uint64_t(entry_size) * n > most)
         throw Error::short_file;
     std::vector<uint8_t> table(size_t(entry_size) * n);
     read_input(table_start, table.data(), table.size());
@@ -101,7 +102,8 @@ void iccPortableIO::read_tag_table() {
 
     for (uint32_t k = 0; k < n; ++k) {
         const uint8_t* entry = &table[size_t(k) * entry_size];
-        const uint32_t signature = big_endian(entry), offset = big_endian(entry + 4), size = big_endian(entry + 8);
+        const uint32_t signature = big_endian(entry), offset = big_endian(entry + 4),
+                       size = big_endian(entry + 8);
         // Data outside the file (or inside the header and table) cannot be a
         // tag: the entry is left out, as if the table did not hold it.
         if (offset < data_base_ || offset > input_size_ || size > input_size_ - offset ||
@@ -117,7 +119,8 @@ void iccPortableIO::read_tag_table() {
         if (!added.data) {
             added.data = std::make_shared<Block>();
             added.data->size = size;
-            tag_data_length_ = uint32_t(std::max<uint64_t>(tag_data_length_, padded(uint64_t(added.offset) + size)));
+            tag_data_length_ = uint32_t(
+                std::max<uint64_t>(tag_data_length_, padded(uint64_t(added.offset) + size)));
         }
         directory_.push_back(std::move(added));
     }
@@ -198,7 +201,8 @@ bool iccPortableIO::set_header_data(const uint8_t* data) {
     return true;
 }
 
-bool iccPortableIO::get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data, uint32_t& size) {
+bool iccPortableIO::get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data,
+                                 uint32_t& size) {
     size = 0;
     TagEntry* entry = find(signature);
     if (!entry)
@@ -246,7 +250,9 @@ bool iccPortableIO::put_tag_data(uint32_t signature, const uint8_t* data, uint32
                     if (entry.offset > removed_at)
                         // An entry inside the removed block (a damaged table)
                         // keeps its place in the order at the block's offset.
-                        entry.offset = entry.offset - removed_at >= freed ? entry.offset - uint32_t(freed) : removed_at;
+                        entry.offset = entry.offset - removed_at >= freed
+                                           ? entry.offset - uint32_t(freed)
+                                           : removed_at;
                 tag_data_length_ -= uint32_t(freed);
             }
             directory_.erase(directory_.begin() + (existing - directory_.data()));

@@ -54,7 +54,8 @@ public:
     bool has_tag(uint32_t signature) override;
     bool get_header_data(std::unique_ptr<uint8_t[]>& data) override;
     bool set_header_data(const uint8_t* data) override;
-    bool get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data, uint32_t& size) override;
+    bool get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data,
+                      uint32_t& size) override;
     bool put_tag_data(uint32_t signature, const uint8_t* data, uint32_t size) override;
 
     State state() const { return state_; }

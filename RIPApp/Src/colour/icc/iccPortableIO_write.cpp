@@ -69,7 +69,8 @@ bool iccPortableIO::write_file(const std::string& path) {
 std::vector<const iccPortableIO::TagEntry*> iccPortableIO::lay_out() {
     std::vector<TagEntry*> firsts;
     for (TagEntry& entry : directory_)
-        if (std::none_of(firsts.begin(), firsts.end(), [&](const TagEntry* f) { return f->data == entry.data; }))
+        if (std::none_of(firsts.begin(), firsts.end(),
+                         [&](const TagEntry* f) { return f->data == entry.data; }))
             firsts.push_back(&entry);
     std::stable_sort(firsts.begin(), firsts.end(),
                      [](const TagEntry* a, const TagEntry* b) { return a->offset < b->offset; });
@@ -82,7 +83,8 @@ std::vector<const iccPortableIO::TagEntry*> iccPortableIO::lay_out() {
                 entry.offset = uint32_t(offset);
         blocks.push_back(first);
         offset += size;
-        if (table_start + uint64_t(entry_size) * directory_.size() + offset > std::numeric_limits<uint32_t>::max())
+        if (table_start + uint64_t(entry_size) * directory_.size() + offset >
+            std::numeric_limits<uint32_t>::max())
             throw Error::bad_state;
     }
     tag_data_length_ = uint32_t(offset);
@@ -125,7 +127,8 @@ void iccPortableIO::write_profile() {
 
     if (!output_.is_open() && output_.open(output_path_) != 0)
         throw Error::open_failed;
-    bool ok = output_.write(header.data(), header.size()) == 0 && output_.write(table.data(), table.size()) == 0;
+    bool ok = output_.write(header.data(), header.size()) == 0 &&
+              output_.write(table.data(), table.size()) == 0;
     for (const TagEntry* block : blocks) {
         const std::vector<uint8_t>& bytes = block->data->bytes;
         ok = ok && output_.write(bytes.data(), bytes.size()) == 0 &&

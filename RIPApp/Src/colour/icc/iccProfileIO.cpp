@@ -37,7 +37,8 @@ template <typename Object>
 bool read_object(iccProfileIO& io, uint32_t signature, std::unique_ptr<Object>& object) {
     try {
         Object& target = made(object);
-        return decode_tag(io, signature, [&](iccEioBuffer& buffer, uint32_t) { return target.read(&buffer); });
+        return decode_tag(io, signature,
+                          [&](iccEioBuffer& buffer, uint32_t) { return target.read(&buffer); });
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -54,10 +55,18 @@ bool write_head(iccEioBuffer& buffer, uint32_t type) {
     return buffer.write_u32s(head, 2);
 }
 
-bool transfer(iccEioBuffer& buffer, uint8_t* values, uint32_t count) { return buffer.read_bytes(values, count); }
-bool transfer(iccEioBuffer& buffer, uint16_t* values, uint32_t count) { return buffer.read_u16s(values, count); }
-bool transfer(iccEioBuffer& buffer, const uint8_t* values, uint32_t count) { return buffer.write_bytes(values, count); }
-bool transfer(iccEioBuffer& buffer, const uint16_t* values, uint32_t count) { return buffer.write_u16s(values, count); }
+bool transfer(iccEioBuffer& buffer, uint8_t* values, uint32_t count) {
+    return buffer.read_bytes(values, count);
+}
+bool transfer(iccEioBuffer& buffer, uint16_t* values, uint32_t count) {
+    return buffer.read_u16s(values, count);
+}
+bool transfer(iccEioBuffer& buffer, const uint8_t* values, uint32_t count) {
+    return buffer.write_bytes(values, count);
+}
+bool transfer(iccEioBuffer& buffer, const uint16_t* values, uint32_t count) {
+    return buffer.write_u16s(values, count);
+}
 
 // The values after the 8-byte head, as many whole ones as the tag holds; true
 // only for the array's own type with one value at least.
@@ -81,10 +90,13 @@ bool read_array(iccProfileIO& io, uint32_t signature, uint32_t type, std::vector
 }
 
 template <typename Value>
-bool write_array(iccProfileIO& io, uint32_t signature, uint32_t type, std::span<const Value> values) {
-    return encode_tag(io, signature, head_size + sizeof(Value) * uint64_t(values.size()), [&](iccEioBuffer& buffer) {
-        return write_head(buffer, type) && transfer(buffer, values.data(), uint32_t(values.size()));
-    });
+bool write_array(iccProfileIO& io, uint32_t signature, uint32_t type,
+                 std::span<const Value> values) {
+    return encode_tag(io, signature, head_size + sizeof(Value) * uint64_t(values.size()),
+                      [&](iccEioBuffer& buffer) {
+                          return write_head(buffer, type) &&
+                                 transfer(buffer, values.data(), uint32_t(values.size()));
+                      });
 }
 
 } // namespace
@@ -150,7 +162,8 @@ bool iccProfileIO::write_header(const iccHeader& header) {
     return header.write(&buffer) && set_header_data(bytes);
 }
 
-bool iccProfileIO::read_description(uint32_t signature, std::unique_ptr<iccDescription>& description) {
+bool iccProfileIO::read_description(uint32_t signature,
+                                    std::unique_ptr<iccDescription>& description) {
     return read_object(*this, signature, description);
 }
 
@@ -158,11 +171,13 @@ bool iccProfileIO::write_description(uint32_t signature, const iccDescription& d
     return write_object(*this, signature, description);
 }
 
-bool iccProfileIO::read_multi_localized(uint32_t signature, std::unique_ptr<iccMultiLocalizedUnicode>& text) {
+bool iccProfileIO::read_multi_localized(uint32_t signature,
+                                        std::unique_ptr<iccMultiLocalizedUnicode>& text) {
     return read_object(*this, signature, text);
 }
 
-bool iccProfileIO::read_sequence_desc(uint32_t signature, std::unique_ptr<iccSequenceDesc>& sequence) {
+bool iccProfileIO::read_sequence_desc(uint32_t signature,
+                                      std::unique_ptr<iccSequenceDesc>& sequence) {
     return read_object(*this, signature, sequence);
 }
 
@@ -208,7 +223,8 @@ bool iccProfileIO::read_date_time(uint32_t signature, DateTime& values) {
 
 bool iccProfileIO::write_date_time(uint32_t signature, const DateTime& values) {
     return encode_tag(*this, signature, head_size + 2 * values.size(), [&](iccEioBuffer& buffer) {
-        return write_head(buffer, date_time_type) && buffer.write_u16s(values.data(), uint32_t(values.size()));
+        return write_head(buffer, date_time_type) &&
+               buffer.write_u16s(values.data(), uint32_t(values.size()));
     });
 }
 

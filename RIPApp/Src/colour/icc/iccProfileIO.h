@@ -59,7 +59,8 @@ public:
     virtual bool get_header_data(std::unique_ptr<uint8_t[]>& data) = 0;
     virtual bool set_header_data(const uint8_t* data) = 0;
     // An absent signature answers false and leaves the pointer as it was.
-    virtual bool get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data, uint32_t& size) = 0;
+    virtual bool get_tag_data(uint32_t signature, std::unique_ptr<uint8_t[]>& data,
+                              uint32_t& size) = 0;
     virtual bool put_tag_data(uint32_t signature, const uint8_t* data, uint32_t size) = 0;
 
     // Parses the header bytes and stores them back normalised; the header's

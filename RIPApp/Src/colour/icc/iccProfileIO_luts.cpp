@@ -59,10 +59,12 @@ bool iccProfileIO::read_lut16(uint32_t signature, std::unique_ptr<iccLUT16>& lut
 }
 
 bool iccProfileIO::write_lut16(uint32_t signature, const iccLUT16& lut) {
-    return encode_tag(*this, signature, lut.encoded_size(), [&](iccEioBuffer& buffer) { return lut.write(&buffer); });
+    return encode_tag(*this, signature, lut.encoded_size(),
+                      [&](iccEioBuffer& buffer) { return lut.write(&buffer); });
 }
 
-bool iccProfileIO::read_lut_atob(uint32_t signature, std::unique_ptr<vcIccLutType>& lut, bool smoothing) {
+bool iccProfileIO::read_lut_atob(uint32_t signature, std::unique_ptr<vcIccLutType>& lut,
+                                 bool smoothing) {
     know_spaces();
     try {
         if (!lut)
@@ -73,7 +75,8 @@ bool iccProfileIO::read_lut_atob(uint32_t signature, std::unique_ptr<vcIccLutTyp
     return read_into(*this, signature, lut, smoothing);
 }
 
-bool iccProfileIO::read_lut_btoa(uint32_t signature, std::unique_ptr<vcIccLutType>& lut, bool smoothing) {
+bool iccProfileIO::read_lut_btoa(uint32_t signature, std::unique_ptr<vcIccLutType>& lut,
+                                 bool smoothing) {
     know_spaces();
     try {
         if (!lut) {

@@ -60,8 +60,8 @@ bool iccSequenceDesc::read_records(iccEioBuffer& buffer) {
         const bool manufacturer_read = manufacturer_description.read(&buffer);
         skip_alignment(buffer, 0);
         const bool model_read = model_description.read(&buffer);
-        const bool added = add_record(fixed[0], fixed[1], fixed[2], fixed[3], fixed[4], manufacturer_description,
-                                      model_description);
+        const bool added = add_record(fixed[0], fixed[1], fixed[2], fixed[3], fixed[4],
+                                      manufacturer_description, model_description);
         all_read = all_read && manufacturer_read && model_read && added;
     }
     return all_read;
@@ -93,7 +93,8 @@ bool iccSequenceDesc::write(iccEioBuffer* buffer) const {
 uint32_t iccSequenceDesc::encoded_size() const {
     uint32_t size = 12;
     for (const auto& r : records_)
-        size += fixed_record_size + r.manufacturer_description.encoded_size() + r.model_description.encoded_size();
+        size += fixed_record_size + r.manufacturer_description.encoded_size() +
+                r.model_description.encoded_size();
     return size;
 }
 
@@ -102,8 +103,12 @@ bool iccSequenceDesc::add_record(uint32_t manufacturer, uint32_t model, uint32_t
                                  const iccDescription& manufacturer_description,
                                  const iccDescription& model_description) {
     try {
-        records_.push_back(Record{manufacturer, model, {attributes_high, attributes_low}, technology,
-                                  manufacturer_description, model_description});
+        records_.push_back(Record{manufacturer,
+                                  model,
+                                  {attributes_high, attributes_low},
+                                  technology,
+                                  manufacturer_description,
+                                  model_description});
         return true;
     } catch (const std::bad_alloc&) {
         return false;

@@ -32,8 +32,9 @@ public:
     bool write(iccEioBuffer* buffer) const;
     uint32_t encoded_size() const;
 
-    bool add_record(uint32_t manufacturer, uint32_t model, uint32_t attributes_high, uint32_t attributes_low,
-                    uint32_t technology, const iccDescription& manufacturer_description,
+    bool add_record(uint32_t manufacturer, uint32_t model, uint32_t attributes_high,
+                    uint32_t attributes_low, uint32_t technology,
+                    const iccDescription& manufacturer_description,
                     const iccDescription& model_description);
     // The maker, model and attributes of a default header, technology 0 and two
     // default descriptions.

@@ -40,7 +40,8 @@ std::unique_ptr<iccTrc> clone_icc_trc(const iccTrc* curve) {
         if (typeid(*curve) == typeid(iccCurve))
             return std::make_unique<iccCurve>(static_cast<const iccCurve&>(*curve));
         if (typeid(*curve) == typeid(iccParametricCurve))
-            return std::make_unique<iccParametricCurve>(static_cast<const iccParametricCurve&>(*curve));
+            return std::make_unique<iccParametricCurve>(
+                static_cast<const iccParametricCurve&>(*curve));
     } catch (const std::bad_alloc&) {
     }
     return nullptr;

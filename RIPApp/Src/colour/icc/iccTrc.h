@@ -29,7 +29,9 @@ public:
     // A new curve, or null when the curve has no inverse.
     virtual std::unique_ptr<iccTrc> invert() const = 0;
 
-    bool set_table(const uint16_t* entries, uint32_t count) { return lirp_.set_table(entries, count); }
+    bool set_table(const uint16_t* entries, uint32_t count) {
+        return lirp_.set_table(entries, count);
+    }
     uint32_t get_table(uint16_t* entries) const { return lirp_.get_table(entries); }
     const Lirp16& lirp() const { return lirp_; }
 

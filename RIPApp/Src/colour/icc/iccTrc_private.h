@@ -10,7 +10,9 @@
 namespace icc_trc {
 
 // Bytes from the position to the next multiple of 4.
-inline uint32_t padding(uint32_t position) { return (4 - position % 4) % 4; }
+inline uint32_t padding(uint32_t position) {
+    return (4 - position % 4) % 4;
+}
 
 // Tags as profiles store them may end without their last padding, so the
 // padding is consumed only as far as the buffer holds it.
@@ -25,7 +27,9 @@ inline bool write_padding(iccEioBuffer& buffer) {
     return buffer.write_bytes(zeros, padding(buffer.position()));
 }
 
-inline uint32_t round_up4(uint32_t size) { return size + padding(size); }
+inline uint32_t round_up4(uint32_t size) {
+    return size + padding(size);
+}
 
 constexpr int power_samples = 256;
 

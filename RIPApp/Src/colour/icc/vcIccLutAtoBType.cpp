@@ -24,7 +24,8 @@ vcIccLutAtoBType::vcIccLutAtoBType(uint32_t input_space, uint32_t output_space)
 }
 
 bool vcIccLutAtoBType::accepts_type(uint32_t type) const {
-    return type == icc_signature("mAB ") || type == icc_signature("mft1") || type == icc_signature("mft2");
+    return type == icc_signature("mAB ") || type == icc_signature("mft1") ||
+           type == icc_signature("mft2");
 }
 
 void vcIccLutAtoBType::size_input_buffers() {

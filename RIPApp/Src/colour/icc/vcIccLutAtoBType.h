@@ -28,7 +28,8 @@ public:
 
 private:
     template <typename Value>
-    bool run_elements(const Value* in, Value* out, std::vector<Value>& a_side, std::vector<Value>& b_side);
+    bool run_elements(const Value* in, Value* out, std::vector<Value>& a_side,
+                      std::vector<Value>& b_side);
 
     std::vector<uint16_t> a_side16_;
     std::vector<double> a_side_real_;

@@ -22,7 +22,8 @@ vcIccLutBtoAType::vcIccLutBtoAType(uint32_t input_space, uint32_t output_space)
 }
 
 bool vcIccLutBtoAType::accepts_type(uint32_t type) const {
-    return type == icc_signature("mBA ") || type == icc_signature("mft1") || type == icc_signature("mft2");
+    return type == icc_signature("mBA ") || type == icc_signature("mft1") ||
+           type == icc_signature("mft2");
 }
 
 void vcIccLutBtoAType::size_input_buffers() {

@@ -28,7 +28,8 @@ public:
 
 private:
     template <typename Value>
-    bool run_elements(const Value* in, Value* out, std::vector<Value>& b_side, std::vector<Value>& a_side);
+    bool run_elements(const Value* in, Value* out, std::vector<Value>& b_side,
+                      std::vector<Value>& a_side);
 
     std::vector<uint16_t> b_side16_;
     std::vector<double> b_side_real_;

@@ -27,10 +27,8 @@ uint32_t known_or_none(uint32_t space) {
 } // namespace
 
 vcIccLutType::vcIccLutType(uint32_t input_space, uint32_t output_space)
-    : input_space_(known_or_none(input_space)),
-      output_space_(known_or_none(output_space)),
-      input_channels_(channels_of(input_space)),
-      output_channels_(channels_of(output_space)),
+    : input_space_(known_or_none(input_space)), output_space_(known_or_none(output_space)),
+      input_channels_(channels_of(input_space)), output_channels_(channels_of(output_space)),
       tag_type_(icc_no_signature) {}
 
 vcIccLutType::~vcIccLutType() = default;
@@ -148,7 +146,8 @@ bool vcIccLutType::set_matrix(const int32_t* values) {
 bool vcIccLutType::set_clut(const MdGrid16* grid) {
     clut_.reset();
     grid_counts_.fill(0);
-    if (grid && grid->is_valid() && grid->inputs() == input_channels_ && grid->outputs() == output_channels_) {
+    if (grid && grid->is_valid() && grid->inputs() == input_channels_ &&
+        grid->outputs() == output_channels_) {
         clut_ = clone_md_grid16(grid);
         if (clut_ && clut_->is_valid())
             for (int k = 0; k < input_channels_; ++k)
@@ -168,14 +167,15 @@ bool vcIccLutType::curves_fill(const CurveArray& curves, int channels) const {
     if (curves.empty())
         return true;
     return curves.size() == size_t(channels) &&
-           std::all_of(curves.begin(), curves.end(), [](const auto& curve) { return curve != nullptr; });
+           std::all_of(curves.begin(), curves.end(),
+                       [](const auto& curve) { return curve != nullptr; });
 }
 
 bool vcIccLutType::validate() {
     cache16_.forget();
     cache8_.forget();
-    const bool b = !b_curves_.empty(), m = !m_curves_.empty(), x = !matrix_.empty(), c = clut_ != nullptr,
-               a = !a_curves_.empty();
+    const bool b = !b_curves_.empty(), m = !m_curves_.empty(), x = !matrix_.empty(),
+               c = clut_ != nullptr, a = !a_curves_.empty();
     const bool three = b_side_channels() == 3;
     const bool form = (b && !x && !m && !c && !a && input_space_ == output_space_) ||
                       (b && x && m && !c && !a && three) || (b && c && a && !x && !m) ||
@@ -183,7 +183,8 @@ bool vcIccLutType::validate() {
     // Beyond the forms: every present curve array has one curve per channel of
     // its side, and the CLUT maps this LUT's channels, so that no evaluation
     // meets an empty slot or runs past a buffer.
-    const bool complete = curves_fill(a_curves_, a_side_channels()) && curves_fill(m_curves_, b_side_channels()) &&
+    const bool complete = curves_fill(a_curves_, a_side_channels()) &&
+                          curves_fill(m_curves_, b_side_channels()) &&
                           curves_fill(b_curves_, b_side_channels()) &&
                           (!c || (clut_->is_valid() && clut_->inputs() == input_channels_ &&
                                   clut_->outputs() == output_channels_));
@@ -206,7 +207,8 @@ void vcIccLutType::apply_matrix(uint16_t* values) const {
         return;
     const double x0 = values[0], x1 = values[1], x2 = values[2];
     for (size_t k = 0; k < 3; ++k) {
-        const double v = matrix_[3 * k] * x0 + matrix_[3 * k + 1] * x1 + matrix_[3 * k + 2] * x2 + matrix_[9 + k];
+        const double v = matrix_[3 * k] * x0 + matrix_[3 * k + 1] * x1 + matrix_[3 * k + 2] * x2 +
+                         matrix_[9 + k];
         values[k] = uint16_t(std::clamp(icc_fixed::truncate_half_up(v), 0, 65535));
     }
 }
@@ -216,7 +218,8 @@ void vcIccLutType::apply_matrix(double* values) const {
         return;
     const double x0 = values[0], x1 = values[1], x2 = values[2];
     for (size_t k = 0; k < 3; ++k)
-        values[k] = matrix_[3 * k] * x0 + matrix_[3 * k + 1] * x1 + matrix_[3 * k + 2] * x2 + matrix_[9 + k];
+        values[k] = matrix_[3 * k] * x0 + matrix_[3 * k + 1] * x1 + matrix_[3 * k + 2] * x2 +
+                    matrix_[9 + k];
 }
 
 void vcIccLutType::apply_mft_matrix(uint16_t* values) const {

@@ -89,9 +89,11 @@ public:
     bool transform_16(const uint16_t* in, uint16_t* out);
     bool transform_8(const uint8_t* in, uint8_t* out);
     // Strides in 16-bit samples. Once a pixel fails, it and the rest are zero.
-    bool transform_16_pixels(const uint16_t* in, uint16_t* out, int count, int in_stride, int out_stride);
+    bool transform_16_pixels(const uint16_t* in, uint16_t* out, int count, int in_stride,
+                             int out_stride);
     // Strides in bytes.
-    bool transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride);
+    bool transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride,
+                            int out_stride);
 
     uint32_t input_space() const { return input_space_; }
     uint32_t output_space() const { return output_space_; }
@@ -122,7 +124,8 @@ protected:
     static bool interpolate(MdGrid16& grid, const double* in, double* out);
 
     bool read_lut_ab(iccEioBuffer& buffer, bool smoothing);
-    bool read_curve_set(iccEioBuffer& buffer, uint32_t offset, int count, CurveArray& curves, bool smoothing);
+    bool read_curve_set(iccEioBuffer& buffer, uint32_t offset, int count, CurveArray& curves,
+                        bool smoothing);
     bool read_clut(iccEioBuffer& buffer, uint32_t offset);
     bool read_lut_mft(iccEioBuffer& buffer, bool smoothing);
 

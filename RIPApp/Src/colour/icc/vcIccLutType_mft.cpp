@@ -93,7 +93,11 @@ bool vcIccLutType::read_lut_mft_or_throw(iccEioBuffer& buffer, bool smoothing) {
         throw vcIccProfileReadError();
     const bool eight_bit = type == mft1;
     sixteen_bit_ = !eight_bit;
-    buffer.read_u32(reserved).read_u8(inputs).read_u8(outputs).read_u8(grid_points).read_u8(padding);
+    buffer.read_u32(reserved)
+        .read_u8(inputs)
+        .read_u8(outputs)
+        .read_u8(grid_points)
+        .read_u8(padding);
     if (inputs != input_channels_ || outputs != output_channels_)
         throw vcDataError();
     uint32_t matrix[9];
@@ -196,7 +200,8 @@ void vcIccLutType::adapt_lab_input() {
         // L* comes in full range: sample the legacy-range curve at 65280/65535.
         const uint64_t top = c == 0 ? 65280 : 65535, d = uint64_t(n - 1);
         for (int j = 0; j < n; ++j)
-            entries[size_t(j)] = curve->lirp().evaluate(uint16_t((uint64_t(j) * top * 2 + d) / (2 * d)));
+            entries[size_t(j)] =
+                curve->lirp().evaluate(uint16_t((uint64_t(j) * top * 2 + d) / (2 * d)));
         iccCurve resampled;
         if (!resampled.set_curve(entries.data(), n))
             throw std::bad_alloc();
@@ -214,8 +219,9 @@ void vcIccLutType::adapt_lab_output() {
         for (int o = 0; o < output_channels_; ++o)
             if (is_table_curve(output_curve(o)))
                 set_output_curve(o, mapped(*output_curve(o), [e](uint16_t t) {
-                                     return uint16_t(std::min<uint32_t>(65535, (65535u * t + e / 2) / e));
-                                 }).get());
+                                        return uint16_t(
+                                            std::min<uint32_t>(65535, (65535u * t + e / 2) / e));
+                                    }).get());
         return;
     }
     if (!clut_)
@@ -229,8 +235,9 @@ void vcIccLutType::adapt_lab_output() {
         for (int o = 1; o < output_channels_; ++o)
             if (is_table_curve(output_curve(o)))
                 set_output_curve(o, mapped(*output_curve(o), [](uint16_t t) {
-                                     return uint16_t(std::min<uint32_t>(65535, (257u * t + 128) / 256));
-                                 }).get());
+                                        return uint16_t(
+                                            std::min<uint32_t>(65535, (257u * t + 128) / 256));
+                                    }).get());
         return;
     }
     for (size_t k = 0; k < size; ++k)

@@ -87,8 +87,8 @@ void vcIccLutType::read_lut_ab_or_throw(iccEioBuffer& buffer, bool smoothing) {
         throw vcIccProfileReadError();
 }
 
-bool vcIccLutType::read_curve_set(iccEioBuffer& buffer, uint32_t offset, int count, CurveArray& curves,
-                                  bool smoothing) {
+bool vcIccLutType::read_curve_set(iccEioBuffer& buffer, uint32_t offset, int count,
+                                  CurveArray& curves, bool smoothing) {
     delete_curves(curves);
     if (offset == 0)
         return true;
@@ -130,8 +130,8 @@ bool vcIccLutType::read_clut(iccEioBuffer& buffer, uint32_t offset) {
 
 void vcIccLutType::read_clut_or_throw(iccEioBuffer& buffer, uint32_t offset) {
     uint8_t counts[max_grid_inputs], precision = 0, padding[3];
-    if (!buffer.seek(offset) || !buffer.read_bytes(counts, max_grid_inputs) || !buffer.read_bytes(&precision, 1) ||
-        !buffer.read_bytes(padding, 3))
+    if (!buffer.seek(offset) || !buffer.read_bytes(counts, max_grid_inputs) ||
+        !buffer.read_bytes(&precision, 1) || !buffer.read_bytes(padding, 3))
         throw vcIccProfileReadError();
     if (precision != 1 && precision != 2)
         throw vcIccProfileMiscError();

@@ -95,7 +95,8 @@ bool vcIccLutType::transform_16_pixels(const uint16_t* in, uint16_t* out, int co
     return result;
 }
 
-bool vcIccLutType::transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride, int out_stride) {
+bool vcIccLutType::transform_8_pixels(const uint8_t* in, uint8_t* out, int count, int in_stride,
+                                      int out_stride) {
     const bool direct = runs_on_copy();
     // A CMYK page is mostly runs of one colour (paper white above all), and
     // text is two colours taking turns: a pixel equal to one of the last two

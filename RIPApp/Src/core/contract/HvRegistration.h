@@ -44,7 +44,8 @@ extern "C" {
 // thread. host stays valid until after HvUnload returns; language is never
 // null. On false the plug-in leaves a terminated text of at most 63
 // characters in error_text.
-HV_PLUGIN_EXPORT bool HvLoad(IHvUnknown* host, const wchar_t* language, wchar_t* error_text, int32_t capacity);
+HV_PLUGIN_EXPORT bool HvLoad(IHvUnknown* host, const wchar_t* language, wchar_t* error_text,
+                             int32_t capacity);
 
 // A new object for one of the library's own registrations, with one
 // reference for the caller; null when it cannot be made.

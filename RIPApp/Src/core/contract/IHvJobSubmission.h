@@ -25,8 +25,8 @@ public:
                             const wchar_t* document_name, bool keep_job_name) = 0;
     // The stream for the job's data, with one reference for the caller, or
     // null.
-    virtual IHvSendData* SubmitStream(int32_t* job_id, int32_t unused,
-                                      const wchar_t* document_name, bool keep_job_name) = 0;
+    virtual IHvSendData* SubmitStream(int32_t* job_id, int32_t unused, const wchar_t* document_name,
+                                      bool keep_job_name) = 0;
 
 protected:
     ~IHvJobSubmission() = default;

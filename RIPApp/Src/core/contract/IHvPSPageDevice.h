@@ -1,8 +1,8 @@
 #pragma once
 // The page device of a job: 60 read-only values and the two records after
-// them, none set through the interface. Host page devices are built by the server; the interpreter hands
-// page devices back to the host's outputs, page set-ups and progress
-// callbacks. A text that is not set is the empty text, never null.
+// them, none set through the interface. Host page devices are built by the server; the interpreter
+// hands page devices back to the host's outputs, page set-ups and progress callbacks. A text that
+// is not set is the empty text, never null.
 //
 // Values the interpreter keeps for itself have neutral names after their
 // places.
@@ -14,13 +14,13 @@
 // Where the document's pages land on the media and which of them print: the
 // job's choices, as the host gives them to the interpreter.
 struct HvPagePlacement {
-    int32_t turn = 2;            // 1 turned by 90 degrees, 2 upright, 3 whichever fits the area
-    double scale = 1.0;          // 1.0 = 100 %
-    bool scale_to_fit = false;   // the largest scale that fits the area (at most 6.0) instead
+    int32_t turn = 2;          // 1 turned by 90 degrees, 2 upright, 3 whichever fits the area
+    double scale = 1.0;        // 1.0 = 100 %
+    bool scale_to_fit = false; // the largest scale that fits the area (at most 6.0) instead
     // The media's imageable area, points from its lower left corner: left,
     // bottom, right, top. The page is centred on it.
     double area[4] = {0, 0, 0, 0};
-    int32_t first_page = 0;      // counted from 1; both 0: every page
+    int32_t first_page = 0; // counted from 1; both 0: every page
     int32_t last_page = 0;
 
     bool operator==(const HvPagePlacement&) const = default;
@@ -31,8 +31,8 @@ public:
     static constexpr char interface_name_text[] = "IHvPSPageDevice";
     static constexpr const char* interface_name = interface_name_text;
 
-    virtual double GetPageWidth() = 0;            // points
-    virtual double GetPageHeight() = 0;           // points
+    virtual double GetPageWidth() = 0;  // points
+    virtual double GetPageHeight() = 0; // points
     virtual double GetMediaWeight() = 0;
     virtual const char* GetMediaClass() = 0;
     // The /LeadingEdge of the page size: 1 or 3 feed the long edge first.
@@ -43,7 +43,7 @@ public:
     // The /MediaPosition the interpreter's page device has, which a tray's
     // PPD code sets; -1 when it has none.
     virtual int32_t GetMediaPosition() = 0;
-    virtual double GetResolutionX() = 0;          // dots per inch
+    virtual double GetResolutionX() = 0; // dots per inch
     virtual double GetResolutionY() = 0;
     virtual bool IsDuplex() = 0;
     virtual bool IsTumble() = 0;
@@ -86,7 +86,7 @@ public:
     virtual int32_t GetJobSlugContents() = 0;
     virtual int32_t GetPlacementCode() = 0;
     virtual bool GetApprovedColorSettings() = 0;
-    virtual int32_t GetRotation() = 0;            // degrees
+    virtual int32_t GetRotation() = 0; // degrees
     virtual int32_t GetMarkPosition() = 0;
     virtual bool GetValue55() = 0;
     virtual bool GetValue56() = 0;

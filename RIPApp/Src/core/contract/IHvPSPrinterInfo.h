@@ -19,8 +19,7 @@ public:
                               double* media_weight, bool* b, int32_t, char* media_class,
                               int32_t class_length, int32_t* c, bool* d) = 0;
     // The output bin's name, cut to length - 1 characters and terminated.
-    virtual void GetOutputBin(int32_t index, char* name, int32_t length, int32_t* a,
-                              bool* b) = 0;
+    virtual void GetOutputBin(int32_t index, char* name, int32_t length, int32_t* a, bool* b) = 0;
     // Whether the printer's plug-in instance can print both sides.
     virtual bool DoesDuplexing() = 0;
 

@@ -44,8 +44,8 @@ public:
     virtual int32_t BeginPage(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
                               int32_t, int32_t, int32_t) = 0;
     virtual int32_t EndPage(int32_t* status) = 0;
-    virtual int32_t OutputFrame(int32_t, int32_t, int32_t, int32_t, const uint8_t*,
-                                const uint8_t*, const uint8_t*) = 0;
+    virtual int32_t OutputFrame(int32_t, int32_t, int32_t, int32_t, const uint8_t*, const uint8_t*,
+                                const uint8_t*) = 0;
     // Not called by the server.
     virtual void Reserved1() = 0;
     virtual int32_t OutputLine(int32_t, int32_t line, const uint8_t* data) = 0;

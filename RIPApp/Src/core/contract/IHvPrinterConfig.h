@@ -17,8 +17,8 @@ public:
     // About one input slot; *can_align comes preset to true and the slot is
     // offered for alignment unless the plug-in clears it.
     virtual void GetAlignmentInfo(const wchar_t* slot, wchar_t* text_a, int32_t capacity_a,
-                                  bool* flag_a, wchar_t* text_b, int32_t capacity_b,
-                                  bool* flag_b, bool* flag_c, bool* flag_d, bool* can_align) = 0;
+                                  bool* flag_a, wchar_t* text_b, int32_t capacity_b, bool* flag_b,
+                                  bool* flag_c, bool* flag_d, bool* can_align) = 0;
     // A saved alignment; a larger time stamp is newer.
     virtual bool SetPageAlignment(const wchar_t* tray, const wchar_t* media,
                                   const wchar_t* page_size, int32_t front_x, int32_t front_y,

@@ -22,15 +22,17 @@ Listener::Where read_server_settings() {
             if (port >= 0 && port <= 0xFFFF)
                 where.port = static_cast<uint16_t>(port);
             else
-                log_error_line(fmt::format(L"CIDDownloadPort {} is no TCP port; the CID-font download uses port {}.",
-                                           port, default_port));
+                log_error_line(fmt::format(
+                    L"CIDDownloadPort {} is no TCP port; the CID-font download uses port {}.", port,
+                    default_port));
         }
         std::vector<std::wstring> rejected;
         std::wstring peers;
         settings.get_string(L"CIDDownloadPeers", peers);
         where.peers = PeerList::parse(peers, &rejected);
         for (const std::wstring& entry : rejected)
-            log_error_line(fmt::format(L"CIDDownloadPeers: \"{}\" is no address and is left out.", entry));
+            log_error_line(
+                fmt::format(L"CIDDownloadPeers: \"{}\" is no address and is left out.", entry));
     } catch (...) {
         // Without the settings the receiver serves the local host only.
     }

@@ -27,7 +27,8 @@ constexpr uint32_t frame_limit = 16u << 20;
 constexpr int frame_time_limit_ms = 30000;
 
 uint32_t get_u32(const uint8_t* at) {
-    return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) | uint32_t(at[3]);
+    return (uint32_t(at[0]) << 24) | (uint32_t(at[1]) << 16) | (uint32_t(at[2]) << 8) |
+           uint32_t(at[3]);
 }
 
 // Waits for events on socket; an error or hang-up counts as ready, so that
@@ -79,7 +80,9 @@ bool make_nbp_record(const NbpName& name, std::array<uint8_t, nbp_record_size>& 
 Connection::Connection(int socket, const Listener& listener, std::string peer)
     : socket_(socket), listener_(listener), peer_(std::move(peer)) {}
 
-Connection::~Connection() { ::close(socket_); }
+Connection::~Connection() {
+    ::close(socket_);
+}
 
 bool Connection::make_non_blocking() {
     const int flags = ::fcntl(socket_, F_GETFL);
@@ -93,7 +96,9 @@ bool Connection::prime_read(int32_t size) {
     return true;
 }
 
-void Connection::shut_down() { ::shutdown(socket_, SHUT_RDWR); }
+void Connection::shut_down() {
+    ::shutdown(socket_, SHUT_RDWR);
+}
 
 bool Connection::read_exactly(char* buffer, size_t size) {
     size_t got = 0;
@@ -140,9 +145,10 @@ bool Connection::read_header() {
 Wait Connection::wait_readable(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!in_frame_) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        const Wait waited = poll_socket(socket_, POLLIN, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const Wait waited =
+            poll_socket(socket_, POLLIN, static_cast<int>(std::max<int64_t>(left.count(), 0)));
         if (waited != Wait::ready)
             return waited;
         if (!read_header())
@@ -155,7 +161,8 @@ int32_t Connection::receive(char* buffer, int32_t size, uint16_t& flags) {
     flags = 0;
     if (size <= 0 || !read_header())
         return -1;
-    const uint32_t wanted = std::min<uint32_t>(frame_left_, static_cast<uint32_t>(std::min(size, primed_)));
+    const uint32_t wanted =
+        std::min<uint32_t>(frame_left_, static_cast<uint32_t>(std::min(size, primed_)));
     if (!read_exactly(buffer, wanted))
         return -1;
     frame_left_ -= wanted;
@@ -169,7 +176,8 @@ Wait Connection::wait_writable(std::chrono::milliseconds limit) {
     return poll_socket(socket_, POLLOUT, static_cast<int>(limit.count()));
 }
 
-bool Connection::write_frame(uint8_t kind, const char* data, size_t length, uint16_t flags, bool& broken) {
+bool Connection::write_frame(uint8_t kind, const char* data, size_t length, uint16_t flags,
+                             bool& broken) {
     std::string frame(header_size, '\0');
     frame[0] = static_cast<char>(kind);
     frame[2] = static_cast<char>(flags >> 8);
@@ -180,7 +188,8 @@ bool Connection::write_frame(uint8_t kind, const char* data, size_t length, uint
     frame.append(data, length);
     size_t sent = 0;
     while (sent < frame.size()) {
-        const ssize_t result = ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+        const ssize_t result =
+            ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
         if (result >= 0) {
             sent += static_cast<size_t>(result);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
@@ -249,8 +258,9 @@ bool Listener::open(const Where& where) {
     socklen_t local_size = sizeof local;
     if (bound != 0 || ::getsockname(socket_, reinterpret_cast<sockaddr*>(&local), &local_size) != 0)
         return false;
-    port_ = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(local).sin6_port
-                                              : reinterpret_cast<const sockaddr_in&>(local).sin_port);
+    port_ =
+        ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(local).sin6_port
+                                          : reinterpret_cast<const sockaddr_in&>(local).sin_port);
     return true;
 }
 

@@ -156,7 +156,7 @@ public:
 private:
     mutable std::mutex lock_; // the socket, the status text
     int socket_ = -1;
-    int wake_ = -1;           // an eventfd that close signals
+    int wake_ = -1; // an eventfd that close signals
     std::atomic<bool> closed_{false};
     uint16_t port_ = 0;
     PeerList peers_;

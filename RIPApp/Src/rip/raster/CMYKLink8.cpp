@@ -22,7 +22,8 @@ std::unique_ptr<CMYKLink8> CMYKLink8::make(const vcIccLutType& transform) {
         return nullptr;
     for (int c = 0; c < channels; ++c)
         if (lut->input_table(c) == nullptr || lut->output_table(c) == nullptr ||
-            lut->input_table(c)->lirp().segments() == 0 || lut->output_table(c)->lirp().segments() == 0)
+            lut->input_table(c)->lirp().segments() == 0 ||
+            lut->output_table(c)->lirp().segments() == 0)
             return nullptr;
 
     std::unique_ptr<CMYKLink8> link(new CMYKLink8());
@@ -99,7 +100,8 @@ uint32_t CMYKLink8::evaluate(uint32_t packed_in) const {
             previous = current;
         }
         for (int o = 0; o < channels; ++o) {
-            const int64_t delta = step_is_power_of_two_ ? (acc[o] >> shift_) : acc[o] / int64_t(step_);
+            const int64_t delta =
+                step_is_power_of_two_ ? (acc[o] >> shift_) : acc[o] / int64_t(step_);
             values[o] = uint16_t(v0[o] + delta);
         }
     }

@@ -22,7 +22,8 @@ constexpr int cmyk_channels = 4;
 
 } // namespace
 
-ColorProcessor::ColorProcessor(std::vector<std::wstring> profiles, int32_t intent, int32_t mode) : mode_(mode) {
+ColorProcessor::ColorProcessor(std::vector<std::wstring> profiles, int32_t intent, int32_t mode)
+    : mode_(mode) {
     adjustment_.reset();
     if (set_up_by_mode(mode))
         return;
@@ -88,7 +89,8 @@ void ColorProcessor::make_transform(std::vector<std::wstring> profiles, int32_t 
     }
 }
 
-void ColorProcessor::use_device_link(const std::wstring& link_path, const std::wstring& adjustment_path) {
+void ColorProcessor::use_device_link(const std::wstring& link_path,
+                                     const std::wstring& adjustment_path) {
     device_link_ = read_device_link(link_path, cmyk_channels);
     if (!adjustment_path.empty()) {
         adjustment_.load(adjustment_path);
@@ -106,10 +108,10 @@ void ColorProcessor::transform_8(int32_t count, uint8_t* pixels) {
     check_initialised();
     if (pass_through_ || count <= 0)
         return;
-    const bool converted =
-        device_link_ ? device_link_->transform()->transform_8_pixels(pixels, pixels, count, cmyk_channels,
-                                                                     cmyk_channels)
-                     : engine_front_->transform_colors_8(pixels, pixels, count, cmyk_channels, cmyk_channels);
+    const bool converted = device_link_ ? device_link_->transform()->transform_8_pixels(
+                                              pixels, pixels, count, cmyk_channels, cmyk_channels)
+                                        : engine_front_->transform_colors_8(
+                                              pixels, pixels, count, cmyk_channels, cmyk_channels);
     if (!converted)
         pixels_failed();
     if (adjustment_on_)
@@ -120,10 +122,10 @@ void ColorProcessor::transform_16(int32_t count, uint16_t* pixels) {
     check_initialised();
     if (pass_through_ || count <= 0)
         return;
-    const bool converted =
-        device_link_ ? device_link_->transform()->transform_16_pixels(pixels, pixels, count, cmyk_channels,
-                                                                      cmyk_channels)
-                     : engine_front_->transform_colors_16(pixels, pixels, count, cmyk_channels, cmyk_channels);
+    const bool converted = device_link_ ? device_link_->transform()->transform_16_pixels(
+                                              pixels, pixels, count, cmyk_channels, cmyk_channels)
+                                        : engine_front_->transform_colors_16(
+                                              pixels, pixels, count, cmyk_channels, cmyk_channels);
     if (!converted)
         pixels_failed();
     if (adjustment_on_)

@@ -50,7 +50,8 @@ public:
 
 protected:
     virtual void make_transform(std::vector<std::wstring> profiles, int32_t intent);
-    virtual void use_device_link(const std::wstring& link_path, const std::wstring& adjustment_path);
+    virtual void use_device_link(const std::wstring& link_path,
+                                 const std::wstring& adjustment_path);
 
 private:
     // Mode 0, 1 or 2: what they mean whatever the constructor; false for the

@@ -11,7 +11,8 @@ constexpr int32_t converting_mode = 3;
 
 } // namespace
 
-ColorProcessorConversion::ColorProcessorConversion(std::vector<std::wstring> profiles, int32_t intent,
+ColorProcessorConversion::ColorProcessorConversion(std::vector<std::wstring> profiles,
+                                                   int32_t intent,
                                                    const std::wstring& adjustment_path)
     : intent_(intent) {
     // The processor takes an adjustment in place of the profile it was made
@@ -31,4 +32,6 @@ void ColorProcessorConversion::prepare(StdPoG&) {
         processor_ = std::make_unique<ColorProcessor>(std::move(chain_), intent_, converting_mode);
 }
 
-void ColorProcessorConversion::convert(uint8_t* pixels, int32_t count) { processor_->transform_8(count, pixels); }
+void ColorProcessorConversion::convert(uint8_t* pixels, int32_t count) {
+    processor_->transform_8(count, pixels);
+}

@@ -26,7 +26,8 @@ public:
     // profiles: one device-link file, or two or more for the engine's link;
     // adjustment_path: the colour target adjustment whose curves follow, or
     // empty. Raises what ColorProcessor raises for a device link.
-    ColorProcessorConversion(std::vector<std::wstring> profiles, int32_t intent, const std::wstring& adjustment_path);
+    ColorProcessorConversion(std::vector<std::wstring> profiles, int32_t intent,
+                             const std::wstring& adjustment_path);
     ~ColorProcessorConversion() override;
 
     void prepare(StdPoG& progress) override;

@@ -10,7 +10,8 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 
-std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& name_or_path, int input_channels) {
+std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& name_or_path,
+                                                int input_channels) {
     std::wstring path;
     RIPProfiles().find_profile_path(name_or_path, path);
     if (path.empty())

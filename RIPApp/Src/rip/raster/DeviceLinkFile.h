@@ -14,4 +14,5 @@ class iccDeviceLink;
 // osl_runtime_error with catalogue text 182 when the file cannot be opened
 // as a profile, 183 when it is no complete device link or its transform has
 // other channel counts.
-std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& name_or_path, int input_channels);
+std::unique_ptr<iccDeviceLink> read_device_link(const std::wstring& name_or_path,
+                                                int input_channels);

@@ -1,6 +1,7 @@
 #include "FrameBuffer.h"
 
-FrameBuffer::FrameBuffer(size_t size) : owned_(new uint8_t[size]()), data_(owned_.get()), size_(size) {}
+FrameBuffer::FrameBuffer(size_t size)
+    : owned_(new uint8_t[size]()), data_(owned_.get()), size_(size) {}
 
 FrameBuffer::FrameBuffer(uint8_t* memory, size_t size, std::function<void()> returned)
     : data_(memory), size_(size), returned_(std::move(returned)) {}

@@ -18,8 +18,8 @@ constexpr size_t process_planes = 4;
 // Far beyond any press sheet; keeps every size below in 64 bits.
 constexpr uint64_t max_plane_bytes = uint64_t{1} << 40;
 
-constexpr std::array<const wchar_t*, process_planes> process_plate_names = {L"Cyan", L"Magenta", L"Yellow",
-                                                                           L"Black"};
+constexpr std::array<const wchar_t*, process_planes> process_plate_names = {L"Cyan", L"Magenta",
+                                                                            L"Yellow", L"Black"};
 
 [[noreturn]] void plate_does_not_fit() {
     throw osl_runtime_error(get_text(plate_does_not_fit_text));
@@ -32,10 +32,12 @@ FrameModeSepsProcessor::FrameModeSepsProcessor(uint32_t release_time_limit_ms)
 
 FrameModeSepsProcessor::~FrameModeSepsProcessor() = default;
 
-void FrameModeSepsProcessor::init(int32_t job_id, std::unique_ptr<ProcessColourConversion> conversion,
-                                  const std::wstring& separation_profile, const std::wstring& media_name,
-                                  bool line_mode, std::shared_ptr<FrameBuffer> frame_buffer,
-                                  bool expects_black_1, bool expects_black_2) {
+void FrameModeSepsProcessor::init(int32_t job_id,
+                                  std::unique_ptr<ProcessColourConversion> conversion,
+                                  const std::wstring& separation_profile,
+                                  const std::wstring& media_name, bool line_mode,
+                                  std::shared_ptr<FrameBuffer> frame_buffer, bool expects_black_1,
+                                  bool expects_black_2) {
     job_id_ = job_id;
     media_kind_ = media_kind(media_name);
     line_mode_ = line_mode;
@@ -124,7 +126,8 @@ void FrameModeSepsProcessor::read_plate(const Plate& plate) {
     if (plate.kind != PlateKind::process)
         return;
     process_in_[plate.index] = true;
-    if (!converted_ && std::all_of(process_in_.begin(), process_in_.end(), [](bool in) { return in; }))
+    if (!converted_ &&
+        std::all_of(process_in_.begin(), process_in_.end(), [](bool in) { return in; }))
         convert_process_colours();
 }
 
@@ -141,15 +144,17 @@ void FrameModeSepsProcessor::read_plate_lines(const Plate& plate) {
 void FrameModeSepsProcessor::read_plate_frame(const Plate& plate) {
     std::unique_ptr<ImageFrameMessage> frame = wait_for<ImageFrameMessage>();
     const ImageFrameMessage::Layout& layout = frame->get_layout();
-    if (layout.pixels_per_line < 0 || layout.lines < 0 || layout.line_stride < layout.pixels_per_line ||
-        layout.planes < 1 || layout.interleaved || frame->get_plane(0) == nullptr)
+    if (layout.pixels_per_line < 0 || layout.lines < 0 ||
+        layout.line_stride < layout.pixels_per_line || layout.planes < 1 || layout.interleaved ||
+        frame->get_plane(0) == nullptr)
         plate_does_not_fit();
     if (!page_buffer_) {
         width_ = layout.pixels_per_line;
         row_stride_ = layout.line_stride;
         height_ = layout.lines;
         prepare_planes();
-    } else if (layout.pixels_per_line != width_ || layout.line_stride != row_stride_ || layout.lines != height_) {
+    } else if (layout.pixels_per_line != width_ || layout.line_stride != row_stride_ ||
+               layout.lines != height_) {
         plate_does_not_fit();
     }
     const uint8_t* samples = frame->get_plane(0);
@@ -195,8 +200,10 @@ void FrameModeSepsProcessor::store_row(const Plate& plate, int32_t row, const ui
             overprint_row(plate.index, row, samples);
         } else {
             if (held_spots_.empty() || held_spots_.back().spot != plate.index)
-                held_spots_.push_back({plate.index, std::vector<uint8_t>(size_t(height_) * size_t(width_))});
-            std::memcpy(held_spots_.back().tints.data() + size_t(row) * size_t(width_), samples, size_t(width_));
+                held_spots_.push_back(
+                    {plate.index, std::vector<uint8_t>(size_t(height_) * size_t(width_))});
+            std::memcpy(held_spots_.back().tints.data() + size_t(row) * size_t(width_), samples,
+                        size_t(width_));
         }
         break;
     case PlateKind::skipped:

@@ -55,8 +55,9 @@ public:
     // Line mode: plates arrive as lines, else as frames. The frame buffer is
     // the pipeline's; null lets the stage use buffers of its own.
     void init(int32_t job_id, std::unique_ptr<ProcessColourConversion> conversion,
-              const std::wstring& separation_profile, const std::wstring& media_name, bool line_mode,
-              std::shared_ptr<FrameBuffer> frame_buffer, bool expects_black_1, bool expects_black_2);
+              const std::wstring& separation_profile, const std::wstring& media_name,
+              bool line_mode, std::shared_ptr<FrameBuffer> frame_buffer, bool expects_black_1,
+              bool expects_black_2);
 
     void process() override;
 
@@ -89,7 +90,7 @@ private:
     uint32_t release_time_limit_ms_;
     std::shared_ptr<FrameBuffer> frame_buffer_; // the pipeline's
     std::shared_ptr<FrameBuffer> own_buffer_;
-    std::shared_ptr<FrameBuffer> page_buffer_;  // the current page's, once claimed
+    std::shared_ptr<FrameBuffer> page_buffer_; // the current page's, once claimed
     // The buffer whose last frame came back in time; only compared.
     const FrameBuffer* returned_ = nullptr;
     PageGeometry geometry_;

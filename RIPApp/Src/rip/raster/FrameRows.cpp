@@ -5,9 +5,13 @@
 
 #include <algorithm>
 
-int32_t frame_width(const ImageFrameMessage& frame) { return std::max(frame.get_layout().pixels_per_line, 0); }
+int32_t frame_width(const ImageFrameMessage& frame) {
+    return std::max(frame.get_layout().pixels_per_line, 0);
+}
 
-int32_t frame_lines(const ImageFrameMessage& frame) { return std::max(frame.get_layout().lines, 0); }
+int32_t frame_lines(const ImageFrameMessage& frame) {
+    return std::max(frame.get_layout().lines, 0);
+}
 
 void check_frame(const ImageFrameMessage& frame, size_t row_bytes, int32_t planes) {
     if (frame_lines(frame) == 0 || row_bytes == 0)
@@ -21,7 +25,8 @@ void check_frame(const ImageFrameMessage& frame, size_t row_bytes, int32_t plane
 }
 
 uint8_t* frame_row(const ImageFrameMessage& frame, int32_t plane, int32_t y) {
-    return frame.get_plane(plane) + static_cast<size_t>(y) * static_cast<size_t>(frame.get_layout().line_stride);
+    return frame.get_plane(plane) +
+           static_cast<size_t>(y) * static_cast<size_t>(frame.get_layout().line_stride);
 }
 
 void curve_grey_frame(const ImageFrameMessage& frame, const ColorTweak& tweak) {

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-GrayScaleAdjustmentProcessor::GrayScaleAdjustmentProcessor() { adjustment_.reset(); }
+GrayScaleAdjustmentProcessor::GrayScaleAdjustmentProcessor() {
+    adjustment_.reset();
+}
 
 void GrayScaleAdjustmentProcessor::set_tweak(const std::wstring& name, bool line_mode) {
     adjustment_.load(name);

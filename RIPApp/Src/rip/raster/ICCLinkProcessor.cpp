@@ -32,7 +32,8 @@ void load_tweak(ColorTweak& tweak, bool& on, const std::wstring& name) {
     on = true;
 }
 
-std::unique_ptr<ImageLineMessage> carrier_for(std::unique_ptr<ImageLineMessage> line, int32_t pixels) {
+std::unique_ptr<ImageLineMessage> carrier_for(std::unique_ptr<ImageLineMessage> line,
+                                              int32_t pixels) {
     if (line->get_pixel_count() != pixels)
         line = std::make_unique<ImageLineMessage>(pixels);
     return line;
@@ -52,8 +53,10 @@ ICCLinkProcessor::~ICCLinkProcessor() {
     device_link_.reset();
 }
 
-void ICCLinkProcessor::init(std::vector<std::wstring> profiles, int32_t intent, const std::wstring& adjustment_name,
-                            const std::wstring& black_adjustment_name, bool rgb_input, bool line_mode) {
+void ICCLinkProcessor::init(std::vector<std::wstring> profiles, int32_t intent,
+                            const std::wstring& adjustment_name,
+                            const std::wstring& black_adjustment_name, bool rgb_input,
+                            bool line_mode) {
     rgb_input_ = rgb_input;
     line_mode_ = line_mode;
     adjustment_on_ = false;
@@ -77,7 +80,8 @@ void ICCLinkProcessor::init(std::vector<std::wstring> profiles, int32_t intent, 
 void ICCLinkProcessor::configure_transform(std::vector<std::wstring> profiles, int32_t intent) {
     try {
         if (profiles.size() == 1) {
-            device_link_ = read_device_link(profiles.front(), rgb_input_ ? rgb_channels : cmyk_channels);
+            device_link_ =
+                read_device_link(profiles.front(), rgb_input_ ? rgb_channels : cmyk_channels);
             if (!rgb_input_)
                 cmyk_link_ = CMYKLink8::make(*device_link_->transform());
         } else if (profiles.size() >= 2) {
@@ -135,9 +139,11 @@ void ICCLinkProcessor::convert_pixels(const uint8_t* in, uint8_t* out, int32_t c
     if (cmyk_link_) {
         cmyk_link_->transform(in, out, count);
     } else if (device_link_) {
-        converted = device_link_->transform()->transform_8_pixels(in, out, count, input_channels_, output_channels_);
+        converted = device_link_->transform()->transform_8_pixels(in, out, count, input_channels_,
+                                                                  output_channels_);
     } else if (engine_front_) {
-        converted = engine_front_->transform_colors_8(in, out, count, input_channels_, output_channels_);
+        converted =
+            engine_front_->transform_colors_8(in, out, count, input_channels_, output_channels_);
     } else if (input_channels_ == rgb_channels) {
         // No link: the plain complement, so that the page still shows.
         for (int32_t p = 0; p < count; ++p) {
@@ -221,7 +227,8 @@ void ICCLinkProcessor::convert_cmyk_frame(const ImageFrameMessage& frame) {
     }
 }
 
-std::unique_ptr<ImageFrameMessage> ICCLinkProcessor::convert_rgb_frame(const ImageFrameMessage& frame) {
+std::unique_ptr<ImageFrameMessage>
+ICCLinkProcessor::convert_rgb_frame(const ImageFrameMessage& frame) {
     const int32_t width = frame_width(frame);
     const int32_t lines = frame_lines(frame);
     const bool interleaved = frame.get_layout().interleaved;

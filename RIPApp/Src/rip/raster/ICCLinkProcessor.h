@@ -64,8 +64,9 @@ public:
     // device link that cannot be opened or read (or that takes other than 3
     // channels with RGB input, 4 without, or gives other than 4), 185 for an
     // engine that cannot be loaded.
-    void init(std::vector<std::wstring> profiles, int32_t intent, const std::wstring& adjustment_name,
-              const std::wstring& black_adjustment_name, bool rgb_input, bool line_mode);
+    void init(std::vector<std::wstring> profiles, int32_t intent,
+              const std::wstring& adjustment_name, const std::wstring& black_adjustment_name,
+              bool rgb_input, bool line_mode);
 
     void process() override;
     void handle_message(Message* message) override;

@@ -13,7 +13,9 @@ RGBConverterPog::RGBConverterPog() = default;
 
 RGBConverterPog::~RGBConverterPog() = default;
 
-void RGBConverterPog::set_profile(const std::wstring& path) { converter_ = std::make_unique<RGBConverter>(path); }
+void RGBConverterPog::set_profile(const std::wstring& path) {
+    converter_ = std::make_unique<RGBConverter>(path);
+}
 
 void RGBConverterPog::process() {
     if (!converter_)

@@ -17,7 +17,8 @@ SeparationsProcessor::SeparationsProcessor() = default;
 SeparationsProcessor::~SeparationsProcessor() = default;
 
 void SeparationsProcessor::init(int32_t job_id, const std::wstring& separation_profile,
-                                const std::wstring& media_name, bool expects_black_1, bool expects_black_2) {
+                                const std::wstring& media_name, bool expects_black_1,
+                                bool expects_black_2) {
     job_id_ = job_id;
     media_kind_ = media_kind(media_name);
     expects_black_ = {expects_black_1, expects_black_2};

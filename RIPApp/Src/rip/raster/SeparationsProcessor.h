@@ -33,8 +33,8 @@ public:
     // Reads the separation profile (osl_runtime_error 182 or 183 from
     // read_separation_profile); the media name gives the media kind the
     // libraries are asked for. Either expects-Black flag asks for the warning.
-    void init(int32_t job_id, const std::wstring& separation_profile, const std::wstring& media_name,
-              bool expects_black_1, bool expects_black_2);
+    void init(int32_t job_id, const std::wstring& separation_profile,
+              const std::wstring& media_name, bool expects_black_1, bool expects_black_2);
 
     void process() override;
 

@@ -25,7 +25,8 @@ uint16_t to_legacy(uint16_t v) {
 
 } // namespace
 
-bool SepsTransform::transform(std::span<const uint16_t, 4> source, std::span<uint16_t, 4> destination) {
+bool SepsTransform::transform(std::span<const uint16_t, 4> source,
+                              std::span<uint16_t, 4> destination) {
     vcIccLutType* lut = profile_ != nullptr ? profile_->transform() : nullptr;
     if (lut == nullptr)
         return true;
@@ -42,7 +43,8 @@ bool SepsTransform::transform(std::span<const uint16_t, 4> source, std::span<uin
     if (lut->output_space() == lab_space)
         for (int i = 0; i < lab_channels; ++i)
             out[size_t(i)] = to_legacy(out[size_t(i)]);
-    const size_t given = std::min<size_t>(destination.size(), size_t(std::max(lut->output_channels(), 0)));
+    const size_t given =
+        std::min<size_t>(destination.size(), size_t(std::max(lut->output_channels(), 0)));
     std::copy_n(out.begin(), given, destination.begin());
     return true;
 }

@@ -19,7 +19,8 @@ public:
     // Without a profile every colour is left as it is.
     explicit SepsTransform(iccDeviceLink* profile) : profile_(profile) {}
 
-    bool transform(std::span<const uint16_t, 4> source, std::span<uint16_t, 4> destination) override;
+    bool transform(std::span<const uint16_t, 4> source,
+                   std::span<uint16_t, 4> destination) override;
 
 private:
     iccDeviceLink* profile_;

@@ -19,13 +19,15 @@ constexpr int32_t server_origin = 1;
 } // namespace
 
 std::wstring media_kind(const std::wstring& media_name) {
-    if (media_name.find(L"Bond") != std::wstring::npos || media_name.find(L"Transparency") != std::wstring::npos)
+    if (media_name.find(L"Bond") != std::wstring::npos ||
+        media_name.find(L"Transparency") != std::wstring::npos)
         return L"Bond";
     return media_name;
 }
 
 bool SpotLookup::find(const std::wstring& name, SpotColour& spot) {
-    if (ColorLibrary::LoadCustomColor(name, media_kind_, transform_, spot.color, spot.table) && spot.table)
+    if (ColorLibrary::LoadCustomColor(name, media_kind_, transform_, spot.color, spot.table) &&
+        spot.table)
         return true;
     if (!missing_.empty())
         missing_ += L"; ";
@@ -53,7 +55,8 @@ bool is_black_plate(const std::wstring& name) {
 
 void warn_no_black_plate(IMessageDest* pipeline, int32_t job_id) {
     if (pipeline != nullptr)
-        pipeline->put(new AddJobWarningMessage(get_text(no_black_plate_text), job_id, server_origin));
+        pipeline->put(
+            new AddJobWarningMessage(get_text(no_black_plate_text), job_id, server_origin));
 }
 
 ImageData::Buffer take_plane(ImageLineMessage& line, int32_t index, int32_t pixels) {
@@ -62,7 +65,8 @@ ImageData::Buffer take_plane(ImageLineMessage& line, int32_t index, int32_t pixe
         return plane;
     ImageData::Buffer row = new_row(RowForm::plate, pixels);
     if (plane)
-        std::memcpy(row.get(), plane.get(),
-                    row_bytes(RowForm::plate, std::min(std::max(line.get_pixel_count(), 0), pixels)));
+        std::memcpy(
+            row.get(), plane.get(),
+            row_bytes(RowForm::plate, std::min(std::max(line.get_pixel_count(), 0), pixels)));
     return row;
 }

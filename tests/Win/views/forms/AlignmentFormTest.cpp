@@ -31,33 +31,34 @@ using forms::TokenMap;
 
 // A press of four trays (Manual prints one side only), four sizes: Letter
 // and its turned form, a 100 x 150 mm card and Tabloid Extra.
-constexpr const char* form_ppd = "*% Device Name: Test Press\n"
-                                 "*% PPD Version: 1.0\n"
-                                 "*DefaultInputSlot: Tray1\n"
-                                 "*InputSlot Tray1/Tray 1: \"1\"\n"
-                                 "*InputSlot Manual/Manual (Feed): \"m\"\n"
-                                 "*InputSlot Tray2/Tray 2: \"2\"\n"
-                                 "*DefaultMediaType: Plain\n"
-                                 "*MediaType Plain/Plain Paper: \"p\"\n"
-                                 "*DefaultPageSize: Letter\n"
-                                 "*PageSize Letter/Letter: \"l\"\n"
-                                 "*PageSize Letter.Transverse/Letter LEF: \"t\"\n"
-                                 "*PageSize Card/Card 100 x 150 mm: \"c\"\n"
-                                 "*PageSize TabloidExtra/Tabloid Extra: \"x\"\n"
-                                 "*PaperDimension Letter/Letter: \"612 792\"\n"
-                                 "*PaperDimension Letter.Transverse/Letter LEF: \"612 792\"\n"
-                                 "*PaperDimension Card/Card 100 x 150 mm: \"283.46 425.2\"\n"
-                                 "*PaperDimension TabloidExtra/Tabloid Extra: \"864 1296\"\n"
-                                 "*ImageableArea Letter/Letter: \"12 12 600 780\"\n"
-                                 "*ImageableArea Letter.Transverse/Letter LEF: \"12 12 600 780\"\n"
-                                 "*ImageableArea Card/Card 100 x 150 mm: \"10.9 14.2 270.7 415.9\"\n"
-                                 "*ImageableArea TabloidExtra/Tabloid Extra: \"12 12 852 1284\"\n"
-                                 "*OpenUI *Duplex/Two-Sided: PickOne\n"
-                                 "*DefaultDuplex: None\n"
-                                 "*Duplex None/Off: \"n\"\n"
-                                 "*Duplex DuplexNoTumble/Long Edge: \"d\"\n"
-                                 "*CloseUI: *Duplex\n"
-                                 "*UIConstraints: *Duplex DuplexNoTumble *InputSlot Manual\n";
+constexpr const char* form_ppd =
+    "*% Device Name: Test Press\n"
+    "*% PPD Version: 1.0\n"
+    "*DefaultInputSlot: Tray1\n"
+    "*InputSlot Tray1/Tray 1: \"1\"\n"
+    "*InputSlot Manual/Manual (Feed): \"m\"\n"
+    "*InputSlot Tray2/Tray 2: \"2\"\n"
+    "*DefaultMediaType: Plain\n"
+    "*MediaType Plain/Plain Paper: \"p\"\n"
+    "*DefaultPageSize: Letter\n"
+    "*PageSize Letter/Letter: \"l\"\n"
+    "*PageSize Letter.Transverse/Letter LEF: \"t\"\n"
+    "*PageSize Card/Card 100 x 150 mm: \"c\"\n"
+    "*PageSize TabloidExtra/Tabloid Extra: \"x\"\n"
+    "*PaperDimension Letter/Letter: \"612 792\"\n"
+    "*PaperDimension Letter.Transverse/Letter LEF: \"612 792\"\n"
+    "*PaperDimension Card/Card 100 x 150 mm: \"283.46 425.2\"\n"
+    "*PaperDimension TabloidExtra/Tabloid Extra: \"864 1296\"\n"
+    "*ImageableArea Letter/Letter: \"12 12 600 780\"\n"
+    "*ImageableArea Letter.Transverse/Letter LEF: \"12 12 600 780\"\n"
+    "*ImageableArea Card/Card 100 x 150 mm: \"10.9 14.2 270.7 415.9\"\n"
+    "*ImageableArea TabloidExtra/Tabloid Extra: \"12 12 852 1284\"\n"
+    "*OpenUI *Duplex/Two-Sided: PickOne\n"
+    "*DefaultDuplex: None\n"
+    "*Duplex None/Off: \"n\"\n"
+    "*Duplex DuplexNoTumble/Long Edge: \"d\"\n"
+    "*CloseUI: *Duplex\n"
+    "*UIConstraints: *Duplex DuplexNoTumble *InputSlot Manual\n";
 
 class AlignmentFormTest : public printer_test::PrinterFixture {
 protected:
@@ -72,9 +73,10 @@ protected:
             [](const std::wstring& name) { return L"[" + name + L"]"; }});
     }
 
-    TokenMap tokens(const std::wstring& tray, const std::wstring& size, int32_t fx = 6, int32_t fy = 24,
-                    int32_t bx = 7, int32_t by = 25) {
-        return forms::alignment_form_tokens(PageAlignment(tray, L"Plain", size, fx, fy, bx, by, 0), *source, when);
+    TokenMap tokens(const std::wstring& tray, const std::wstring& size, int32_t fx = 6,
+                    int32_t fy = 24, int32_t bx = 7, int32_t by = 25) {
+        return forms::alignment_form_tokens(PageAlignment(tray, L"Plain", size, fx, fy, bx, by, 0),
+                                            *source, when);
     }
     // The templates as the build lays them out for the Didav.
     fs::path built_templates() const {
@@ -99,20 +101,23 @@ TEST_F(AlignmentFormTest, TokensFollowThePageAndTheTray) {
         const char* name;
         std::wstring tray;
         std::wstring size;
-        std::string sef, lef, large, small, x_margin, y_margin, image_size, back_offset, instr6, instr35;
+        std::string sef, lef, large, small, x_margin, y_margin, image_size, back_offset, instr6,
+            instr35;
     };
     const Case cases[] = {
         {"Letter, both sides", L"Tray1", L"Letter", "", "%", "", "%", "13", "13",
-         "Page 612 x 792 points, imageable area 12 12 to 600 780", "Back side printed with X 7, Y 25",
+         "Page 612 x 792 points, imageable area 12 12 to 600 780",
+         "Back side printed with X 7, Y 25",
          "When the tray is aligned, the centre of the printed cross lies on that crossing.",
          "The next form printed gets the next number in the Temp Files folder."},
-        {"turned Letter: the page's axes swap", L"Tray1", L"Letter.Transverse", "%", "", "", "%", "13", "13",
-         "Page 792 x 612 points, imageable area 12 12 to 780 600", "Back side printed with X 7, Y 25",
+        {"turned Letter: the page's axes swap", L"Tray1", L"Letter.Transverse", "%", "", "", "%",
+         "13", "13", "Page 792 x 612 points, imageable area 12 12 to 780 600",
+         "Back side printed with X 7, Y 25",
          "When the tray is aligned, the centre of the printed cross lies on that crossing.",
          "The next form printed gets the next number in the Temp Files folder."},
-        {"a 100 x 150 mm card is small: five instructions", L"Tray1", L"Card", "", "%", "%", "", "14", "15",
-         "Page 283 x 425 points, imageable area 10 14 to 270 415", "Back side printed with X 7, Y 25",
-         "(absent)", "(absent)"},
+        {"a 100 x 150 mm card is small: five instructions", L"Tray1", L"Card", "", "%", "%", "",
+         "14", "15", "Page 283 x 425 points, imageable area 10 14 to 270 415",
+         "Back side printed with X 7, Y 25", "(absent)", "(absent)"},
         {"a one-sided tray: no back offset", L"Manual", L"Letter", "", "%", "", "%", "13", "13",
          "Page 612 x 792 points, imageable area 12 12 to 600 780", "",
          "When the tray is aligned, the centre of the printed cross lies on that crossing.",
@@ -160,15 +165,21 @@ TEST_F(AlignmentFormTest, LimitsOfTheCorrectionsOnEachPressModel) {
     const Case cases[] = {
         {"Didav Letter: the cap of 45", didav_dud_11x0_model(), L"Letter", {1, 45, 1, 45}},
         // 840 x 1272 points of image round up to 841 x 1273 in whole bands.
-        {"Didav Tabloid Extra: what the press's image leaves", didav_dud_11x0_model(), L"TabloidExtra",
+        {"Didav Tabloid Extra: what the press's image leaves",
+         didav_dud_11x0_model(),
+         L"TabloidExtra",
          {1, 22, 1, 23}},
         {"RedoRudar Letter", reved_redorudar_12_model(), L"Letter", {0, 100, 0, 100}},
-        {"RedoRudar Tabloid Extra: no band limit", reved_redorudar_12_model(), L"TabloidExtra", {0, 100, 0, 100}},
+        {"RedoRudar Tabloid Extra: no band limit",
+         reved_redorudar_12_model(),
+         L"TabloidExtra",
+         {0, 100, 0, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedPressModel model(c.model);
-        const forms::OffsetLimits got = forms::alignment_limits(forms::page_geometry(*type, c.size));
+        const forms::OffsetLimits got =
+            forms::alignment_limits(forms::page_geometry(*type, c.size));
         EXPECT_EQ(got.min_x, c.limits.min_x);
         EXPECT_EQ(got.max_x, c.limits.max_x);
         EXPECT_EQ(got.min_y, c.limits.min_y);
@@ -199,7 +210,8 @@ TEST_F(AlignmentFormTest, FormFileNamesSkipTakenNumbersAndWrap) {
         for (int n : c.taken)
             test_support::write_file(folder / ("align" + std::to_string(n) + ".ps"));
         int32_t counter = c.counter;
-        const std::wstring path = forms::next_alignment_form_path(test_support::wide(folder.path()) + L"/", counter);
+        const std::wstring path =
+            forms::next_alignment_form_path(test_support::wide(folder.path()) + L"/", counter);
         EXPECT_EQ(path, test_support::wide(folder / c.file));
         EXPECT_EQ(counter, c.next);
     }
@@ -210,7 +222,8 @@ TEST_F(AlignmentFormTest, EveryNameTakenEndsTheSearchWithNone) {
     for (int n = 0; n <= 32767; ++n)
         test_support::write_file(folder / ("align" + std::to_string(n) + ".ps"), "");
     int32_t counter = 100;
-    EXPECT_EQ(forms::next_alignment_form_path(test_support::wide(folder.path()) + L"/", counter), L"");
+    EXPECT_EQ(forms::next_alignment_form_path(test_support::wide(folder.path()) + L"/", counter),
+              L"");
 }
 
 // The form as the Didav's templates make it, byte for byte: two sides of
@@ -219,8 +232,10 @@ TEST_F(AlignmentFormTest, TheDuplexFormMatchesItsGoldenFile) {
     tzset();
     const fs::path out = program / "align1.ps";
     ASSERT_TRUE(forms::write_alignment_form(tokens(L"Tray1", L"Letter"), true,
-                                            test_support::wide(built_templates()) + L"/", test_support::wide(out)));
-    const std::string golden = test_support::read_file(fs::path(VARONYX_FORMS_GOLDEN) / "letter_two_sides.ps");
+                                            test_support::wide(built_templates()) + L"/",
+                                            test_support::wide(out)));
+    const std::string golden =
+        test_support::read_file(fs::path(VARONYX_FORMS_GOLDEN) / "letter_two_sides.ps");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(test_support::first_difference(golden, test_support::read_file(out)), "");
 }
@@ -238,18 +253,23 @@ struct PrintedText {
 
 std::vector<PrintedText> printed_texts(const fs::path& form) {
     const fs::path text = form.string() + ".xml";
-    EXPECT_EQ(test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sPAPERSIZE=letter",
-                                         "-sDEVICE=txtwrite", "-dTextFormat=0", "-sOutputFile=" + text.string(),
-                                         form.string()}),
-              0);
+    EXPECT_EQ(
+        test_support::run_program({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                   "-sPAPERSIZE=letter", "-sDEVICE=txtwrite", "-dTextFormat=0",
+                                   "-sOutputFile=" + text.string(), form.string()}),
+        0);
     const std::string xml = test_support::read_file(text);
-    const std::regex span(R"re(<span bbox="(\S+) (\S+) (\S+) \S+" font="[^"]*" size="([^"]*)">((?:\s*<char [^>]*/>)*))re");
+    const std::regex span(
+        R"re(<span bbox="(\S+) (\S+) (\S+) \S+" font="[^"]*" size="([^"]*)">((?:\s*<char [^>]*/>)*))re");
     const std::regex character(R"re(c="([^"]*)")re");
     std::vector<PrintedText> texts;
-    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), span); m != std::sregex_iterator(); ++m) {
-        PrintedText t{std::stod((*m)[1]), std::stod((*m)[3]), std::stod((*m)[2]), std::stod((*m)[4]), ""};
+    for (auto m = std::sregex_iterator(xml.begin(), xml.end(), span); m != std::sregex_iterator();
+         ++m) {
+        PrintedText t{std::stod((*m)[1]), std::stod((*m)[3]), std::stod((*m)[2]),
+                      std::stod((*m)[4]), ""};
         const std::string chars = (*m)[5];
-        for (auto c = std::sregex_iterator(chars.begin(), chars.end(), character); c != std::sregex_iterator(); ++c)
+        for (auto c = std::sregex_iterator(chars.begin(), chars.end(), character);
+             c != std::sregex_iterator(); ++c)
             t.text += (*c)[1];
         // One text shown piece by piece is one text.
         if (!texts.empty() && texts.back().baseline == t.baseline && texts.back().size == t.size &&
@@ -285,7 +305,8 @@ TEST_F(AlignmentFormTest, TheCrossShowsOnlyValuesTheDialogTakesWithItsTextsApart
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScopedPressModel model(c.model);
-        const forms::OffsetLimits limits = forms::alignment_limits(forms::page_geometry(*type, L"Letter"));
+        const forms::OffsetLimits limits =
+            forms::alignment_limits(forms::page_geometry(*type, L"Letter"));
         const fs::path out = program / (std::string(c.folder) + std::to_string(c.x) + ".ps");
         ASSERT_TRUE(forms::write_alignment_form(
             tokens(L"Manual", L"Letter", c.x, c.y), false,
@@ -297,7 +318,9 @@ TEST_F(AlignmentFormTest, TheCrossShowsOnlyValuesTheDialogTakesWithItsTextsApart
                 t.top() < cy + c.arm + 10)
                 cross.push_back(t);
         const std::string centre = "X " + std::to_string(c.x) + ", Y " + std::to_string(c.y);
-        EXPECT_EQ(std::count_if(cross.begin(), cross.end(), [&](const PrintedText& t) { return t.text == centre; }), 1)
+        EXPECT_EQ(std::count_if(cross.begin(), cross.end(),
+                                [&](const PrintedText& t) { return t.text == centre; }),
+                  1)
             << "the values at the centre";
         int numbers = 0;
         for (size_t i = 0; i < cross.size(); ++i) {
@@ -306,11 +329,13 @@ TEST_F(AlignmentFormTest, TheCrossShowsOnlyValuesTheDialogTakesWithItsTextsApart
             if (t.text != centre) {
                 ++numbers;
                 const int value = std::stoi(t.text);
-                EXPECT_TRUE(value >= limits.min_x && value <= limits.max_x) << "outside " << limits.min_x << " to "
-                                                                            << limits.max_x;
+                EXPECT_TRUE(value >= limits.min_x && value <= limits.max_x)
+                    << "outside " << limits.min_x << " to " << limits.max_x;
             }
-            EXPECT_FALSE(t.meets(cx - marks, cx + marks, cy - c.arm - 1, cy + c.arm + 1)) << "on the vertical scale";
-            EXPECT_FALSE(t.meets(cx - c.arm - 1, cx + c.arm + 1, cy - marks, cy + marks)) << "on the horizontal scale";
+            EXPECT_FALSE(t.meets(cx - marks, cx + marks, cy - c.arm - 1, cy + c.arm + 1))
+                << "on the vertical scale";
+            EXPECT_FALSE(t.meets(cx - c.arm - 1, cx + c.arm + 1, cy - marks, cy + marks))
+                << "on the horizontal scale";
             for (size_t j = i + 1; j < cross.size(); ++j)
                 EXPECT_FALSE(t.meets(cross[j].x0, cross[j].x1, cross[j].top(), cross[j].baseline))
                     << "meets " << cross[j].text;
@@ -322,7 +347,8 @@ TEST_F(AlignmentFormTest, TheCrossShowsOnlyValuesTheDialogTakesWithItsTextsApart
 TEST_F(AlignmentFormTest, AOneSidedFormHasNoBackPage) {
     const fs::path out = program / "align2.ps";
     ASSERT_TRUE(forms::write_alignment_form(tokens(L"Manual", L"Letter"), false,
-                                            test_support::wide(built_templates()) + L"/", test_support::wide(out)));
+                                            test_support::wide(built_templates()) + L"/",
+                                            test_support::wide(out)));
     const std::string form = test_support::read_file(out);
     EXPECT_NE(form.find("%%Page: 1 1\r\n"), std::string::npos);
     EXPECT_EQ(form.find("%%Page: 2 2"), std::string::npos);
@@ -337,7 +363,8 @@ TEST_F(AlignmentFormTest, AMissingTemplateLeavesNoFormAndTheCounterMovesOn) {
     fs::copy_file(built_templates() / "align_tlr.txt", model / "align_tlr.txt");
     forms::set_alignment_form_counter(9);
     std::wstring path = L"stale";
-    EXPECT_FALSE(forms::generate_alignment_form(PageAlignment(L"Tray1", L"Plain", L"Letter", false), *source, path));
+    EXPECT_FALSE(forms::generate_alignment_form(PageAlignment(L"Tray1", L"Plain", L"Letter", false),
+                                                *source, path));
     EXPECT_EQ(path, L"");
     EXPECT_EQ(forms::alignment_form_counter(), 10);
     const fs::path temp = platform::to_utf8(prefs.get_temp_files_folder());

@@ -49,7 +49,8 @@ TEST_F(JobQueueDumpTest, RowsThenEachPrinterWithItsTraysAndFeatures) {
     const int32_t first = add_printer(L"East");
     const int32_t second = add_printer(L"West");
     list.find_id(first).item->set_slot_media_type(L"Tray2", L"Commercial");
-    list.find_id(first).item->apply_page_alignment(PageAlignment(L"Tray1", L"Plain", L"Letter", 6, 24, -3, 5, 9));
+    list.find_id(first).item->apply_page_alignment(
+        PageAlignment(L"Tray1", L"Plain", L"Letter", 6, 24, -3, 5, 9));
 
     JobRow row;
     row.job_id = 41;
@@ -93,7 +94,8 @@ TEST_F(JobQueueDumpTest, AFolderThatTakesNoFileGivesWayToTheNext) {
     // program folder installed read-only for the account the server runs as.
     test_support::write_file(program / "not a folder");
     test_support::TempFolder data;
-    const std::vector<std::wstring> places = {program.wide() + L"/not a folder/", test_support::wide(data.path()) + L"/"};
+    const std::vector<std::wstring> places = {program.wide() + L"/not a folder/",
+                                              test_support::wide(data.path()) + L"/"};
     const std::string path = forms::write_job_queue_dump({}, {}, list, places);
     EXPECT_EQ(path, platform::to_utf8(test_support::wide(data.path())) + "/JobQueueDump.txt");
     EXPECT_EQ(test_support::read_file(path), banner);
@@ -106,7 +108,8 @@ TEST_F(JobQueueDumpTest, TheDataFolderFollowsTheProgramFolder) {
     test_support::TempFolder data;
     const test_support::ScopedEnvironment xdg("XDG_DATA_HOME", data.path().c_str());
     EXPECT_EQ(forms::job_queue_dump_folders(),
-              (std::vector<std::wstring>{program.wide() + L"/", test_support::wide(data.path()) + L"/varonyx/"}));
+              (std::vector<std::wstring>{program.wide() + L"/",
+                                         test_support::wide(data.path()) + L"/varonyx/"}));
 }
 
 } // namespace

@@ -32,7 +32,8 @@ class SummaryFormsFixture : public printer_test::PrinterFixture {
 protected:
     SummaryFormsFixture() {
         tzset();
-        std::filesystem::copy(test_support::built_program_folder() / "SummaryTemplates", program / "SummaryTemplates");
+        std::filesystem::copy(test_support::built_program_folder() / "SummaryTemplates",
+                              program / "SummaryTemplates");
         hot_folder_type = register_fake_type(L"Hot", {{3, 1}}, input_script, L"/in");
         spooler_type = register_fake_type(L"Spool", {{4, 1}}, input_script, L"/spool");
     }

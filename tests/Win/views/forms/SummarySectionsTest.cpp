@@ -25,7 +25,8 @@ protected:
     std::string expand(const std::vector<const char*>& templates, const TokenMap& tokens) {
         std::ostringstream out;
         for (const char* name : templates)
-            EXPECT_TRUE(forms::expand_template(tokens, platform::to_utf8(program.wide()) + "/SummaryTemplates/" + name, out))
+            EXPECT_TRUE(forms::expand_template(
+                tokens, platform::to_utf8(program.wide()) + "/SummaryTemplates/" + name, out))
                 << name;
         return out.str();
     }
@@ -171,10 +172,13 @@ TEST_F(PrinterSectionTest, MediaLinesFollowTheLanguage) {
         forms::fill_printer_summary(tokens, *p);
         const bool french = platform::equal_no_case(language, L"French");
         const std::string colon = french ? " :" : ":";
-        EXPECT_EQ(tokens["MEDIA_INFO"], "(Commercial / A4) (Tray 1" + colon + ") showpair\r\n"
-                                        "(No Media / Letter) (Tray 2" + colon + ") showpair\r\n")
+        EXPECT_EQ(tokens["MEDIA_INFO"], "(Commercial / A4) (Tray 1" + colon +
+                                            ") showpair\r\n"
+                                            "(No Media / Letter) (Tray 2" +
+                                            colon + ") showpair\r\n")
             << platform::to_utf8(language);
-        EXPECT_EQ(tokens["ALIGN_INFO"].find(" :"), std::string::npos) << "alignment lines keep the plain colon";
+        EXPECT_EQ(tokens["ALIGN_INFO"].find(" :"), std::string::npos)
+            << "alignment lines keep the plain colon";
     }
 }
 
@@ -182,8 +186,10 @@ TEST_F(PrinterSectionTest, CountersCalibrationAndAlignment) {
     std::unique_ptr<Printer> p = printer();
     ASSERT_TRUE(p->set_calibration_interval(L"Plain", 3));
     ASSERT_TRUE(p->set_calibration_interval(L"Commercial", 99));
-    ASSERT_TRUE(p->apply_page_alignment(PageAlignment(L"Tray1", L"Plain", L"Letter", 6, 24, -3, 5, 1765800000)));
-    ASSERT_TRUE(p->apply_page_alignment(PageAlignment(L"Manual", L"Commercial", L"A4", 1, 2, 3, 4, 1765800000)));
+    ASSERT_TRUE(p->apply_page_alignment(
+        PageAlignment(L"Tray1", L"Plain", L"Letter", 6, 24, -3, 5, 1765800000)));
+    ASSERT_TRUE(p->apply_page_alignment(
+        PageAlignment(L"Manual", L"Commercial", L"A4", 1, 2, 3, 4, 1765800000)));
     TokenMap tokens;
     forms::fill_printer_summary(tokens, *p);
     EXPECT_EQ(tokens["PRINTER"], "Proof \\(East\\) \\\\ 2");
@@ -204,7 +210,8 @@ TEST_F(PrinterSectionTest, CountersCalibrationAndAlignment) {
               "(2025-12-15  12:00:00) ( ) showpair\r\n"
               "(Front \\(X: 6, Y: 24\\) / Back \\(X: 6, Y: 24\\)) (Tray 2:) showpair\r\n"
               "separator\r\n")
-        << "the manual feed shows its media and cannot duplex; a tray never aligned shows its press's defaults alone";
+        << "the manual feed shows its media and cannot duplex; a tray never aligned shows its "
+           "press's defaults alone";
 
     type_object->features = {};
     forms::fill_printer_summary(tokens, *p);
@@ -215,11 +222,13 @@ TEST_F(PrinterSectionTest, CountersCalibrationAndAlignment) {
 
 TEST_F(PrinterSectionTest, PrinterSectionFromTheTemplates) {
     std::unique_ptr<Printer> p = printer();
-    ASSERT_TRUE(p->apply_page_alignment(PageAlignment(L"Tray2", L"Plain", L"A4", 7, 8, 9, 10, 1765800000)));
+    ASSERT_TRUE(
+        p->apply_page_alignment(PageAlignment(L"Tray2", L"Plain", L"A4", 7, 8, 9, 10, 1765800000)));
     TokenMap tokens;
     forms::fill_printer_summary(tokens, *p);
     add_page_keys(tokens);
-    expect_golden("printer_section.ps", expand({"printer_hdr.txt", "printer_cal.txt", "printer_ftr.txt"}, tokens));
+    expect_golden("printer_section.ps",
+                  expand({"printer_hdr.txt", "printer_cal.txt", "printer_ftr.txt"}, tokens));
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "Win/views/forms/AlignmentForm.h"
 
-#include "foundation/PostScriptString.h"
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"
 #include "core/PressModel.h"
 #include "core/contract/IHvPPDInfo.h"
 #include "foundation/FileUtilities.h"
 #include "foundation/FolderSpec.h"
+#include "foundation/PostScriptString.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
@@ -54,9 +54,15 @@ constexpr int32_t band_pixels = 16;
 
 int32_t form_counter = 1;
 
-std::string number(int32_t value) { return std::to_string(value); }
-std::string ps_text(const std::string& text) { return escape_postscript_string(text); }
-std::string ps_text(const std::wstring& text) { return escape_postscript_string(narrow(text)); }
+std::string number(int32_t value) {
+    return std::to_string(value);
+}
+std::string ps_text(const std::string& text) {
+    return escape_postscript_string(text);
+}
+std::string ps_text(const std::wstring& text) {
+    return escape_postscript_string(narrow(text));
+}
 
 // An extent in points rounded up to whole bands and back to points.
 int32_t band_rounded(int32_t extent) {
@@ -93,7 +99,8 @@ PageGeometry page_geometry(PrinterType& type, const std::wstring& page_size) {
         double width = 0, height = 0, llx = 0, lly = 0, urx = 0, ury = 0;
         ppd->GetPaperDimension(index, &width, &height);
         ppd->GetImageableArea(index, &llx, &lly, &urx, &ury);
-        g = {int32_t(width), int32_t(height), int32_t(llx), int32_t(urx), int32_t(lly), int32_t(ury)};
+        g = {int32_t(width), int32_t(height), int32_t(llx),
+             int32_t(urx),   int32_t(lly),    int32_t(ury)};
     } else {
         double width = 0, height = 0;
         type.get_paper_dimension(page_size, width, height);
@@ -117,16 +124,23 @@ OffsetLimits alignment_limits(const PageGeometry& page) {
     const AlignmentLimits& model = press_model().alignment_limits;
     OffsetLimits limits = initial_alignment_limits();
     if (model.band_limited) {
-        limits.max_x = std::min(model.maximum, model.image_width - band_rounded(page.urx - page.llx));
-        limits.max_y = std::min(model.maximum, model.image_height - band_rounded(page.ury - page.lly));
+        limits.max_x =
+            std::min(model.maximum, model.image_width - band_rounded(page.urx - page.llx));
+        limits.max_y =
+            std::min(model.maximum, model.image_height - band_rounded(page.ury - page.lly));
     }
     return limits;
 }
 
-int32_t alignment_form_counter() { return form_counter; }
-void set_alignment_form_counter(int32_t counter) { form_counter = counter & counter_mask; }
+int32_t alignment_form_counter() {
+    return form_counter;
+}
+void set_alignment_form_counter(int32_t counter) {
+    form_counter = counter & counter_mask;
+}
 
-TokenMap alignment_form_tokens(const PageAlignment& a, const AlignmentFormSource& source, std::time_t now) {
+TokenMap alignment_form_tokens(const PageAlignment& a, const AlignmentFormSource& source,
+                               std::time_t now) {
     PrinterType& type = source.printer.get_printer_type();
     const bool duplex = type.is_duplex_allowed(a.tray, a.media_type, a.page_size);
     const bool turned = a.page_size.find(L"Transverse") != std::wstring::npos;
@@ -153,10 +167,16 @@ TokenMap alignment_form_tokens(const PageAlignment& a, const AlignmentFormSource
     t["PRINTER_NAME"] = ps_text(model);
     t["DATE_TIME"] = ps_text(ctime_text(now));
     t["TRAY_NAME"] = ps_text(type.get_input_slot_text(a.tray));
-    t["MEDIA_TYPE"] = ps_text(source.media_type_text ? source.media_type_text(a.media_type) : std::wstring());
-    t["MEDIA_SIZE"] = ps_text(source.page_size_text ? source.page_size_text(a.page_size) : std::wstring());
-    t["FRONT_OFFSET"] = ps_text(format_text_a2(text_front_offset, number(a.front.first), number(a.front.second)));
-    t["BACK_OFFSET"] = duplex ? ps_text(format_text_a2(text_back_offset, number(a.back.first), number(a.back.second))) : "";
+    t["MEDIA_TYPE"] =
+        ps_text(source.media_type_text ? source.media_type_text(a.media_type) : std::wstring());
+    t["MEDIA_SIZE"] =
+        ps_text(source.page_size_text ? source.page_size_text(a.page_size) : std::wstring());
+    t["FRONT_OFFSET"] =
+        ps_text(format_text_a2(text_front_offset, number(a.front.first), number(a.front.second)));
+    t["BACK_OFFSET"] =
+        duplex
+            ? ps_text(format_text_a2(text_back_offset, number(a.back.first), number(a.back.second)))
+            : "";
     t["X_MARGIN"] = number(x_margin);
     t["Y_MARGIN"] = number(y_margin);
     // The scales show only values the dialog takes.
@@ -169,8 +189,9 @@ TokenMap alignment_form_tokens(const PageAlignment& a, const AlignmentFormSource
     t["Y1_AXIS_OFFSET"] = number(a.front.second);
     t["X2_AXIS_OFFSET"] = number(a.back.first);
     t["Y2_AXIS_OFFSET"] = number(a.back.second);
-    t["PPD_IMAGESIZE"] = ps_text(format_text_a6(text_image_size, number(g.width), number(g.height), number(g.llx),
-                                                number(g.lly), number(g.urx), number(g.ury)));
+    t["PPD_IMAGESIZE"] =
+        ps_text(format_text_a6(text_image_size, number(g.width), number(g.height), number(g.llx),
+                               number(g.lly), number(g.urx), number(g.ury)));
     t["ALIGN_TITLE"] = ps_text(get_text_a(text_align_title));
     t["INSTR_TITLE"] = ps_text(get_text_a(text_instr_title));
     const uint32_t first = large ? first_large_instruction : first_small_instruction;
@@ -239,7 +260,8 @@ bool generate_alignment_form(const PageAlignment& alignment, const AlignmentForm
     if (path.empty())
         return false;
     PrinterType& type = source.printer.get_printer_type();
-    const bool duplex = type.is_duplex_allowed(alignment.tray, alignment.media_type, alignment.page_size);
+    const bool duplex =
+        type.is_duplex_allowed(alignment.tray, alignment.media_type, alignment.page_size);
     if (!write_alignment_form(alignment_form_tokens(alignment, source, std::time(nullptr)), duplex,
                               alignment_template_folder(), path))
         return false;
@@ -254,7 +276,8 @@ bool queue_alignment_form(const PageAlignment& a, const AlignmentFormSource& sou
     std::wstring name, extension;
     split_file_path(path, folder, name, extension);
     Printer& printer = source.printer;
-    const bool duplex = printer.get_printer_type().is_duplex_allowed(a.tray, a.media_type, a.page_size);
+    const bool duplex =
+        printer.get_printer_type().is_duplex_allowed(a.tray, a.media_type, a.page_size);
 
     JobSettings settings;
     if (the_prefs != nullptr)
@@ -276,7 +299,8 @@ bool queue_alignment_form(const PageAlignment& a, const AlignmentFormSource& sou
     if (!generated || jobs == nullptr || printers == nullptr)
         return false;
 
-    std::unique_ptr<Job> job = Job::create_for_file(settings, -1, Job::source_generated, name, path, 0, nullptr);
+    std::unique_ptr<Job> job =
+        Job::create_for_file(settings, -1, Job::source_generated, name, path, 0, nullptr);
     if (!job)
         return false;
     // The form is the server's own file: it goes once printed.

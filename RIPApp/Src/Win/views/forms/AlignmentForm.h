@@ -80,7 +80,8 @@ struct AlignmentFormSource {
 
 // The token map of the form for the alignment under test, the time printed
 // being now.
-TokenMap alignment_form_tokens(const PageAlignment& alignment, const AlignmentFormSource& source, std::time_t now);
+TokenMap alignment_form_tokens(const PageAlignment& alignment, const AlignmentFormSource& source,
+                               std::time_t now);
 
 // The path of the next form file in folder: "align<counter>.ps", the counter
 // moving on past names that exist, and once more past the one answered.

@@ -42,14 +42,22 @@ constexpr SummaryLabel section_labels[] = {
     {"LABEL_ARCHIVE_INPUT", 1019},  {"LABEL_ARCHIVE_RIPPED", 1020},
 };
 
-std::string text_value(const std::wstring& text) { return escape_summary_text(narrow(text)); }
+std::string text_value(const std::wstring& text) {
+    return escape_summary_text(narrow(text));
+}
 
-std::string catalogue_value(uint32_t id) { return escape_summary_text(get_text_a(id)); }
+std::string catalogue_value(uint32_t id) {
+    return escape_summary_text(get_text_a(id));
+}
 
-std::string yes_no(bool flag) { return escape_summary_text(yes_no_text(flag)); }
+std::string yes_no(bool flag) {
+    return escape_summary_text(yes_no_text(flag));
+}
 
 // A choice left empty reads as the dialogs show it: None.
-std::string choice_value(const std::wstring& text) { return text.empty() ? catalogue_value(none_text) : text_value(text); }
+std::string choice_value(const std::wstring& text) {
+    return text.empty() ? catalogue_value(none_text) : text_value(text);
+}
 
 std::string scale_value(const JobSettings& settings) {
     if (settings.scale_to_fit)
@@ -83,7 +91,8 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     const std::wstring gray_adjustment = settings.get_gray_adjustment_text();
     tokens["INPUT_NAME"] = text_value(input_method.get_name());
     tokens["PRINTER"] = text_value(settings.printer_type_name);
-    tokens["RESOLUTION"] = text_value(format_size_text(settings.resolution_x, settings.resolution_y));
+    tokens["RESOLUTION"] =
+        text_value(format_size_text(settings.resolution_x, settings.resolution_y));
     tokens["INPUT_TRAY"] = text_value(settings.get_input_slot_text());
     tokens["MEDIA_TYPE"] = text_value(settings.get_media_text());
     tokens["MEDIA_SIZE"] = text_value(settings.get_page_size_text());
@@ -97,7 +106,8 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     tokens["ANTI_ALIASING"] = text_value(settings.get_anti_aliasing_text());
     tokens["SHARPNESS"] = text_value(settings.get_sharpness_text());
     tokens["DUPLEXING"] = text_value(settings.get_duplexing_text());
-    tokens["OUTPUT_TRAY"] = output_bin.empty() ? catalogue_value(default_bin_text) : text_value(output_bin);
+    tokens["OUTPUT_TRAY"] =
+        output_bin.empty() ? catalogue_value(default_bin_text) : text_value(output_bin);
     tokens["SCALE"] = scale_value(settings);
     tokens["COPIES"] = to_string(settings.copies);
     tokens["PAGES"] = text_value(settings.get_pages_text());

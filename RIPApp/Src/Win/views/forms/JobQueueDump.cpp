@@ -67,9 +67,11 @@ namespace {
 constexpr const char* banner_line = "----------------------------------\r\n";
 
 // A new dump file in the first folder that takes one; false when none does.
-bool create_dump_file(const std::vector<std::wstring>& folders, std::wstring& path, std::ofstream& out) {
+bool create_dump_file(const std::vector<std::wstring>& folders, std::wstring& path,
+                      std::ofstream& out) {
     for (const std::wstring& folder : folders) {
-        if (folder.empty() || ensure_folder(platform::trim_trailing_slashes(folder)) != folder_path_valid)
+        if (folder.empty() ||
+            ensure_folder(platform::trim_trailing_slashes(folder)) != folder_path_valid)
             continue;
         path = folder + L"JobQueueDump.txt";
         if (!create_unique_file(path, false))
@@ -84,7 +86,8 @@ bool create_dump_file(const std::vector<std::wstring>& folders, std::wstring& pa
 
 // The printer the job is for: the one that prints it, else the first of the
 // list's of its printer type; 0 when no printer serves that type.
-int32_t printer_for(const JobRow& row, const std::vector<int32_t>& printer_ids, ListManager<Printer>& printers) {
+int32_t printer_for(const JobRow& row, const std::vector<int32_t>& printer_ids,
+                    ListManager<Printer>& printers) {
     if (row.printer_id > 0)
         return row.printer_id;
     for (const int32_t id : printer_ids)
@@ -123,8 +126,8 @@ void write_printer(std::ostream& out, const Printer& printer) {
         out << fmt::sprintf("  Tray %d Name = %s\r\n", i, narrow(type.get_input_slot_name(i)));
         out << fmt::sprintf("    Media Type = %s\r\n", narrow(printer.get_slot_media_type(i)));
         out << fmt::sprintf("    Media Size = %s\r\n", narrow(printer.get_slot_page_size(i)));
-        out << fmt::sprintf("    Alignment = (%d, %d) (%d, %d)\r\n", alignment.front.first, alignment.front.second,
-                            alignment.back.first, alignment.back.second);
+        out << fmt::sprintf("    Alignment = (%d, %d) (%d, %d)\r\n", alignment.front.first,
+                            alignment.front.second, alignment.back.first, alignment.back.second);
     }
     for (const DumpFeature& feature : dump_features)
         write_feature_line(out, printer, feature.name, feature.id);
@@ -145,8 +148,10 @@ void write_feature_line(std::ostream& out, const Printer& printer, const char* n
     out << fmt::sprintf("  GetFeature(%s) = %d\r\n", name, plugin ? plugin->GetFeature(id) : 0);
 }
 
-std::string write_job_queue_dump(const std::vector<JobRow>& rows, const std::vector<int32_t>& printer_ids,
-                                 ListManager<Printer>& printers, const std::vector<std::wstring>& folders) {
+std::string write_job_queue_dump(const std::vector<JobRow>& rows,
+                                 const std::vector<int32_t>& printer_ids,
+                                 ListManager<Printer>& printers,
+                                 const std::vector<std::wstring>& folders) {
     std::wstring path;
     std::ofstream out;
     if (!create_dump_file(folders, path, out))

@@ -38,8 +38,10 @@ std::vector<std::wstring> job_queue_dump_folders();
 
 // Writes the dump into the first of folders where a new file can be made,
 // and answers its path (UTF-8); empty when no dump was written.
-std::string write_job_queue_dump(const std::vector<JobRow>& rows, const std::vector<int32_t>& printer_ids,
-                                 ListManager<Printer>& printers, const std::vector<std::wstring>& folders);
+std::string write_job_queue_dump(const std::vector<JobRow>& rows,
+                                 const std::vector<int32_t>& printer_ids,
+                                 ListManager<Printer>& printers,
+                                 const std::vector<std::wstring>& folders);
 
 // "  GetFeature(<name>) = <answer>" for the printer's plug-in.
 void write_feature_line(std::ostream& out, const Printer& printer, const char* name, int32_t id);

@@ -29,8 +29,8 @@ constexpr uint32_t interval_format = 1028;
 constexpr uint32_t interval_label = 1029;
 
 constexpr SummaryLabel section_labels[] = {
-    {"LABEL_PRINTER", 1032},    {"LABEL_PRINTER_TYPE", 1033}, {"LABEL_CONNECTION", 1038},
-    {"LABEL_IS_ACTIVE", 1042},  {"LABEL_CMYK_COUNT", 1039},   {"LABEL_GREY_COUNT", 1040},
+    {"LABEL_PRINTER", 1032},     {"LABEL_PRINTER_TYPE", 1033}, {"LABEL_CONNECTION", 1038},
+    {"LABEL_IS_ACTIVE", 1042},   {"LABEL_CMYK_COUNT", 1039},   {"LABEL_GREY_COUNT", 1040},
     {"LABEL_PROOF_COUNT", 1041},
 };
 
@@ -47,7 +47,9 @@ constexpr const char* single_line = "(%s) ( ) showpair\r\n";
 constexpr const char* alignment_line = "(%s) (%s:) showpair\r\n";
 constexpr const char* end_of_alignments = "separator\r\n";
 
-std::string text_value(const std::wstring& text) { return escape_summary_text(narrow(text)); }
+std::string text_value(const std::wstring& text) {
+    return escape_summary_text(narrow(text));
+}
 
 bool prefers_french() {
     return the_prefs != nullptr && platform::equal_no_case(the_prefs->get_language(), L"French");
@@ -60,11 +62,13 @@ std::string media_lines(const Printer& printer, PrinterType& type, const LineFor
     for (const std::wstring& slot : slots) {
         const int32_t index = printer.find_slot_index(slot);
         const std::wstring media_type = printer.get_slot_media_type(index);
-        const std::string media = media_type.empty() ? escape_summary_text(get_text_a(no_media_text))
-                                                     : text_value(type.get_media_type_text(media_type));
-        lines += fmt::sprintf(formats.pair_with_label, media,
-                              text_value(type.get_page_size_text(printer.get_slot_page_size(index))),
-                              text_value(type.get_input_slot_text(slot)));
+        const std::string media = media_type.empty()
+                                      ? escape_summary_text(get_text_a(no_media_text))
+                                      : text_value(type.get_media_type_text(media_type));
+        lines +=
+            fmt::sprintf(formats.pair_with_label, media,
+                         text_value(type.get_page_size_text(printer.get_slot_page_size(index))),
+                         text_value(type.get_input_slot_text(slot)));
     }
     return lines;
 }
@@ -78,9 +82,10 @@ std::string calibration_lines(const Printer& printer, PrinterType& type, const L
     std::vector<std::wstring> media_types;
     type.get_media_types(media_types);
     for (const std::wstring& media_type : media_types) {
-        interval = format_text_a1(interval_format, to_string(printer.get_calibration_interval(media_type)));
-        const std::string age =
-            calibration_age_text(printer.days_since_calibration(media_type), printer.get_calibration_time(media_type));
+        interval = format_text_a1(interval_format,
+                                  to_string(printer.get_calibration_interval(media_type)));
+        const std::string age = calibration_age_text(printer.days_since_calibration(media_type),
+                                                     printer.get_calibration_time(media_type));
         lines += fmt::sprintf(formats.single_with_label, escape_summary_text(age),
                               text_value(type.get_media_type_text(media_type)));
         lines += fmt::sprintf(single_line, escape_summary_text(interval));
@@ -97,13 +102,15 @@ std::string alignment_lines(const Printer& printer, PrinterType& type) {
         std::string offsets = fmt::sprintf("Front (X: %d, Y: %d)", a.front.first, a.front.second);
         if (type.is_duplex_allowed(a.tray, a.media_type, a.page_size))
             offsets += fmt::sprintf(" / Back (X: %d, Y: %d)", a.back.first, a.back.second);
-        lines += fmt::sprintf(alignment_line, escape_summary_text(offsets), text_value(type.get_input_slot_text(a.tray)));
+        lines += fmt::sprintf(alignment_line, escape_summary_text(offsets),
+                              text_value(type.get_input_slot_text(a.tray)));
         if (a.time_stamp > 0) {
             // A manual feed takes any media: the one it was aligned with is shown.
             if (is_manual_slot(a.tray))
                 lines += fmt::sprintf(pair_line, text_value(type.get_media_type_text(a.media_type)),
                                       text_value(type.get_page_size_text(a.page_size)));
-            lines += fmt::sprintf(single_line, escape_summary_text(summary_date_text(a.time_stamp)));
+            lines +=
+                fmt::sprintf(single_line, escape_summary_text(summary_date_text(a.time_stamp)));
         }
     }
     return lines + end_of_alignments;
@@ -116,8 +123,10 @@ void fill_printer_summary(TokenMap& tokens, const Printer& printer) {
     add_summary_labels(tokens, section_labels);
 
     const InterfacePtr<IHvPrinter> plugin = printer.get_plugin();
-    tokens["CMYK_COUNT"] = escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvCMYKPageCount) : -1));
-    tokens["GREY_COUNT"] = escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvGrayPageCount) : -1));
+    tokens["CMYK_COUNT"] =
+        escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvCMYKPageCount) : -1));
+    tokens["GREY_COUNT"] =
+        escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvGrayPageCount) : -1));
     tokens["CONNECTION"] = text_value(printer.get_plugin_name());
 
     std::string media_info;

@@ -29,9 +29,13 @@ constexpr size_t date_capacity = 128;
 
 } // namespace
 
-std::string yes_no_text(int32_t flag) { return get_text_a((flag & 0xFF) != 0 ? yes_text : no_text); }
+std::string yes_no_text(int32_t flag) {
+    return get_text_a((flag & 0xFF) != 0 ? yes_text : no_text);
+}
 
-std::string escape_summary_text(const std::string& text) { return escape_postscript_string(text); }
+std::string escape_summary_text(const std::string& text) {
+    return escape_postscript_string(text);
+}
 
 std::string summary_date_text(std::time_t t) {
     const std::string format = get_text_a(date_format) + "  " + get_text_a(time_format);
@@ -51,7 +55,8 @@ std::string calibration_age_text(long double days, std::time_t stamp) {
     const long double whole = std::floor(days);
     const double hours = static_cast<double>((days - whole) * 24);
     return summary_date_text(stamp) + " -- " +
-           format_text_a2(age_format, to_string(static_cast<int32_t>(whole)), fmt::sprintf("%.1f", hours));
+           format_text_a2(age_format, to_string(static_cast<int32_t>(whole)),
+                          fmt::sprintf("%.1f", hours));
 }
 
 void add_summary_labels(TokenMap& tokens, std::span<const SummaryLabel> labels) {

@@ -55,7 +55,8 @@ public:
     Pages(int32_t count, std::time_t now) : count_(count), date_(summary_date_text(now)) {}
 
     void add_page_keys(TokenMap& tokens) {
-        tokens["FOOTER_RIGHT"] = escape_summary_text(format_text_a2(footer_format, to_string(next_), to_string(count_)));
+        tokens["FOOTER_RIGHT"] =
+            escape_summary_text(format_text_a2(footer_format, to_string(next_), to_string(count_)));
         ++next_;
         tokens["HEADER"] = escape_summary_text(get_text_a(header_text));
         tokens["FOOTER_LEFT"] = escape_summary_text(date_);
@@ -67,13 +68,15 @@ private:
     std::string date_;
 };
 
-bool write_input_methods(InputList& inputs, const std::vector<int32_t>& ids, Templates& templates, Pages& pages) {
+bool write_input_methods(InputList& inputs, const std::vector<int32_t>& ids, Templates& templates,
+                         Pages& pages) {
     TokenMap tokens;
     for (const int32_t id : ids) {
         const std::unique_ptr<InputMethod> input{inputs.get(id)};
         if (!input)
             continue;
-        const bool hot_folder = input->get_type().has_feature(IHvInputMethodType::feature_watches_folder);
+        const bool hot_folder =
+            input->get_type().has_feature(IHvInputMethodType::feature_watches_folder);
         fill_input_method_summary(tokens, *input);
         pages.add_page_keys(tokens);
         // An input that is neither a hot folder nor a spooler still gets a
@@ -85,8 +88,8 @@ bool write_input_methods(InputList& inputs, const std::vector<int32_t>& ids, Tem
     return true;
 }
 
-bool write_printers(PrinterList& printers, const std::vector<int32_t>& ids, const std::string& dump_path,
-                    Templates& templates, Pages& pages) {
+bool write_printers(PrinterList& printers, const std::vector<int32_t>& ids,
+                    const std::string& dump_path, Templates& templates, Pages& pages) {
     TokenMap tokens;
     for (const int32_t id : ids) {
         const std::unique_ptr<Printer> printer{printers.get(id)};
@@ -116,7 +119,8 @@ int32_t queue_sheet(const std::wstring& path) {
     settings.reset_colour_path();
     const size_t slash = path.find_last_of(L'/');
     const std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
-    std::unique_ptr<Job> job = Job::create_for_file(settings, -1, Job::source_generated, name, path, 0, nullptr);
+    std::unique_ptr<Job> job =
+        Job::create_for_file(settings, -1, Job::source_generated, name, path, 0, nullptr);
     if (!job)
         return 0;
     job->set_user_name(HalvionPrefs::get_user_name());
@@ -155,7 +159,8 @@ SummarySheetResult print_summary_sheet(const SummarySheetRun& run) {
     if (!create_unique_file(path, false)) {
         path = folder + L"summary_info " + std::to_wstring(run.now) + L".ps";
         if (!create_unique_file(path, false)) {
-            log_error_line(L"The summary sheet could not be written: no free name for it in " + folder + L".");
+            log_error_line(L"The summary sheet could not be written: no free name for it in " +
+                           folder + L".");
             return result;
         }
     }
@@ -169,9 +174,11 @@ SummarySheetResult print_summary_sheet(const SummarySheetRun& run) {
         result.complete = templates.expand(L"header.txt", TokenMap{}) &&
                           write_input_methods(*inputs, input_ids, templates, pages);
         if (result.complete && run.dump)
-            result.dump_path = write_job_queue_dump(run.job_rows ? run.job_rows() : std::vector<JobRow>{},
-                                                    printer_ids, *printers, run.dump_folders);
-        result.complete = result.complete && write_printers(*printers, printer_ids, result.dump_path, templates, pages);
+            result.dump_path =
+                write_job_queue_dump(run.job_rows ? run.job_rows() : std::vector<JobRow>{},
+                                     printer_ids, *printers, run.dump_folders);
+        result.complete = result.complete && write_printers(*printers, printer_ids,
+                                                            result.dump_path, templates, pages);
     }
     if (run.keep_unqueued || !result.complete)
         return result;

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::string_view marker = "**";
 
-void expand_line(const std::map<std::string, std::string>& tokens, std::string_view line, std::ostream& out) {
+void expand_line(const std::map<std::string, std::string>& tokens, std::string_view line,
+                 std::ostream& out) {
     std::size_t scan = 0;
     while (scan < line.size()) {
         const std::size_t open = line.find(marker, scan);
@@ -37,8 +38,8 @@ bool is_file(const std::string& path) {
 
 } // namespace
 
-bool expand_template(const std::map<std::string, std::string>& tokens, const std::string& template_path,
-                     std::ostream& out) {
+bool expand_template(const std::map<std::string, std::string>& tokens,
+                     const std::string& template_path, std::ostream& out) {
     // A folder opens for reading here but never on the platform the forms
     // come from; it is no template.
     if (template_path.find('\0') != std::string::npos || !is_file(template_path))

@@ -39,7 +39,7 @@ constexpr std::size_t max_template_line = 2046;
 // followed; false when it could not be opened (missing, unreadable or not a
 // file), and then nothing has been written. Errors of reading after the open
 // and of the output stream are not reported.
-bool expand_template(const std::map<std::string, std::string>& tokens, const std::string& template_path,
-                     std::ostream& out);
+bool expand_template(const std::map<std::string, std::string>& tokens,
+                     const std::string& template_path, std::ostream& out);
 
 } // namespace forms
