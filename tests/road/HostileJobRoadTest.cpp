@@ -150,7 +150,9 @@ TEST_F(HostileJobRoadTest, EachHostileJobEndsWithATextAndTheNextJobPrints) {
                         : said.has_value();
                 return ended && pages_in(output).size() >= expected;
             },
-            120s))
+            // Filling the worker's memory to its ceiling takes the longest,
+            // half a minute on a quiet machine under the sanitizers.
+            300s))
             << testing::PrintToString(queued_jobs()) << system_log_text();
         printed = pages_in(output).size();
         EXPECT_EQ(printed, expected);
