@@ -2,6 +2,8 @@
 
 #include "ServerParts.h"
 
+#include "Win/platform/WinVEKLinkerImp.h"
+
 #include "Win/platform/WinMessageQueueDest.h"
 #include "core/CoreParts.h"
 #include "core/CoreStartUp.h"
@@ -73,6 +75,8 @@ RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder,
     if (!open_text_catalogue((fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH").wstring()))
         throw std::runtime_error("the build's English catalogue is missing");
     install_server_parts();
+    // The colour engine, which the server's window services give it.
+    install_vek_engine();
     lay_out_program_folder(program_.path());
     auto* dest = new HvObject<WinMessageQueueDest>();
     dest->set_target(window_.window(), platform::WM_USER + 1);

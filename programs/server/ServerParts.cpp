@@ -1,6 +1,5 @@
 #include "ServerParts.h"
 
-#include "Win/platform/WinVEKLinkerImp.h"
 #include "core/CoreParts.h"
 #include "engine/Scheduler.h"
 #include "hvf/BuiltinInputTypes.h"
@@ -16,5 +15,4 @@ void install_server_parts() {
     install_builtin_input_types(core_parts());
     install_printer_parts(core_parts());
     install_ps_environment_parts(core_parts());
-    install_vek_engine();
 }

@@ -8,8 +8,9 @@
 #include "ServerParts.h"
 #include "SystemLogPrinter.h"
 
-#include "Win/dialogs/DialogParts.h"
-#include "Win/dialogs/JobDialogs.h"
+#include "Win/dialogs/CNamedJobSetDialog.h"
+#include "Win/dialogs/JobSetPicker.h"
+#include "Win/dialogs/ServerWindowServices.h"
 #include "Win/dialogs/WindowLanguageUi.h"
 #include "Win/layer/WindowMessages.h"
 #include "Win/views/CHalvion6App.h"
@@ -135,15 +136,15 @@ void stop_on_signals(QApplication& application, const CHalvion6App& app, StopWat
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     install_server_parts();
-    install_job_dialogs();
-    install_dialog_parts();
+    // Load Job Set in the job dialogs picks through the named job sets dialog.
+    set_job_set_picker(pick_named_job_set);
 
     WindowLanguageUi language_ui;
     std::optional<SystemLogPrinter> printer;
     int result = 1;
     {
         StopWatch watch;
-        CHalvion6App app(language_ui);
+        CHalvion6App app(language_ui, server_window_services());
         stop_on_signals(application, app, watch);
         if (app.InitInstance(QApplication::arguments().mid(1))) {
             printer.emplace(prefs.get_system_log_file());

@@ -9,8 +9,8 @@
 
 #include "Win/dialogs/CProofTabPagePrinter.h"
 #include "Win/dialogs/CTabbedProofDialog.h"
-#include "Win/dialogs/JobDialogs.h"
 #include "Win/dialogs/ProofPageKind.h"
+#include "Win/dialogs/ServerWindowServices.h"
 #include "Win/layer/ItemState.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/views/LogFrames.h"
@@ -89,7 +89,6 @@ TEST_F(JobDialogRoadTest, EditParametersClosedWithoutAnEditKeepsTheHotFoldersSet
 TEST_F(JobDialogRoadTest, AFastReprintFromTheJobLogAsksTheJobSettingsDialogAndPrintsOnOk) {
     ASSERT_EQ(start(), L"");
     expect_first_start_lines();
-    install_job_dialogs();
     add_hot_folder_and_press(L"Didav DUD 11x0",
                              [](JobSettings& settings) { settings.keep_ripped = true; });
     drop("kept.ps", "%!PS-Adobe-3.0\n%%Pages: 2\n%%EndComments\n0 0 100 100 rectfill showpage\n"
@@ -99,7 +98,7 @@ TEST_F(JobDialogRoadTest, AFastReprintFromTheJobLogAsksTheJobSettingsDialogAndPr
     ASSERT_EQ(pages_in(output).size(), 2u)
         << system_log_text() << testing::PrintToString(queued_jobs());
 
-    CJobLogView view(dynamic_cast<JobLog*>(get_job_log()));
+    CJobLogView view(dynamic_cast<JobLog*>(get_job_log()), server_window_services().job_log);
     view.CreateColumns();
     ASSERT_EQ(view.item_count(), 1);
     view.set_item_state(0, ui::item_state::selected | ui::item_state::focused,

@@ -5,6 +5,8 @@
 // engine and folders. The queue view's timer is the test's tickle.
 
 #include "ServerParts.h"
+
+#include "Win/platform/WinVEKLinkerImp.h"
 #include "core/SchedulerLink.h"
 #include "core/StartUpFixture.h"
 #include "engine/Scheduler.h"
@@ -37,6 +39,8 @@ class RoadFixture : public test_support::StartUpFixture {
 protected:
     RoadFixture() {
         install_server_parts();
+        // The colour engine, which the server's window services give it.
+        install_vek_engine();
         // The program folder as the build lays it out.
         const fs::path built(VARONYX_PROGRAM_DIR);
         fs::copy(built / "Plugins", program / "Plugins",

@@ -5,7 +5,7 @@
 
 #include "WidgetTests.h"
 
-#include "Win/dialogs/JobDialogs.h"
+#include "Win/dialogs/ServerWindowServices.h"
 #include "Win/dialogs/TabbedInputMethod.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/views/WinInputMethodUi.h"
@@ -37,9 +37,9 @@ protected:
         install("text_converter");
         fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "HotFolder.hvp",
                       program / "Plugins" / "HotFolder.hvp");
-        install_job_dialogs();
         main_window = std::make_unique<QWidget>();
-        input_ui = std::make_unique<WinInputMethodUi>(main_window.get());
+        input_ui = std::make_unique<WinInputMethodUi>(main_window.get(),
+                                                      server_window_services().input_method);
         set_input_method_ui(input_ui.get());
         ui::set_message_box_handler(
             [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {

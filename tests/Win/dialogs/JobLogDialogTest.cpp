@@ -7,7 +7,7 @@
 #include "WidgetTests.h"
 
 #include "Win/dialogs/CTabbedProofDialog.h"
-#include "Win/dialogs/JobDialogs.h"
+#include "Win/dialogs/ServerWindowServices.h"
 #include "Win/dialogs/WindowLanguageUi.h"
 #include "Win/layer/ItemState.h"
 #include "Win/layer/MessageBox.h"
@@ -43,7 +43,6 @@ protected:
         install("every_type");
         EXPECT_EQ(start(), L"");
         expect_first_start_lists();
-        install_job_dialogs();
         ui::set_message_box_handler(
             [this](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
                 boxes.push_back(text);
@@ -52,7 +51,6 @@ protected:
     }
     ~JobLogDialogTest() override {
         ui::set_message_box_handler({});
-        install_job_dialogs();
         core_shut_down();
         core_parts() = stand_in_core_parts();
     }
@@ -81,7 +79,7 @@ protected:
 
 TEST_F(JobLogDialogTest, TheCommandsOpenTheJobSettingsDialogReadOnlyToViewAndEditableToReprint) {
     log_printed_job(7);
-    CJobLogView view(&job_log());
+    CJobLogView view(&job_log(), server_window_services().job_log);
     view.CreateColumns();
     ASSERT_EQ(view.item_count(), 1);
     view.set_item_state(0, ui::item_state::selected | ui::item_state::focused,
@@ -129,9 +127,9 @@ TEST_F(JobLogDialogTest, TheCommandsOpenTheJobSettingsDialogReadOnlyToViewAndEdi
 
 TEST_F(JobLogDialogTest, WithoutTheDialogInstalledNothingIsQueuedAndTheServerDoesNotStart) {
     log_printed_job(8);
-    CJobLogView::install_job_dialog({});
-    EXPECT_FALSE(CJobLogView::job_dialog_installed());
-    CJobLogView view(&job_log());
+    WindowServices services = server_window_services();
+    services.job_log.job_settings = {};
+    CJobLogView view(&job_log(), services.job_log);
     view.CreateColumns();
     view.set_item_state(0, ui::item_state::selected | ui::item_state::focused,
                         ui::item_state::selected | ui::item_state::focused);
@@ -140,13 +138,11 @@ TEST_F(JobLogDialogTest, WithoutTheDialogInstalledNothingIsQueuedAndTheServerDoe
     expect_error_lines({L"The job log's job-settings dialog is not installed."});
 
     WindowLanguageUi language_ui;
-    CHalvion6App app(language_ui);
+    CHalvion6App app(language_ui, services);
     EXPECT_FALSE(app.InitInstance({}));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], app_text::job_log_dialog_missing);
-
-    install_job_dialogs();
-    EXPECT_TRUE(CJobLogView::job_dialog_installed());
+    EXPECT_EQ(boxes[0], std::wstring(app_text::window_services_missing) +
+                            L"the job log's job-settings dialog.");
 }
 
 } // namespace

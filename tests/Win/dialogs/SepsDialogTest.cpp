@@ -10,7 +10,7 @@
 
 #include "Win/dialogs/CSepsDialog.h"
 #include "Win/dialogs/CSepsEditor.h"
-#include "Win/dialogs/DialogParts.h"
+#include "Win/dialogs/ServerWindowServices.h"
 #include "Win/layer/FileChooser.h"
 #include "Win/layer/ListBox.h"
 #include "Win/layer/MessageBox.h"
@@ -223,8 +223,7 @@ TEST_F(SepsDialogTest, AnEmptyFolderListsNothingAndLeavesOnlyNewLibrary) {
 
 TEST_F(SepsDialogTest, TheQueueWindowsSeparationManagementCommandOpensTheDialog) {
     write_library(L"Spot", {make_colour("Red")});
-    install_dialog_parts();
-    const CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
+    const CHalvion6View::Dialogs dialogs = server_window_services().queue;
     ASSERT_TRUE(dialogs.separations);
     bool opened = false;
     auto watch = widget_test::when_open<CSepsDialog>([&](CSepsDialog& d) {

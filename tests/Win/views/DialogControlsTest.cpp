@@ -3,6 +3,7 @@
 // picker's custom colours in the profile, and the folder browser's path
 // checks and folder creation.
 
+#include "FakeWindowServices.h"
 #include "WidgetTests.h"
 
 #include "Win/layer/MessageBox.h"
@@ -113,7 +114,7 @@ TEST_F(DialogControlsTest, ABoxWithoutACaptionOfItsOwnCarriesTheServersName) {
         void show_message(const std::wstring&) override {}
         bool choose_language(const std::vector<std::wstring>&, int32_t&) override { return false; }
     } language_ui;
-    const CHalvion6App app(language_ui);
+    const CHalvion6App app(language_ui, test_support::fake_window_services());
     QString caption;
     ui::message_box(nullptr, L"Jobs wait.", L"", {ui::Buttons::ok, ui::Icon::none, 0},
                     [&](QMessageBox& box) {
@@ -121,6 +122,29 @@ TEST_F(DialogControlsTest, ABoxWithoutACaptionOfItsOwnCarriesTheServersName) {
                         QTimer::singleShot(0, &box, [&box] { box.done(QMessageBox::Ok); });
                     });
     EXPECT_EQ(caption, QStringLiteral("Varonyx Professional Server"));
+}
+
+TEST_F(DialogControlsTest, TheServerDoesNotStartWhileAPartOfItsWindowServicesIsMissing) {
+    struct NoLanguageUi final : LanguageUi {
+        void show_message(const std::wstring&) override {}
+        bool choose_language(const std::vector<std::wstring>&, int32_t&) override { return false; }
+    } language_ui;
+    WindowServices services = test_support::fake_window_services();
+    EXPECT_TRUE(missing_window_services(services).empty());
+    services.printer_settings = {};
+    services.colour_engine = {};
+    std::vector<std::wstring> boxes;
+    ui::set_message_box_handler(
+        [&](QWidget*, const std::wstring& text, const std::wstring&, ui::BoxStyle) {
+            boxes.push_back(text);
+            return ui::Answer::ok;
+        });
+    CHalvion6App app(language_ui, services);
+    EXPECT_FALSE(app.InitInstance({}));
+    ui::set_message_box_handler({});
+    EXPECT_EQ(app.main_frame(), nullptr);
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"The server cannot start: this build lacks the "
+                                               L"printer settings dialog, the colour engine."});
 }
 
 TEST_F(DialogControlsTest, CustomColoursAreStoredAndWhiteDeletesTheirValue) {

@@ -37,6 +37,7 @@
 #include "support/TempFolder.h"
 #include "support/WidePath.h"
 
+#include "FakeWindowServices.h"
 #include "WidgetTests.h"
 
 #include <QGuiApplication>
@@ -409,7 +410,7 @@ TEST_F(QueueCommandsTest,
 class MainFrameTest : public QueueCommandsTest {
 protected:
     CMainFrame& start_frame() {
-        frame = std::make_unique<CMainFrame>(doc);
+        frame = std::make_unique<CMainFrame>(doc, test_support::fake_window_services());
         frame->show();
         frame->view().OnInitialUpdate();
         widget_test::process_events();
@@ -482,7 +483,7 @@ TEST_F(MainFrameTest, TheFirstStartShowsTheQueueAndAResizeIsKept) {
     widget_test::process_events();
     ASSERT_TRUE(f.CloseMainFrame(false));
     frame.reset();
-    CMainFrame again(doc);
+    CMainFrame again(doc, test_support::fake_window_services());
     again.show();
     EXPECT_EQ(again.width(), 900);
     EXPECT_EQ(again.height(), 520);
@@ -627,7 +628,7 @@ TEST_F(MainFrameTest, TheStatusBarShownOrHiddenStaysSoForTheNextOpening) {
     frame.reset();
     EXPECT_EQ(ui::get_profile_int(ui::settings_section, CMainFrame::status_bar_value, -1), 0);
 
-    CMainFrame again(doc);
+    CMainFrame again(doc, test_support::fake_window_services());
     again.show();
     EXPECT_FALSE(again.statusBar()->isVisible());
     ui::CommandUi hidden(queue_cmd::status_bar);
@@ -675,7 +676,7 @@ TEST_F(MainFrameTest, TheSplashGoesByItselfWhenItsTimeIsUp) {
     CSplashWnd::set_shown_for(10ms);
     CSplashWnd::EnableSplashScreen(true);
     // The frame makes the splash; its time runs only once events are handled.
-    frame = std::make_unique<CMainFrame>(doc);
+    frame = std::make_unique<CMainFrame>(doc, test_support::fake_window_services());
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::set_start_wait(CSplashWnd::default_start_wait);
     CSplashWnd::set_shown_for(CSplashWnd::shown_for);

@@ -74,11 +74,6 @@ constexpr Tip tips[] = {
     {page_alignment, L"Press this button to adjust page alignment"},
 };
 
-CGenericPrinterDlg::PageAlignmentRunner& page_alignment_runner() {
-    static CGenericPrinterDlg::PageAlignmentRunner runner = run_page_alignment;
-    return runner;
-}
-
 // A page count as the plug-in answers it: a count, or one of its two
 // answers without one.
 std::wstring count_text(int32_t count) {
@@ -106,10 +101,6 @@ const std::vector<CGenericPrinterDlg::TimeoutChoice>& CGenericPrinterDlg::timeou
     static const std::vector<TimeoutChoice> choices = {
         {0, 174}, {30, 175}, {120, 176}, {600, 177}, {1800, 178}, {3600, 179}, {-1, 180}};
     return choices;
-}
-
-void CGenericPrinterDlg::set_page_alignment_dialog(PageAlignmentRunner runner) {
-    page_alignment_runner() = std::move(runner);
 }
 
 CGenericPrinterDlg::CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer,
@@ -506,8 +497,7 @@ void CGenericPrinterDlg::OnPageAlignment() {
         else
             log_missing_list(L"Printer List");
     }
-    if (const PageAlignmentRunner& runner = page_alignment_runner())
-        runner(this, *printer_, editable_);
+    run_page_alignment(this, *printer_, editable_);
     if (!editable_)
         return;
     if (JobList* jobs = get_the_job_list(); jobs != nullptr) {

@@ -32,7 +32,6 @@
 #include "Win/layer/Dialog.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,12 +74,6 @@ public:
         uint32_t text;
     };
     static const std::vector<TimeoutChoice>& timeout_choices();
-
-    // The page alignment dialog opened by button 1100: (this dialog, the
-    // printer, editable); run_page_alignment unless a test puts another.
-    using PageAlignmentRunner =
-        std::function<void(QWidget* parent, Printer& printer, bool editable)>;
-    static void set_page_alignment_dialog(PageAlignmentRunner runner);
 
     // document may be null (no printing switch or status windows to touch).
     CGenericPrinterDlg(QWidget* parent, CHalvion6Doc* document, bool new_printer, Printer* printer,

@@ -4,8 +4,6 @@
 #include "Win/dialogs/CJobArchiveExportDialog.h"
 #include "Win/dialogs/CJobArchiveImportDialog.h"
 #include "Win/layer/MessageBox.h"
-#include "Win/views/CHalvion6View.h"
-#include "Win/views/LogFrames.h"
 #include "Win/views/QueueStrings.h"
 
 void export_job_archive(QWidget*, const Job& job) {
@@ -34,10 +32,4 @@ void import_job_archive(QWidget* owner) {
                                     mode == CJobArchiveImportDialog::mode_fast_reprint ||
                                         mode == CJobArchiveImportDialog::mode_reprocess,
                                     mode == CJobArchiveImportDialog::mode_fast_reprint);
-}
-
-void install_job_archive_dialogs() {
-    CJobLogView::install_export_dialog(export_job_archive);
-    CHalvion6View::add_dialogs(
-        [](CHalvion6View::Dialogs& dialogs) { dialogs.import_archive = import_job_archive; });
 }

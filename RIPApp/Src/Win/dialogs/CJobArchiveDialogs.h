@@ -12,6 +12,3 @@ class QWidget;
 
 void export_job_archive(QWidget* owner, const Job& job);
 void import_job_archive(QWidget* owner);
-
-// Puts both where the job log window and the queue window find them.
-void install_job_archive_dialogs();

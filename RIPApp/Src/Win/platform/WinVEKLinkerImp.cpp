@@ -163,6 +163,10 @@ bool WinVEKLinkerImp::transform_colors_8(const uint8_t* source, uint8_t* destina
     return transform(source, destination, count, vek::format_8_bit);
 }
 
+VEKEngineFactory win_vek_engine_factory() {
+    return [] { return std::unique_ptr<VEKLinkerImp>(new WinVEKLinkerImp()); };
+}
+
 void install_vek_engine() {
-    set_vek_engine_factory([] { return std::unique_ptr<VEKLinkerImp>(new WinVEKLinkerImp()); });
+    set_vek_engine_factory(win_vek_engine_factory());
 }

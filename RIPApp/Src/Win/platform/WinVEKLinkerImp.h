@@ -9,9 +9,11 @@
 //
 // Used only through VEKLinker, which serialises the calls; one thread at a
 // time. The rest of the server makes instances through make_vek_engine once
-// install_vek_engine has run.
+// its factory is installed: the server's window services carry it, and a
+// run without windows (the road tests) installs it with install_vek_engine.
 
 #include "colour/VEKEngineApi.h"
+#include "colour/VEKEngineFactory.h"
 #include "colour/VEKLinkerImp.h"
 
 #include <array>
@@ -50,5 +52,7 @@ private:
     VekLinkHandle link_ = nullptr;
 };
 
-// Makes make_vek_engine answer WinVEKLinkerImp instances. Start-up runs it.
+// The factory of WinVEKLinkerImp instances.
+VEKEngineFactory win_vek_engine_factory();
+// Makes make_vek_engine answer WinVEKLinkerImp instances.
 void install_vek_engine();

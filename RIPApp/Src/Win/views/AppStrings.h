@@ -13,7 +13,8 @@ inline constexpr const wchar_t* initialization_failed =
     L"System initialization failed.  The exception message was: \r\n";
 inline constexpr const wchar_t* system_error_during_initialization =
     L"System error during initialization:\r\n";
-inline constexpr const wchar_t* job_log_dialog_missing =
-    L"The server cannot start: this build has no job-settings dialog for the job log.";
+// Followed by the missing parts' names, then a full stop.
+inline constexpr const wchar_t* window_services_missing =
+    L"The server cannot start: this build lacks ";
 
 } // namespace app_text

@@ -8,16 +8,18 @@
 #include "Win/views/CSplashWnd.h"
 #include "Win/views/CommandRights.h"
 #include "Win/views/HelpCommands.h"
-#include "Win/views/LogFrames.h"
 #include "core/CRoles.h"
 #include "foundation/osl_exception.h"
+#include "platform/Unicode.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
-CHalvion6App::CHalvion6App(LanguageUi& language_ui)
-    : instance_(L"TheHalvionApp"), start_(language_ui) {
+#include <cstdio>
+
+CHalvion6App::CHalvion6App(LanguageUi& language_ui, WindowServices services)
+    : services_(std::move(services)), instance_(L"TheHalvionApp"), start_(language_ui) {
     // Message boxes without a caption of their own carry it, not the
     // program file's name.
     QGuiApplication::setApplicationDisplayName(QString::fromWCharArray(app_text::application_name));
@@ -41,10 +43,16 @@ bool CHalvion6App::raise_main_window() {
 }
 
 bool CHalvion6App::InitInstance(const QStringList& arguments) {
-    // The job log's commands would have no dialog to show.
-    if (!CJobLogView::job_dialog_installed()) {
-        ui::message_box(nullptr, app_text::job_log_dialog_missing, L"",
-                        {ui::Buttons::ok, ui::Icon::error, 0});
+    // A command would have no dialog to show, or a layer below no service.
+    if (const std::vector<std::wstring> missing = missing_window_services(services_);
+        !missing.empty()) {
+        std::wstring text = app_text::window_services_missing;
+        for (size_t i = 0; i < missing.size(); ++i)
+            text += (i == 0 ? L"" : L", ") + missing[i];
+        text += L'.';
+        // Also where a run without a display shows it.
+        std::fprintf(stderr, "%s\n", platform::to_utf8(text).c_str());
+        ui::message_box(nullptr, text, L"", {ui::Buttons::ok, ui::Icon::error, 0});
         return false;
     }
     switch (instance_.claim([this] { return raise_main_window(); })) {
@@ -74,7 +82,7 @@ bool CHalvion6App::InitInstance(const QStringList& arguments) {
 
     document_ = std::make_unique<CHalvion6Doc>();
     document_->OnNewDocument();
-    frame_ = std::make_unique<CMainFrame>(*document_);
+    frame_ = std::make_unique<CMainFrame>(*document_, services_);
     help_ = std::make_unique<HelpCommands>(document_.get(), frame_.get(),
                                            start_.get_language_selector().get_chosen_language());
     frame_->commands().add_target(this);

@@ -1,6 +1,7 @@
 #pragma once
-// CHalvion6App: the server as a window program. InitInstance refuses to start
-// a build whose job log has no job-settings dialog installed, refuses a second
+// CHalvion6App: the server as a window program, over the window services it
+// is made with. InitInstance refuses to start while a part of them is
+// missing (saying which, in a box and on the standard error), refuses a second
 // running server (bringing the first one's queue window to the front), sets
 // up the preferences, the language and its catalogue, refuses to start while
 // the stored user roles are damaged, and shows the job-queue window, whose
@@ -15,6 +16,7 @@
 
 #include "Win/layer/Commands.h"
 #include "Win/layer/SingleInstance.h"
+#include "Win/views/WindowServices.h"
 #include "core/ServerStart.h"
 
 #include <QStringList>
@@ -28,7 +30,7 @@ class LanguageUi;
 
 class CHalvion6App final : public ui::ICommandTarget {
 public:
-    explicit CHalvion6App(LanguageUi& language_ui);
+    CHalvion6App(LanguageUi& language_ui, WindowServices services);
     ~CHalvion6App();
     CHalvion6App(const CHalvion6App&) = delete;
     CHalvion6App& operator=(const CHalvion6App&) = delete;
@@ -51,6 +53,7 @@ public:
 private:
     bool raise_main_window();
 
+    WindowServices services_;
     ui::SingleInstance instance_;
     ServerStart start_;
     bool started_ = false;

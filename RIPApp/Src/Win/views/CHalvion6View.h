@@ -22,6 +22,7 @@
 #include "Win/layer/WindowTimers.h"
 #include "Win/views/CMyListControl.h"
 #include "Win/views/DiskSpaceGuard.h"
+#include "Win/views/LogFrames.h"
 #include "foundation/InterfacePtr.h"
 
 #include <QWidget>
@@ -103,14 +104,17 @@ public:
     }
 
     // What the commands open: the file choosers, the job parameter sheet,
-    // the status and log windows, and the dialogs not built yet. The
-    // defaults are the real choosers and the least stand-ins.
+    // the status and log windows, and the dialogs of the menus. The server
+    // gives the window services' (WindowServices.h); a command whose dialog
+    // is empty shows the not-built box.
     struct Dialogs {
         std::function<std::wstring(QWidget* owner)> choose_file_to_print;
         // The path chosen to save under, empty when cancelled.
         std::function<std::wstring(QWidget* owner, const std::wstring& proposed,
                                    const std::wstring& filter)>
             choose_export_path;
+        // The job parameters sheet; true on OK. Empty: not built, answers
+        // Cancel.
         std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> job_sheet;
         // Makes, shows and registers the window of that kind with the document.
         std::function<void(CHalvion6Doc& document, DocumentWindow kind, QWidget* owner)>
@@ -135,18 +139,12 @@ public:
         std::function<void(QWidget* owner)> import_archive;
         // The separation management dialog; empty: not built.
         std::function<void(QWidget* owner)> separations;
-        // A command whose dialog is not built yet (its dialog's name).
+        // A command whose dialog this version lacks (its dialog's name).
         std::function<void(QWidget* owner, const std::wstring& dialog_name)> not_built;
     };
-    // The stand-ins, then what add_dialogs put in their place.
-    static Dialogs default_dialogs();
-    // The dialogs' library puts its dialogs in, before any view is made.
-    static void add_dialogs(std::function<void(Dialogs&)> fill);
-    // The job-settings dialog default_dialogs gives the job commands; the
-    // dialogs' library installs it at start-up. Without one the commands
-    // say that the dialog is not available.
-    static void install_job_sheet(
-        std::function<bool(QWidget* owner, Job& job, bool is_new, bool editable)> sheet);
+    // The views' own: the file choosers, the windows (a job log window made
+    // with job_log), and the not-built box.
+    static Dialogs default_dialogs(CJobLogView::Dialogs job_log = {});
     void set_dialogs(Dialogs dialogs) { dialogs_ = std::move(dialogs); }
     const Dialogs& dialogs() const { return dialogs_; }
 
@@ -242,6 +240,7 @@ private:
     Selection current_selection() const;
     std::vector<int32_t> selected_job_ids() const;
     void run_guarded(const std::function<void()>& command);
+    bool run_job_sheet(Job& job, bool is_new, bool editable);
     void run_print_file();
     void submit_file(const std::wstring& path, bool dropped);
     void hold_selected();

@@ -98,18 +98,8 @@ void fill_popup(ui::Menu popup, const std::vector<RuntimeMenuItem>& items) {
     }
 }
 
-std::function<bool(QWidget*, Job&, bool, bool)>& installed_job_sheet() {
-    static std::function<bool(QWidget*, Job&, bool, bool)> sheet;
-    return sheet;
-}
-
 JobLog* the_job_log() {
     return dynamic_cast<JobLog*>(get_job_log());
-}
-
-std::vector<std::function<void(CHalvion6View::Dialogs&)>>& added_dialogs() {
-    static std::vector<std::function<void(CHalvion6View::Dialogs&)>> fills;
-    return fills;
 }
 
 const wchar_t* dialog_name(uint32_t id) {
@@ -135,10 +125,6 @@ const wchar_t* dialog_name(uint32_t id) {
 
 } // namespace
 
-void CHalvion6View::install_job_sheet(std::function<bool(QWidget*, Job&, bool, bool)> sheet) {
-    installed_job_sheet() = std::move(sheet);
-}
-
 int get_defined_printer_count() {
     return defined_printers;
 }
@@ -146,7 +132,7 @@ void set_defined_printer_count(int count) {
     defined_printers = count;
 }
 
-CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
+CHalvion6View::Dialogs CHalvion6View::default_dialogs(CJobLogView::Dialogs job_log) {
     Dialogs dialogs;
     dialogs.choose_file_to_print = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(
@@ -160,13 +146,8 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
                                             file_dialog_filter(filter))
             .toStdWString();
     };
-    dialogs.job_sheet = installed_job_sheet();
-    if (!dialogs.job_sheet)
-        dialogs.job_sheet = [](QWidget* owner, Job&, bool, bool) {
-            show_dialog_not_built(owner, L"Job Parameters");
-            return false;
-        };
-    dialogs.open_window = [](CHalvion6Doc& document, DocumentWindow kind, QWidget*) {
+    dialogs.open_window = [job_log = std::move(job_log)](CHalvion6Doc& document,
+                                                         DocumentWindow kind, QWidget*) {
         switch (kind) {
         case DocumentWindow::rip_status:
             open_rip_status_window(document);
@@ -175,7 +156,7 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
             open_printer_status_window(document);
             break;
         case DocumentWindow::job_log:
-            open_job_log_window(document);
+            open_job_log_window(document, job_log);
             break;
         case DocumentWindow::system_log:
             open_system_log_window(document);
@@ -183,13 +164,7 @@ CHalvion6View::Dialogs CHalvion6View::default_dialogs() {
         }
     };
     dialogs.not_built = show_dialog_not_built;
-    for (const auto& fill : added_dialogs())
-        fill(dialogs);
     return dialogs;
-}
-
-void CHalvion6View::add_dialogs(std::function<void(Dialogs&)> fill) {
-    added_dialogs().push_back(std::move(fill));
 }
 
 // What the update handlers read of the list and the document.
@@ -220,6 +195,13 @@ CHalvion6View::Selection CHalvion6View::current_selection() const {
         if (std::unique_ptr<Job> job{jobs->get(selection.state.row->job_id)})
             selection.state.alignment_job = job->alignment_set;
     return selection;
+}
+
+bool CHalvion6View::run_job_sheet(Job& job, bool is_new, bool editable) {
+    if (dialogs_.job_sheet)
+        return dialogs_.job_sheet(this, job, is_new, editable);
+    dialogs_.not_built(this, L"Job Parameters");
+    return false;
 }
 
 void CHalvion6View::run_guarded(const std::function<void()>& command) {
@@ -473,7 +455,7 @@ void CHalvion6View::run_edit_parameters() {
     }
     bool accepted = false;
     if (!job->alignment_set)
-        accepted = dialogs_.job_sheet(this, *job, false, editable);
+        accepted = run_job_sheet(*job, false, editable);
     if (read_only) {
         delete job;
     } else if (editable && accepted) {
@@ -529,7 +511,7 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
         const std::wstring owner = get_file_owner(path);
         job->set_name(owner.empty() ? HalvionPrefs::get_user_name() : owner);
     }
-    if (!dialogs_.job_sheet(this, *job, true, true))
+    if (!run_job_sheet(*job, true, true))
         return;
     JobList* jobs = get_the_job_list();
     if (jobs == nullptr) {

@@ -14,11 +14,10 @@
 #include "Win/views/QueueCommandIds.h"
 #include "Win/views/QueueMenus.h"
 #include "Win/views/StatusPanelLayout.h"
-#include "Win/views/WinInputMethodUi.h"
+#include "Win/views/WindowServices.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 #include "platform/UiPost.h"
-#include "printers/PrinterSettingsDialog.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -35,21 +34,17 @@ namespace {
 
 constexpr const wchar_t* placement_prefix = L"Queue";
 
-CMainFrame::PrinterSettingsUi& printer_settings_ui() {
-    static CMainFrame::PrinterSettingsUi dialog;
-    return dialog;
-}
-
 int32_t role_of(uint32_t command) {
     return static_cast<int32_t>(command - queue_cmd::role_administrator);
 }
 
 } // namespace
 
-CMainFrame::CMainFrame(CHalvion6Doc& document)
+CMainFrame::CMainFrame(CHalvion6Doc& document, const WindowServices& services)
     : document_(document), status_view_(new CItemStatusView(document)),
       view_(new CHalvion6View(document, CHalvion6View::server_core())),
-      input_ui_(std::make_unique<WinInputMethodUi>(this)) {
+      installed_services_(std::make_unique<InstalledWindowServices>(services, this, document)) {
+    view_->set_dialogs(services.queue);
     setWindowTitle(QString::fromWCharArray(app_text::queue_window_title));
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
 
@@ -83,12 +78,6 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
     view_->DragAcceptFiles(has_permission(0, get_roles().get_current_role()));
     view_->set_relaunch(
         {{}, {}, [this] { platform::post_ui_message(handle(), ui::wm_forced_close, 0, 0); }});
-    set_input_method_ui(input_ui_.get());
-    if (printer_settings_ui())
-        set_printer_settings_dialog(
-            [this](HvWindow, bool new_printer, Printer& printer, bool checked_out) {
-                return printer_settings_ui()(this, document_, new_printer, printer, checked_out);
-            });
     statusBar()->setVisible(ui::get_profile_int(ui::settings_section, status_bar_value, 1) != 0);
     qApp->installEventFilter(this);
     CSplashWnd::ShowSplashScreen(this);
@@ -96,8 +85,7 @@ CMainFrame::CMainFrame(CHalvion6Doc& document)
 
 CMainFrame::~CMainFrame() {
     qApp->removeEventFilter(this);
-    set_printer_settings_dialog({});
-    set_input_method_ui(nullptr);
+    installed_services_.reset();
     commands().remove_target(this);
     commands().remove_target(view_);
 }
@@ -109,10 +97,6 @@ ui::Rect CMainFrame::first_start_placement(const ui::Rect& screen) {
     return ui::Rect::from_size(screen.left + std::max(0, (screen.width() - width) / 2),
                                screen.top + std::max(0, (screen.height() - height) / 2), width,
                                height);
-}
-
-void CMainFrame::install_printer_settings(PrinterSettingsUi dialog) {
-    printer_settings_ui() = std::move(dialog);
 }
 
 void CMainFrame::ShowRoleInStatusBar(int32_t role) {

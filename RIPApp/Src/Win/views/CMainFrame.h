@@ -22,9 +22,8 @@
 class CHalvion6Doc;
 class CHalvion6View;
 class CItemStatusView;
-class Printer;
-class QWidget;
-class WinInputMethodUi;
+class InstalledWindowServices;
+struct WindowServices;
 
 class CMainFrame final : public ui::FrameWindow, public ui::ICommandTarget {
 public:
@@ -38,16 +37,10 @@ public:
     // the placement stored at the last close.
     static ui::Rect first_start_placement(const ui::Rect& screen);
 
-    explicit CMainFrame(CHalvion6Doc& document);
+    // The queue view opens the dialogs of services; the rest of them serve
+    // the layers below while the frame lives (InstalledWindowServices).
+    CMainFrame(CHalvion6Doc& document, const WindowServices& services);
     ~CMainFrame() override;
-
-    // The printer settings dialog the Printer menu opens over this window
-    // (see printers/PrinterSettingsDialog.h); the dialogs' library puts it
-    // in before the window is made. Without one the menu opens no dialog.
-    using PrinterSettingsUi =
-        std::function<bool(QWidget* owner, CHalvion6Doc& document, bool new_printer,
-                           Printer& printer, bool checked_out)>;
-    static void install_printer_settings(PrinterSettingsUi dialog);
 
     CHalvion6View& view() { return *view_; }
     CItemStatusView& status_view() { return *status_view_; }
@@ -79,7 +72,7 @@ private:
     CHalvion6Doc& document_;
     CItemStatusView* status_view_; // in the splitter
     CHalvion6View* view_;          // in the splitter
-    std::unique_ptr<WinInputMethodUi> input_ui_;
+    std::unique_ptr<InstalledWindowServices> installed_services_;
     TypedKeys typed_keys_;
     TonePlayer tone_player_ = play_console_tone;
     bool forced_close_ = false;

@@ -35,21 +35,12 @@ JobLog* server_job_log() {
     return dynamic_cast<JobLog*>(get_job_log());
 }
 
-CJobLogView::ExportDialog& installed_export() {
-    static CJobLogView::ExportDialog dialog;
-    return dialog;
-}
-
-CJobLogView::JobDialog& installed_job_dialog() {
-    static CJobLogView::JobDialog dialog;
-    return dialog;
-}
-
 } // namespace
 
 // ---- job log view
 
-CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), log_(log) {
+CJobLogView::CJobLogView(JobLog* log, Dialogs dialogs, QWidget* parent)
+    : LogListView(parent), log_(log) {
     if (log_ == nullptr)
         log_missing_list(L"Job Log");
     set_show_selection_always(true);
@@ -63,18 +54,19 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
     set_double_clicked([this](int item) { view_job_parameters(item); });
     router_.add_target(this);
 
-    ui_.run_job_dialog = [this](Job& job, const JobDialogMode& mode) {
-        if (installed_job_dialog())
-            return installed_job_dialog()(this, job, mode);
-        log_error_line(L"The job log's job-settings dialog is not installed.");
-        return false;
-    };
+    ui_.run_job_dialog =
+        [this, dialog = std::move(dialogs.job_settings)](Job& job, const JobDialogMode& mode) {
+            if (dialog)
+                return dialog(this, job, mode);
+            log_error_line(L"The job log's job-settings dialog is not installed.");
+            return false;
+        };
     ui_.warn = [this](const std::wstring& text) {
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::warning, 0});
     };
-    ui_.export_job = [this](const Job& job) {
-        if (installed_export())
-            installed_export()(this, job);
+    ui_.export_job = [this, dialog = std::move(dialogs.export_job)](const Job& job) {
+        if (dialog)
+            dialog(this, job);
         else
             show_dialog_not_built(this, L"Export Job");
     };
@@ -83,18 +75,6 @@ CJobLogView::CJobLogView(JobLog* log, QWidget* parent) : LogListView(parent), lo
 
 CJobLogView::~CJobLogView() {
     router_.remove_target(this);
-}
-
-void CJobLogView::install_export_dialog(ExportDialog dialog) {
-    installed_export() = std::move(dialog);
-}
-
-void CJobLogView::install_job_dialog(JobDialog dialog) {
-    installed_job_dialog() = std::move(dialog);
-}
-
-bool CJobLogView::job_dialog_installed() {
-    return static_cast<bool>(installed_job_dialog());
 }
 
 void CJobLogView::CreateColumns() {
@@ -327,11 +307,11 @@ void CJobLogView::run_drop_command(int item) {
 
 // ---- job log frame
 
-CJobLogFrame::CJobLogFrame(CHalvion6Doc& document)
+CJobLogFrame::CJobLogFrame(CHalvion6Doc& document, CJobLogView::Dialogs dialogs)
     : LogFrame(
           document,
           {DocumentWindow::job_log, L"JobLog", L"Job Log", ui::Rect::from_size(0, 269, 1024, 235)},
-          new CJobLogView(server_job_log())) {
+          new CJobLogView(server_job_log(), std::move(dialogs))) {
     arm_timer(refresh_timer, refresh_period_ms);
 }
 

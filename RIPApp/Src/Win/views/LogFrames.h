@@ -88,8 +88,17 @@ private:
 
 class CJobLogView final : public LogListView, public ui::ICommandTarget {
 public:
+    // What the commands open: the export dialogs (the owner, the job to
+    // export) and the job-settings dialog of View Job Parameters and the
+    // reprints (the owner, the copy of the logged job, how it is shown; true
+    // on OK), both the window services'. Without the export, Export says it
+    // is not built; without the job-settings dialog nothing is queued.
+    struct Dialogs {
+        std::function<void(QWidget* owner, const Job& job)> export_job;
+        std::function<bool(QWidget* owner, Job& job, const JobDialogMode& mode)> job_settings;
+    };
     // log may be null (the view stays empty, and says so in the system log).
-    CJobLogView(JobLog* log, QWidget* parent = nullptr);
+    CJobLogView(JobLog* log, Dialogs dialogs, QWidget* parent = nullptr);
     ~CJobLogView() override;
 
     void CreateColumns() override;
@@ -109,17 +118,6 @@ public:
 
     // What the commands ask the user; the defaults show boxes and dialogs.
     JobLogUi& user_side() { return ui_; }
-    // The export dialogs the dialogs' library installs at start-up (the
-    // owner, the job to export); without them Export says they are not built.
-    using ExportDialog = std::function<void(QWidget* owner, const Job& job)>;
-    static void install_export_dialog(ExportDialog dialog);
-    // The job-settings dialog of View Job Parameters and the reprints, which
-    // the dialogs' library installs at start-up (the owner, the copy of the
-    // logged job, how it is shown); true on OK. The server does not start
-    // without it; a view made without it queues nothing.
-    using JobDialog = std::function<bool(QWidget* owner, Job& job, const JobDialogMode& mode)>;
-    static void install_job_dialog(JobDialog dialog);
-    static bool job_dialog_installed();
     // How often the list was drawn while loading (after items 0, 20, 40...).
     int load_repaints() const { return load_repaints_; }
 
@@ -147,7 +145,8 @@ private:
 
 class CJobLogFrame final : public LogFrame {
 public:
-    explicit CJobLogFrame(CHalvion6Doc& document);
+    // dialogs: what its view's commands open.
+    CJobLogFrame(CHalvion6Doc& document, CJobLogView::Dialogs dialogs);
 
     CJobLogView& view() { return static_cast<CJobLogView&>(list()); }
 

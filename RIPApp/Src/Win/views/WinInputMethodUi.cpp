@@ -7,24 +7,11 @@
 
 #include <QWidget>
 
-namespace {
-
-WinInputMethodUi::Dialog& installed() {
-    static WinInputMethodUi::Dialog dialog;
-    return dialog;
-}
-
-} // namespace
-
 HvWindow window_handle(QWidget* window) {
     return reinterpret_cast<HvWindow>(window);
 }
 QWidget* window_of(HvWindow handle) {
     return reinterpret_cast<QWidget*>(handle);
-}
-
-void WinInputMethodUi::install_dialog(Dialog dialog) {
-    installed() = std::move(dialog);
 }
 
 HvWindow WinInputMethodUi::get_main_window() {
@@ -45,8 +32,8 @@ int32_t WinInputMethodUi::warning_box(HvWindow parent, const std::wstring& text,
 }
 
 bool WinInputMethodUi::edit_input_method(HvWindow parent, InputMethod& method, bool is_new) {
-    if (installed())
-        return installed()(owner(parent), method, is_new);
+    if (dialog_)
+        return dialog_(owner(parent), method, is_new);
     show_dialog_not_built(owner(parent), L"Input Method");
     if (InputList* list = get_the_input_list(); list != nullptr && !is_new) {
         InputMethod* copy = &method;

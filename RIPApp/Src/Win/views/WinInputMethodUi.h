@@ -1,8 +1,8 @@
 #pragma once
 // What the input methods ask of the user interface (InputMethodUi.h), over
 // the queue window: the window as the parent of the plug-ins' dialogs, the
-// warning boxes, and the input method dialog, which the dialogs' library
-// installs at start-up. A window handed to a plug-in (HvWindow) is the
+// warning boxes, and the input method dialog it is made with (the window
+// services'). A window handed to a plug-in (HvWindow) is the
 // address of its widget, which the plug-in may parent its dialog with and
 // hands back for the boxes over it.
 //
@@ -18,11 +18,9 @@ class WinInputMethodUi final : public IInputMethodUi {
 public:
     using Dialog = std::function<bool(QWidget* parent, InputMethod& method, bool is_new)>;
 
-    explicit WinInputMethodUi(QWidget* main_window) : main_window_(main_window) {}
-
-    // The input method dialog every WinInputMethodUi runs; an empty one
-    // takes it away, and the dialog then says it is not available.
-    static void install_dialog(Dialog dialog);
+    // Without a dialog the input method dialog says it is not available.
+    WinInputMethodUi(QWidget* main_window, Dialog dialog)
+        : main_window_(main_window), dialog_(std::move(dialog)) {}
 
     HvWindow get_main_window() override;
     int32_t warning_box(HvWindow parent, const std::wstring& text, const std::wstring& caption,
@@ -33,6 +31,7 @@ private:
     QWidget* owner(HvWindow parent) const;
 
     QWidget* main_window_;
+    Dialog dialog_;
 };
 
 // The plug-ins' handle of a window, and the window of a handle.
