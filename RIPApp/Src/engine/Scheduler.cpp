@@ -7,6 +7,7 @@
 #include "engine/StdRIPPipeLine.h"
 #include "foundation/HvObject.h"
 #include "foundation/JobMessages.h"
+#include "foundation/MessageTable.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/StageMessages.h"
 #include "jobinput/NewSpooledJobMessage.h"
@@ -22,27 +23,48 @@ bool Scheduler::handle(Message& message) {
 }
 
 bool Scheduler::dispatch_message(Message& message) {
-    if (auto* tickle = dynamic_cast<TickleMessage*>(&message))
-        handle_tickle_message(*tickle, -1, false);
-    else if (auto* stats = dynamic_cast<GetSchedulerJobStatsMessage*>(&message))
-        handle_get_scheduler_job_stats_message(*stats);
-    else if (const auto* cancel = dynamic_cast<CancelJobMessage*>(&message))
-        handle_cancel_job_message(cancel->get_job_id());
-    else if (const auto* hold = dynamic_cast<HoldJobMessage*>(&message))
-        handle_hold_job_message(hold->get_job_id());
-    else if (dynamic_cast<StopMessage*>(&message) != nullptr)
-        return handle_stop_message();
-    else if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(&message))
-        handle_job_note_message(*warning, false);
-    else if (const auto* error = dynamic_cast<AddJobErrorMessage*>(&message))
-        handle_job_note_message(*error, true);
-    else if (dynamic_cast<PSFatalMessage*>(&message) != nullptr)
-        handle_ps_fatal_message();
-    else if (auto* spooled = dynamic_cast<NewSpooledJobMessage*>(&message))
-        handle_new_spooled_job_message(*spooled);
-    else if (dynamic_cast<SchedulerPassMessage*>(&message) != nullptr && !stopping_)
-        run_inner_tickle(-1);
-    return true;
+    // Every row but the stop keeps the Scheduler running.
+    static const MessageTable<Scheduler, bool> commands{
+        [](Scheduler& s, TickleMessage& tickle) {
+            s.handle_tickle_message(tickle, -1, false);
+            return true;
+        },
+        [](Scheduler& s, GetSchedulerJobStatsMessage& stats) {
+            s.handle_get_scheduler_job_stats_message(stats);
+            return true;
+        },
+        [](Scheduler& s, const CancelJobMessage& cancel) {
+            s.handle_cancel_job_message(cancel.get_job_id());
+            return true;
+        },
+        [](Scheduler& s, const HoldJobMessage& hold) {
+            s.handle_hold_job_message(hold.get_job_id());
+            return true;
+        },
+        [](Scheduler& s, StopMessage&) { return s.handle_stop_message(); },
+        [](Scheduler& s, const AddJobWarningMessage& warning) {
+            s.handle_job_note_message(warning, false);
+            return true;
+        },
+        [](Scheduler& s, const AddJobErrorMessage& error) {
+            s.handle_job_note_message(error, true);
+            return true;
+        },
+        [](Scheduler& s, PSFatalMessage&) {
+            s.handle_ps_fatal_message();
+            return true;
+        },
+        [](Scheduler& s, NewSpooledJobMessage& spooled) {
+            s.handle_new_spooled_job_message(spooled);
+            return true;
+        },
+        [](Scheduler& s, SchedulerPassMessage&) {
+            if (!s.stopping_)
+                s.run_inner_tickle(-1);
+            return true;
+        },
+    };
+    return commands.dispatch(*this, message).value_or(true);
 }
 
 bool Scheduler::take_pipeline_message(Message& message) {

@@ -6,6 +6,7 @@
 #include "engine/IRIPPipeLine.h"
 #include "engine/RIPPipeLineMessages.h"
 #include "engine/SpoolPipeLine.h"
+#include "foundation/MessageTable.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -142,10 +143,15 @@ void Scheduler::handle_job_note_message(const JobNoteMessage& note, bool is_erro
 }
 
 void Scheduler::dispatch_pipeline_request(Message& message, InterfacePtr<IPipeLine> pipeline) {
-    if (dynamic_cast<PipeLineNeedsRIP*>(&message) != nullptr)
-        handle_pipe_line_needs_rip(*pipeline.get());
-    else if (dynamic_cast<PipeLineNeedsPrinter*>(&message) != nullptr)
-        handle_pipe_line_needs_printer(*pipeline.get());
+    static const MessageTable<Scheduler, void, IPipeLine&> requests{
+        [](Scheduler& s, PipeLineNeedsRIP&, IPipeLine& asking) {
+            s.handle_pipe_line_needs_rip(asking);
+        },
+        [](Scheduler& s, PipeLineNeedsPrinter&, IPipeLine& asking) {
+            s.handle_pipe_line_needs_printer(asking);
+        },
+    };
+    requests.dispatch(*this, message, *pipeline.get());
 }
 
 void Scheduler::handle_pipe_line_needs_rip(IPipeLine& pipeline) {

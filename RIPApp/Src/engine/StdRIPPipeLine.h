@@ -258,8 +258,13 @@ protected:
     CriticalSection error_lock_;
 
 private:
-    // A message of the dispatch table, under message_lock_.
+    // A message of the dispatch tables, under message_lock_.
     bool dispatch(Message& message, int32_t index);
+    // A page begun by the stage at index: counted from the source, and the
+    // printer asked for from the stage that asks.
+    void count_new_page(int32_t index);
+    // The printer's news that it prints (true) or that pages went to it.
+    void take_printing_news(bool printer_prints);
     // A warning or an error for a job.
     void take_job_note(const JobNoteMessage& note, bool is_error);
     void cancel_manual_feed();

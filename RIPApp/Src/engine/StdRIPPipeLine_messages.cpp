@@ -9,6 +9,7 @@
 #include "engine/RIPPipeLineMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/JobReportMessages.h"
+#include "foundation/MessageTable.h"
 #include "foundation/NewPageMessage.h"
 #include "foundation/PageMessages.h"
 #include "foundation/PathNames.h"
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -61,140 +63,168 @@ bool StdRIPPipeLine::handle_done_message(Message& message) {
 }
 
 bool StdRIPPipeLine::dispatch(Message& message, int32_t index) {
-    if (dynamic_cast<StopMessage*>(&message) != nullptr) {
-        halt(false);
+    // Whoever sent them.
+    static const MessageTable<StdRIPPipeLine, void> controls{
+        [](StdRIPPipeLine& p, StopMessage&) { p.halt(false); },
+        [](StdRIPPipeLine& p, const JobPrintedPageCountMessage& printed) {
+            if (p.job_ != nullptr) {
+                p.job_->printed_count = printed.get_count();
+                p.update_job(false);
+            }
+        },
+    };
+    // The reports of a stage of this pipeline; only a stage's end may end it.
+    static const MessageTable<StdRIPPipeLine, bool, int32_t> stage_reports{
+        [](StdRIPPipeLine& p, const AddJobWarningMessage& warning, int32_t) {
+            p.take_job_note(warning, false);
+            return false;
+        },
+        [](StdRIPPipeLine& p, const AddJobErrorMessage& error, int32_t) {
+            p.take_job_note(error, true);
+            return false;
+        },
+        [](StdRIPPipeLine& p, JobBeginMessage& begin, int32_t index) {
+            p.update_job_settings(begin, index);
+            return false;
+        },
+        [](StdRIPPipeLine& p, CancelManualFeedJobMessage&, int32_t) {
+            p.cancel_manual_feed();
+            return false;
+        },
+        [](StdRIPPipeLine& p, DoneMessage& done, int32_t index) {
+            return p.handle_stage_done(done, index);
+        },
+        [](StdRIPPipeLine& p, ExceptionMessage& failure, int32_t index) {
+            p.handle_exception_message(failure, index);
+            return false;
+        },
+        [](StdRIPPipeLine&, UnknownMessageMessage& unknown, int32_t) {
+            delete unknown.take_message();
+            return false;
+        },
+        [](StdRIPPipeLine& p, CancelMessage&, int32_t) {
+            // Down the whole chain, from its first stage.
+            p.put_later(p.get_queue(0), new CancelMessage(0, true));
+            return false;
+        },
+        [](StdRIPPipeLine& p, JobDataAvailableMessage&, int32_t) {
+            p.put_later(p.get_report_destination(), new PipeLineNeedsRIP(p.get_id()));
+            p.rip_requested_ = true;
+            return false;
+        },
+        [](StdRIPPipeLine& p, JobEndMessage&, int32_t) {
+            p.job_end_seen_ = true;
+            return false;
+        },
+    };
+    // News of the job, while the pipeline holds it. PageBeginMessage,
+    // PageEndMessage and any other class change nothing.
+    static const MessageTable<StdRIPPipeLine, void, int32_t> job_news{
+        [](StdRIPPipeLine& p, const JobNameMessage& name, int32_t) {
+            Job& job = *p.job_;
+            job.set_spool_path(name.get_text());
+            if (job.get_state() != job_state::printer_started)
+                job.set_source_path(get_file_name(name.get_text()), name.get_flag());
+            p.update_job(false);
+        },
+        [](StdRIPPipeLine& p, JobIsSeparatedMessage&, int32_t) {
+            // The job's separated flag is its converter flag: the interpreter
+            // then reads its grey pages as plates and duplexing is not offered.
+            p.job_->converter_flag = true;
+        },
+        [](StdRIPPipeLine& p, const JobPSFeatureMessage& feature, int32_t) {
+            if (apply_document_feature(*p.job_, feature.get_keyword(), feature.get_option()))
+                p.update_job(false);
+        },
+        [](StdRIPPipeLine& p, const JobUserMessage& user, int32_t) {
+            if (p.job_->set_user_name(user.get_user()))
+                p.update_job(false);
+        },
+        [](StdRIPPipeLine& p, const JobDataSizeMessage& size, int32_t) {
+            Job& job = *p.job_;
+            const std::wstring before = job.get_size_text();
+            job.data_size = size.get_count();
+            if (job.get_size_text() != before)
+                p.update_job(false);
+        },
+        [](StdRIPPipeLine& p, const PageCountMessage& pages, int32_t) {
+            Job& job = *p.job_;
+            if (pages.get_count() > job.page_count) {
+                job.page_count = pages.get_count();
+                p.update_job(false);
+            }
+        },
+        [](StdRIPPipeLine& p, const NewPreviewPageMessage& preview, int32_t) {
+            if (!p.is_stopping()) {
+                p.job_->owned_files.push_back(preview.get_path());
+                p.update_job(false);
+            }
+        },
+        [](StdRIPPipeLine& p, NewHVFPageMessage& page_file, int32_t) {
+            if (!p.is_stopping()) {
+                p.job_->add_file(page_file.get_path(), page_file.take_data());
+                p.update_job(false);
+            }
+        },
+        [](StdRIPPipeLine& p, NewPageMessage&, int32_t index) { p.count_new_page(index); },
+        [](StdRIPPipeLine& p, JobPendingMessage&, int32_t) {
+            p.printing_seen_ = true;
+            p.set_next_state(job_state::sent_to_printer);
+        },
+        [](StdRIPPipeLine& p, const JobPrintingMessage& printing_news, int32_t) {
+            p.take_printing_news(printing_news.get_flag());
+        },
+    };
+    if (controls.dispatch(*this, message))
         return false;
-    }
-    if (const auto* printed = dynamic_cast<JobPrintedPageCountMessage*>(&message)) {
-        if (job_ != nullptr) {
-            job_->printed_count = printed->get_count();
-            update_job(false);
-        }
-        return false;
-    }
     if (index >= get_stage_count())
         return false;
-    if (const auto* warning = dynamic_cast<AddJobWarningMessage*>(&message)) {
-        take_job_note(*warning, false);
-        return false;
-    }
-    if (const auto* error = dynamic_cast<AddJobErrorMessage*>(&message)) {
-        take_job_note(*error, true);
-        return false;
-    }
-    if (auto* begin = dynamic_cast<JobBeginMessage*>(&message)) {
-        update_job_settings(*begin, index);
-        return false;
-    }
-    if (dynamic_cast<CancelManualFeedJobMessage*>(&message) != nullptr) {
-        cancel_manual_feed();
-        return false;
-    }
-    if (auto* done = dynamic_cast<DoneMessage*>(&message))
-        return handle_stage_done(*done, index);
-    if (auto* failure = dynamic_cast<ExceptionMessage*>(&message)) {
-        handle_exception_message(*failure, index);
-        return false;
-    }
-    if (auto* unknown = dynamic_cast<UnknownMessageMessage*>(&message)) {
-        delete unknown->take_message();
-        return false;
-    }
-    if (dynamic_cast<CancelMessage*>(&message) != nullptr) {
-        // Down the whole chain, from its first stage.
-        put_later(get_queue(0), new CancelMessage(0, true));
-        return false;
-    }
-    if (dynamic_cast<JobDataAvailableMessage*>(&message) != nullptr) {
-        put_later(get_report_destination(), new PipeLineNeedsRIP(get_id()));
-        rip_requested_ = true;
-        return false;
-    }
-    if (dynamic_cast<JobEndMessage*>(&message) != nullptr) {
-        job_end_seen_ = true;
-        return false;
-    }
-    if (job_ == nullptr)
-        return false;
-    Job& job = *job_;
-    if (const auto* name = dynamic_cast<JobNameMessage*>(&message)) {
-        job.set_spool_path(name->get_text());
-        if (job.get_state() != job_state::printer_started)
-            job.set_source_path(get_file_name(name->get_text()), name->get_flag());
-        update_job(false);
-    } else if (dynamic_cast<JobIsSeparatedMessage*>(&message) != nullptr) {
-        // The job's separated flag is its converter flag: the interpreter
-        // then reads its grey pages as plates and duplexing is not offered.
-        job.converter_flag = true;
-    } else if (const auto* feature = dynamic_cast<JobPSFeatureMessage*>(&message)) {
-        if (job_ != nullptr &&
-            apply_document_feature(*job_, feature->get_keyword(), feature->get_option()))
-            update_job(false);
-    } else if (const auto* user = dynamic_cast<JobUserMessage*>(&message)) {
-        if (job.set_user_name(user->get_user()))
-            update_job(false);
-    } else if (const auto* size = dynamic_cast<JobDataSizeMessage*>(&message)) {
-        const std::wstring before = job.get_size_text();
-        job.data_size = size->get_count();
-        if (job.get_size_text() != before)
-            update_job(false);
-    } else if (const auto* pages = dynamic_cast<PageCountMessage*>(&message)) {
-        if (pages->get_count() > job.page_count) {
-            job.page_count = pages->get_count();
-            update_job(false);
-        }
-    } else if (const auto* preview = dynamic_cast<NewPreviewPageMessage*>(&message)) {
-        if (!is_stopping()) {
-            job.owned_files.push_back(preview->get_path());
-            update_job(false);
-        }
-    } else if (auto* page_file = dynamic_cast<NewHVFPageMessage*>(&message)) {
-        if (!is_stopping()) {
-            job.add_file(page_file->get_path(), page_file->take_data());
-            update_job(false);
-        }
-    } else if (dynamic_cast<NewPageMessage*>(&message) != nullptr) {
-        if (!is_stopping()) {
-            if (index == source_index_) {
-                ++job.pages_ripped;
-                if (job.pages_ripped > job.page_count)
-                    job.page_count = job.pages_ripped;
-            }
-            if (index == printer_request_index_) {
-                put_later(get_report_destination(), new PipeLineNeedsPrinter(get_id()));
-                awaiting_printer_ = true;
-                printer_request_index_ = -1;
-            }
-        }
-    } else if (dynamic_cast<JobPendingMessage*>(&message) != nullptr) {
-        printing_seen_ = true;
-        set_next_state(job_state::sent_to_printer);
-    } else if (const auto* printing_news = dynamic_cast<JobPrintingMessage*>(&message)) {
-        if (printing_news->get_flag()) {
-            printing_seen_ = true;
-            set_next_state(job_state::printer_printing);
-            job.set_state(job_state::printer_printing);
-        } else {
-            // Each step of sending pages has its step of the printer printing.
-            using namespace job_state;
-            switch (job.get_state()) {
-            case spooling_ripping_printing:
-                job.set_state(spooling_ripping_printer_started);
-                break;
-            case ripping_printing:
-                job.set_state(ripping_printer_started);
-                break;
-            case printing:
-                job.set_state(printer_started);
-                break;
-            default:
-                break;
-            }
-        }
-        update_job(true);
-    }
-    // PageBeginMessage, PageEndMessage and any other class: nothing.
+    if (const std::optional<bool> ended = stage_reports.dispatch(*this, message, index))
+        return *ended;
+    if (job_ != nullptr)
+        job_news.dispatch(*this, message, index);
     return false;
+}
+
+void StdRIPPipeLine::count_new_page(int32_t index) {
+    if (is_stopping())
+        return;
+    if (index == source_index_) {
+        ++job_->pages_ripped;
+        if (job_->pages_ripped > job_->page_count)
+            job_->page_count = job_->pages_ripped;
+    }
+    if (index == printer_request_index_) {
+        put_later(get_report_destination(), new PipeLineNeedsPrinter(get_id()));
+        awaiting_printer_ = true;
+        printer_request_index_ = -1;
+    }
+}
+
+void StdRIPPipeLine::take_printing_news(bool printer_prints) {
+    Job& job = *job_;
+    if (printer_prints) {
+        printing_seen_ = true;
+        set_next_state(job_state::printer_printing);
+        job.set_state(job_state::printer_printing);
+    } else {
+        // Each step of sending pages has its step of the printer printing.
+        using namespace job_state;
+        switch (job.get_state()) {
+        case spooling_ripping_printing:
+            job.set_state(spooling_ripping_printer_started);
+            break;
+        case ripping_printing:
+            job.set_state(ripping_printer_started);
+            break;
+        case printing:
+            job.set_state(printer_started);
+            break;
+        default:
+            break;
+        }
+    }
+    update_job(true);
 }
 
 void StdRIPPipeLine::take_job_note(const JobNoteMessage& note, bool is_error) {

@@ -3,6 +3,7 @@
 #include "foundation/ImageMessages.h"
 #include "foundation/JobMessages.h"
 #include "foundation/JobReportMessages.h"
+#include "foundation/MessageTable.h"
 #include "foundation/PageMessages.h"
 #include "foundation/osl_exception.h"
 #include "printers/BandOutputMessage.h"
@@ -61,25 +62,21 @@ void StreamToPrinter::process() {
 }
 
 void StreamToPrinter::dispatch(Message* message) {
-    if (auto* line = dynamic_cast<ImageLineMessage*>(message))
-        handle_image_line_message(line);
-    else if (auto* frame = dynamic_cast<ImageFrameMessage*>(message))
-        handle_image_frame_message(frame);
-    else if (auto* band = dynamic_cast<BandOutputMessage*>(message))
-        handle_band_output_message(band);
-    else if (auto* page = dynamic_cast<PageBeginMessage*>(message))
-        handle_page_begin_message(page);
-    else if (auto* data = dynamic_cast<CompressionDataMessage*>(message))
-        handle_compression_data_message(data);
-    else if (auto* end = dynamic_cast<PageEndMessage*>(message))
-        handle_page_end_message(end);
-    else if (auto* job = dynamic_cast<JobBeginMessage*>(message))
-        handle_job_begin_message(job);
-    else if (auto* job_end = dynamic_cast<JobEndMessage*>(message))
-        handle_job_end_message(job_end);
-    else if (dynamic_cast<StopMessage*>(message) != nullptr)
-        handle_stop_message(message);
-    else
+    // Each row takes the message over, as its handler does.
+    static const MessageTable<StreamToPrinter, void> raster_stream{
+        [](StreamToPrinter& s, ImageLineMessage& line) { s.handle_image_line_message(&line); },
+        [](StreamToPrinter& s, ImageFrameMessage& frame) { s.handle_image_frame_message(&frame); },
+        [](StreamToPrinter& s, BandOutputMessage& band) { s.handle_band_output_message(&band); },
+        [](StreamToPrinter& s, PageBeginMessage& page) { s.handle_page_begin_message(&page); },
+        [](StreamToPrinter& s, CompressionDataMessage& data) {
+            s.handle_compression_data_message(&data);
+        },
+        [](StreamToPrinter& s, PageEndMessage& end) { s.handle_page_end_message(&end); },
+        [](StreamToPrinter& s, JobBeginMessage& job) { s.handle_job_begin_message(&job); },
+        [](StreamToPrinter& s, JobEndMessage& job_end) { s.handle_job_end_message(&job_end); },
+        [](StreamToPrinter& s, StopMessage& stop) { s.handle_stop_message(&stop); },
+    };
+    if (!raster_stream.dispatch(*this, *message))
         StdPoG::handle_message(message);
 }
 
