@@ -17,7 +17,7 @@ StdPSFrameOutput::~StdPSFrameOutput() {
 }
 
 bool StdPSFrameOutput::holds_page_for_plates() {
-    return recombine_ && (HasSeparations() || value20_);
+    return recombine_ && (HasSeparations() || device_separates_);
 }
 
 bool StdPSFrameOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t colour_model,
@@ -32,7 +32,7 @@ bool StdPSFrameOutput::BeginPage(IHvPSPageDevice* page_device, int32_t, int32_t 
                                        L"Frame output needs the page device."};
     check_page(checks, page_device, colour_model, frame_mode, arrangement);
     take_page(*page_device, colour_model, width, stride, height);
-    value20_ = page_device->GetValue20();
+    device_separates_ = page_device->GetValue20();
     planes_ = {};
     if (page_number_ == 0 && progress_)
         progress_->SetPageDevice(page_device);

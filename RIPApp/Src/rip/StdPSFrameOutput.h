@@ -45,7 +45,10 @@ private:
     void output_plate(const uint8_t* data);
 
     InterfacePtr<IHvFrameProgress> progress_;
-    bool value20_ = false;
+    // The page device renders the page as separations, one plate after
+    // another: with recombine_ the page is held open for its plates even
+    // before any is queued.
+    bool device_separates_ = false;
     std::array<uint8_t*, 4> planes_{};
     // Shared with the frame messages, which signal it wherever they end.
     std::shared_ptr<EventGroup> released_;
