@@ -30,11 +30,12 @@ LAYERS = [
     "rip",
     "printers",
     "engine",
+    # The printed forms need no window: the window side stands on them.
+    "Win/forms",
     "Win/layer",
     "Win/platform",
     "Win/views",
-    # Any other folder of the window side stands on top with the windows.
-    "Win",
+    "Win/dialogs",
 ]
 
 # What the folders outside RIPApp/Src may include of it: a list of allowed

@@ -6,8 +6,8 @@
 
 #include "RoadFixture.h"
 
-#include "Win/views/JobRow.h"
-#include "Win/views/forms/SummarySheet.h"
+#include "Win/forms/JobRow.h"
+#include "Win/forms/SummarySheet.h"
 
 #include <fmt/format.h>
 

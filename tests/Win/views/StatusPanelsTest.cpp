@@ -3,9 +3,9 @@
 // shows, the job log's columns, widths and row menu, and the settings a
 // logged job is printed again with.
 
+#include "Win/forms/JobRow.h"
 #include "Win/views/JobLogColumns.h"
 #include "Win/views/JobLogCommands.h"
-#include "Win/views/JobRow.h"
 #include "Win/views/LogFrames.h"
 #include "Win/views/PrinterStatusView.h"
 #include "Win/views/StatusPanelStack.h"

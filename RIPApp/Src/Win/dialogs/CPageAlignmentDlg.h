@@ -26,9 +26,9 @@
 //
 // User-interface thread only.
 
+#include "Win/forms/AlignmentForm.h"
 #include "Win/layer/Dialog.h"
 #include "Win/layer/ImageList.h"
-#include "Win/views/forms/AlignmentForm.h"
 #include "jobs/PageAlignment.h"
 
 #include <memory>

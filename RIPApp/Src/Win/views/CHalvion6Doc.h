@@ -20,9 +20,9 @@
 // initializer error line to the system log and skips the step that needed
 // it. User-interface thread only.
 
+#include "Win/forms/JobRow.h"
 #include "Win/layer/Document.h"
 #include "Win/views/IDocumentWindow.h"
-#include "Win/views/JobRow.h"
 #include "foundation/ListManager.h"
 #include "foundation/SchedulerMessages.h"
 

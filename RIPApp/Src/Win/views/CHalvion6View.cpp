@@ -1,5 +1,6 @@
 #include "Win/views/CHalvion6View.h"
 
+#include "Win/forms/JobRow.h"
 #include "Win/layer/ItemState.h"
 #include "Win/layer/MessageBox.h"
 #include "Win/layer/Profile.h"
@@ -10,7 +11,6 @@
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/DocumentHints.h"
 #include "Win/views/FirstStart.h"
-#include "Win/views/JobRow.h"
 #include "Win/views/PluginMessages.h"
 #include "Win/views/QueueColumns.h"
 #include "Win/views/QueueCommandIds.h"

@@ -179,7 +179,7 @@ public:
     // Takes the data; true when it was taken.
     bool take_drop(const QMimeData* data);
 
-    // The summary sheet (CHalvion6View_summary.cpp, over Win/views/forms):
+    // The summary sheet (CHalvion6View_summary.cpp, over Win/forms):
     // written from its templates and queued; with Ctrl held written only,
     // with Shift held the job queue dump too, its path handed to every
     // printer's plug-in.

@@ -1,13 +1,13 @@
 // The queue view's summary sheet command and the operations it is made of,
-// each handed to the printed forms (Win/views/forms).
+// each handed to the printed forms (Win/forms).
 
 #include "Win/views/CHalvion6View.h"
 
+#include "Win/forms/JobQueueDump.h"
+#include "Win/forms/JobRow.h"
+#include "Win/forms/SummarySections.h"
+#include "Win/forms/SummarySheet.h"
 #include "Win/views/CHalvion6Doc.h"
-#include "Win/views/JobRow.h"
-#include "Win/views/forms/JobQueueDump.h"
-#include "Win/views/forms/SummarySections.h"
-#include "Win/views/forms/SummarySheet.h"
 #include "core/CoreLog.h"
 #include "printers/PrinterList.h"
 

@@ -2,8 +2,8 @@
 
 #include "Win/layer/QtRect.h"
 
+#include "Win/forms/JobRow.h"
 #include "Win/views/CBarberPole.h"
-#include "Win/views/JobRow.h"
 #include "core/CoreLog.h"
 #include "foundation/TextCatalogue.h"
 

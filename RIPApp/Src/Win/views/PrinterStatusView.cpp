@@ -2,7 +2,7 @@
 
 #include "Win/layer/QtRect.h"
 
-#include "Win/views/JobRow.h"
+#include "Win/forms/JobRow.h"
 #include "core/PrinterListAccess.h"
 #include "foundation/TextCatalogue.h"
 

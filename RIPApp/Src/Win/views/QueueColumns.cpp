@@ -1,6 +1,6 @@
 #include "Win/views/QueueColumns.h"
 
-#include "Win/views/JobRow.h"
+#include "Win/forms/JobRow.h"
 
 #include <algorithm>
 #include <cstdio>

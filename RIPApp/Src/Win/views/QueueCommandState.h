@@ -4,7 +4,7 @@
 // user role. The same rules serve the main menu and the context menu, which
 // differ only in Hold.
 
-#include "Win/views/JobRow.h"
+#include "Win/forms/JobRow.h"
 
 #include <cstdint>
 #include <optional>

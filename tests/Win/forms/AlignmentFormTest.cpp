@@ -5,7 +5,7 @@
 
 #include "PrinterFixture.h"
 
-#include "Win/views/forms/AlignmentForm.h"
+#include "Win/forms/AlignmentForm.h"
 #include "core/PressModel.h"
 #include "platform/Unicode.h"
 #include "support/BuildTree.h"

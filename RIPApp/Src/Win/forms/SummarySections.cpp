@@ -1,7 +1,7 @@
 // The texts both summary sections share: labels, yes and no, the escaping of
 // values, dates, calibration ages and page counters.
 
-#include "Win/views/forms/SummarySections.h"
+#include "Win/forms/SummarySections.h"
 
 #include "foundation/PostScriptString.h"
 #include "foundation/StringConversion.h"

@@ -4,8 +4,8 @@
 
 #include "SummaryFormsFixture.h"
 
-#include "Win/views/JobRow.h"
-#include "Win/views/forms/JobQueueDump.h"
+#include "Win/forms/JobQueueDump.h"
+#include "Win/forms/JobRow.h"
 #include "core/contract/HvPrinterFeatures.h"
 #include "printers/PrinterList.h"
 #include "support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "Win/views/forms/TemplateExpander.h"
+#include "Win/forms/TemplateExpander.h"
 
 #include <fstream>
 #include <string_view>

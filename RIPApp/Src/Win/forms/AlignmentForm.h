@@ -17,7 +17,7 @@
 // page alignment dialog loads it from the user's profile and stores it back.
 // User-interface thread only.
 
-#include "Win/views/forms/TemplateExpander.h"
+#include "Win/forms/TemplateExpander.h"
 #include "jobs/PageAlignment.h"
 
 #include <cstdint>

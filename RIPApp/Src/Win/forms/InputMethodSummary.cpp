@@ -1,7 +1,7 @@
 // The summary sheet's section of one input method: its name, kind and place,
 // whether it is on, and the settings the jobs it makes get.
 
-#include "Win/views/forms/SummarySections.h"
+#include "Win/forms/SummarySections.h"
 
 #include "core/HalvionPrefs.h"
 #include "core/contract/IHvInputMethodType.h"

@@ -4,8 +4,8 @@
 
 #include "SummaryFormsFixture.h"
 
-#include "Win/views/forms/SummarySections.h"
-#include "Win/views/forms/TemplateExpander.h"
+#include "Win/forms/SummarySections.h"
+#include "Win/forms/TemplateExpander.h"
 #include "core/contract/HvPrinterFeatures.h"
 #include "jobs/JobSettings.h"
 #include "platform/Unicode.h"

@@ -3,7 +3,7 @@
 // and the alignment of each tray. The last three are PostScript lines that
 // call the templates' showpair and separator.
 
-#include "Win/views/forms/SummarySections.h"
+#include "Win/forms/SummarySections.h"
 
 #include "core/HalvionPrefs.h"
 #include "core/contract/HvPrinterFeatures.h"

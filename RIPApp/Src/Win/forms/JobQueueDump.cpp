@@ -1,6 +1,6 @@
-#include "Win/views/forms/JobQueueDump.h"
+#include "Win/forms/JobQueueDump.h"
 
-#include "Win/views/JobRow.h"
+#include "Win/forms/JobRow.h"
 #include "foundation/FolderPaths.h"
 #include "foundation/ProgramPaths.h"
 #include "foundation/StringConversion.h"

@@ -1,6 +1,7 @@
 #pragma once
-// JobRow: the queue window's row of one job, its texts and the few values
-// the status views read, made from a copy of the job.
+// JobRow: the queue's row of one job, its texts and the few values the status
+// views read, made from a copy of the job. The queue window shows these rows
+// and the job queue dump prints them.
 
 #include "jobs/JobState.h"
 

@@ -1,4 +1,4 @@
-#include "Win/views/forms/AlignmentForm.h"
+#include "Win/forms/AlignmentForm.h"
 
 #include "core/CoreLog.h"
 #include "core/HalvionPrefs.h"

@@ -1,7 +1,7 @@
 // The template expander's token and line rules, on template files written
 // byte for byte.
 
-#include "Win/views/forms/TemplateExpander.h"
+#include "Win/forms/TemplateExpander.h"
 
 #include "support/ByteDiff.h"
 #include "support/FileContents.h"

@@ -1,4 +1,4 @@
-#include "Win/views/JobRow.h"
+#include "Win/forms/JobRow.h"
 
 #include "core/PrinterListAccess.h"
 #include "jobs/Job.h"
