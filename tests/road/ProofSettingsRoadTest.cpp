@@ -68,6 +68,25 @@ struct Proof {
             values.insert(image.pixels[i]);
         return values.size();
     }
+    // The pixels whose black is above the value.
+    size_t black_above(int value) const {
+        size_t count = 0;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            count += image.pixels[i] > value ? 1 : 0;
+        return count;
+    }
+    uint64_t total_black() const {
+        uint64_t total = 0;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            total += image.pixels[i];
+        return total;
+    }
+    int darkest_black() const {
+        int darkest = 0;
+        for (size_t i = 3; i < image.pixels.size(); i += 4)
+            darkest = std::max<int>(darkest, image.pixels[i]);
+        return darkest;
+    }
 };
 
 class ProofSettingsRoadTest : public RoadFixture {
@@ -179,6 +198,26 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
     EXPECT_GE(smooth[0].black_values(), 16u);
     EXPECT_EQ(smooth[0].image.width, sharp[0].image.width)
         << "the same page size at the press's resolution";
+
+    // Sharpness, chosen by its text as the dialog does: the letters keep
+    // their shape (the same pixels inked) and their edges are drawn darker
+    // than their insides, more so at the strongest level.
+    std::vector<std::vector<Proof>> sharpened;
+    for (const wchar_t* level : {L"Sharper", L"Sharpest"}) {
+        set_hot_folder_settings([&](JobSettings& s) { s.set_sharpness_from_text(level); });
+        sharpened.push_back(print(platform::to_utf8(level) + ".ps", text_ps, 2));
+        ASSERT_EQ(sharpened.back().size(), 2u) << system_log_text();
+    }
+    const int inside = sharp[0].darkest_black();
+    const size_t inked = sharp[0].black_above(0);
+    for (const std::vector<Proof>& proofs : sharpened) {
+        SCOPED_TRACE(proofs[0].name);
+        EXPECT_EQ(proofs[0].black_above(0), inked) << "the letters' shape";
+        EXPECT_GT(proofs[0].black_above(inside), inked / 5) << "their edges darker";
+        EXPECT_EQ(proofs[0].image.width, sharp[0].image.width);
+    }
+    EXPECT_GT(sharpened[1][0].total_black(), sharpened[0][0].total_black())
+        << "the strongest level darkens the edges more";
 
     // A CMYK control scale at the bottom centre of the printable area, each
     // patch in its own ink, clear of the EPS's text above it.
