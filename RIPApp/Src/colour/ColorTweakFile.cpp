@@ -52,8 +52,9 @@ public:
                 return false;
             units.resize(size_t(n));
             for (char16_t& unit : units) {
-                uint16_t u;
-                u16(u);
+                uint16_t u = 0;
+                if (!u16(u))
+                    return false;
                 unit = char16_t(u);
             }
         }
