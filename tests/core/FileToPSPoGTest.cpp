@@ -126,8 +126,10 @@ TEST(FileToPSPoG, AbortIsReportedWithItsTextAndCancels) {
     EXPECT_EQ(test_support::letters(run.next_stage), "BCE");
 }
 
-// The stop arrives while the converter holds a block: the block is freed by
-// SendBuffer (a leak under the sanitiser otherwise) and the stream closed.
+// The stop arrives while the converter holds a block: SendBuffer refuses it
+// and the stream is closed. The refused block stays the converter's, which
+// frees it as every writer of a stream does (the sanitiser tells a block
+// freed twice, or one left unfreed).
 TEST(FileToPSPoG, StopClosesTheStreamUnderTheConverter) {
     StreamQueue* source = nullptr;
     int32_t sent = -1, allocated = -1;
@@ -138,6 +140,8 @@ TEST(FileToPSPoG, StopClosesTheStreamUnderTheConverter) {
             std::memcpy(block, "%!", 2);
             source->put(new StopMessage(9));
             sent = d.SendBuffer(block, 2);
+            if (sent != 0)
+                d.FreeBuffer(block);
             block = &d;
             allocated = d.AllocateBuffer(&block, 4);
             EXPECT_EQ(block, nullptr);

@@ -88,8 +88,12 @@ int32_t FileToPSPoG::SendBuffer(void* buffer, int32_t length) {
     // Taken first: a message that ends the thread must not leak the block.
     RawDataMessage::Block block(static_cast<uint8_t*>(buffer));
     handle_pending_messages();
-    if (stop_requested_)
+    if (stop_requested_) {
+        // Refused, the block stays the converter's, as on every stream: the
+        // converter frees it, and freeing it here too would free it twice.
+        (void)block.release();
         return send_closed;
+    }
     if (length <= 0 || !block)
         return send_ok;
     put_aux(new RawDataMessage(std::move(block), length));

@@ -7,7 +7,8 @@
 //
 // Every IHvSendData operation first handles the control messages waiting on
 // the source, so a StopMessage that has arrived makes the next AllocateBuffer
-// or SendBuffer answer 2; the converter then ends the stream.
+// or SendBuffer answer 2; the converter then ends the stream. A block that
+// SendBuffer refuses stays the converter's, to free, as on HvSendData.
 //
 // The conversion runs with the calling thread's locale switched to "C"
 // (LocaleGuard); other threads keep theirs.

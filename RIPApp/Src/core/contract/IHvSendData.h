@@ -1,7 +1,8 @@
 #pragma once
 // The byte stream by which a plug-in feeds a job's data into a pipeline.
 // Implemented by the server; called by one plug-in thread at a time. A block
-// belongs to the plug-in until SendBuffer takes it.
+// belongs to the plug-in until SendBuffer takes it: a block SendBuffer
+// refuses (send_closed) is still the plug-in's, which frees it.
 
 #include "foundation/IHvUnknown.h"
 
