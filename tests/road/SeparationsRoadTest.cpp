@@ -10,6 +10,8 @@
 #include "colour/ColorLibrary.h"
 #include "colour/ColorLibraryFolder.h"
 #include "colour/CustomColor.h"
+#include "jobs/JobState.h"
+#include "platform/Unicode.h"
 #include "support/TiffImage.h"
 
 #include <algorithm>
@@ -58,6 +60,15 @@ protected:
             images.push_back(test_support::read_tiff(file));
         EXPECT_EQ(queued_jobs(), std::vector<std::string>{});
         return images;
+    }
+    // The queued job of the document, 0 when there is none.
+    int32_t job_of(const std::string& document) {
+        for (const int32_t id : get_the_job_list()->get_order()) {
+            std::unique_ptr<Job> job(get_the_job_list()->get(id));
+            if (job != nullptr && platform::to_utf8(job->source_name) == document)
+                return id;
+        }
+        return 0;
     }
 };
 
@@ -126,6 +137,65 @@ TEST_F(SeparationsRoadTest, SpotColoursPrintAsTheirLibraryColours) {
     EXPECT_GE(red[0], background[0] - 10) << "over the cyan it overprints: " << text_of(red);
     EXPECT_TRUE(blue[0] > 150 && blue[2] < 100 && blue[3] < 200)
         << "blue, not the alternate's black: " << text_of(blue);
+}
+
+// A job whose header declares a spot colour no library holds fails on its
+// first page while most of it is still being read in, so the pipeline stops
+// it under its converter; the job queued behind it then prints whole.
+TEST_F(SeparationsRoadTest, AJobWithASpotNoLibraryHoldsFailsAndTheJobBehindItPrints) {
+    ASSERT_EQ(start(), L"");
+    add_hot_folder_and_press(L"Didav DUD 11x0");
+    constexpr int failing_pages = 40;
+    std::string failing = "%!PS-Adobe-3.0\n%%Pages: " + std::to_string(failing_pages) +
+                          "\n%%DocumentCustomColors: (Road Unknown Spot)\n%%EndComments\n";
+    // Comments that make every page a few converter blocks long.
+    const std::string filler = "%" + std::string(99, 'x') + "\n";
+    for (int page = 1; page <= failing_pages; ++page) {
+        failing += "%%Page: " + std::to_string(page) + " " + std::to_string(page) + "\n";
+        for (int line = 0; line < 2000; ++line)
+            failing += filler;
+        failing += "[/Separation (Road Unknown Spot) /DeviceCMYK { 0 0 0 4 -1 roll }] "
+                   "setcolorspace 1 setcolor 72 72 144 144 rectfill showpage\n";
+    }
+    failing += "%%EOF\n";
+    std::string behind = "%!PS-Adobe-3.0\n%%Pages: 3\n%%EndComments\n";
+    for (int page = 1; page <= 3; ++page)
+        behind += "%%Page: " + std::to_string(page) + " " + std::to_string(page) +
+                  "\n0 0 0 1 setcmykcolor 72 72 144 144 rectfill showpage\n";
+    behind += "%%EOF\n";
+
+    drop("unknown-spot.ps", failing);
+    drop("behind.ps", behind);
+    const fs::path output = press_output(L"DUD11x0");
+    int32_t failed = 0;
+    EXPECT_TRUE(tickle_until(
+        [&] {
+            failed = job_of("unknown-spot.ps");
+            return failed != 0 && is_flagged_state(state_of(failed)) && job_of("behind.ps") == 0 &&
+                   pages_in(output).size() >= 3;
+        },
+        std::chrono::seconds(road_limit_seconds)))
+        << system_log_text() << testing::PrintToString(queued_jobs());
+    ASSERT_NE(failed, 0);
+    std::unique_ptr<Job> job(get_the_job_list()->get(failed));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->get_state(), job_state::failed);
+    EXPECT_NE(platform::to_utf8(job->get_summary_text()).find("Road Unknown Spot"),
+              std::string::npos)
+        << platform::to_utf8(job->get_summary_text());
+    // The one error of the two jobs.
+    expect_error_lines({L"RIP pipeline error : job " + std::to_wstring(failed) +
+                        L" : in FrameModeSepsProcessor : The spot colour \"Road Unknown Spot\" "
+                        L"is not in any spot-colour library."});
+
+    std::vector<fs::path> files = pages_in(output);
+    ASSERT_EQ(files.size(), 3u) << "only the job behind prints, each of its pages";
+    for (const fs::path& file : files) {
+        const test_support::TiffImage proof = test_support::read_tiff(file);
+        EXPECT_GT(ink_at(proof, 144, 144)[3], 150)
+            << file << ": " << text_of(ink_at(proof, 144, 144));
+        EXPECT_LT(ink_at(proof, 400, 500)[3], 20) << file << ": the paper stays white";
+    }
 }
 
 } // namespace
