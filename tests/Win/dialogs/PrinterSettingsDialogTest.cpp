@@ -6,7 +6,6 @@
 
 #include "PrinterDialogFixture.h"
 
-#include "Win/views/CHalvion6View.h"
 #include "core/CRoles.h"
 #include "foundation/TextCatalogue.h"
 
@@ -121,7 +120,6 @@ TEST_F(PrinterSettingsDialogTest, CancelAppliesNothingButTheCountResetStaysAndTh
 }
 
 TEST_F(PrinterSettingsDialogTest, DeleteRemovesThePrinterUnlessAnAlignmentFormStillPrintsOnIt) {
-    set_defined_printer_count(1);
     // While the dialog is open, an alignment form's pipeline shares the copy.
     Printer* shared = nullptr;
     edit([&](CGenericPrinterDlg& d) {
@@ -131,7 +129,7 @@ TEST_F(PrinterSettingsDialogTest, DeleteRemovesThePrinterUnlessAnAlignmentFormSt
     });
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[1].text, format_text1(118, L"Proofer")) << "the operator hears why it stays";
-    EXPECT_EQ(get_defined_printer_count(), 1);
+    EXPECT_EQ(list.get_order().size(), 1u);
     ASSERT_NE(stored(), nullptr);
     EXPECT_EQ(shared->get_name(), L"Proofer") << "the pipeline's copy lives on";
     list.return_checkout(id, shared);
@@ -150,7 +148,7 @@ TEST_F(PrinterSettingsDialogTest, DeleteRemovesThePrinterUnlessAnAlignmentFormSt
     EXPECT_EQ(boxes.front().default_button, 1) << "Enter answers No";
     EXPECT_EQ(list.get(id), nullptr);
     EXPECT_TRUE(heard<PrinterList::RemoveItemMessage>());
-    EXPECT_EQ(get_defined_printer_count(), 0);
+    EXPECT_TRUE(list.get_order().empty());
     PrinterList reloaded;
     reloaded.set_name_and_load(list_path());
     EXPECT_TRUE(reloaded.get_order().empty()) << "the list was saved without it";
@@ -193,7 +191,6 @@ TEST_F(PrinterSettingsDialogTest, AReadOnlyCopyAndAUserWithoutTheRightChangeNoth
 }
 
 TEST_F(PrinterSettingsDialogTest, ANewPrinterIsNamedOnOkAndLeftToItsCaller) {
-    set_defined_printer_count(0);
     Printer printer(*type);
     CGenericPrinterDlg dialog(nullptr, nullptr, true, &printer, true);
     auto watch = widget_test::when_modal_opens([&](QWidget*) {
@@ -209,7 +206,6 @@ TEST_F(PrinterSettingsDialogTest, ANewPrinterIsNamedOnOkAndLeftToItsCaller) {
     });
     EXPECT_EQ(dialog.DoModal(), ui::id_ok);
     EXPECT_EQ(printer.get_name(), L"Second Press");
-    EXPECT_EQ(get_defined_printer_count(), 1);
     EXPECT_EQ(list.get_order().size(), 1u) << "the caller adds it";
 }
 

@@ -452,7 +452,6 @@ void CGenericPrinterDlg::on_ok() {
     ApplySettings(true);
     if (new_printer_) {
         printer_->set_name(controls().get_text(name_edit));
-        set_defined_printer_count(get_defined_printer_count() + 1);
     }
     end_dialog(ui::id_ok);
 }
@@ -480,7 +479,6 @@ void CGenericPrinterDlg::OnDelete() {
     if (ui::ask_yes_no(this, get_text(delete_question), get_text(delete_caption)) !=
         ui::Answer::yes)
         return;
-    set_defined_printer_count(get_defined_printer_count() - 1);
     deleted_ = true;
     end_dialog(ui::id_cancel);
 }
@@ -531,7 +529,6 @@ void CGenericPrinterDlg::PostNcDestroy() {
         if (deleted_ && !list->remove_checkout(id, copy)) {
             // Still printing an alignment form: deleted it would be freed under that job.
             deleted_ = false;
-            set_defined_printer_count(get_defined_printer_count() + 1);
             warn(parentWidget(), format_text1(printer_in_use_text, name));
         }
         if (copy != nullptr)

@@ -18,12 +18,9 @@
 #include "core/CoreObjects.h"
 #include "core/CoreStartUp.h"
 #include "core/DisplayMessage.h"
-#include "core/DisplayMessageMessage.h"
 #include "core/PrinterListAccess.h"
 #include "core/SchedulerLink.h"
 #include "foundation/HvObject.h"
-#include "foundation/ListMessages.h"
-#include "foundation/LogMessages.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
@@ -42,19 +39,7 @@
 #include <exception>
 #include <thread>
 
-class InputMethod;
-class Printer;
-
 namespace {
-
-// Any of a list's four messages.
-template <class T>
-bool is_list_message(const Message& message) {
-    return dynamic_cast<const typename ListManager<T>::AddItemMessage*>(&message) != nullptr ||
-           dynamic_cast<const typename ListManager<T>::RemoveItemMessage*>(&message) != nullptr ||
-           dynamic_cast<const typename ListManager<T>::ChangeItemMessage*>(&message) != nullptr ||
-           dynamic_cast<const typename ListManager<T>::ReorderListMessage*>(&message) != nullptr;
-}
 
 // Writing the line must not keep the box from showing.
 void log_error_quietly(const std::wstring& text) {
@@ -306,43 +291,6 @@ void CHalvion6View::OnStartup() {
     timers_.set_timer(tickle_timer, first_tickle_ms);
     timers_.set_timer(job_stats_timer, first_job_stats_ms);
     reopen_windows();
-}
-
-void CHalvion6View::OnWinMessageQueue(std::unique_ptr<Message> message) {
-    if (!message)
-        return;
-    const Message& m = *message;
-    if (is_list_message<InputMethod>(m)) {
-        run_guarded([this] { FixInputMenu(); });
-    } else if (is_list_message<Printer>(m)) {
-        run_guarded([this] { FixPrinterMenu(); });
-        document_.update_all_views(nullptr, doc_hint::printers_changed);
-    } else if (auto* added = dynamic_cast<const ListManager<Job>::AddItemMessage*>(&m)) {
-        document_.OnJobAdded(*added);
-    } else if (auto* line = dynamic_cast<const LogFile::AddMessage*>(&m)) {
-        document_.OnLogLineAdded(line->get_kind());
-    } else if (auto* cleared = dynamic_cast<const LogFile::ClearMessage*>(&m)) {
-        document_.OnLogCleared(cleared->get_kind());
-    } else if (auto* removed = dynamic_cast<const ListManager<Job>::RemoveItemMessage*>(&m)) {
-        document_.OnJobRemoved(*removed);
-    } else if (auto* changed = dynamic_cast<const ListManager<Job>::ChangeItemMessage*>(&m)) {
-        document_.OnJobChanged(*changed);
-    } else if (auto* reordered = dynamic_cast<const ListManager<Job>::ReorderListMessage*>(&m)) {
-        document_.OnJobsReordered(*reordered);
-    } else if (dynamic_cast<const TickleMessage*>(&m) != nullptr) {
-        document_.update_all_views(nullptr, doc_hint::tickle_answered);
-        CheckDiskSpace(low_disk_threshold_mb, true);
-        timers_.set_timer(tickle_timer, next_tickle_ms);
-    } else if (dynamic_cast<const PSFatalMessage*>(&m) != nullptr) {
-        message.reset();
-        OnFatalPostScriptError();
-    } else if (dynamic_cast<const SchedulerJobStatsMessage*>(&m) != nullptr) {
-        document_.SetJobStats(std::unique_ptr<SchedulerJobStatsMessage>(
-            static_cast<SchedulerJobStatsMessage*>(message.release())));
-        timers_.set_timer(job_stats_timer, next_job_stats_ms);
-    } else if (auto* request = dynamic_cast<DisplayMessageMessage*>(message.get())) {
-        show_plugin_message(this, *request);
-    }
 }
 
 void CHalvion6View::OnTimer(uint32_t id) {

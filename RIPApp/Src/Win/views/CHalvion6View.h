@@ -9,10 +9,12 @@
 // stops that cycle. Its shut-down (stop) stores the column widths and shuts
 // the core down.
 //
-// It also carries the window's commands (CHalvion6View_commands.cpp): the
-// queue operations on the selected jobs, the server switches, submitting
-// files (chosen or dropped), the log files, the status and log windows, and
-// the Input and Printer menus it makes from the core's lists.
+// It also carries the window's commands, a file per concern: their routing
+// (CHalvion6View_commands.cpp), the queue operations on the selected jobs
+// (_queue), submitting files chosen or dropped (_files), the log files
+// (_logs), the dialogs and windows they open (_dialogs), the context menu
+// (_context), and the File, Input and Printer menus it makes at run time
+// (_menus); the server's messages are dispatched by _messages' tables.
 //
 // User-interface thread only.
 
@@ -23,10 +25,12 @@
 #include "Win/views/CMyListControl.h"
 #include "Win/views/DiskSpaceGuard.h"
 #include "Win/views/LogFrames.h"
+#include "Win/views/QueueMenus.h"
 #include "foundation/InterfacePtr.h"
 
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +42,7 @@ class CHalvion6Doc;
 class IMessageDest;
 class InputMethod;
 class Job;
+class JobLog;
 class Printer;
 class QMimeData;
 enum class DocumentWindow;
@@ -164,8 +169,6 @@ public:
     void FixPrinterMenu();
     // Preferences: with Ctrl held the system preferences, else the sheet.
     void OnPreferences(bool control_held);
-    void OnInputMenuItem(uint32_t id);
-    void OnPrinterMenuItem(uint32_t id);
     // The queue's context menu at a global point.
     void OnContextMenu(int x, int y);
     // Submits each file as a job through the job parameter sheet.
@@ -236,6 +239,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct MessageRow;
+    struct RuntimeMenu;
     struct Selection;
     Selection current_selection() const;
     std::vector<int32_t> selected_job_ids() const;
@@ -249,8 +254,22 @@ private:
     void delete_selected();
     void clear_log(bool job_log);
     void export_log(bool job_log);
-    void run_import_archive();
+    static JobLog* the_job_log();
+    // Opens the dialog of a command of dialog_commands; false for another
+    // command.
+    bool run_dialog_command(uint32_t id);
     void show_window(DocumentWindow kind);
+
+    // The Input and Printer menus' rows, and the row whose range holds id.
+    static const std::array<RuntimeMenu, 2>& runtime_menus();
+    static const RuntimeMenu* runtime_menu_of(uint32_t id);
+    void fix_runtime_menu(const RuntimeMenu& menu);
+    void run_runtime_item(const RuntimeMenu& menu, uint32_t id);
+    bool update_runtime_item(const RuntimeMenu& menu, ui::CommandUi& ui) const;
+    std::vector<RuntimeMenuItem> input_menu_items_now() const;
+    std::vector<RuntimeMenuItem> printer_menu_items_now() const;
+    bool add_input_method(const std::wstring& type_name);
+    bool add_printer(const std::wstring& type_name);
 
     bool start_columns();
     bool start_core();
@@ -287,9 +306,3 @@ private:
     bool timer_busy_ = false;
     bool input_list_started_ = false;
 };
-
-// The number of printers defined, recounted when the Printer menu is built;
-// the printer settings dialog counts a printer added with OK and one
-// deleted. Adding a printer is refused while it is above 0.
-int get_defined_printer_count();
-void set_defined_printer_count(int count);
