@@ -88,9 +88,13 @@ CSplashWnd::~CSplashWnd() {
 void CSplashWnd::ShowSplashScreen(QWidget* parent) {
     if (!splash_enabled || splash != nullptr)
         return;
-    splash = new CSplashWnd(parent);
-    splash->show();
-    splash->repaint();
+    auto* shown = new CSplashWnd(parent);
+    splash = shown;
+    shown->show();
+    // Showing it may have let its time run out already: then it is going.
+    if (splash != shown)
+        return;
+    shown->repaint();
     // The splash is what the user sees while the program starts.
     if (start_wait.count() > 0)
         QThread::msleep(static_cast<unsigned long>(start_wait.count()));
