@@ -45,8 +45,8 @@ PLUGIN_FACE = ["core/contract/", "foundation/IHvUnknown.h", "foundation/IHvArchi
                "foundation/InterfacePtr.h",
                # The one escaping of PostScript strings, which the kit compiles in.
                "foundation/PostScriptString.h",
-               # The one way of starting a program, which the kit compiles in.
-               "platform/ChildProcess.h"]
+               # What to start, which the kit hands to the host's process start.
+               "platform/ChildSpec.h"]
 OUTSIDE = {
     "plugins": PLUGIN_FACE,
     # The kit keeps a copy of the platform's text conversions, which hold no state.

@@ -31,6 +31,8 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
         return false;
     program_folder = plugin_kit::to_utf8(plugin_kit::program_folder(host));
     services = plugin_kit::ask_host<IHvSysServices>(host, "IHvSysServices");
+    // The worker is started through the host.
+    plugin_kit::attach_host_services(host);
     reg->Register(interpreter_type, HvPostScriptRIPTypeName);
     reg->Release();
     return true;
@@ -44,6 +46,7 @@ IHvUnknown* HvCreateObject(HvRegistration* registration) {
 }
 
 void HvUnload() {
+    plugin_kit::detach_host_services();
     if (services != nullptr)
         services->Release();
     services = nullptr;

@@ -1,6 +1,6 @@
 #include "WorkerProcess.h"
 
-#include "platform/ChildProcess.h"
+#include "PluginKit.h"
 
 #include <cerrno>
 #include <csignal>
@@ -62,7 +62,7 @@ bool WorkerProcess::start(const WorkerSetup& setup) {
     child.arguments = std::move(args);
     child.working_folder = has_folder ? setup.folder : marks_folder_;
     child.descriptors = {{worker_channel, pair[1]}, {worker_raster, raster_file_}};
-    const pid_t pid = platform::start_child(child);
+    const pid_t pid = plugin_kit::start_child(child);
     ::close(pair[1]);
     channel_ = pair[0];
     if (pid < 0) {

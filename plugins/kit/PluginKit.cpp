@@ -4,7 +4,9 @@
 #include "platform/Unicode.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <vector>
 
 namespace plugin_kit {
 
@@ -35,6 +37,13 @@ std::wstring grandparent(std::wstring folder) {
 // Set by HvLoad before the host makes any object of the plug-in, read by
 // their threads.
 std::atomic<IHvFileServices*> host_files{nullptr};
+std::atomic<IHvProcessServices*> host_processes{nullptr};
+
+template <class I>
+void replace_held(std::atomic<I*>& held, I* face) {
+    if (I* old = held.exchange(face))
+        old->Release();
+}
 
 constexpr uint32_t error_not_supported = 50;
 
@@ -103,16 +112,17 @@ std::wstring from_utf8(std::string_view text) {
     return platform::from_utf8(text);
 }
 
-void attach_host_files(IHvUnknown* host) {
-    IHvFileServices* files =
-        host != nullptr ? ask_host<IHvFileServices>(host, "IHvFileServices") : nullptr;
-    if (IHvFileServices* old = host_files.exchange(files))
-        old->Release();
+void attach_host_services(IHvUnknown* host) {
+    replace_held(host_files,
+                 host != nullptr ? ask_host<IHvFileServices>(host, "IHvFileServices") : nullptr);
+    replace_held(host_processes, host != nullptr
+                                     ? ask_host<IHvProcessServices>(host, "IHvProcessServices")
+                                     : nullptr);
 }
 
-void detach_host_files() {
-    if (IHvFileServices* old = host_files.exchange(nullptr))
-        old->Release();
+void detach_host_services() {
+    replace_held<IHvFileServices>(host_files, nullptr);
+    replace_held<IHvProcessServices>(host_processes, nullptr);
 }
 
 uint32_t move_file(const std::wstring& from, const std::wstring& to) {
@@ -120,6 +130,32 @@ uint32_t move_file(const std::wstring& from, const std::wstring& to) {
     if (files == nullptr)
         return error_not_supported;
     return files->MoveFile(from.c_str(), to.c_str());
+}
+
+pid_t start_child(const platform::ChildSpec& spec) {
+    IHvProcessServices* processes = host_processes.load();
+    if (processes == nullptr) {
+        errno = ENOSYS;
+        return -1;
+    }
+    std::vector<const char*> arguments;
+    for (const std::string& argument : spec.arguments)
+        arguments.push_back(argument.c_str());
+    std::vector<int32_t> descriptors;
+    for (const auto& [child, server] : spec.descriptors)
+        descriptors.insert(descriptors.end(), {child, server});
+    HvProgramStart start;
+    start.arguments = arguments.data();
+    start.argument_count = int32_t(arguments.size());
+    start.working_folder = spec.working_folder.c_str();
+    start.descriptors = descriptors.data();
+    start.descriptor_count = int32_t(spec.descriptors.size());
+    start.ends_with_server = spec.ends_with_server;
+    int32_t error = 0;
+    const int32_t pid = processes->StartProgram(&start, &error);
+    if (pid < 0)
+        errno = error;
+    return pid;
 }
 
 } // namespace plugin_kit

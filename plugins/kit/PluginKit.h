@@ -3,20 +3,25 @@
 // reference-counted object of one or more faces, the host's faces asked for
 // by this module's own copies of their names, texts copied into the host's
 // buffers, the program folder found from the plug-in's data folder, text
-// conversions, and files moved through the host's file layer. Any thread.
+// conversions, files moved through the host's file layer and programs started
+// through the host's process start. Any thread.
 //
 // A plug-in builds against the contract and this kit alone: whatever of the
 // server's platform it needs, it reaches through the host, so the server and
-// its plug-ins share one process's table of open files and share modes.
+// its plug-ins share one process's table of open files and share modes, and
+// one thread starts every child of the process.
 
 #include "core/contract/HvPluginContract.h"
 #include "core/contract/IHvFileServices.h"
+#include "core/contract/IHvProcessServices.h"
+#include "platform/ChildSpec.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace plugin_kit {
 
@@ -117,14 +122,21 @@ bool stream_closed(IHvSendData& data);
 std::string to_utf8(std::wstring_view text);
 std::wstring from_utf8(std::string_view text);
 
-// The host's file services for the plug-in's lifetime: HvLoad attaches them,
-// HvUnload lets them go. Without them (a host that offers none) the file
-// operations below fail with ERROR_NOT_SUPPORTED (50).
-void attach_host_files(IHvUnknown* host);
-void detach_host_files();
+// The host's file and process services for the plug-in's lifetime: HvLoad
+// attaches them, HvUnload lets them go. Without them (a host that offers
+// none) the file operations below fail with ERROR_NOT_SUPPORTED (50) and no
+// program starts (ENOSYS).
+void attach_host_services(IHvUnknown* host);
+void detach_host_services();
 
 // Moves or renames a file through the host, never over an existing one
 // (183); 0, or the Win32 error code (32 when the server holds the file open).
 uint32_t move_file(const std::wstring& from, const std::wstring& to);
+
+// Starts a program through the host's process start (platform::start_child's
+// rules: an argument vector, only the named descriptors, ending with the
+// server unless told otherwise) and answers its process id, which the caller
+// reaps; -1 with errno set when it could not be started.
+pid_t start_child(const platform::ChildSpec& spec);
 
 } // namespace plugin_kit

@@ -2,7 +2,7 @@
 
 #include "GhostscriptMessages.h"
 
-#include "platform/ChildProcess.h"
+#include "PluginKit.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -114,7 +114,7 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
         child.descriptors.push_back({STDIN_FILENO, input});
     if (errors != nullptr)
         child.descriptors.push_back({STDERR_FILENO, fileno(errors)});
-    const pid_t pid = platform::start_child(child);
+    const pid_t pid = plugin_kit::start_child(child);
     ::close(out[1]);
     if (input >= 0)
         ::close(input);

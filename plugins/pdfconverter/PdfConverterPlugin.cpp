@@ -142,6 +142,8 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     if (reg == nullptr)
         return false;
     services = plugin_kit::ask_host<IHvSysServices>(host, "IHvSysServices");
+    // Ghostscript is started through the host.
+    plugin_kit::attach_host_services(host);
     reg->Register(pdf_type, HvFileToPSTypeName);
     reg->Release();
     return true;
@@ -154,6 +156,7 @@ IHvUnknown* HvCreateObject(HvRegistration* registration) {
 }
 
 void HvUnload() {
+    plugin_kit::detach_host_services();
     if (services != nullptr)
         services->Release();
     services = nullptr;

@@ -17,7 +17,7 @@ bool HvLoad(IHvUnknown* host, const wchar_t*, wchar_t* error_text, int32_t capac
     if (reg == nullptr)
         return false;
     program_folder = plugin_kit::program_folder(host);
-    plugin_kit::attach_host_files(host);
+    plugin_kit::attach_host_services(host);
     for (const virtual_press::PressModel& model : virtual_press::press_models())
         reg->Register(model.registration, HvPrinterTypeName);
     reg->Release();
@@ -33,5 +33,5 @@ IHvUnknown* HvCreateObject(HvRegistration* registration) {
 }
 
 void HvUnload() {
-    plugin_kit::detach_host_files();
+    plugin_kit::detach_host_services();
 }

@@ -17,12 +17,12 @@ using HostObjectTest = HostFixture;
 
 TEST_F(HostObjectTest, FacesAnswerTheirNamesAndShareOneCount) {
     // Another module's copies of the names, compared by their text.
-    const char* const own[] = {"IHvRegister", "IHvMemory", "IHvFileSystem", "IHvSysServices",
-                               "IHvFileServices"};
+    const char* const own[] = {"IHvRegister",    "IHvMemory",       "IHvFileSystem",
+                               "IHvSysServices", "IHvFileServices", "IHvProcessServices"};
     const void* faces[] = {
-        static_cast<IHvRegister*>(host.get()), static_cast<IHvMemory*>(host.get()),
-        static_cast<IHvFileSystem*>(host.get()), static_cast<IHvSysServices*>(host.get()),
-        static_cast<IHvFileServices*>(host.get())};
+        static_cast<IHvRegister*>(host.get()),     static_cast<IHvMemory*>(host.get()),
+        static_cast<IHvFileSystem*>(host.get()),   static_cast<IHvSysServices*>(host.get()),
+        static_cast<IHvFileServices*>(host.get()), static_cast<IHvProcessServices*>(host.get())};
     auto* counted = static_cast<HvObject<AppObject>*>(host.get());
     const int32_t before = counted->reference_count();
     for (size_t i = 0; i < std::size(own); ++i) {

@@ -23,11 +23,14 @@
 
 #include "GhostscriptConversion.h"
 #include "GhostscriptMessages.h"
+#include "platform/ChildProcess.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sys/wait.h>
 
 namespace {
 
@@ -410,6 +413,51 @@ TEST_F(PdfConverterTest, SilentConversionIsHaltedOrTimedOutAndLeavesNoGhostscrip
         ASSERT_GT(gs, 0);
         EXPECT_EQ(::kill(gs, 0), -1) << "gs still runs";
     }
+}
+
+size_t threads_running() {
+    return size_t(std::distance(fs::directory_iterator("/proc/self/task"), {}));
+}
+
+// The plug-in starts Ghostscript through the server's one starter thread, so
+// no thread of its own is left parked in its code once it is unloaded.
+TEST(PdfConverterPlugin, LeavesNoThreadBehindWhenItIsUnloaded) {
+    test_support::ScopedProgramFolder program;
+    EXPECT_TRUE(test_support::open_english_catalogue());
+    platform::ChildSpec server_child;
+    server_child.arguments = {"true"};
+    const pid_t started = platform::start_child(server_child);
+    ASSERT_GT(started, 0);
+    ASSERT_EQ(::waitpid(started, nullptr, 0), started);
+    const size_t before = threads_running();
+
+    fs::create_directories(program / "Plugins");
+    fs::copy_file(fs::path(VARONYX_PLUGIN_DIR) / "PdfConverter.hvp",
+                  program / "Plugins" / "PdfConverter.hvp");
+    std::vector<std::wstring> errors;
+    ASSERT_TRUE(PluginRegistry::instance().load_folder(RIPAppObjConstructor::instance(), L"ENGLISH",
+                                                       errors));
+    {
+        std::vector<HvRegistration> found;
+        PluginRegistry::instance().find_type(HvFileToPSTypeName, found);
+        ASSERT_EQ(found.size(), 1u);
+        auto type = create_plugin_object<IHvFileToPSType>(found.front());
+        ASSERT_TRUE(type);
+        const fs::path pdf = program / "magenta.pdf";
+        test_support::write_file(pdf, magenta_pdf());
+        MemArchive settings;
+        auto data =
+            InterfacePtr<HvObject<CollectingSendData>>(new HvObject<CollectingSendData>(), false);
+        InterfacePtr<IHvUnknown> made(type->CreateConverter(settings), false);
+        auto job = InterfacePtr<HvObject<test_support::FakeJobInfo>>(
+            new HvObject<test_support::FakeJobInfo>(), false);
+        job->spool_path = test_support::wide(pdf);
+        made.query<IHvFileToPS>()->Convert(data.get(), job.get(), nullptr);
+        EXPECT_TRUE(data->ended);
+        ASSERT_EQ(data->data.rfind("%!PS", 0), 0u) << "Ghostscript ran";
+    }
+    PluginRegistry::instance().unload_all();
+    EXPECT_EQ(threads_running(), before);
 }
 
 } // namespace

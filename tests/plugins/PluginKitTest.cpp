@@ -1,8 +1,9 @@
-// The plug-in kit: objects of several faces, and files moved through the
-// host, so that a plug-in meets the share modes of the files the server
-// holds open.
+// The plug-in kit: objects of several faces, files moved through the host,
+// so that a plug-in meets the share modes of the files the server holds open,
+// and programs started through the host.
 
 #include "PluginKit.h"
+#include "HostServicesEnvironment.h"
 
 #include "core/AppObjConstructor.h"
 #include "core/AppObject.h"
@@ -15,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,8 +64,9 @@ protected:
         : host(RIPAppObjConstructor::instance().create(table, test_support::wide(data.path())),
                false) {
         test_support::write_file(from, "page");
+        plugin_kit::detach_host_services();
     }
-    ~HostFilesTest() override { plugin_kit::detach_host_files(); }
+    ~HostFilesTest() override { plugin_kit::attach_host_services(test_host()); }
 
     test_support::TempFolder data;
     RegistrationTable table;
@@ -74,7 +80,7 @@ TEST_F(HostFilesTest, AMoveMeetsTheShareModesOfTheFilesTheServerHoldsOpen) {
     ASSERT_EQ(held.open(test_support::wide(from), platform::Creation::open_existing, {true, false},
                         {true, false, false}),
               0u);
-    plugin_kit::attach_host_files(static_cast<IHvRegister*>(host.get()));
+    plugin_kit::attach_host_services(static_cast<IHvRegister*>(host.get()));
     EXPECT_EQ(plugin_kit::move_file(test_support::wide(from), test_support::wide(to)), 32u);
     EXPECT_TRUE(fs::exists(from));
 
@@ -90,11 +96,42 @@ TEST_F(HostFilesTest, AMoveMeetsTheShareModesOfTheFilesTheServerHoldsOpen) {
 
 TEST_F(HostFilesTest, WithoutTheHostsFileServicesNothingMoves) {
     EXPECT_EQ(plugin_kit::move_file(test_support::wide(from), test_support::wide(to)), 50u);
-    plugin_kit::attach_host_files(static_cast<IHvRegister*>(host.get()));
-    plugin_kit::detach_host_files();
+    plugin_kit::attach_host_services(static_cast<IHvRegister*>(host.get()));
+    plugin_kit::detach_host_services();
     EXPECT_EQ(plugin_kit::move_file(test_support::wide(from), test_support::wide(to)), 50u);
     EXPECT_TRUE(fs::exists(from));
     EXPECT_FALSE(fs::exists(to));
+}
+
+// The kit has no process start of its own: the host's starts the program,
+// with the descriptors asked for, and without the host nothing starts.
+TEST_F(HostFilesTest, ProgramsStartThroughTheHostOrNotAtAll) {
+    platform::ChildSpec spec;
+    spec.arguments = {"sh", "-c", "echo started >&5; exit 3"};
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    spec.descriptors = {{5, ends[1]}};
+    errno = 0;
+    EXPECT_EQ(plugin_kit::start_child(spec), -1);
+    EXPECT_EQ(errno, ENOSYS);
+
+    plugin_kit::attach_host_services(static_cast<IHvRegister*>(host.get()));
+    const pid_t pid = plugin_kit::start_child(spec);
+    ::close(ends[1]);
+    ASSERT_GT(pid, 0);
+    char said[16] = {};
+    EXPECT_EQ(::read(ends[0], said, sizeof said), 8);
+    EXPECT_STREQ(said, "started\n");
+    ::close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+
+    spec.arguments = {"/no/such/program"};
+    spec.descriptors.clear();
+    errno = 0;
+    EXPECT_EQ(plugin_kit::start_child(spec), -1);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 } // namespace

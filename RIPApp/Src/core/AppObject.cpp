@@ -13,5 +13,7 @@ void* AppObject::find_interface(const char* const& name) {
         return static_cast<IHvSysServices*>(this);
     if (names_interface(name, IHvFileServices::interface_name))
         return static_cast<IHvFileServices*>(this);
+    if (names_interface(name, IHvProcessServices::interface_name))
+        return static_cast<IHvProcessServices*>(this);
     return nullptr;
 }

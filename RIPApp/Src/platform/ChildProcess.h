@@ -13,30 +13,17 @@
 //
 // The kernel ends such a child when the thread that started it ends, not
 // the process, so every child is started by one thread of this layer that
-// lives until the process ends. Any thread may call; the caller reaps the
-// child (waitpid) as before.
+// lives until the process ends. There is one such thread in the process:
+// plug-ins start their programs through the host (IHvProcessServices), which
+// calls start_child here, and carry no starter of their own. Any thread may
+// call; the caller reaps the child (waitpid) as before.
+
+#include "platform/ChildSpec.h"
 
 #include <string>
 #include <sys/types.h>
-#include <utility>
-#include <vector>
 
 namespace platform {
-
-struct ChildSpec {
-    // arguments[0] is the program: a path, or a bare name looked for along
-    // PATH. A relative path is taken from the server's current folder.
-    std::vector<std::string> arguments;
-    // Where the child starts; empty: the server's current folder.
-    std::string working_folder;
-    // {the child's number, the server's descriptor}: the descriptors the
-    // child gets beside standard input, output and error (which these may
-    // replace).
-    std::vector<std::pair<int, int>> descriptors;
-    // False for a program that must outlive the server (the relauncher, a
-    // document opened for the operator).
-    bool ends_with_server = true;
-};
 
 // Starts the child and answers its process id; -1 when it could not be
 // started (no such program, a working folder that cannot be entered), with
