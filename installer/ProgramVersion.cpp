@@ -1,5 +1,7 @@
 #include "ProgramVersion.h"
 
+#include "platform/FullIo.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -117,20 +119,13 @@ std::optional<ProgramVersion> get_file_version(const std::string& path) {
     struct stat status {};
     std::optional<ProgramVersion> version;
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        version = read_version_block(
-            static_cast<uint64_t>(status.st_size), [fd](uint64_t offset, std::span<uint8_t> out) {
-                size_t done = 0;
-                while (done < out.size()) {
-                    const ssize_t got = pread(fd, out.data() + done, out.size() - done,
-                                              static_cast<off_t>(offset + done));
-                    if (got < 0 && errno == EINTR)
-                        continue;
-                    if (got <= 0)
-                        return false;
-                    done += static_cast<size_t>(got);
-                }
-                return true;
-            });
+        version = read_version_block(static_cast<uint64_t>(status.st_size),
+                                     [fd](uint64_t offset, std::span<uint8_t> out) {
+                                         size_t done = 0;
+                                         return platform::pread_fully(fd, out.data(), out.size(),
+                                                                      int64_t(offset), done) == 0 &&
+                                                done == out.size();
+                                     });
     }
     close(fd);
     return version;

@@ -46,7 +46,9 @@ PLUGIN_FACE = ["core/contract/", "foundation/IHvUnknown.h", "foundation/IHvArchi
                # The one escaping of PostScript strings, which the kit compiles in.
                "foundation/PostScriptString.h",
                # What to start, which the kit hands to the host's process start.
-               "platform/ChildSpec.h"]
+               "platform/ChildSpec.h",
+               # Whole reads and writes and the atomic save, which the kit compiles in.
+               "platform/FullIo.h", "platform/AtomicSave.h"]
 OUTSIDE = {
     "plugins": PLUGIN_FACE,
     # The kit keeps a copy of the platform's text conversions, which hold no state.

@@ -44,11 +44,14 @@ void file_pages(benchmark::State& state, StripPool& pool) {
     const std::vector<uint8_t> page = proof_rows(format);
     const std::string path = "/tmp/press_bench_page_" + std::to_string(getpid()) + ".tif";
     for (auto _ : state) {
-        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, format,
-                              pool);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        TiffPageWriter writer(dup(fd), path, format, pool);
         for (int32_t row = 0; row < format.height; ++row)
             writer.write_rows(page.data() + size_t(row) * writer.row_bytes(), 1);
         writer.finish();
+        // On disk, as the press's page file has it before it takes its name.
+        fsync(fd);
+        close(fd);
     }
     std::remove(path.c_str());
     state.counters["pages_per_second"] =

@@ -1,5 +1,7 @@
 #include "WorkerProtocol.h"
 
+#include "platform/FullIo.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,31 +15,14 @@ namespace gs_worker {
 
 namespace {
 
+// No SIGPIPE when the peer has died: the caller sees false instead.
 bool write_all(int socket, const char* data, size_t size) {
-    while (size > 0) {
-        // No SIGPIPE when the peer has died: the caller sees false instead.
-        const ssize_t n = ::send(socket, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return platform::send_fully(socket, data, size) == 0;
 }
 
 bool read_all(int socket, char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::recv(socket, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    size_t done = 0;
+    return platform::recv_fully(socket, data, size, done) == 0 && done == size;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/contract/IHvJobSourceSubmission.h"
 #include "core/contract/IHvJobSubmission.h"
 #include "core/contract/IHvSysServices.h"
+#include "platform/FullIo.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -55,26 +56,12 @@ bool copy_file(int in, int to_fd) {
     if (lseek(in, 0, SEEK_SET) != 0)
         return false;
     char buffer[64 * 1024];
-    bool good = true;
-    for (;;) {
-        const ssize_t got = read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            good = got == 0;
-            break;
-        }
-        for (ssize_t done = 0; done < got && good;) {
-            const ssize_t put = write(to_fd, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            good = put > 0;
-            done += put > 0 ? put : 0;
-        }
-        if (!good)
-            break;
+    for (size_t got = sizeof buffer; got == sizeof buffer;) {
+        if (platform::read_fully(in, buffer, sizeof buffer, got) != 0 ||
+            platform::write_fully(to_fd, buffer, got) != 0)
+            return false;
     }
-    return good && fsync(to_fd) == 0;
+    return fsync(to_fd) == 0;
 }
 
 // Copies the file open on from to a new file in folder; the path made, or "".

@@ -3,6 +3,7 @@
 #include "GhostscriptMessages.h"
 
 #include "PluginKit.h"
+#include "platform/FullIo.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -46,7 +47,7 @@ int pipe_holding(const std::string& text) {
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    const bool written = ::write(ends[1], text.data(), text.size()) == ssize_t(text.size());
+    const bool written = platform::write_fully(ends[1], text.data(), text.size()) == 0;
     ::close(ends[1]);
     if (!written) {
         ::close(ends[0]);
@@ -143,9 +144,8 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
             break;
         if (polled <= 0)
             continue;
-        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const ssize_t n =
+            platform::retry_interrupted([&] { return ::read(out[0], buffer, sizeof buffer); });
         if (n <= 0)
             break;
         if (!sink(std::string_view(buffer, size_t(n)))) {
@@ -157,8 +157,7 @@ ConversionResult convert_pdf(const std::string& program, const std::string& pdf_
         ::kill(pid, SIGKILL);
     ::close(out[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    platform::retry_interrupted([&] { return ::waitpid(pid, &status, 0); });
     const GhostscriptMessages said = read_ghostscript_messages(error_output(errors));
     const bool wanted = !result.stopped && !timed_out;
     result.converted = wanted && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&

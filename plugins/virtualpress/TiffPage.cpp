@@ -144,9 +144,9 @@ void TiffPageWriter::finish() {
         file_oldest_strip();
     TIFF* tiff = tiff_;
     tiff_ = nullptr;
-    // On disk before it takes its page's name: a power cut must not leave an
-    // empty proof under it.
-    const bool flushed = TIFFFlush(tiff) == 1 && fsync(TIFFFileno(tiff)) == 0;
+    // Written out whole; the page's file flushes it to disk before it takes
+    // its page's name (PageFile::file), so a power cut leaves no empty proof.
+    const bool flushed = TIFFFlush(tiff) == 1;
     TIFFClose(tiff);
     if (!flushed)
         fail("The page file could not be completed", path_);

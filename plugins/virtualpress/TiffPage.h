@@ -5,7 +5,8 @@
 // (left out when the page gives none).
 //
 // Rows are written in order; finish fills the rows the page did not give
-// with zeros (no ink), flushes the file to disk and closes it. Any failure
+// with zeros (no ink), writes the file out and closes it (its page file
+// flushes it to disk as it files it). Any failure
 // throws std::runtime_error with its reason; a writer destroyed unfinished
 // closes what it wrote and leaves the file to its caller. One thread at a
 // time.

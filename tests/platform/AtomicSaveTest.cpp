@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +136,38 @@ TEST_F(AtomicSaveTest, ACopyAppearsWholeAndReplacesOnlyWhenAsked) {
     EXPECT_EQ(platform::copy_file(source, copy, true), platform::ERROR_SUCCESS);
     EXPECT_EQ(read_file(target_), "source bytes");
     EXPECT_FALSE(temporary_left());
+}
+
+// A file written through a descriptor of its writer's own (a TIFF library)
+// goes to the first free name of several, never over one that is taken; with
+// none free, nothing is moved and the temporary file goes.
+TEST_F(AtomicSaveTest, AFileWrittenThroughItsDescriptorTakesTheFirstFreeName) {
+    write_file(folder_ / "page (2).tif", "taken");
+    const auto name_of = [&](int copy) {
+        return (folder_ / (copy == 1 ? "list.dat" : "page (" + std::to_string(copy) + ").tif"))
+            .string();
+    };
+    platform::AtomicSave save;
+    ASSERT_EQ(save.open(target()), 0);
+    const int writer = ::dup(save.descriptor());
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "page", 4), 4);
+    ::close(writer);
+    std::string taken;
+    EXPECT_EQ(save.commit_to_free_name(name_of, 3, taken), 0);
+    EXPECT_EQ(taken, name_of(3));
+    EXPECT_EQ(read_file(name_of(3)), "page");
+    EXPECT_EQ(read_file(target_), "old");
+    EXPECT_EQ(read_file(name_of(2)), "taken");
+    EXPECT_FALSE(temporary_left());
+
+    ASSERT_EQ(save.open(target()), 0);
+    ASSERT_EQ(save.write("again", 5), 0);
+    taken.clear();
+    EXPECT_EQ(save.commit_to_free_name(name_of, 3, taken), EEXIST);
+    EXPECT_EQ(taken, "");
+    EXPECT_FALSE(temporary_left());
+    EXPECT_EQ(read_file(name_of(3)), "page");
 }
 
 } // namespace

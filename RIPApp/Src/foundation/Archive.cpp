@@ -109,10 +109,8 @@ void Archive::Read(void* data, uint32_t length) {
 }
 
 void Archive::refill() {
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_.data(), buffer_.size());
-    while (n < 0 && errno == EINTR);
+    const ssize_t n =
+        platform::retry_interrupted([&] { return ::read(fd_, buffer_.data(), buffer_.size()); });
     if (n < 0) {
         good_ = false;
         raise_runtime(0x70003, errno);
@@ -132,10 +130,8 @@ bool Archive::at_end() {
         return false;
     if (!good_)
         return true;
-    ssize_t n;
-    do
-        n = ::read(fd_, buffer_.data(), buffer_.size());
-    while (n < 0 && errno == EINTR);
+    const ssize_t n =
+        platform::retry_interrupted([&] { return ::read(fd_, buffer_.data(), buffer_.size()); });
     if (n <= 0)
         return true;
     fill_ = uint32_t(n);

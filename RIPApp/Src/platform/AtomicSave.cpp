@@ -87,15 +87,20 @@ int AtomicSave::read_at(uint64_t offset, void* data, size_t length, size_t& done
     return pread_fully(fd_, data, length, int64_t(offset), done);
 }
 
-int AtomicSave::commit() {
-    if (fd_ < 0)
-        return EBADF;
+int AtomicSave::close_flushed() {
     int error = error_;
     if (error == 0 && ::fsync(fd_) != 0)
         error = errno;
     if (::close(fd_) != 0 && error == 0)
         error = errno;
     fd_ = -1;
+    return error;
+}
+
+int AtomicSave::commit() {
+    if (fd_ < 0)
+        return EBADF;
+    int error = close_flushed();
     if (error == 0)
         error = move_into_place(temporary_, target_, replace_);
     if (error != 0) {
@@ -103,6 +108,25 @@ int AtomicSave::commit() {
         return error;
     }
     return sync_folder(target_);
+}
+
+int AtomicSave::commit_to_free_name(const std::function<std::string(int)>& name_of, int count,
+                                    std::string& taken) {
+    if (fd_ < 0)
+        return EBADF;
+    int error = close_flushed();
+    for (int i = 1; error == 0 && i <= count; ++i) {
+        const std::string name = name_of(i);
+        error = move_into_place(temporary_, name, false);
+        if (error == 0) {
+            taken = name;
+            return sync_folder(name);
+        }
+        if (error == EEXIST && i < count)
+            error = 0;
+    }
+    ::unlink(temporary_.c_str());
+    return error != 0 ? error : EEXIST;
 }
 
 void AtomicSave::discard() {

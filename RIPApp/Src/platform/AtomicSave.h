@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -51,15 +52,27 @@ public:
     int write_at(uint64_t offset, const void* data, size_t length);
     // Reads back what was written, as far as the file reaches (done tells).
     int read_at(uint64_t offset, void* data, size_t length, size_t& done) const;
+    // The temporary file's descriptor, for a writer that writes the file
+    // through a descriptor of its own (a library of a file format): it writes
+    // through a dup of it, and what it wrote is flushed by the commit. It
+    // stays the save's; -1 when none is open.
+    int descriptor() const { return fd_; }
     // Flushes, closes and moves the file over the target, then flushes the
     // folder. A failure to flush the folder (the target already holds the new
     // bytes) is answered too, except where the file system cannot flush one.
     int commit();
+    // The same, to the first free name of name_of(1) .. name_of(count)
+    // instead of the target, never over an existing file; the name it took in
+    // taken. EEXIST when none is free.
+    int commit_to_free_name(const std::function<std::string(int)>& name_of, int count,
+                            std::string& taken);
     // Closes and removes the temporary file; the target is untouched.
     void discard();
 
 private:
     int fail(int error);
+    // Flushes and closes the file; its first error.
+    int close_flushed();
 
     int fd_ = -1;
     int error_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/CalibrationChannel.h"
 
+#include "platform/FullIo.h"
 #include "platform/Unicode.h"
 
 #include <cerrno>
@@ -38,10 +39,9 @@ bool send(int descriptor, uint32_t code, const std::wstring& text) {
     std::vector<char> record(sizeof code + utf8.size());
     std::memcpy(record.data(), &code, sizeof code);
     std::memcpy(record.data() + sizeof code, utf8.data(), utf8.size());
-    ssize_t sent = -1;
-    do
-        sent = ::send(descriptor, record.data(), record.size(), MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
+    // One record, sent whole or not at all.
+    const ssize_t sent = platform::retry_interrupted(
+        [&] { return ::send(descriptor, record.data(), record.size(), MSG_NOSIGNAL); });
     return sent == static_cast<ssize_t>(record.size());
 }
 
@@ -54,10 +54,8 @@ Received receive(int descriptor, uint32_t& code, std::wstring& text, pid_t& send
     message.msg_iovlen = 1;
     message.msg_control = control;
     message.msg_controllen = sizeof control;
-    ssize_t got = -1;
-    do
-        got = ::recvmsg(descriptor, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-    while (got < 0 && errno == EINTR);
+    const ssize_t got = platform::retry_interrupted(
+        [&] { return ::recvmsg(descriptor, &message, MSG_DONTWAIT | MSG_CMSG_CLOEXEC); });
     if (got < 0)
         return errno == EAGAIN || errno == EWOULDBLOCK ? Received::none_yet : Received::closed;
     if (got == 0)

@@ -1,5 +1,7 @@
 #include "platform/ChildProcess.h"
 
+#include "platform/FullIo.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
@@ -110,13 +112,10 @@ pid_t fork_child(const Prepared& p) {
     }
     // The report pipe closes unread when the exec succeeds.
     int error = 0;
-    ssize_t n;
-    while ((n = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
-    }
+    const ssize_t n = retry_interrupted([&] { return ::read(report[0], &error, sizeof error); });
     ::close(report[0]);
     if (n == ssize_t(sizeof error)) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        retry_interrupted([&] { return ::waitpid(pid, nullptr, 0); });
         errno = error;
         return -1;
     }

@@ -1,6 +1,7 @@
 #include "platform/LaunchedProcess.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/FullIo.h"
 #include "platform/Unicode.h"
 
 #include <cerrno>
@@ -25,13 +26,11 @@ namespace {
 // under the lock.
 void reap(std::shared_ptr<LaunchedProcess::State> state) {
     siginfo_t info = {};
-    while (::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT) != 0 &&
-           errno == EINTR) {
-    }
+    platform::retry_interrupted(
+        [&] { return ::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT); });
     std::lock_guard<std::mutex> guard(state->lock);
     int status = 0;
-    while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    platform::retry_interrupted([&] { return ::waitpid(state->pid, &status, 0); });
     state->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     state->ended = true;
     state->ended_signal.notify_all();

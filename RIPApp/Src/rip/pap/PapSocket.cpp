@@ -1,5 +1,7 @@
 #include "rip/pap/PapSocket.h"
 
+#include "platform/FullIo.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
@@ -35,15 +37,10 @@ uint32_t get_u32(const uint8_t* at) {
 // the read or write after it sees the failure.
 Wait poll_socket(int socket, short events, int limit_ms) {
     pollfd entry{socket, events, 0};
-    for (;;) {
-        const int result = ::poll(&entry, 1, limit_ms);
-        if (result > 0)
-            return (entry.revents & POLLNVAL) != 0 ? Wait::failed : Wait::ready;
-        if (result == 0)
-            return Wait::timed_out;
-        if (errno != EINTR)
-            return Wait::failed;
-    }
+    const int result = platform::retry_interrupted([&] { return ::poll(&entry, 1, limit_ms); });
+    if (result > 0)
+        return (entry.revents & POLLNVAL) != 0 ? Wait::failed : Wait::ready;
+    return result == 0 ? Wait::timed_out : Wait::failed;
 }
 
 std::string peer_address(const sockaddr_storage& address) {
@@ -102,20 +99,13 @@ void Connection::shut_down() {
 
 bool Connection::read_exactly(char* buffer, size_t size) {
     size_t got = 0;
-    while (got < size) {
-        const ssize_t result = ::recv(socket_, buffer + got, size - got, 0);
-        if (result > 0) {
-            got += static_cast<size_t>(result);
-        } else if (result == 0) {
-            return false; // the peer left
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (poll_socket(socket_, POLLIN, frame_time_limit_ms) != Wait::ready)
-                return false;
-        } else if (errno != EINTR) {
-            return false;
-        }
-    }
-    return true;
+    // Short of size: the peer left.
+    return platform::recv_fully(socket_, buffer, size, got,
+                                [this] {
+                                    return poll_socket(socket_, POLLIN, frame_time_limit_ms) ==
+                                           Wait::ready;
+                                }) == 0 &&
+           got == size;
 }
 
 // Reads frame headers until one of data begins; status requests on the way
@@ -186,21 +176,11 @@ bool Connection::write_frame(uint8_t kind, const char* data, size_t length, uint
     for (int i = 0; i < 4; ++i)
         frame[4 + i] = static_cast<char>((size >> (24 - 8 * i)) & 0xFF);
     frame.append(data, length);
-    size_t sent = 0;
-    while (sent < frame.size()) {
-        const ssize_t result =
-            ::send(socket_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (result >= 0) {
-            sent += static_cast<size_t>(result);
-        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            if (poll_socket(socket_, POLLOUT, frame_time_limit_ms) != Wait::ready)
-                return false;
-        } else if (errno != EINTR) {
-            broken = errno == ECONNRESET || errno == EPIPE || errno == ENOTCONN;
-            return false;
-        }
-    }
-    return true;
+    const int error = platform::send_fully(socket_, frame.data(), frame.size(), [this] {
+        return poll_socket(socket_, POLLOUT, frame_time_limit_ms) == Wait::ready;
+    });
+    broken = error == ECONNRESET || error == EPIPE || error == ENOTCONN;
+    return error == 0;
 }
 
 Connection::Sent Connection::send(const char* data, int32_t length, uint16_t flags) {
@@ -298,13 +278,8 @@ Wait Listener::wait_for_connection() {
     // The eventfd stays signalled once close wrote it, so a close between
     // the check above and the poll still ends the wait.
     std::array<pollfd, 2> entries{{{socket, POLLIN, 0}, {wake_, POLLIN, 0}}};
-    for (;;) {
-        const int result = ::poll(entries.data(), entries.size(), -1);
-        if (result > 0)
-            break;
-        if (result < 0 && errno != EINTR)
-            return Wait::failed;
-    }
+    if (platform::retry_interrupted([&] { return ::poll(entries.data(), entries.size(), -1); }) < 0)
+        return Wait::failed;
     if (closed_ || (entries[0].revents & (POLLERR | POLLNVAL)) != 0)
         return Wait::failed;
     return Wait::ready;
@@ -317,10 +292,9 @@ Listener::Accepted Listener::accept() {
         return accepted;
     sockaddr_storage address{};
     socklen_t size = sizeof address;
-    int connection;
-    do {
-        connection = ::accept4(socket_, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
-    } while (connection < 0 && errno == EINTR);
+    const int connection = platform::retry_interrupted([&] {
+        return ::accept4(socket_, reinterpret_cast<sockaddr*>(&address), &size, SOCK_CLOEXEC);
+    });
     if (connection < 0)
         return accepted;
     const std::string peer = peer_address(address);
