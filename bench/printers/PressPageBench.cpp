@@ -3,13 +3,19 @@
 // written row by row as the print stage hands it over, on disk before the
 // next begins. Its strips are packed by the calling thread alone (the
 // anchor, OneThread), by the press's shared pool, and by pools of one to
-// four threads.
+// four threads, whose helpers come from the process's budget through a host
+// as in the server.
 //
 //   build/release/bench/press_bench --benchmark_repetitions=5
 //   --benchmark_report_aggregates_only=true
 
+#include "PluginKit.h"
 #include "StripPool.h"
 #include "TiffPage.h"
+
+#include "core/AppObjConstructor.h"
+#include "core/AppObject.h"
+#include "foundation/InterfacePtr.h"
 
 #include "support/RatioReporter.h"
 
@@ -83,5 +89,11 @@ BENCHMARK(PoolOf<2>)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(PoolOf<4>)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
 int main(int argc, char** argv) {
-    return bench_support::run_with_ratios(argc, argv, "pages_per_second", "OneThread");
+    RegistrationTable table;
+    const InterfacePtr<AppObject> host(RIPAppObjConstructor::instance().create(table, L"/tmp"),
+                                       false);
+    plugin_kit::attach_host_services(static_cast<IHvRegister*>(host.get()));
+    const int result = bench_support::run_with_ratios(argc, argv, "pages_per_second", "OneThread");
+    plugin_kit::detach_host_services();
+    return result;
 }

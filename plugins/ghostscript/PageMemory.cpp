@@ -1,5 +1,7 @@
 #include "PageMemory.h"
 
+#include "PluginKit.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
@@ -17,8 +19,8 @@ constexpr size_t small_page = 4096;
 // A copy shorter than this is not worth a thread's start.
 constexpr size_t bytes_a_helper = size_t(8) << 20;
 
-// Threads beside the caller for a copy: one for every other core but one, at
-// most three, so that the worker and the host's stages keep theirs.
+// Threads worth asking for beside the caller for a copy: one for every other
+// core but one, at most three; the process's budget may grant fewer.
 unsigned copy_helpers() {
     const unsigned cores = std::thread::hardware_concurrency();
     return std::min(3u, cores / 2 > 0 ? cores / 2 - 1 : 0u);
@@ -50,7 +52,9 @@ bool PageMemory::reserve(size_t bytes) {
 }
 
 void PageMemory::copy_from(const unsigned char* from, size_t bytes) {
-    const size_t helpers = std::min<size_t>(copy_helpers(), bytes / bytes_a_helper);
+    const plugin_kit::HelperGrant grant(
+        unsigned(std::min<size_t>(copy_helpers(), bytes / bytes_a_helper)));
+    const size_t helpers = grant.count();
     // Slices of whole small pages, so that no two threads write one.
     const size_t slice = (bytes / (helpers + 1) + small_page - 1) / small_page * small_page;
     const auto copy_slice = [this, from, bytes, slice](size_t i) {

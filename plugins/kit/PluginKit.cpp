@@ -158,4 +158,21 @@ pid_t start_child(const platform::ChildSpec& spec) {
     return pid;
 }
 
+HelperGrant::HelperGrant(unsigned wanted) : processes_(host_processes.load()) {
+    if (processes_ == nullptr || wanted == 0) {
+        processes_ = nullptr;
+        return;
+    }
+    // Held until the grant goes back, even should the plug-in be detached.
+    processes_->AddRef();
+    count_ = unsigned(std::max(processes_->TakeHelpers(int32_t(wanted)), 0));
+}
+
+HelperGrant::~HelperGrant() {
+    if (processes_ == nullptr)
+        return;
+    processes_->ReturnHelpers(int32_t(count_));
+    processes_->Release();
+}
+
 } // namespace plugin_kit

@@ -139,4 +139,21 @@ uint32_t move_file(const std::wstring& from, const std::wstring& to);
 // reaps; -1 with errno set when it could not be started.
 pid_t start_child(const platform::ChildSpec& spec);
 
+// Helper threads from the process's one budget, taken through the host for
+// a scope and given back when it ends (once the helpers have ended); none
+// without the host.
+class HelperGrant {
+public:
+    explicit HelperGrant(unsigned wanted);
+    ~HelperGrant();
+    HelperGrant(const HelperGrant&) = delete;
+    HelperGrant& operator=(const HelperGrant&) = delete;
+
+    unsigned count() const { return count_; }
+
+private:
+    IHvProcessServices* processes_;
+    unsigned count_ = 0;
+};
+
 } // namespace plugin_kit

@@ -1,6 +1,7 @@
 #include "StripPool.h"
 
 #include "Adler32.h"
+#include "PluginKit.h"
 
 #include <zlib.h>
 
@@ -211,7 +212,10 @@ void StripPool::run() {
             strip = std::move(queue_.front());
             queue_.pop_front();
         }
-        if (strip->claim())
+        // A helper of the process's budget while it packs; with none to be
+        // had the strip is left to its writer, who packs it as it takes it.
+        const plugin_kit::HelperGrant grant(1);
+        if (grant.count() == 1 && strip->claim())
             strip->pack_with(packer);
     }
 }

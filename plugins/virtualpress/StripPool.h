@@ -1,7 +1,9 @@
 #pragma once
 // A small fixed set of threads that Deflate-pack the strips of the press's
 // TIFF pages, so that a page is packed on several cores while its strips
-// still go into the file in order.
+// still go into the file in order. A thread packs a strip only as a helper of
+// the process's one budget, taken through the host for that strip; when none
+// is to be had it leaves the strip to its writer.
 //
 // A writer hands in a strip's rows (pack) and takes the strip back packed
 // (take), oldest first, keeping only a few strips in flight. A strip no

@@ -1,4 +1,5 @@
 #include "foundation/OrderedWork.h"
+#include "platform/HelperBudget.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,62 @@ TEST(OrderedWork, AFailingTakeStopsTheRunAndItsHelpers) {
                  std::runtime_error);
     EXPECT_EQ(taken, (std::vector<size_t>{0, 1, 2, 3, 4}));
     EXPECT_LE(made, 5 + 4) << "only the slots beyond the failed item are made";
+}
+
+} // namespace
+
+namespace {
+
+// The helpers come from the process's one budget: with it spent elsewhere
+// the calling thread makes every item, and a run gives back what it took.
+TEST(OrderedWork, HelpersComeFromTheProcesssBudget) {
+    std::vector<std::thread::id> makers;
+    std::mutex lock;
+    const auto run = [&] {
+        makers.clear();
+        run_in_order(
+            40, 3, 4,
+            [&](size_t, size_t) {
+                std::lock_guard held(lock);
+                makers.push_back(std::this_thread::get_id());
+            },
+            [](size_t, size_t) {});
+    };
+    {
+        const platform::HelperGrant elsewhere(platform::helper_budget());
+        ASSERT_EQ(elsewhere.count(), platform::helper_budget());
+        run();
+        EXPECT_EQ(makers, std::vector<std::thread::id>(40, std::this_thread::get_id()));
+    }
+    EXPECT_EQ(platform::helpers_in_use(), 0u);
+    run();
+    EXPECT_EQ(makers.size(), 40u);
+    EXPECT_EQ(platform::helpers_in_use(), 0u) << "given back";
+}
+
+// However many take at once, the helpers granted never exceed the budget,
+// and all come back.
+TEST(OrderedWork, TheHelpersInUseNeverExceedTheBudget) {
+    const unsigned budget = platform::helper_budget();
+    ASSERT_GE(budget, 1u);
+    std::atomic<unsigned> most{0};
+    std::vector<std::thread> takers;
+    for (int t = 0; t < 8; ++t)
+        takers.emplace_back([&] {
+            for (int round = 0; round < 2000; ++round) {
+                const platform::HelperGrant grant(3);
+                const unsigned now = platform::helpers_in_use();
+                for (unsigned seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {
+                }
+            }
+        });
+    for (std::thread& taker : takers)
+        taker.join();
+    EXPECT_LE(most.load(), budget);
+    EXPECT_EQ(platform::helpers_in_use(), 0u);
+    EXPECT_EQ(platform::take_helpers(budget + 5), budget);
+    EXPECT_EQ(platform::take_helpers(1), 0u);
+    platform::return_helpers(budget);
 }
 
 } // namespace

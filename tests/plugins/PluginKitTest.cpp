@@ -9,6 +9,7 @@
 #include "core/AppObject.h"
 #include "core/contract/IHvPagePlates.h"
 #include "foundation/InterfacePtr.h"
+#include "platform/HelperBudget.h"
 #include "platform/NativeFile.h"
 #include "support/FileContents.h"
 #include "support/TempFolder.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -132,6 +134,22 @@ TEST_F(HostFilesTest, ProgramsStartThroughTheHostOrNotAtAll) {
     errno = 0;
     EXPECT_EQ(plugin_kit::start_child(spec), -1);
     EXPECT_EQ(errno, ENOENT);
+}
+
+// A plug-in's helpers are counted in the server's one budget, through the
+// host; without the host it gets none.
+TEST_F(HostFilesTest, APlugInsHelpersComeFromTheServersBudget) {
+    EXPECT_EQ(plugin_kit::HelperGrant(2).count(), 0u) << "no host";
+    plugin_kit::attach_host_services(static_cast<IHvRegister*>(host.get()));
+    const unsigned wanted = std::min(2u, platform::helper_budget());
+    {
+        const plugin_kit::HelperGrant grant(wanted);
+        EXPECT_EQ(grant.count(), wanted);
+        EXPECT_EQ(platform::helpers_in_use(), wanted);
+    }
+    EXPECT_EQ(platform::helpers_in_use(), 0u);
+    const platform::HelperGrant server(platform::helper_budget());
+    EXPECT_EQ(plugin_kit::HelperGrant(wanted).count(), 0u) << "the server holds them all";
 }
 
 } // namespace

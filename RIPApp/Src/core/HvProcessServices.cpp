@@ -1,6 +1,7 @@
 #include "core/HvProcessServices.h"
 
 #include "platform/ChildProcess.h"
+#include "platform/HelperBudget.h"
 
 #include <cerrno>
 
@@ -29,4 +30,13 @@ int32_t HvProcessServices::StartProgram(const HvProgramStart* start, int32_t* er
     const pid_t pid = platform::start_child(spec);
     reason = pid < 0 ? errno : 0;
     return pid;
+}
+
+int32_t HvProcessServices::TakeHelpers(int32_t wanted) {
+    return wanted > 0 ? int32_t(platform::take_helpers(unsigned(wanted))) : 0;
+}
+
+void HvProcessServices::ReturnHelpers(int32_t count) {
+    if (count > 0)
+        platform::return_helpers(unsigned(count));
 }

@@ -1,5 +1,7 @@
 #include "foundation/OrderedWork.h"
 
+#include "platform/HelperBudget.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -48,7 +50,9 @@ void run_in_order(size_t count, unsigned helpers, size_t slots,
         }
     };
     std::vector<std::thread> threads;
-    const size_t wanted = std::min<size_t>(helpers, count > 1 ? count - 1 : 0);
+    const platform::HelperGrant grant(
+        unsigned(std::min<size_t>(helpers, count > 1 ? count - 1 : 0)));
+    const size_t wanted = grant.count();
     // Joined however the run ends, after the items the helpers have begun.
     struct Joiner {
         Progress& progress;

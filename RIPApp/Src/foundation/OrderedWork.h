@@ -3,7 +3,9 @@
 // numbers, as the strips of a page that go into its file one after another.
 //
 // run_in_order makes items 0 to count - 1 (make) on up to helpers threads of
-// its own and on the calling thread, and hands each to take on the calling
+// its own, as many as the process's helper budget grants it
+// (platform/HelperBudget.h), and on the calling thread, and hands each to take
+// on the calling
 // thread, in order. At most slots items are made and not yet taken: item i is
 // made into slot i % slots, which is its own until take returns, so a caller
 // keeps one buffer per slot. The calling thread makes an item itself when no
@@ -21,6 +23,6 @@ void run_in_order(size_t count, unsigned helpers, size_t slots,
                   const std::function<void(size_t item, size_t slot)>& make,
                   const std::function<void(size_t item, size_t slot)>& take);
 
-// Helpers for work beside a stage's own thread: one for every other core, at
-// most three, so that the interpreter and the other stages keep theirs.
+// The helpers worth asking for beside a stage's own thread: one for every
+// other core, at most three; the budget may grant fewer.
 unsigned helpers_beside_a_stage();

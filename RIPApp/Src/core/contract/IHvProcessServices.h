@@ -1,7 +1,9 @@
 #pragma once
 // Programs started through the server's one process start, so that every
 // child of the process, a plug-in's among them, is started by the server's
-// one starter thread and dies with the server as the server's own do.
+// one starter thread and dies with the server as the server's own do; and
+// helper threads counted in the process's one budget of them, so that a
+// plug-in's helpers and the server's together stay within it.
 // Implemented by the server; callable from any thread; nothing here throws.
 
 #include "foundation/IHvUnknown.h"
@@ -33,6 +35,11 @@ public:
     // (waitpid); -1 when it could not be started, with the errno value in
     // *error.
     virtual int32_t StartProgram(const HvProgramStart* start, int32_t* error) = 0;
+    // Takes up to wanted helper threads from the budget and answers how many
+    // were granted (0 when none is left); the caller starts no more than
+    // that, and gives them back with ReturnHelpers once they have ended.
+    virtual int32_t TakeHelpers(int32_t wanted) = 0;
+    virtual void ReturnHelpers(int32_t count) = 0;
 
 protected:
     ~IHvProcessServices() = default;
