@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace colour_test;
 
 namespace {
@@ -85,4 +89,16 @@ TEST(IccProfileId, AgreesWithLittleCms) {
         EXPECT_TRUE(std::equal(stored.begin(), stored.end(), bytes.begin() + 84));
         EXPECT_EQ(iccProfileId::of(bytes), stored);
     }
+}
+
+// A profile made elsewhere, colord's sRGB, carries the id its maker computed.
+TEST(IccProfileId, AShippedProfileHasTheIdItCarries) {
+    const std::string path = "/usr/share/color/icc/colord/sRGB.icc";
+    std::ifstream file(path, std::ios::binary);
+    ASSERT_TRUE(file) << path;
+    const Bytes profile{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    ASSERT_EQ(profile.size(), 20420u);
+    const iccProfileId::Id expected = {0x62, 0x09, 0xe0, 0xee, 0xe0, 0x5d, 0x1d, 0xa9,
+                                       0xdf, 0x7b, 0x4e, 0x3c, 0x2d, 0xa3, 0x3f, 0x62};
+    EXPECT_EQ(iccProfileId::of(profile), expected);
 }
