@@ -5,6 +5,7 @@
 #include "core/ScopedSystemLog.h"
 #include "foundation/LocaleGuard.h"
 #include "foundation/osl_exception.h"
+#include "jobs/PPDNames.h"
 #include "support/FileContents.h"
 #include "support/LogFixture.h"
 #include "support/TempFolder.h"
@@ -538,6 +539,34 @@ TEST(PPDReader, HardwareMarginsKeepWhatTheScanDoesNotReach) {
     EXPECT_EQ(parse_ppd("*HWMargins: \"18 36.5 18 36\"\n").hw_margins,
               (std::array<double, 4>{18, 36.5, 18, 36}))
         << "a quoted value";
+}
+
+// A reading thread with a decimal comma reads a PPD's "8.5" as 8.5, and a
+// custom page size's name as it was written.
+TEST(PPDReader, NumbersReadAlikeUnderAGermanThread) {
+    LocaleGuard german(LC_ALL, "de_DE.UTF-8");
+    ASSERT_TRUE(german.switched()) << "de_DE.UTF-8 is installed by scripts/install-deps.sh";
+    const PPDData data = parse_ppd("*HWMargins: 9.9 36.0 9.9 8.5\n"
+                                   "*PageSize A4/A4: \"a\"\n"
+                                   "*ImageableArea A4/A4: \"12.5 12 583 830.25\"\n"
+                                   "*PaperDimension A4/A4: \"595.5 842\"\n"
+                                   "*Resolution 1200.5x600dpi: \"\"\n");
+    EXPECT_EQ(data.hw_margins, (std::array<double, 4>{9.9, 36, 9.9, 8.5}));
+    ASSERT_EQ(data.page_sizes.size(), 1u);
+    EXPECT_EQ(data.page_sizes[0].imageable_area, (std::array<double, 4>{12.5, 12, 583, 830.25}));
+    EXPECT_EQ(data.page_sizes[0].width, 595.5);
+    ASSERT_EQ(data.resolutions.size(), 1u);
+    EXPECT_EQ(data.resolutions[0].x, 1200.5);
+    EXPECT_EQ(data.resolutions[0].y, 600);
+
+    double width = 0, height = 0;
+    bool transverse = false;
+    ASSERT_TRUE(parse_custom_page_size(L"Custom8.5x11.25.Transverse", width, height, &transverse));
+    EXPECT_EQ(width, 8.5);
+    EXPECT_EQ(height, 11.25);
+    EXPECT_TRUE(transverse);
+    EXPECT_FALSE(parse_custom_page_size(L"Custom8.5", width, height, nullptr));
+    EXPECT_FALSE(parse_custom_page_size(L"Letter", width, height, nullptr));
 }
 
 TEST(PPDReader, InstallableOptionsGroup) {

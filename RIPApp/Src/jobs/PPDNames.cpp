@@ -2,6 +2,7 @@
 
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/NumberText.h"
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -34,16 +35,27 @@ bool has_transverse_suffix(const std::wstring& page_size) {
 
 bool parse_custom_page_size(const std::wstring& page_size, double& width, double& height,
                             bool* transverse) {
-    float w = 0;
-    float h = 0;
-    int end = 0;
-    // Read as single-precision values, as the names were written.
-    if (std::swscanf(page_size.c_str(), L"Custom%fx%f%n", &w, &h, &end) < 2)
+    constexpr std::wstring_view custom = L"Custom";
+    if (page_size.compare(0, custom.size(), custom) != 0)
         return false;
-    width = w;
-    height = h;
+    // The name's numbers are ASCII; anything else ends them.
+    std::string text;
+    for (size_t at = custom.size(); at < page_size.size() && page_size[at] < 0x80; ++at)
+        text += char(page_size[at]);
+    std::string_view rest = text;
+    // Read as single-precision values, as the names were written.
+    const std::optional<float> w = platform::take_number<float>(rest);
+    if (!w || !rest.starts_with('x'))
+        return false;
+    rest.remove_prefix(1);
+    const std::optional<float> h = platform::take_number<float>(rest);
+    if (!h)
+        return false;
+    width = *w;
+    height = *h;
+    const size_t end = custom.size() + text.size() - rest.size();
     if (transverse != nullptr)
-        *transverse = page_size.compare(size_t(end), std::wstring::npos, transverse_suffix) == 0;
+        *transverse = page_size.compare(end, std::wstring::npos, transverse_suffix) == 0;
     return true;
 }
 

@@ -1,17 +1,17 @@
 #include "printers/PPDReader.h"
 
 #include "core/CoreLog.h"
-#include "foundation/LocaleGuard.h"
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "platform/NativeFile.h"
+#include "platform/NumberText.h"
 #include "printers/PPDReader_private.h"
 #include "printers/PPDText_private.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <initializer_list>
+#include <optional>
 
 using ppd_text::Missing;
 using ppd_text::split_at;
@@ -41,8 +41,9 @@ OptionLine option_line(std::string_view value_text, Missing colon) {
 // The numbers of a resolution's name, "1200x600dpi" or "600dpi".
 void resolution_numbers(PPDResolution& resolution) {
     const auto [x, y] = split_at(resolution.name, 'x', Missing::copy);
-    resolution.x = std::strtod(std::string(x).c_str(), nullptr);
-    resolution.y = std::strtod(std::string(y).c_str(), nullptr);
+    std::string_view xs = x, ys = y;
+    resolution.x = platform::take_number<double>(xs).value_or(0);
+    resolution.y = platform::take_number<double>(ys).value_or(0);
 }
 
 struct ColorModelName {
@@ -60,18 +61,27 @@ int32_t color_model_id(std::string_view name) {
     return 0;
 }
 
-// The numbers after the first double quote of the value, scanned into the
-// fields one by one: a field the scan does not reach keeps its value.
+// Numbers read into the fields one by one until one is no number: a field
+// the reading does not reach keeps its value.
+void read_numbers(std::string_view numbers, std::initializer_list<double*> fields) {
+    for (double* field : fields) {
+        const std::optional<double> number = platform::take_number<double>(numbers);
+        if (!number)
+            return;
+        *field = *number;
+    }
+}
+
+// The numbers after the first double quote of the value.
 void scan_quoted_numbers(std::string_view value, double* a, double* b, double* c = nullptr,
                          double* d = nullptr) {
     const size_t quote = value.find('"');
     if (quote == std::string_view::npos)
         return;
-    const std::string numbers(value.substr(quote + 1));
     if (c == nullptr)
-        std::sscanf(numbers.c_str(), "%lf %lf", a, b);
+        read_numbers(value.substr(quote + 1), {a, b});
     else
-        std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", a, b, c, d);
+        read_numbers(value.substr(quote + 1), {a, b, c, d});
 }
 
 // A default names an option of its list; a name the list lacks gives its first.
@@ -249,7 +259,7 @@ void PPDParser::take_keyword_line(std::string_view line) {
              if (v.starts_with('"'))
                  v.remove_prefix(1);
              auto& m = p.data_.hw_margins;
-             std::sscanf(std::string(v).c_str(), "%lf %lf %lf %lf", &m[0], &m[1], &m[2], &m[3]);
+             read_numbers(v, {&m[0], &m[1], &m[2], &m[3]});
          }},
         {"*StapleLocation",
          [](PPDParser& p, std::string_view v) {
@@ -336,8 +346,6 @@ PPDData PPDParser::read() {
 }
 
 PPDData parse_ppd(std::string_view bytes, const std::wstring& source) {
-    // PostScript and PPD numbers use "." whatever the reading thread's locale.
-    LocaleGuard numbers(LC_NUMERIC, "C");
     return PPDParser(bytes, source).read();
 }
 

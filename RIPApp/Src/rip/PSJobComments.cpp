@@ -1,5 +1,6 @@
 #include "rip/PSJobComments.h"
 
+#include "platform/NumberText.h"
 #include "rip/PSString.h"
 
 #include <strings.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -78,7 +80,7 @@ void PSJobComments::on_comment(const std::string& keyword, const std::string& va
         return;
     if (keyword == "Page:") {
         if (creator_kind_ == creator_pagemaker || creator_kind_ == creator_indesign_page_numbers) {
-            take_page_number(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+            take_page_number(value);
         } else if (creator_kind_ == creator_indesign && contains(value, ":")) {
             char label[256];
             int number = 0;
@@ -94,7 +96,7 @@ void PSJobComments::on_comment(const std::string& keyword, const std::string& va
     }
     if (keyword == "QRKPageBegin:") {
         creator_kind_ = creator_quark;
-        take_page_number(static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
+        take_page_number(value);
         return;
     }
     if (keyword.rfind("QRK", 0) == 0) {
@@ -118,9 +120,13 @@ void PSJobComments::take_creator(const std::string& value) {
         }
 }
 
-void PSJobComments::take_page_number(int32_t number) {
-    if (number == current_page_)
+void PSJobComments::take_page_number(std::string_view value) {
+    // The leading number of the comment; a comment without one, or with one
+    // too big to be a page's, leaves the page as it was.
+    const std::optional<int32_t> page = platform::take_number<int32_t>(value);
+    if (!page || *page == current_page_)
         return;
+    const int32_t number = *page;
     current_page_ = number;
     queue_separation(std::string(separations_page_marker));
 }

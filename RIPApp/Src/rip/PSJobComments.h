@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class PSJobComments {
@@ -58,8 +59,9 @@ public:
 
 private:
     void take_creator(const std::string& value);
-    // A page number of a "Page:" style comment; a marker when it changed.
-    void take_page_number(int32_t number);
+    // The leading page number of a "Page:" style comment's value; a marker
+    // when it changed.
+    void take_page_number(std::string_view value);
 
     int32_t current_page_ = -1;
     std::string current_label_;

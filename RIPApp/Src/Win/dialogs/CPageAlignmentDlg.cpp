@@ -12,6 +12,7 @@
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
 #include "jobs/PPDNames.h"
+#include "platform/NumberText.h"
 #include "platform/Unicode.h"
 #include "printers/Printer.h"
 #include "printers/PrinterList.h"
@@ -585,7 +586,7 @@ bool CPageAlignmentDlg::offset_texts_valid() {
             !std::all_of(text.begin(), text.end(),
                          [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             return false;
-        const int32_t value = std::stoi(text);
+        const int32_t value = platform::number_of<int32_t>(text).value_or(f.min - 1);
         if (value < f.min || value > f.max)
             return false;
     }

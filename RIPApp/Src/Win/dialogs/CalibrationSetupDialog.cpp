@@ -8,6 +8,7 @@
 #include "foundation/StringConversion.h"
 #include "foundation/TextCatalogue.h"
 #include "foundation/osl_exception.h"
+#include "platform/NumberText.h"
 #include "printers/Printer.h"
 #include "printers/PrinterType.h"
 
@@ -203,12 +204,7 @@ void CalibrationSetupDialog::SyncSelection() {
 }
 
 void CalibrationSetupDialog::OnChangeInterval() {
-    int32_t value = 0;
-    try {
-        value = std::stoi(controls().get_text(interval));
-    } catch (const std::exception&) {
-        return;
-    }
+    const int32_t value = platform::number_of<int32_t>(controls().get_text(interval)).value_or(0);
     if (value <= 0 || selected_ < 0)
         return;
     rows_[size_t(selected_)].interval = value;

@@ -4,6 +4,7 @@
 #include "Win/views/CHyperLink.h"
 #include "Win/views/ControlStrings.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/NumberText.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ QImage CCreditDialog::background_picture() {
 
 void CCreditDialog::on_init_dialog() {
     ui::Dialog::on_init_dialog();
-    contact_shown_ = std::wcstol(get_text(text_contact_shown).c_str(), nullptr, 10) != 0;
+    contact_shown_ = platform::number_of<int32_t>(get_text(text_contact_shown)).value_or(0) != 0;
     if (contact_shown_) {
         link_->attach();
     } else {

@@ -2,6 +2,7 @@
 
 #include "Win/views/ControlStrings.h"
 #include "foundation/TextCatalogue.h"
+#include "platform/NumberText.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -13,7 +14,7 @@
 namespace {
 
 int catalogue_number(uint32_t id) {
-    return static_cast<int>(std::wcstol(get_text(id).c_str(), nullptr, 10));
+    return platform::number_of<int32_t>(get_text(id)).value_or(0);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "foundation/TextCatalogue.h"
 #include "jobs/Job.h"
 #include "jobs/JobLog.h"
+#include "platform/NumberText.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -157,11 +158,7 @@ void CJobLogView::OnDestroy() {
 int32_t CJobLogView::item_job_id(int item) const {
     if (item < 0 || item >= item_count())
         return 0;
-    try {
-        return std::stoi(item_text(item, 0));
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return platform::number_of<int32_t>(item_text(item, 0)).value_or(0);
 }
 
 JobLogMenuState CJobLogView::menu_state(int item) const {
