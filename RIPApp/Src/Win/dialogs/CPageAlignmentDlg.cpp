@@ -1,6 +1,7 @@
 #include "Win/dialogs/CPageAlignmentDlg.h"
 
 #include "Win/dialogs/CAlignmentList.h"
+#include "Win/dialogs/SheetPicture.h"
 #include "Win/layer/ComboBox.h"
 #include "Win/layer/DialogTemplate.h"
 #include "Win/layer/MessageBox.h"
@@ -74,23 +75,9 @@ constexpr Tip tips[] = {
 // A sheet of paper, plain for the defaults, with a green check when aligned
 // and a red cross when the media changed since.
 QPixmap status_picture(AlignmentImage kind) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(Qt::white);
-    p.drawRect(3, 1, 10, 13);
-    if (kind == AlignmentImage::aligned) {
-        p.setPen(QPen(QColor(0, 128, 0), 2));
-        p.drawLine(5, 8, 7, 11);
-        p.drawLine(7, 11, 11, 4);
-    } else if (kind == AlignmentImage::conflict) {
-        p.setPen(QPen(QColor(192, 0, 0), 2));
-        p.drawLine(5, 4, 11, 11);
-        p.drawLine(11, 4, 5, 11);
-    }
-    return picture;
+    return sheet_picture(kind == AlignmentImage::aligned    ? SheetMark::green_check
+                         : kind == AlignmentImage::conflict ? SheetMark::red_cross
+                                                            : SheetMark::none);
 }
 
 std::wstring ctime_text(int32_t stamp) {

@@ -1,5 +1,7 @@
 #include "Win/dialogs/CalibrationSetupDialog.h"
 
+#include "Win/dialogs/SheetPicture.h"
+
 #include "Win/layer/DialogTemplate.h"
 #include "Win/layer/ListControl.h"
 #include "Win/layer/MessageBox.h"
@@ -53,26 +55,13 @@ constexpr Column columns[] = {
     {24, L"CalibrationStatusColumn04", 125, 299},
 };
 
-// The pictures of the status list and the legend: 0 not calibrated (a
-// blank page), 1 calibrated, 2 not used, 3 calibrated on a media that was not
-// typical, 4 with an input device that was not typical.
+// The picture of an icon kind: 0 not calibrated, 1 calibrated, 3 with a
+// media that was not typical, 4 with an input device that was not typical (2
+// is unused).
 QPixmap status_picture(int kind) {
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QColor(96, 96, 96));
-    p.setBrush(Qt::white);
-    p.drawRect(3, 1, 10, 13);
-    if (kind == 0 || kind == 2)
-        return picture;
-    const QColor mark = kind == 1   ? QColor(0, 128, 0)
-                        : kind == 3 ? QColor(232, 142, 0)
-                                    : QColor(192, 0, 0);
-    p.setPen(QPen(mark, 2));
-    p.drawLine(5, 8, 7, 11);
-    p.drawLine(7, 11, 11, 4);
-    return picture;
+    constexpr SheetMark marks[] = {SheetMark::none, SheetMark::green_check, SheetMark::none,
+                                   SheetMark::orange_check, SheetMark::red_check};
+    return sheet_picture(kind >= 0 && kind < int(std::size(marks)) ? marks[kind] : SheetMark::none);
 }
 
 int icon_of(float days, int32_t state) {
