@@ -4,8 +4,10 @@
 Every quoted include that names a header under RIPApp/Src ("core/Prefs.h") is
 checked against the layer of the file that includes it: a library may include
 its own layer and those below it, never one above. A "*_private.h" header is
-for its own folder alone. Plug-ins may include the contract, the plug-in kit
-and their own folder; the relauncher only the platform layer.
+for its own folder alone. The folders beside RIPApp/Src may include only what
+OUTSIDE gives them: plug-ins the contract and the plug-in kit, the engines,
+the relauncher, the installer and the build tools the layers they link. A
+folder of sources that has no rule fails too, so no new one is left out.
 
   scripts/check-layers.py [source root]     exit 0 when every include holds
 """
@@ -17,6 +19,9 @@ import sys
 # folder above it (rip/pap is part of rip).
 LAYERS = [
     "platform",
+    # The colour engine's C interface, which the engine and the server's
+    # colour-engine link both include; it includes nothing.
+    "colour/engine",
     "colour/icc",
     "foundation",
     "core/contract",
@@ -55,7 +60,21 @@ OUTSIDE = {
     "plugins/kit": PLUGIN_FACE + ["platform/Unicode.h"],
     "programs/relauncher": ["platform/"],
     "programs": None,
+    # The colour engine and the memory manager: their interfaces and the platform.
+    "engines": ["platform/", "colour/engine/"],
+    # The patch installer shares nothing with the server but the platform and,
+    # for its window, the window layer.
+    "installer": ["platform/"],
+    "installer/window": ["platform/", "Win/layer/"],
+    # Build tools run on the build machine over the platform; the profile
+    # maker reads the press models and the text catalogue.
+    "tools": ["platform/"],
+    "tools/profile_maker": ["platform/", "foundation/", "core/"],
 }
+
+# Folders beside RIPApp/Src whose sources may include anything of it: the
+# tests, the benchmarks and the fuzz targets reach into every layer.
+FREE = ["tests", "bench", "fuzz"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -70,10 +89,14 @@ def layer_of(rel):
     return None
 
 
+def is_source(name):
+    return name.endswith((".h", ".hpp", ".cpp", ".inl"))
+
+
 def sources(top):
     for folder, _, names in os.walk(top):
         for name in sorted(names):
-            if name.endswith((".h", ".hpp", ".cpp", ".inl")):
+            if is_source(name):
                 yield os.path.join(folder, name)
 
 
@@ -83,6 +106,18 @@ def includes(path):
             m = INCLUDE.match(line)
             if m:
                 yield number, m.group(1)
+
+
+def unruled_folders(root):
+    """The top folders beside RIPApp/Src that hold sources and have no rule."""
+    ruled = {o.split("/")[0] for o in OUTSIDE} | set(FREE) | {"RIPApp"}
+    for name in sorted(os.listdir(root)):
+        top = os.path.join(root, name)
+        # Build trees hold generated sources of their own.
+        if name in ruled or name.startswith((".", "build")) or not os.path.isdir(top):
+            continue
+        if next(sources(top), None) is not None:
+            yield name
 
 
 def check(root):
@@ -114,6 +149,10 @@ def check(root):
             if theirs > own:
                 faults.append(f"{where}: {LAYERS[own]} includes {inc}, "
                               f"which lies above it in {LAYERS[theirs]}")
+
+    for name in unruled_folders(root):
+        faults.append(f"{name}/: its sources have no rule in the layer check "
+                      "(add it to OUTSIDE or FREE in scripts/check-layers.py)")
 
     for outside in sorted(OUTSIDE, key=len, reverse=True):
         top = os.path.join(root, outside)

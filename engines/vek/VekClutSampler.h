@@ -8,7 +8,7 @@
 
 #include "VekProfileChain.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 
 #include <cstdint>
 #include <optional>

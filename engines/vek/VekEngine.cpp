@@ -3,7 +3,7 @@
 #include "VekLinkCache.h"
 #include "VekSettings.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 
 #include <algorithm>
 #include <string>

@@ -1,10 +1,10 @@
-// The 21 entry points of the engine library (colour/VEKEngineApi.h), over
+// The 21 entry points of the engine library (colour/engine/VEKEngineApi.h), over
 // the engine of this folder. Nothing escapes them: a failure of any kind
 // answers no link, or no conversion.
 #include "VekEngine.h"
 #include "VekSettings.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 #include "platform/Unicode.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // own channels without reading or writing outside them.
 #include "VekLink.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 
 #include <cstdint>
 #include <vector>

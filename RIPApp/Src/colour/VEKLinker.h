@@ -22,8 +22,8 @@
 // A link creation also takes the device-link slot (DeviceLinkSlot.h) while
 // it runs, when the slot is free; it frees only what it took.
 
-#include "colour/VEKEngineApi.h"
 #include "colour/VEKLinkerImp.h"
+#include "colour/engine/VEKEngineApi.h"
 #include "foundation/CriticalSection.h"
 
 #include <atomic>

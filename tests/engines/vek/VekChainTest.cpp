@@ -5,7 +5,7 @@
 
 #include "VekClutSampler.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 #include "support/CatalogueFixture.h"
 
 #include <algorithm>

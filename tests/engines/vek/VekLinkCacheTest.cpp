@@ -5,7 +5,7 @@
 
 #include "VekLinkCache.h"
 
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 #include "support/CatalogueFixture.h"
 
 #include <fcntl.h>

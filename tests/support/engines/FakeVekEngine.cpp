@@ -15,7 +15,7 @@
 //   vekLinkTransformColors <id> <source format> <destination format> <count> tag=<t>
 //
 // Built without vekSavePreferences as the incomplete engine.
-#include "colour/VEKEngineApi.h"
+#include "colour/engine/VEKEngineApi.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -12,9 +12,9 @@
 // its factory is installed: the server's window services carry it, and a
 // run without windows (the road tests) installs it with install_vek_engine.
 
-#include "colour/VEKEngineApi.h"
 #include "colour/VEKEngineFactory.h"
 #include "colour/VEKLinkerImp.h"
+#include "colour/engine/VEKEngineApi.h"
 
 #include <array>
 

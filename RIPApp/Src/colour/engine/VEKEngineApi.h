@@ -1,9 +1,12 @@
 #pragma once
 // The colour engine's C interface: the shared library "VEK/ZelAPIVEK.so" of
 // the program folder exports these 21 functions, and WinVEKLinkerImp binds
-// them by name in the order of vek_entry_point_names. The engine of ours
-// (engines/vek) and the fake engine of the tests include this header and
-// nothing else of the server.
+// them by name in the order of vek_entry_point_names. It includes nothing
+// of the server, so the engine and the server's colour-engine link both
+// stand on it. The engine of ours (engines/vek) includes and links, beside
+// it, the platform layer alone: profile files found without regard to case,
+// the program folder, text conversions and whole saves. The fake engine of
+// the tests includes this header alone.
 //
 // Calls, in short:
 //   vekLinkCreate (profile names, count, intents, intent count, callback, tag)
