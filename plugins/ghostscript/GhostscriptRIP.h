@@ -33,6 +33,10 @@
 // first page's marks) is not given to it twice. A job drawn as separations
 // delivers every page as colour model 2: its colourants named by the page's
 // page device, a plate each, process colours first.
+//
+// The object is written in four files: the job protocol and the worker
+// conversation (GhostscriptRIP.cpp), the page paths (_pages), the
+// separations redraw (_separations) and the page marks (_marks).
 
 #include "DeclaredSpotColours.h"
 #include "PageMemory.h"
@@ -85,6 +89,7 @@ public:
 private:
     ~GhostscriptRIP();
 
+    // The job protocol and the worker conversation (GhostscriptRIP.cpp).
     bool start_worker();
     // The worker went in the middle of a request: halted, or stopped by
     // itself; the job is told which.
@@ -95,6 +100,16 @@ private:
     // Sends one request and serves the worker until its answer; the
     // interpreter's result, or worker_gone.
     int exchange(gs_worker::Kind kind, std::string_view payload);
+    void write_text(std::string_view text);
+    void write_log(std::string_view text);
+    IHvPSTextOut* current_text_out() const {
+        return job_text_out_ ? job_text_out_.get() : text_out_.get();
+    }
+    void ask_raster_buffer(IHvPSPageDevice& page_device);
+    void share_processor_for_bands();
+    void forget_job();
+
+    // The page paths (GhostscriptRIP_pages.cpp).
     void deliver_page(const std::string& payload);
     // Lets the worker draw on; once a page.
     void give_page_back();
@@ -109,25 +124,26 @@ private:
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_plates(unsigned char* raster, const gs_worker::PageNotice& page);
+
+    // The separations redraw (GhostscriptRIP_separations.cpp).
     // exchange, and the job drawn again as separations when its worker asks.
     int request(gs_worker::Kind kind, std::string_view payload = {});
     int draw_again_as_separations(gs_worker::Kind kind);
     void keep_input(gs_worker::Kind kind, std::string_view payload);
     void stop_keeping();
+    // The worker names the next plate page's colourants, each ended by a 0.
+    void take_colourants(const std::string& payload);
+
+    // The page marks (GhostscriptRIP_marks.cpp).
+    // The worker asks for the next page's marks.
+    void answer_marks_request();
     std::string collect_marks();
-    void write_text(std::string_view text);
-    void write_log(std::string_view text);
-    IHvPSTextOut* current_text_out() const {
-        return job_text_out_ ? job_text_out_.get() : text_out_.get();
-    }
-    void job_failed_fatally();
-    void ask_raster_buffer(IHvPSPageDevice& page_device);
-    void share_processor_for_bands();
-    void forget_job();
 
     static constexpr int worker_gone = -1000;
     static constexpr size_t kept_input_limit = size_t(64) << 20;
     static constexpr size_t page_body_bytes = 4096;
+    // Lines handed to the band output at a time.
+    static constexpr int32_t band_lines = 256;
 
     std::string program_folder_;
     InterfacePtr<IHvSysServices> services_;
@@ -154,9 +170,10 @@ private:
     bool frame_mode_ = false;
     bool convert_colour_ = false;
     bool grey_ = false;
-    bool collecting_marks_ = false;
-    // Separations: the job is drawn as separations; the names of the next
-    // page's colourants.
+    std::exception_ptr host_failure_;
+
+    // The separations redraw: the job is drawn as separations; the names of
+    // the next page's colourants.
     bool separations_ = false;
     std::vector<std::string> colourants_;
     // The first run of a job that may yet be drawn as separations.
@@ -170,14 +187,18 @@ private:
     bool spots_told_ = false;
     size_t text_given_ = 0, log_given_ = 0;     // to the host in this job
     size_t text_to_skip_ = 0, log_to_skip_ = 0; // while drawn again
+    bool replaying_ = false;
+
+    // The page marks: collected while collecting_marks_, and those given in
+    // the first run, given again while it is drawn again.
+    bool collecting_marks_ = false;
+    std::string marks_;
     std::vector<std::string> marks_given_;
     size_t marks_replayed_ = 0;
-    bool replaying_ = false;
-    std::string marks_;
-    std::exception_ptr host_failure_;
-    // A frame-mode page, copied out of the worker's raster, and its notice
-    // until it is delivered. The memory is kept from job to job, as jobs
-    // mostly have pages of one size.
+
+    // The page paths. A frame-mode page, copied out of the worker's raster,
+    // and its notice until it is delivered. The memory is kept from job to
+    // job, as jobs mostly have pages of one size.
     PageMemory page_copy_;
     // The size of a whole page of the job's page device.
     size_t frame_bytes_ = 0;
