@@ -42,10 +42,6 @@ constexpr SummaryLabel section_labels[] = {
     {"LABEL_ARCHIVE_INPUT", 1019},  {"LABEL_ARCHIVE_RIPPED", 1020},
 };
 
-std::string text_value(const std::wstring& text) {
-    return escape_summary_text(narrow(text));
-}
-
 std::string catalogue_value(uint32_t id) {
     return escape_summary_text(get_text_a(id));
 }
@@ -56,7 +52,7 @@ std::string yes_no(bool flag) {
 
 // A choice left empty reads as the dialogs show it: None.
 std::string choice_value(const std::wstring& text) {
-    return text.empty() ? catalogue_value(none_text) : text_value(text);
+    return text.empty() ? catalogue_value(none_text) : escape_summary_text(text);
 }
 
 std::string scale_value(const JobSettings& settings) {
@@ -76,7 +72,7 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
         constexpr SummaryLabel hot_folder_labels[] = {{"LABEL_INPUT_NAME", hot_folder_name_label},
                                                       {"LABEL_LOCATION", location_label}};
         add_summary_labels(tokens, hot_folder_labels);
-        tokens["LOCATION"] = text_value(input_method.get_description());
+        tokens["LOCATION"] = escape_summary_text(input_method.get_description());
     } else if (spooler) {
         constexpr SummaryLabel spooler_labels[] = {{"LABEL_INPUT_NAME", spooler_name_label}};
         add_summary_labels(tokens, spooler_labels);
@@ -89,45 +85,45 @@ void fill_input_method_summary(TokenMap& tokens, InputMethod& input_method) {
     const JobSettings settings = input_method.get_job_settings();
     const std::wstring output_bin = settings.get_output_bin_text();
     const std::wstring gray_adjustment = settings.get_gray_adjustment_text();
-    tokens["INPUT_NAME"] = text_value(input_method.get_name());
-    tokens["PRINTER"] = text_value(settings.printer_type_name);
+    tokens["INPUT_NAME"] = escape_summary_text(input_method.get_name());
+    tokens["PRINTER"] = escape_summary_text(settings.printer_type_name);
     tokens["RESOLUTION"] =
-        text_value(format_size_text(settings.resolution_x, settings.resolution_y));
-    tokens["INPUT_TRAY"] = text_value(settings.get_input_slot_text());
-    tokens["MEDIA_TYPE"] = text_value(settings.get_media_text());
-    tokens["MEDIA_SIZE"] = text_value(settings.get_page_size_text());
+        escape_summary_text(format_size_text(settings.resolution_x, settings.resolution_y));
+    tokens["INPUT_TRAY"] = escape_summary_text(settings.get_input_slot_text());
+    tokens["MEDIA_TYPE"] = escape_summary_text(settings.get_media_text());
+    tokens["MEDIA_SIZE"] = escape_summary_text(settings.get_page_size_text());
     tokens["REQUIRE_CALIB"] = yes_no(settings.require_calibration);
-    tokens["COLOR_MODE"] = text_value(settings.get_colour_mode_text());
-    tokens["RGB_COLORSPACE"] = text_value(settings.rgb_source);
+    tokens["COLOR_MODE"] = escape_summary_text(settings.get_colour_mode_text());
+    tokens["RGB_COLORSPACE"] = escape_summary_text(settings.rgb_source);
     tokens["PROOF_MARK"] = yes_no(settings.proof_mark);
-    tokens["COLOR_TARGET"] = text_value(settings.get_colour_target_text());
-    tokens["ROTATION"] = text_value(settings.get_rotation_text());
+    tokens["COLOR_TARGET"] = escape_summary_text(settings.get_colour_target_text());
+    tokens["ROTATION"] = escape_summary_text(settings.get_rotation_text());
     tokens["CONTROL_SCALE"] = choice_value(settings.get_control_scale(4));
-    tokens["ANTI_ALIASING"] = text_value(settings.get_anti_aliasing_text());
-    tokens["SHARPNESS"] = text_value(settings.get_sharpness_text());
-    tokens["DUPLEXING"] = text_value(settings.get_duplexing_text());
+    tokens["ANTI_ALIASING"] = escape_summary_text(settings.get_anti_aliasing_text());
+    tokens["SHARPNESS"] = escape_summary_text(settings.get_sharpness_text());
+    tokens["DUPLEXING"] = escape_summary_text(settings.get_duplexing_text());
     tokens["OUTPUT_TRAY"] =
-        output_bin.empty() ? catalogue_value(default_bin_text) : text_value(output_bin);
+        output_bin.empty() ? catalogue_value(default_bin_text) : escape_summary_text(output_bin);
     tokens["SCALE"] = scale_value(settings);
     tokens["COPIES"] = to_string(settings.copies);
-    tokens["PAGES"] = text_value(settings.get_pages_text());
+    tokens["PAGES"] = escape_summary_text(settings.get_pages_text());
     tokens["JOB_SLUG"] = yes_no(settings.job_slug);
     tokens["RIP_ONLY"] = yes_no(settings.rip_only);
     tokens["VARL_PROOF"] = yes_no(settings.varl_proof);
     tokens["COLLATE_OUTPUT"] = yes_no(settings.collate);
-    tokens["STAPLE_OUTPUT"] = text_value(settings.get_stapling_text());
+    tokens["STAPLE_OUTPUT"] = escape_summary_text(settings.get_stapling_text());
     tokens["REVERSE_ORDER"] = yes_no(settings.reverse_order);
     tokens["RECOMBINE_SEPS"] = yes_no(settings.recombine_separations);
     tokens["CREATE_PREVIEW"] = yes_no(settings.create_preview);
     tokens["IS_ACTIVE"] = yes_no(input_method.is_enabled());
     tokens["K_CONTROL_SCALE"] = choice_value(settings.get_control_scale(1));
     tokens["K_ADJUSTMENT"] = choice_value(gray_adjustment);
-    tokens["TRACKING_CODE"] = text_value(settings.get_tracking_code());
-    tokens["TRACKING_DESC"] = text_value(settings.get_tracking_description());
+    tokens["TRACKING_CODE"] = escape_summary_text(settings.get_tracking_code());
+    tokens["TRACKING_DESC"] = escape_summary_text(settings.get_tracking_description());
     tokens["KEEP_INPUT"] = yes_no(!settings.delete_input);
     tokens["KEEP_RIPPED"] = yes_no(settings.keep_ripped);
     tokens["CREATE_ARCHIVE"] = yes_no(settings.create_archive);
-    tokens["ARCHIVE_PATH"] = text_value(settings.archive_path);
+    tokens["ARCHIVE_PATH"] = escape_summary_text(settings.archive_path);
     tokens["ARCHIVE_INPUT"] = yes_no(settings.archive_input);
     tokens["ARCHIVE_RIPPED"] = yes_no(settings.archive_ripped);
 }

@@ -47,10 +47,6 @@ constexpr const char* single_line = "(%s) ( ) showpair\r\n";
 constexpr const char* alignment_line = "(%s) (%s:) showpair\r\n";
 constexpr const char* end_of_alignments = "separator\r\n";
 
-std::string text_value(const std::wstring& text) {
-    return escape_summary_text(narrow(text));
-}
-
 bool prefers_french() {
     return the_prefs != nullptr && platform::equal_no_case(the_prefs->get_language(), L"French");
 }
@@ -64,11 +60,11 @@ std::string media_lines(const Printer& printer, PrinterType& type, const LineFor
         const std::wstring media_type = printer.get_slot_media_type(index);
         const std::string media = media_type.empty()
                                       ? escape_summary_text(get_text_a(no_media_text))
-                                      : text_value(type.get_media_type_text(media_type));
-        lines +=
-            fmt::sprintf(formats.pair_with_label, media,
-                         text_value(type.get_page_size_text(printer.get_slot_page_size(index))),
-                         text_value(type.get_input_slot_text(slot)));
+                                      : escape_summary_text(type.get_media_type_text(media_type));
+        lines += fmt::sprintf(
+            formats.pair_with_label, media,
+            escape_summary_text(type.get_page_size_text(printer.get_slot_page_size(index))),
+            escape_summary_text(type.get_input_slot_text(slot)));
     }
     return lines;
 }
@@ -87,7 +83,7 @@ std::string calibration_lines(const Printer& printer, PrinterType& type, const L
         const std::string age = calibration_age_text(printer.days_since_calibration(media_type),
                                                      printer.get_calibration_time(media_type));
         lines += fmt::sprintf(formats.single_with_label, escape_summary_text(age),
-                              text_value(type.get_media_type_text(media_type)));
+                              escape_summary_text(type.get_media_type_text(media_type)));
         lines += fmt::sprintf(single_line, escape_summary_text(interval));
     }
     return lines;
@@ -103,12 +99,13 @@ std::string alignment_lines(const Printer& printer, PrinterType& type) {
         if (type.is_duplex_allowed(a.tray, a.media_type, a.page_size))
             offsets += fmt::sprintf(" / Back (X: %d, Y: %d)", a.back.first, a.back.second);
         lines += fmt::sprintf(alignment_line, escape_summary_text(offsets),
-                              text_value(type.get_input_slot_text(a.tray)));
+                              escape_summary_text(type.get_input_slot_text(a.tray)));
         if (a.time_stamp > 0) {
             // A manual feed takes any media: the one it was aligned with is shown.
             if (is_manual_slot(a.tray))
-                lines += fmt::sprintf(pair_line, text_value(type.get_media_type_text(a.media_type)),
-                                      text_value(type.get_page_size_text(a.page_size)));
+                lines += fmt::sprintf(pair_line,
+                                      escape_summary_text(type.get_media_type_text(a.media_type)),
+                                      escape_summary_text(type.get_page_size_text(a.page_size)));
             lines +=
                 fmt::sprintf(single_line, escape_summary_text(summary_date_text(a.time_stamp)));
         }
@@ -127,7 +124,7 @@ void fill_printer_summary(TokenMap& tokens, const Printer& printer) {
         escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvCMYKPageCount) : -1));
     tokens["GREY_COUNT"] =
         escape_summary_text(page_counter_text(plugin ? plugin->GetFeature(HvGrayPageCount) : -1));
-    tokens["CONNECTION"] = text_value(printer.get_plugin_name());
+    tokens["CONNECTION"] = escape_summary_text(printer.get_plugin_name());
 
     std::string media_info;
     std::string calibration_info;
@@ -143,8 +140,8 @@ void fill_printer_summary(TokenMap& tokens, const Printer& printer) {
     if (type.get_feature(HvCanBeAligned) != 0)
         alignment_info = alignment_lines(printer, type);
 
-    tokens["PRINTER"] = text_value(printer.get_name());
-    tokens["PRINTER_TYPE"] = text_value(printer.get_plugin_type());
+    tokens["PRINTER"] = escape_summary_text(printer.get_name());
+    tokens["PRINTER_TYPE"] = escape_summary_text(printer.get_plugin_type());
     tokens["PROOF_COUNT"] = to_string(printer.get_print_count());
     tokens["MEDIA_INFO"] = media_info;
     tokens["CALIB_INTERVAL"] = escape_summary_text(interval);

@@ -37,6 +37,10 @@ std::string escape_summary_text(const std::string& text) {
     return escape_postscript_string(text);
 }
 
+std::string escape_summary_text(const std::wstring& text) {
+    return escape_postscript_string(narrow(text));
+}
+
 std::string summary_date_text(std::time_t t) {
     const std::string format = get_text_a(date_format) + "  " + get_text_a(time_format);
     std::tm local = {};

@@ -34,6 +34,8 @@ std::string yes_no_text(int32_t flag);
 // Text made safe inside a PostScript string ("\", "(", ")" and control
 // characters escaped); the printed text is the one given.
 std::string escape_summary_text(const std::string& text);
+// The same for a wide text, narrowed first.
+std::string escape_summary_text(const std::wstring& text);
 // A time as the sheet shows it: catalogue texts 450, two blanks and 451 as
 // the strftime format of the local time, at most 127 characters.
 std::string summary_date_text(std::time_t t);
