@@ -5,6 +5,7 @@
 // (_context) and the run-time menus (_menus).
 
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/CHalvion6View_selection.h"
 
 #include "Win/views/CHalvion6Doc.h"
 #include "Win/views/CommandRights.h"
@@ -20,12 +21,6 @@
 #include <QApplication>
 
 #include <exception>
-
-// What the update handlers read of the list and the document.
-struct CHalvion6View::Selection {
-    QueueSelection state;
-    int index = -1;
-};
 
 std::vector<int32_t> CHalvion6View::selected_job_ids() const {
     std::vector<int32_t> ids;

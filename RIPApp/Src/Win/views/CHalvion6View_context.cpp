@@ -3,6 +3,7 @@
 // menu's.
 
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/CHalvion6View_selection.h"
 
 #include "Win/layer/Rect.h"
 #include "Win/views/QueueCommandIds.h"

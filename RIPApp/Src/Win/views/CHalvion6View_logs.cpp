@@ -6,6 +6,7 @@
 
 #include "Win/layer/MessageBox.h"
 #include "core/CoreLog.h"
+#include "core/CoreObjects.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
 #include "jobs/JobLog.h"

@@ -2,6 +2,7 @@
 // or release, and the job parameters of one.
 
 #include "Win/views/CHalvion6View.h"
+#include "Win/views/CHalvion6View_selection.h"
 
 #include "Win/views/CHalvion6Doc.h"
 #include "core/CoreLog.h"
