@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace plugin_kit {
@@ -35,13 +38,34 @@ std::wstring grandparent(std::wstring folder) {
 }
 
 // Set by HvLoad before the host makes any object of the plug-in, read by
-// their threads.
-std::atomic<IHvFileServices*> host_files{nullptr};
-std::atomic<IHvProcessServices*> host_processes{nullptr};
+// their threads. A user takes its own reference under the lock, so a detach
+// on another thread cannot free the face between the read and the call.
+std::mutex host_mutex;
+IHvFileServices* host_files = nullptr;
+IHvProcessServices* host_processes = nullptr;
+
+struct ReleaseFace {
+    void operator()(IHvUnknown* face) const { face->Release(); }
+};
+template <class I>
+using HeldFace = std::unique_ptr<I, ReleaseFace>;
 
 template <class I>
-void replace_held(std::atomic<I*>& held, I* face) {
-    if (I* old = held.exchange(face))
+HeldFace<I> hold(I* const& slot) {
+    std::lock_guard lock(host_mutex);
+    if (slot != nullptr)
+        slot->AddRef();
+    return HeldFace<I>(slot);
+}
+
+template <class I>
+void replace_held(I*& slot, I* face) {
+    I* old = nullptr;
+    {
+        std::lock_guard lock(host_mutex);
+        old = std::exchange(slot, face);
+    }
+    if (old != nullptr)
         old->Release();
 }
 
@@ -121,19 +145,19 @@ void attach_host_services(IHvUnknown* host) {
 }
 
 void detach_host_services() {
-    replace_held<IHvFileServices>(host_files, nullptr);
-    replace_held<IHvProcessServices>(host_processes, nullptr);
+    replace_held(host_files, static_cast<IHvFileServices*>(nullptr));
+    replace_held(host_processes, static_cast<IHvProcessServices*>(nullptr));
 }
 
 uint32_t move_file(const std::wstring& from, const std::wstring& to) {
-    IHvFileServices* files = host_files.load();
+    const HeldFace<IHvFileServices> files = hold(host_files);
     if (files == nullptr)
         return error_not_supported;
     return files->MoveFile(from.c_str(), to.c_str());
 }
 
 pid_t start_child(const platform::ChildSpec& spec) {
-    IHvProcessServices* processes = host_processes.load();
+    const HeldFace<IHvProcessServices> processes = hold(host_processes);
     if (processes == nullptr) {
         errno = ENOSYS;
         return -1;
@@ -158,13 +182,13 @@ pid_t start_child(const platform::ChildSpec& spec) {
     return pid;
 }
 
-HelperGrant::HelperGrant(unsigned wanted) : processes_(host_processes.load()) {
-    if (processes_ == nullptr || wanted == 0) {
-        processes_ = nullptr;
+HelperGrant::HelperGrant(unsigned wanted) {
+    if (wanted == 0)
         return;
-    }
     // Held until the grant goes back, even should the plug-in be detached.
-    processes_->AddRef();
+    processes_ = hold(host_processes).release();
+    if (processes_ == nullptr)
+        return;
     count_ = unsigned(std::max(processes_->TakeHelpers(int32_t(wanted)), 0));
 }
 

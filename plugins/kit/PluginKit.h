@@ -152,7 +152,7 @@ public:
     unsigned count() const { return count_; }
 
 private:
-    IHvProcessServices* processes_;
+    IHvProcessServices* processes_ = nullptr;
     unsigned count_ = 0;
 };
 

@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +152,28 @@ TEST_F(HostFilesTest, APlugInsHelpersComeFromTheServersBudget) {
     EXPECT_EQ(platform::helpers_in_use(), 0u);
     const platform::HelperGrant server(platform::helper_budget());
     EXPECT_EQ(plugin_kit::HelperGrant(wanted).count(), 0u) << "the server holds them all";
+}
+
+// A plug-in's thread may take helpers while the host detaches the plug-in
+// and lets go of the host's last reference (the press's strip packers do):
+// the grant holds the host's face from the moment it reads it, so the host is
+// never used once freed.
+TEST_F(HostFilesTest, AGrantTakenWhileThePlugInIsDetachedNeverUsesAFreedHost) {
+    std::atomic<bool> ending{false};
+    std::thread taker([&] {
+        while (!ending)
+            const plugin_kit::HelperGrant grant(1);
+    });
+    for (int round = 0; round < 300; ++round) {
+        InterfacePtr<AppObject> fresh(
+            RIPAppObjConstructor::instance().create(table, test_support::wide(data.path())), false);
+        plugin_kit::attach_host_services(static_cast<IHvRegister*>(fresh.get()));
+        fresh.release(); // the kit's reference is the last
+        plugin_kit::detach_host_services();
+    }
+    ending = true;
+    taker.join();
+    EXPECT_EQ(platform::helpers_in_use(), 0u);
 }
 
 } // namespace
