@@ -129,8 +129,6 @@ void PSProcessor::process() {
     colour_ = host->make_colour(*job_.get(), *page_device.get());
     proxy_setup_->add(control_scale_setup_.get());
     proxy_setup_->add(proof_mark_setup_.get());
-    host->attach_job(this, job_id_);
-    attached_ = true;
     control_scale_setup_->Clear();
     proof_mark_setup_->Clear();
     std::vector<ISeparationsQueue*> queues;
@@ -163,6 +161,10 @@ void PSProcessor::process() {
         release_job_objects();
         throw Thread::ExitThread();
     }
+    // Only the job that holds the interpreter hears its errors: a job still
+    // waiting for it would take the running job's errors as its own.
+    host->attach_job(this, job_id_);
+    attached_ = true;
     struct HeldFlag {
         std::atomic<bool>* flag;
         explicit HeldFlag(std::atomic<bool>* given) : flag(given) {

@@ -397,8 +397,9 @@ TEST_F(PSProcessorTest, AStopBeforeTheJobBeginsLetsGoOfTheHostAndTheOutput) {
     EXPECT_EQ(host.queue->reference_count(), queue_holders);
 }
 
-// A CID-font download holds the interpreter: the job waits before StartJob
-// and runs once the download lets go.
+// A CID-font download (or another job) holds the interpreter: the job waits
+// before StartJob, without hearing the interpreter's errors, and runs once
+// the download lets go.
 TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
     const std::atomic<bool> never{false};
     std::wstring error = L"not run";
@@ -411,6 +412,7 @@ TEST_F(PSProcessorTest, AJobWaitsWhileACidFontDownloadHoldsTheInterpreter) {
                                  std::chrono::seconds(60));
         EXPECT_EQ(ps_interpreter_lock().jobs_waiting(), 1);
         EXPECT_EQ(interpreter->starts, 0);
+        EXPECT_EQ(host.handler, nullptr) << "the interpreter's errors are not yet the job's";
     }
     job.join();
     EXPECT_EQ(error, L"");
