@@ -11,6 +11,7 @@
 #include "engine/Scheduler.h"
 #include "foundation/HvObject.h"
 #include "foundation/ListManager.h"
+#include "foundation/MessageTable.h"
 #include "foundation/SchedulerMessages.h"
 #include "foundation/SystemLog.h"
 #include "foundation/TextCatalogue.h"
@@ -65,12 +66,18 @@ RoadBed::RoadBed(const wchar_t* press_type_name, const char* output_folder,
                  std::chrono::milliseconds tickle_period,
                  const std::function<void(JobSettings&, const fs::path&)>& adjust)
     : window_([this](Message& message) {
-          if (auto* added = dynamic_cast<ListManager<Job>::AddItemMessage*>(&message))
-              on_job_change(added->get_item_id(), false);
-          else if (auto* changed = dynamic_cast<ListManager<Job>::ChangeItemMessage*>(&message))
-              on_job_change(changed->get_item_id(), false);
-          else if (auto* removed = dynamic_cast<ListManager<Job>::RemoveItemMessage*>(&message))
-              on_job_change(removed->get_item_id(), true);
+          static const MessageTable<RoadBed, void> job_changes{
+              [](RoadBed& bed, ListManager<Job>::AddItemMessage& added) {
+                  bed.on_job_change(added.get_item_id(), false);
+              },
+              [](RoadBed& bed, ListManager<Job>::ChangeItemMessage& changed) {
+                  bed.on_job_change(changed.get_item_id(), false);
+              },
+              [](RoadBed& bed, ListManager<Job>::RemoveItemMessage& removed) {
+                  bed.on_job_change(removed.get_item_id(), true);
+              },
+          };
+          job_changes.dispatch(*this, message);
       }) {
     if (!open_text_catalogue((fs::path(VARONYX_PROGRAM_DIR) / "Strings.ENGLISH").wstring()))
         throw std::runtime_error("the build's English catalogue is missing");

@@ -19,17 +19,30 @@ constexpr uint32_t language_changed_text = 478;
 constexpr uint32_t no_slug_item_text = 484;
 constexpr int32_t slug_page_bits = 0xFF;
 
-// The job slug's boxes by bit.
+// The job slug's boxes by bit, in two columns of four rows; the boxes not
+// shown stand last in the second column.
 struct SlugBox {
     int id;
     const wchar_t* text;
     bool shown;
+    int column, row;
 };
 constexpr SlugBox slug_boxes[8] = {
-    {document_name, L"&Document Name", true}, {user_name, L"&User Name", true},
-    {media_type, L"&Media Type", true},       {colour_target, L"&Color Target", true},
-    {page_number, L"Page &Number", true},     {date_and_time, L"Date and &Time", false},
-    {printer_name, L"&Printer Name", false},  {job_id, L"&Job ID", true},
+    {document_name, L"&Document Name", true, 0, 0}, {user_name, L"&User Name", true, 0, 1},
+    {media_type, L"&Media Type", true, 0, 2},       {colour_target, L"&Color Target", true, 0, 3},
+    {page_number, L"Page &Number", true, 1, 0},     {date_and_time, L"Date and &Time", false, 1, 2},
+    {printer_name, L"&Printer Name", false, 1, 3},  {job_id, L"&Job ID", true, 1, 1},
+};
+
+// The media size conversions, one a row, in the order of the stored choice.
+struct ConversionChoice {
+    int id;
+    const char* text;
+};
+constexpr ConversionChoice conversion_choices[] = {
+    {convert_none, "None"},
+    {convert_metric_to_english, "Convert Metric to English"},
+    {convert_english_to_metric, "Convert English to Metric"},
 };
 
 struct LanguageName {
@@ -49,19 +62,15 @@ CPrefsTabGeneral::CPrefsTabGeneral() : PrefsPage(page_template, L"General", 276,
     place(language, new ui::ComboBox, 75, 28, 90, 12);
 
     group(L"Job Slug", 7, 48, 146, 68);
-    // Two columns of four, the hidden boxes last in the second.
-    const int column_of[8] = {0, 0, 0, 0, 1, 1, 1, 1};
-    const int row_of[8] = {0, 1, 2, 3, 0, 2, 3, 1};
-    for (int bit = 0; bit < 8; ++bit)
-        place(slug_boxes[bit].id, new QCheckBox(QString::fromWCharArray(slug_boxes[bit].text)),
-              14 + 76 * column_of[bit], 60 + 12 * row_of[bit], column_of[bit] == 0 ? 74 : 60, 10);
+    for (const SlugBox& box : slug_boxes)
+        place(box.id, new QCheckBox(QString::fromWCharArray(box.text)), 14 + 76 * box.column,
+              60 + 12 * box.row, box.column == 0 ? 74 : 60, 10);
 
     group(L"Media Size Conversion", 158, 48, 112, 54);
-    place(convert_none, new QRadioButton(QStringLiteral("None")), 164, 60, 104, 10);
-    place(convert_metric_to_english, new QRadioButton(QStringLiteral("Convert Metric to English")),
-          164, 72, 104, 10);
-    place(convert_english_to_metric, new QRadioButton(QStringLiteral("Convert English to Metric")),
-          164, 84, 104, 10);
+    int row = 0;
+    for (const ConversionChoice& choice : conversion_choices)
+        place(choice.id, new QRadioButton(QString::fromLatin1(choice.text)), 164, 60 + 12 * row++,
+              104, 10);
     place(best_media, new QCheckBox(QStringLiteral("Print on Best Available Media")), 10, 124, 150,
           10);
 }
