@@ -671,11 +671,15 @@ TEST_F(MainFrameTest, TheSplashShowsOverTheNewFrameAndTheFirstKeyTakesItAway) {
     EXPECT_TRUE(get_the_job_list()->get_order().empty());
 }
 
+// Long enough that the splash is still up once the frame is made, even on a
+// loaded machine, where making the frame handles events and so lets the
+// splash's time run.
 TEST_F(MainFrameTest, TheSplashGoesByItselfWhenItsTimeIsUp) {
+    constexpr auto shown = 4000ms;
     CSplashWnd::set_start_wait(0ms);
-    CSplashWnd::set_shown_for(10ms);
+    CSplashWnd::set_shown_for(shown);
     CSplashWnd::EnableSplashScreen(true);
-    // The frame makes the splash; its time runs only once events are handled.
+    const auto made = std::chrono::steady_clock::now();
     frame = std::make_unique<CMainFrame>(doc, test_support::fake_window_services());
     CSplashWnd::EnableSplashScreen(false);
     CSplashWnd::set_start_wait(CSplashWnd::default_start_wait);
@@ -686,6 +690,8 @@ TEST_F(MainFrameTest, TheSplashGoesByItselfWhenItsTimeIsUp) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 60000))
         << "the splash is still up";
     EXPECT_EQ(CSplashWnd::current(), nullptr);
+    // Not before its time: a coarse timer may fire up to a twentieth early.
+    EXPECT_GE(std::chrono::steady_clock::now() - made, shown * 19 / 20);
 }
 
 TEST_F(MainFrameTest, TypingATriggerWordPlaysItsScaleAndTheKeysStillArrive) {
