@@ -122,13 +122,16 @@ pid_t fork_child(const Prepared& p) {
     return pid;
 }
 
-// The thread every child is started from. It lives until the process ends
-// and is never destroyed, so nothing it touches goes with main's return.
+// The thread every child is started from, for the process's whole run: a
+// child told to end with the server is told so by the death of the thread
+// that started it. The server has joined its own threads before main
+// returns, so the starter is the last of them: it ends, and is joined, as the
+// process's statics go.
 class Starter {
 public:
     static Starter& instance() {
-        static Starter* starter = new Starter();
-        return *starter;
+        static Starter starter;
+        return starter;
     }
 
     pid_t start(const Prepared& p) {
@@ -149,8 +152,14 @@ private:
         int error = 0;
     };
 
-    Starter() {
-        std::thread([this] { serve(); }).detach();
+    Starter() : thread_([this] { serve(); }) {}
+    ~Starter() {
+        {
+            std::lock_guard lock(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
     }
 
     void serve() {
@@ -160,7 +169,9 @@ private:
         ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return !queue_.empty(); });
+            wake_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
             Request* request = queue_.front();
             queue_.pop_front();
             lock.unlock();
@@ -178,6 +189,9 @@ private:
     std::condition_variable wake_;
     std::condition_variable done_;
     std::deque<Request*> queue_;
+    bool ending_ = false;
+    // Last, so that it starts once the rest is made.
+    std::thread thread_;
 };
 
 } // namespace

@@ -10,9 +10,9 @@ bool compatible(FileAccess wanted, FileShare granted) {
 } // namespace
 
 FileShareTable& FileShareTable::process() {
-    // Never destroyed: threads are not joined (they end on their own, as the
-    // server's stages do), so one may still close a file while the process
-    // exits and its statics go.
+    // Never destroyed: a stage thread ends by itself after its last message,
+    // so one may still close a file while a program that did not wait for it
+    // (a test, mostly; the server joins its stages) exits and its statics go.
     static FileShareTable* const table = new FileShareTable;
     return *table;
 }
