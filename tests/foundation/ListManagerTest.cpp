@@ -252,6 +252,94 @@ TEST_F(ListManagerTest, ARejectedCheckinOfAnotherItemsCopyLeavesThatCopyAlone) {
     EXPECT_EQ(name_of(1), L"one, edited");
 }
 
+// A handle that goes while it holds its copy gives it back as undo_checkout
+// does; the operations that take it leave it empty.
+TEST_F(ListManagerTest, AHandleGivesItsCopyBackWhicheverWayItGoes) {
+    list_.add(1, new Job(L"one"));
+    list_.add(2, new Job(L"two"));
+    received();
+    {
+        ListCheckout<Job> dropped = list_.checkout_handle(1);
+        ASSERT_TRUE(dropped);
+        EXPECT_FALSE(list_.checkout_handle(1)) << "an empty handle: checked out already";
+        dropped->name = L"never published";
+    }
+    try {
+        ListCheckout<Job> unwound = list_.checkout_handle(1);
+        throw osl_runtime_error(L"failure while holding it");
+    } catch (const osl_runtime_error&) {
+    }
+    EXPECT_EQ(name_of(1), L"one");
+    EXPECT_TRUE(received().empty()) << "undone, as undo_checkout does";
+
+    ListCheckout<Job> first = list_.checkout_handle(1);
+    ListCheckout<Job> moved = std::move(first);
+    EXPECT_FALSE(first);
+    ListCheckout<Job> replaced = list_.checkout_handle(2);
+    replaced = std::move(moved); // what replaced held goes back first
+    EXPECT_TRUE(list_.checkout_handle(2)) << "item 2 is free again";
+    replaced->name = L"one, edited";
+    list_.update(replaced);
+    EXPECT_TRUE(replaced) << "update keeps the check-out";
+    list_.checkin(std::move(replaced));
+    EXPECT_FALSE(replaced);
+    EXPECT_EQ(name_of(1), L"one, edited");
+    list_.remove(list_.checkout_handle(2));
+    EXPECT_EQ(list_.get_order(), std::vector<int32_t>{1});
+    EXPECT_EQ(received(), (Strings{"change 1", "change 1", "remove 2"}));
+}
+
+// A handle's copy is destroyed once, by the list, whatever became of its item;
+// a handle of another list is refused and goes back to its own.
+TEST_F(ListManagerTest, AHandleWhoseItemWentOrOfAnotherListIsRefusedWithoutALeak) {
+    list_.add(1, new Job(L"one"));
+    ListCheckout<Job> orphan = list_.checkout_handle(1);
+    const auto drop_item = [&] {
+        delete list_.find_id(1).item;
+        list_.erase_id(1);
+    };
+    drop_item();
+    EXPECT_EQ(
+        test_support::expect_error<osl_logic_error>([&] { list_.checkin(std::move(orphan)); }),
+        L"ListManager<class Job>::find_id - item 1 not found");
+    EXPECT_EQ(Job::live, 0);
+    list_.add(1, new Job(L"again"));
+    {
+        ListCheckout<Job> left = list_.checkout_handle(1);
+        drop_item();
+    }
+    EXPECT_EQ(Job::live, 0) << "dropped after its item went";
+
+    ListManager<Job> other;
+    other.add(5, new Job(L"other's"));
+    list_.add(5, new Job(L"mine"));
+    const struct {
+        const char* name;
+        std::function<void(ListCheckout<Job>)> give;
+        std::wstring text;
+    } cases[] = {
+        {"checkin", [&](ListCheckout<Job> c) { list_.checkin(std::move(c)); },
+         L"ListManager<class Job>::update - invalid checkin, item 5"},
+        {"undo", [&](ListCheckout<Job> c) { list_.undo_checkout(std::move(c)); },
+         L"ListManager<class Job>::undo_checkout - invalid undo_checkout, item 5"},
+        {"remove", [&](ListCheckout<Job> c) { list_.remove(std::move(c)); },
+         L"ListManager<class Job>::remove - cannot remove locked item 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListCheckout<Job> foreign = other.checkout_handle(5);
+        EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { c.give(std::move(foreign)); }),
+                  c.text);
+        EXPECT_TRUE(other.checkout_handle(5)) << "back in its own list";
+        EXPECT_EQ(name_of(5), L"mine");
+    }
+    EXPECT_EQ(
+        test_support::expect_error<osl_logic_error>([&] { list_.remove(ListCheckout<Job>()); }),
+        L"ListManager<class Job>::remove - cannot remove locked item 0")
+        << "an empty handle holds no right to remove";
+    other.clear();
+}
+
 TEST_F(ListManagerTest, ReorderingNothingAndClearingSendNoMessage) {
     list_.add(1, new Job(L"one"));
     list_.add(2, new Job(L"two"));

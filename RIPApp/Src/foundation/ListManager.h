@@ -14,7 +14,10 @@
 //
 // Invariants: every id of the order has an entry and every entry's id is in
 // the order once. The list owns its items; a checked-out copy belongs to its
-// holder, and the list keeps its address only to recognise it.
+// holder, and the list keeps its address only to recognise it. A holder that
+// keeps its copy as a ListCheckout (checkout_handle) cannot lose it: the
+// handle gives it back when it goes, and the operations that take a handle
+// leave it empty.
 //
 // Locking: one re-entrant list lock guards every field; each operation takes
 // it for its whole duration, so derived lists may call them while holding it.
@@ -29,6 +32,7 @@
 #include "foundation/CriticalSection.h"
 #include "foundation/IHvArchive.h"
 #include "foundation/IMessageDest.h"
+#include "foundation/ListCheckout.h"
 #include "foundation/ListMessages.h"
 
 #include <cstdint>
@@ -113,6 +117,20 @@ public:
     // copy (else the remove error and nothing changes), which is destroyed and
     // cleared. copy may be null for an item that is not checked out.
     void remove(int32_t id, T** copy);
+
+    // The check-out as a handle (ListCheckout.h), empty when the item is
+    // checked out already; a missing id raises the find_id error.
+    ListCheckout<T> checkout_handle(int32_t id);
+    // update, checkin, undo_checkout and remove for a handle of this list,
+    // with their errors; an empty handle, or one of another list, raises the
+    // operation's error (that handle goes back to its own list). The handle
+    // given to checkin, undo_checkout or remove is empty afterwards, whether
+    // the call returns or raises; update leaves it holding its copy.
+    void update(const ListCheckout<T>& copy);
+    void checkin(ListCheckout<T> copy);
+    void undo_checkout(ListCheckout<T> copy);
+    void remove(ListCheckout<T> copy);
+
     // Moves id to the front when it is in the order and not first.
     void move_to_front(int32_t id);
     // Destroys every item and every checked-out copy and drops the listeners,
@@ -158,6 +176,8 @@ protected:
     bool read_record(IHvArchive& archive, int32_t id, ListReadReport& report);
     // Under the list lock: checkin and undo_checkout's refusal of copy.
     [[noreturn]] void reject(const char* format, int32_t id, T*& copy);
+    // A handle of copy, the copy checkout handed out for id (may be null).
+    ListCheckout<T> hand_out(int32_t id, T* copy) { return ListCheckout<T>(*this, id, copy); }
 
     CriticalSection list_lock_;
     std::vector<int32_t> order_;

@@ -187,6 +187,40 @@ void ListManager<T>::remove(int32_t id, T** copy) {
 }
 
 template <class T>
+ListCheckout<T> ListManager<T>::checkout_handle(int32_t id) {
+    return hand_out(id, checkout(id));
+}
+
+template <class T>
+void ListManager<T>::update(const ListCheckout<T>& copy) {
+    if (copy.list_ != this)
+        raise("ListManager<%s>::update - invalid udpate, item %d", copy.id_);
+    update(copy.id_, copy.copy_);
+}
+
+template <class T>
+void ListManager<T>::checkin(ListCheckout<T> copy) {
+    if (copy.list_ != this)
+        raise("ListManager<%s>::update - invalid checkin, item %d", copy.id_);
+    checkin(copy.id_, copy.copy_);
+}
+
+template <class T>
+void ListManager<T>::undo_checkout(ListCheckout<T> copy) {
+    if (copy.list_ != this)
+        raise("ListManager<%s>::undo_checkout - invalid undo_checkout, item %d", copy.id_);
+    undo_checkout(copy.id_, copy.copy_);
+}
+
+template <class T>
+void ListManager<T>::remove(ListCheckout<T> copy) {
+    // An empty handle holds no right to the item, whoever holds it now.
+    if (copy.list_ != this || copy.copy_ == nullptr)
+        raise("ListManager<%s>::remove - cannot remove locked item %d", copy.id_);
+    remove(copy.id_, &copy.copy_);
+}
+
+template <class T>
 void ListManager<T>::move_to_front(int32_t id) {
     CriticalSectionLock guard(list_lock_);
     const auto at = std::find(order_.begin(), order_.end(), id);
