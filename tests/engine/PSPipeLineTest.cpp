@@ -510,12 +510,12 @@ protected:
     }
 
     void queue(int32_t id, const std::wstring& rip_type) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(job_state::waiting_to_rip);
         job->rip_type_name = rip_type;
-        list.add_and_save(job);
+        list.add_and_save(std::move(job));
     }
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<SchedulerJobStatsMessage> job_stats() {

@@ -164,7 +164,7 @@ protected:
     // A job of the test type in state, Plain Letter, printed in order,
     // queued and checked out; the copy is the caller's.
     Job* job_in(JobState state, const std::function<void(Job&)>& set_up = {}) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job.ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other, L"/proofs/job.ps");
         job->id = ++last_id;
         job->settings.printer_type_name = L"Test Press";
         job->settings.media_type = L"Plain";
@@ -173,8 +173,7 @@ protected:
         job->set_state(state);
         if (set_up)
             set_up(*job);
-        jobs.add_and_checkout(job);
-        return job;
+        return jobs.add_and_checkout(std::move(job));
     }
     // True when the printer is free: it can be checked out (and is given
     // back at once).

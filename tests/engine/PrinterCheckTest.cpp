@@ -71,7 +71,7 @@ protected:
     }
     // A job of the test type in state, Plain Letter unless set_up changes it.
     int32_t queue(JobState state, const std::function<void(Job&)>& set_up = {}) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/proofs/job.ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other, L"/proofs/job.ps");
         job->id = ++last_id;
         job->settings.printer_type_name = L"Test Press";
         job->settings.media_type = L"Plain";
@@ -79,8 +79,9 @@ protected:
         job->set_state(state);
         if (set_up)
             set_up(*job);
-        jobs.add_and_save(job);
-        return job->id;
+        const int32_t id = job->id;
+        jobs.add_and_save(std::move(job));
+        return id;
     }
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     std::unique_ptr<Job> queued(int32_t id) { return std::unique_ptr<Job>(jobs.get(id)); }

@@ -321,7 +321,7 @@ TEST_F(SchedulerTest, TheFifthTickleWritesTheQueueSnapshot) {
     // Held: the pass leaves it queued (a job waiting to print would look for
     // a printer on the printer list, which this test has none of).
     job.set_state(job_state::held);
-    list.add_and_save(new Job(job));
+    list.add_and_save(std::make_unique<Job>(job));
 
     for (int i = 0; i < 5; ++i)
         post_to_scheduler(new TickleMessage());
@@ -489,7 +489,7 @@ TEST_F(SchedulerTest, NotesReachAQueuedJobOnceOrTheSystemLog) {
     Job job(JobSettings(), 0, Job::source_other, L"/in/waiting.ps");
     job.id = 32;
     job.set_state(job_state::waiting_to_rip);
-    list.add_and_save(new Job(job));
+    list.add_and_save(std::make_unique<Job>(job));
     post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));
     post_to_scheduler(new AddJobWarningMessage(L"Low toner", 32, 0));
     post_to_scheduler(new AddJobErrorMessage(L"Paper jam", 32, 0));

@@ -44,14 +44,14 @@ protected:
 
     // A queued job in state.
     void queue(int32_t id, JobState state, const std::function<void(Job&)>& set_up = {}) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(state);
         job->printer_id = press_id;
         if (set_up)
             set_up(*job);
-        list.add_and_save(job);
+        list.add_and_save(std::move(job));
     }
     // Posts a message and waits until the Scheduler has handled it: a tickle
     // posted after it is answered after it.

@@ -100,7 +100,7 @@ TEST_F(JobInputStartUpTest, CleanUpSparesQueuedJobsAndKeepsEachFolderToItsAge) {
     auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_spooled, L"/in/queued.ps");
     job->id = 5;
     job->spool_path = test_support::wide(saved / "QUEUED.PS");
-    get_the_job_list()->add_and_save(job.release());
+    get_the_job_list()->add_and_save(std::move(job));
 
     purge_working_files();
     set_job_clock({});

@@ -47,8 +47,8 @@ protected:
     std::wstring path() const { return test_support::wide(folders.program() / "jlist.dat"); }
     std::filesystem::path file() const { return folders.program() / "jlist.dat"; }
 
-    Job* job(int32_t id, JobState state = job_state::new_job) {
-        auto* j = new Job(new_job(state));
+    std::unique_ptr<Job> job(int32_t id, JobState state = job_state::new_job) {
+        auto j = std::make_unique<Job>(new_job(state));
         j->id = id;
         return j;
     }
@@ -108,8 +108,7 @@ TEST_F(JobListTest, FirstStartFindsNoFileAndAnEmptyQueueSavesACountOfZero) {
 TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
     list.add_and_save(job(1));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
-    Job* checked_out = job(2);
-    list.add_and_checkout(checked_out);
+    Job* checked_out = list.add_and_checkout(job(2));
     ASSERT_NE(checked_out, nullptr);
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, job_state::new_job}}));
 
@@ -174,9 +173,9 @@ TEST_F(JobListTest, ACrashOrAFailedWriteLosesNothingThatWasSaved) {
 
 TEST_F(JobListTest, LoadingRepairsWhatTheLastRunLeftBehind) {
     list.add_and_save(job(1, computing_link)); // held the device-link slot
-    Job* flagged = job(2, error);
+    auto flagged = job(2, error);
     flagged->data_size = 100;
-    list.add_and_save(flagged);
+    list.add_and_save(std::move(flagged));
     list.add_and_save(job(3, spooling_ripping_wants_printer)); // was rendering: comes back flagged
     list.add_and_save(job(4, printer_started)); // was printing, no files to print again
     list.add_and_save(job(5, waiting_to_print));
@@ -212,10 +211,10 @@ TEST_F(JobListTest, JobsThatBroughtDataOrPrintedAreLoggedAsTheyLeave) {
     int32_t id = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Job* queued = job(++id, done);
+        auto queued = job(++id, done);
         queued->data_size = c.data_size;
         queued->printed_count = c.printed;
-        list.add_and_save(queued);
+        list.add_and_save(std::move(queued));
         const size_t logged_before = job_log.ids().size();
         Job* leaving = list.checkout(id);
         ASSERT_NE(leaving, nullptr);
@@ -229,9 +228,9 @@ TEST_F(JobListTest, JobsThatBroughtDataOrPrintedAreLoggedAsTheyLeave) {
 // jobs around them are read.
 TEST_F(JobListTest, RecordsThatCannotBeReadAreDroppedAndTheRestIsLoaded) {
     list.add_and_save(job(1));
-    Job* retired = job(2);
+    auto retired = job(2);
     retired->rip_type_name = L"Retired Type";
-    list.add_and_save(retired);
+    list.add_and_save(std::move(retired));
     list.add_and_save(job(3));
     const std::string stored = test_support::read_bytes(file());
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {3, job_state::new_job}}));
@@ -379,8 +378,7 @@ TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
 }
 
 TEST_F(JobListTest, AJobMarkedForRemovalGoesAtCheckin) {
-    Job* j = job(1);
-    list.add_and_checkout(j);
+    Job* j = list.add_and_checkout(job(1));
     j->remove_on_checkin = true;
     list.checkin(j);
     EXPECT_TRUE(list.get_order().empty());
@@ -390,9 +388,9 @@ TEST_F(JobListTest, AJobMarkedForRemovalGoesAtCheckin) {
 
 TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     const std::wstring spool = make_file("delete-me.ps");
-    Job* waiting = job(1, waiting_to_rip);
+    auto waiting = job(1, waiting_to_rip);
     waiting->spool_path = spool;
-    list.add_and_save(waiting);
+    list.add_and_save(std::move(waiting));
     list.add_and_save(job(2, printer_printing));
     list.add_and_save(job(3, waiting_to_rip));
     Job* held_elsewhere = list.checkout(3);
@@ -526,9 +524,9 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
         queue.load(path() + L".moves" + std::to_wstring(++n));
         log.expect_new_list_file(path() + L".moves" + std::to_wstring(n));
         for (const Queued& q : c.queue) {
-            Job* j = job(q.id, q.state);
+            auto j = job(q.id, q.state);
             j->alignment_set = q.aligned;
-            queue.add(q.id, j);
+            queue.add(q.id, j.release());
         }
         auto* seen = new HvObject<MessageQueue>(10);
         InterfacePtr<IMessageDest> seen_holder(seen, false);
@@ -545,10 +543,10 @@ TEST_F(JobListTest, MoveToHeadGoesBehindTheJobsBeingWorkedOn) {
 TEST_F(JobListTest, WalksAskWhatTheQueueHolds) {
     list.add_and_save(job(1, waiting_to_print));
     EXPECT_FALSE(list.any_active());
-    Job* aligned = job(2, printable_again);
+    auto aligned = job(2, printable_again);
     aligned->set_alignment(1, 2, 3, 4);
     aligned->printer_id = 5; // not stored, but kept by the list's own record
-    list.add_and_save(aligned);
+    list.add_and_save(std::move(aligned));
     list.add_and_save(job(3, ripping_wants_printer));
     EXPECT_TRUE(list.any_active());
     EXPECT_TRUE(list.has_aligned_jobs_for_printer(5));
@@ -577,8 +575,7 @@ TEST_F(JobListTest, CheckoutsAndSavesFromSeveralThreads) {
         std::thread a(take), b(take);
         std::thread saver([&] {
             start.arrive_and_wait();
-            Job* j = job(100 + round);
-            list.add_and_checkout(j);
+            Job* j = list.add_and_checkout(job(100 + round));
             if (j != nullptr)
                 list.checkin(j);
         });

@@ -72,11 +72,10 @@ protected:
 
     // A job of id in state, queued and checked out; the copy is the caller's.
     Job* checked_out_job(int32_t id, JobState state = job_state::new_job) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other, L"/in/job.ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other, L"/in/job.ps");
         job->id = id;
         job->set_state(state);
-        list.add_and_checkout(job);
-        return job;
+        return list.add_and_checkout(std::move(job));
     }
     // A copy of the queued job, or null once it has left the queue.
     std::unique_ptr<Job> queued(int32_t id) { return std::unique_ptr<Job>(list.get(id)); }

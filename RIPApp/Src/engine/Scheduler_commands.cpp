@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,9 +43,9 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
     }
     const int32_t job_id = new_job->id;
     new_job->set_state(job_state::new_job);
-    Job* job = new_job.release();
+    Job* job = nullptr;
     try {
-        list->add_and_checkout(job);
+        job = list->add_and_checkout(std::move(new_job));
     } catch (const osl_exception& e) {
         log_error_line(L"Spooled job " + std::to_wstring(job_id) + L" failed - " + e.what());
         wake_stream(source);

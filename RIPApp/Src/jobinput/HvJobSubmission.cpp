@@ -134,7 +134,7 @@ void HvJobSubmission::submit(int32_t* job_id, const wchar_t* path, bool delete_a
         // A job the list file does not hold is not queued: a restart would
         // not find it, and the plug-in would have let its file go.
         const std::wstring name = job->job_name;
-        if (!list->add_stored(job.release())) {
+        if (!list->add_stored(std::move(job))) {
             log_error_line(L"Job " + std::to_wstring(id) + L" (" + name +
                            L") was not queued: the job list could not be saved.");
             return;

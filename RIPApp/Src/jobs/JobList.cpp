@@ -68,34 +68,35 @@ bool JobList::save_list() {
     return saver_.save(path_, [this](Archive& archive) { write(archive); });
 }
 
-void JobList::add_and_checkout(Job*& job) {
+Job* JobList::add_and_checkout(std::unique_ptr<Job> job) {
+    Job* copy = nullptr;
     {
         CriticalSectionLock save_guard(save_lock_);
         const int32_t id = job->id;
-        Job* adopted = job;
-        job = nullptr;
-        add(id, adopted);
+        add(id, job.release());
         CriticalSectionLock guard(list_lock_);
         Entry& entry = find_id(id);
         if (entry.checked_out == nullptr) {
             entry.checked_out = new Job(*entry.item);
-            job = entry.checked_out;
+            copy = entry.checked_out;
         }
     }
     save();
+    return copy;
 }
 
-void JobList::add_and_save(Job* job) {
-    add(job->id, job);
+void JobList::add_and_save(std::unique_ptr<Job> job) {
+    const int32_t id = job->id;
+    add(id, job.release());
     save();
 }
 
-bool JobList::add_stored(Job* job) {
+bool JobList::add_stored(std::unique_ptr<Job> job) {
     // Nobody checks the job out before it is on disk, nor after a save that
     // failed, when it leaves the list again.
     CriticalSectionLock save_guard(save_lock_);
     const int32_t id = job->id;
-    add(id, job);
+    add(id, job.release());
     if (save_list())
         return true;
     ListManager<Job>::remove(id, nullptr);

@@ -29,6 +29,7 @@
 #include "jobs/Job.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class JobList : public ListManager<Job>, public ICoreList {
@@ -49,17 +50,17 @@ public:
     // line, so that a full disk is seen.
     void save() override;
 
-    // Adds the job (the list adopts it) at the tail and saves; job becomes a
-    // checked-out copy, or null when somebody checked it out in between. A
+    // Adds the job (the list adopts it) at the tail and saves; the answer is
+    // a checked-out copy, or null when somebody checked it out in between. A
     // duplicate id destroys the job and raises the add error.
-    void add_and_checkout(Job*& job);
+    Job* add_and_checkout(std::unique_ptr<Job> job);
     // ListManager<Job>::add under the job's id, then save.
-    void add_and_save(Job* job);
+    void add_and_save(std::unique_ptr<Job> job);
     // The same for a job whose source goes once it is queued (a hot folder's
     // file): true when the job is on disk. When the save fails the job leaves
     // the list again (it is destroyed; the listeners see it come and go), so
     // that the source is kept, and the answer is false.
-    bool add_stored(Job* job);
+    bool add_stored(std::unique_ptr<Job> job);
     // The id of the first job that records source as the file it was made
     // from, or 0.
     int32_t find_source(const HvFileIdentity& source);

@@ -103,12 +103,12 @@ protected:
         return *view;
     }
     void queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
-        get_the_job_list()->add_and_save(job);
+        get_the_job_list()->add_and_save(std::move(job));
     }
     void wait_for_items(int count) {
         for (int i = 0; i < 100 && view->list().item_count() != count; ++i)

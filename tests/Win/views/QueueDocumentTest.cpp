@@ -83,13 +83,13 @@ protected:
     JobList& list() { return *get_the_job_list(); }
     // A queued job with its name, state and printer.
     void queue(int32_t id, JobState state, int32_t printer_id = 0) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
         job->printer_id = printer_id;
-        list().add_and_save(job);
+        list().add_and_save(std::move(job));
     }
     std::vector<int32_t> row_ids() const {
         std::vector<int32_t> ids;

@@ -58,12 +58,12 @@ protected:
         expect_first_start_lists();
     }
     void queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_name(L"Proof " + std::to_wstring(id));
         job->set_state(state);
-        get_the_job_list()->add_and_save(job);
+        get_the_job_list()->add_and_save(std::move(job));
     }
 
     CHalvion6Doc doc;

@@ -136,12 +136,13 @@ protected:
     }
 
     Job& queue(int32_t id, JobState state) {
-        auto* job = new Job(JobSettings(), 0, Job::source_other,
-                            L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(state);
-        get_the_job_list()->add_and_save(job);
-        return *job;
+        Job& queued = *job;
+        get_the_job_list()->add_and_save(std::move(job));
+        return queued;
     }
     void answer(std::vector<SchedulerJobStatsEntry> entries) {
         auto stats = std::make_unique<SchedulerJobStatsMessage>();
@@ -319,11 +320,11 @@ TEST_F(StatusWindowsTest, TheStripShowsTheSelectedJobsPrinterPanelBesideItsJobPa
          {std::pair{1, press}, std::pair{2, std::wstring(L"Gone Press")}}) {
         JobSettings settings;
         settings.printer_type_name = type;
-        auto* job =
-            new Job(settings, 0, Job::source_other, L"/proofs/job" + std::to_wstring(id) + L".ps");
+        auto job = std::make_unique<Job>(settings, 0, Job::source_other,
+                                         L"/proofs/job" + std::to_wstring(id) + L".ps");
         job->id = id;
         job->set_state(printing);
-        get_the_job_list()->add_and_save(job);
+        get_the_job_list()->add_and_save(std::move(job));
     }
     CItemStatusView strip(doc);
     strip.resize(1000, 90);

@@ -463,7 +463,7 @@ void CJobArchiveDialog::complete_import() {
     if (queued == nullptr)
         return;
     queued->set_user_name(HalvionPrefs::get_user_name());
-    list->add_and_save(queued.release());
+    list->add_and_save(std::move(queued));
 }
 
 void CJobArchiveDialog::destroy_window() {

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <utility>
 
 namespace forms {
 
@@ -312,7 +313,7 @@ bool queue_alignment_form(const PageAlignment& a, const AlignmentFormSource& sou
     job->printer_name = printer.get_name();
     printers->update(printer.get_id(), &printer);
     const int32_t id = job->get_id();
-    jobs->add_and_save(job.release());
+    jobs->add_and_save(std::move(job));
     jobs->move_to_head(id);
     return true;
 }

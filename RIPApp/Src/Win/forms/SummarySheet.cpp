@@ -26,6 +26,7 @@
 
 #include <fstream>
 #include <memory>
+#include <utility>
 
 namespace forms {
 
@@ -130,7 +131,7 @@ int32_t queue_sheet(const std::wstring& path) {
         return 0;
     }
     const int32_t id = job->get_id();
-    jobs->add_and_save(job.release());
+    jobs->add_and_save(std::move(job));
     return id;
 }
 

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
     std::wstring path = chosen;
@@ -76,7 +77,7 @@ void CHalvion6View::submit_file(const std::wstring& chosen, bool dropped) {
         log_missing_list(L"Job List");
         return;
     }
-    jobs->add_and_save(job.release());
+    jobs->add_and_save(std::move(job));
 }
 
 void CHalvion6View::run_print_file() {

@@ -41,7 +41,7 @@ JobLogOutcome queue_copy(std::unique_ptr<Job> copy) {
         return JobLogOutcome::not_queued;
     }
     copy->set_user_name(HalvionPrefs::get_user_name());
-    list->add_and_save(copy.release());
+    list->add_and_save(std::move(copy));
     return JobLogOutcome::queued;
 }
 
