@@ -35,8 +35,8 @@ protected:
 
     // A CMYK job of advanced colour in computing_link, holding the slot, as
     // the Scheduler hands it over.
-    Job* link_job(int32_t colour_mode = 3) {
-        Job* job = checked_out_job(job_id, computing_link);
+    JobCheckout link_job(int32_t colour_mode = 3) {
+        JobCheckout job = checked_out_job(job_id, computing_link);
         job->settings.colour_mode = colour_mode;
         job->settings.cmyk_source = L"Short Run Color";
         job->settings.destination_profile = L"Bond Paper";
@@ -61,7 +61,8 @@ TEST_F(DeviceLinkPipeLineTest, TheJobsChainIsLinkedAndTheJobGoesOnToItsRIP) {
     FakeVekJournal journal(test_support::install_vek_engine(folders.program(), VekEngine::fake));
     const Pipeline pipeline = new_pipeline();
     const PipelineRun run;
-    ASSERT_TRUE(pipeline->start(link_job(), run.destination()));
+    JobCheckout job = link_job();
+    ASSERT_TRUE(pipeline->start(job, run.destination()));
     ASSERT_TRUE(run.wait_for_end());
     EXPECT_EQ(rip_busy_flag.load(), 0);
     EXPECT_NE(
@@ -75,7 +76,8 @@ TEST_F(DeviceLinkPipeLineTest, TheJobsChainIsLinkedAndTheJobGoesOnToItsRIP) {
 TEST_F(DeviceLinkPipeLineTest, AMissingEngineFailsTheStageAndFreesTheSlot) {
     const Pipeline pipeline = new_pipeline();
     const PipelineRun run;
-    ASSERT_TRUE(pipeline->start(link_job(), run.destination()));
+    JobCheckout job = link_job();
+    ASSERT_TRUE(pipeline->start(job, run.destination()));
     ASSERT_TRUE(run.wait_for_end());
     EXPECT_EQ(rip_busy_flag.load(), 0);
     EXPECT_EQ(left_with(*pipeline.get()), failed);
@@ -89,16 +91,17 @@ TEST_F(DeviceLinkPipeLineTest, AMissingEngineFailsTheStageAndFreesTheSlot) {
 TEST_F(DeviceLinkPipeLineTest, AStartWithoutAChainFailsTheJobAndLetsGoOfIt) {
     const Pipeline pipeline = new_pipeline();
     const PipelineRun run;
-    Job* job = link_job(2);
+    JobCheckout job = link_job(2);
     EXPECT_FALSE(pipeline->start(job, run.destination()));
     EXPECT_EQ(pipeline->get_job_id(), 0) << "the job is the caller's again";
+    ASSERT_NE(job, nullptr);
     EXPECT_EQ(job->get_state(), failed);
     EXPECT_EQ(job->message, L"DeviceLinkCalculator initialized with no profiles");
     EXPECT_EQ(rip_busy_flag.load(), 0);
     EXPECT_EQ(new_log_lines(),
               std::vector<std::wstring>{L"Error starting device link calculation : job 5 : "
                                         L"DeviceLinkCalculator initialized with no profiles\t1"});
-    list.checkin(job);
+    list.checkin(std::move(job));
 }
 
 TEST_F(DeviceLinkPipeLineTest, ACancelWhileTheLinkIsMadeDeletesTheJobAndFreesTheSlot) {
@@ -107,7 +110,8 @@ TEST_F(DeviceLinkPipeLineTest, ACancelWhileTheLinkIsMadeDeletesTheJobAndFreesThe
     journal.script(true, -1);
     const Pipeline pipeline = new_pipeline();
     const PipelineRun run;
-    ASSERT_TRUE(pipeline->start(link_job(), run.destination()));
+    JobCheckout job = link_job();
+    ASSERT_TRUE(pipeline->start(job, run.destination()));
     ASSERT_TRUE(journal.wait_until_computing());
     pipeline->cancel();
     ASSERT_TRUE(run.wait_for_end());

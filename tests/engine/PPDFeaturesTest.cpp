@@ -74,13 +74,13 @@ protected:
     Pipeline holding() {
         Pipeline pipeline(new HvObject<OpenRIPPipeLine>(), false);
         pipeline->add_stage(scripted_stage(ScriptedStage::pass_everything));
-        Job* job = checked_out_job(job_id, ripping);
+        JobCheckout job = checked_out_job(job_id, ripping);
         job->settings.set_printer_type_name(press);
         job->settings.set_media(L"NormalBond");
         job->settings.set_page_size(L"Letter");
         job->settings.set_input_slot(L"Tray1");
-        list.update(job_id, job);
-        pipeline->set_job(job);
+        list.update(job);
+        pipeline->set_job(std::move(job));
         return pipeline;
     }
     IPrinterTypeAccess& proof_press() { return *find_loaded_printer_type(press); }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace {
@@ -148,8 +149,8 @@ protected:
 
     // A job of id ready for RIP through the PostScript type, held for preview
     // when it leaves so that it stays in the list.
-    Job* ready_job(int32_t id, const std::function<void(Job&)>& set_up = {}) {
-        Job* job = checked_out_job(id, job_state::waiting_to_rip);
+    JobCheckout ready_job(int32_t id, const std::function<void(Job&)>& set_up = {}) {
+        JobCheckout job = checked_out_job(id, job_state::waiting_to_rip);
         job->rip_type_name = type_name;
         job->settings.set_printer_type_name(L"Proof Press 1");
         job->settings.set_page_size(L"Letter");
@@ -164,12 +165,12 @@ protected:
         pipeline->set_id(static_cast<uint32_t>(job_id) + Scheduler::pipeline_id_offset);
         return pipeline;
     }
-    bool start(HvObject<ScriptedPSPipeLine>& pipeline, Job* job) {
+    bool start(HvObject<ScriptedPSPipeLine>& pipeline, JobCheckout& job) {
         return pipeline.start_rip(job, run.destination());
     }
     // Starts the job and waits for the pipeline's end; the job is still the
     // pipeline's, written back to the list.
-    void run_to_end(HvObject<ScriptedPSPipeLine>& pipeline, Job* job) {
+    void run_to_end(HvObject<ScriptedPSPipeLine>& pipeline, JobCheckout& job) {
         ASSERT_TRUE(start(pipeline, job));
         ASSERT_TRUE(run.wait_for_end());
     }
@@ -278,7 +279,7 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
         ++id;
         InterfacePtr<HvObject<FakePageDevice>> page_device(new HvObject<FakePageDevice>(), false);
         page_device->device_name = "Proof Press 1";
-        Job* job = ready_job(id, [&](Job& j) { c.arrange(*page_device.get(), j); });
+        JobCheckout job = ready_job(id, [&](Job& j) { c.arrange(*page_device.get(), j); });
         test_support::PipelineRun own_run;
         auto pipeline = new_pipeline(id);
         pipeline->processor = reporting(InterfacePtr<IHvPSPageDevice>(page_device.get()));
@@ -301,7 +302,7 @@ TEST_F(PSPipeLineTest, TheFirstPageDeviceReportBuildsTheBackEndFromWhatThePostSc
 }
 
 TEST_F(PSPipeLineTest, ASecondPageDeviceReportIsIgnoredOnceTheBackEndStarted) {
-    Job* job = ready_job(1);
+    JobCheckout job = ready_job(1);
     auto pipeline = new_pipeline(1);
     pipeline->processor = reporting(InterfacePtr<IHvPSPageDevice>(device.get()), 2);
     run_to_end(*pipeline.get(), job);
@@ -334,7 +335,7 @@ TEST_F(PSPipeLineTest, AJobThatCannotTakeABackEndFailsWithTheBackEndStartError) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ++id;
-        Job* job = ready_job(id);
+        JobCheckout job = ready_job(id);
         test_support::PipelineRun own_run;
         auto pipeline = new_pipeline(id);
         InterfacePtr<HvObject<FakePageDevice>> page_device(new HvObject<FakePageDevice>(), false);
@@ -369,7 +370,7 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt
     // The processor is busy inside the interpreter: the cancel interrupts it.
     {
         Gate gate;
-        Job* job = ready_job(1);
+        JobCheckout job = ready_job(1);
         auto pipeline = new_pipeline(1);
         pipeline->processor = [held = pipeline->processor_held(),
                                busy = scripts::block_until_released(gate)](ScriptedStage& stage) {
@@ -393,7 +394,7 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt
     {
         test_support::PipelineRun own_run;
         Gate gate;
-        Job* job = ready_job(3);
+        JobCheckout job = ready_job(3);
         auto pipeline = new_pipeline(3);
         pipeline->processor = scripts::block_until_released(gate);
         ASSERT_TRUE(pipeline->start_rip(job, own_run.destination()));
@@ -409,7 +410,7 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt
     // is not interrupted.
     {
         test_support::PipelineRun own_run;
-        Job* job = ready_job(2);
+        JobCheckout job = ready_job(2);
         auto pipeline = new_pipeline(2);
         pipeline->processor = ScriptedStage::pass_everything;
         ASSERT_TRUE(pipeline->start_rip(job, own_run.destination()));
@@ -424,7 +425,7 @@ TEST_F(PSPipeLineTest, AHaltInterruptsTheInterpreterOnlyWhileTheProcessorHoldsIt
 
 TEST_F(PSPipeLineTest, TheStatusFollowsTheProcessorAndIsCompleteOnceItIsReleased) {
     Gate gate;
-    Job* job = ready_job(1, [](Job& j) { j.page_count = 3; });
+    JobCheckout job = ready_job(1, [](Job& j) { j.page_count = 3; });
     auto pipeline = new_pipeline(1);
     pipeline->processor = [&gate](ScriptedStage& stage) {
         stage.set_progress(3, 4);
@@ -470,7 +471,7 @@ TEST_F(PSPipeLineTest, TheInterpretersFrameAreaIsBusyUntilItsLastHolderLetsGo) {
     StdPSMemory& memory = g_ps_environment->memory();
     ASSERT_TRUE(memory.AllocateRasterBuffer(16, 1, 4096)) << "the whole page fits: frame mode";
 
-    Job* job = ready_job(1);
+    JobCheckout job = ready_job(1);
     auto pipeline = new_pipeline(1);
     pipeline->processor = reporting(InterfacePtr<IHvPSPageDevice>(device.get()), 1, true);
     run_to_end(*pipeline.get(), job);
@@ -601,6 +602,52 @@ TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {
         log.expect_error_line(L"Error starting RIP processing : job " + std::to_wstring(id) +
                               L" : " + c.text);
     }
+}
+
+// A listener that cannot take the first change of one job, as a listener out
+// of memory could not: the list's write-back of that change fails.
+class RefusingListener : public IMessageDest {
+public:
+    explicit RefusingListener(int32_t job_id) : job_id_(job_id) {}
+    void put(Message* message) override {
+        const std::unique_ptr<Message> owned(message);
+        const auto* change = dynamic_cast<const JobList::ChangeItemMessage*>(message);
+        if (change != nullptr && change->get_item_id() == job_id_ && !refused_) {
+            refused_ = true;
+            throw std::bad_alloc();
+        }
+    }
+    void put_flush(Message* message) override { put(message); }
+    void* find_interface(const char* const& name) {
+        if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))
+            return static_cast<IMessageDest*>(this);
+        return nullptr;
+    }
+
+private:
+    const int32_t job_id_;
+    bool refused_ = false;
+};
+
+// The start fails after the pipeline took the job, and so does the failure's
+// write-back: the job is the pass's again once the pipeline has gone, and the
+// pass gives it the failed state and the text of what left the start (a write
+// to the job inside the freed pipeline would abort the sanitised build).
+TEST_F(RIPStartTest, AStartWhoseFailureCannotBeWrittenBackLeavesTheJobToThePass) {
+    ScriptedPostScriptType refusing(
+        L"Refusing", []() -> InterfacePtr<IPoG> { throw osl_runtime_error(L"no source to read"); });
+    refusing.answer = [] { return false; };
+    InterfacePtr<HvObject<RefusingListener>> listener(new HvObject<RefusingListener>(7), false);
+    list.add_listener(static_cast<IMessageDest*>(listener.get()));
+    queue(7, L"Refusing");
+    tickle();
+    list.remove_listeners();
+    const auto job = std::unique_ptr<Job>(list.get(7));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->get_state(), job_state::failed);
+    EXPECT_EQ(job->message, L"std::bad_alloc");
+    log.expect_error_line(L"Error starting RIP processing : job 7 : no source to read");
+    log.expect_error_line(L"Error starting RIP processing : job 7 : std::bad_alloc");
 }
 
 } // namespace

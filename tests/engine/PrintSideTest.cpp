@@ -44,6 +44,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -162,8 +163,8 @@ protected:
         return id;
     }
     // A job of the test type in state, Plain Letter, printed in order,
-    // queued and checked out; the copy is the caller's.
-    Job* job_in(JobState state, const std::function<void(Job&)>& set_up = {}) {
+    // queued and checked out; the handle is the caller's.
+    JobCheckout job_in(JobState state, const std::function<void(Job&)>& set_up = {}) {
         auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other, L"/proofs/job.ps");
         job->id = ++last_id;
         job->settings.printer_type_name = L"Test Press";
@@ -252,24 +253,24 @@ TEST_F(PrintSideTest, ThePageDevicesMediaPositionNamesTheTrayWhoseCodeSetsIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Job* job =
+        JobCheckout job =
             job_in(job_state::ripping, [&](Job& j) { j.settings.set_input_slot(c.settings_slot); });
         take_page_device_tray(*job, c.device_position);
         EXPECT_EQ(job->settings.input_slot, c.slot);
         EXPECT_EQ(job->output_index, c.position);
-        jobs.undo_checkout(job->id, job);
+        jobs.undo_checkout(std::move(job));
     }
 }
 
 TEST_F(PrintSideTest, NoPrinterIsChosenWhilePrintingIsSwitchedOff) {
     install_press();
     printers.set_printing_enabled(false);
-    Job* job = job_in(waiting_to_print, [](Job& j) { j.message = L"as it was"; });
+    JobCheckout job = job_in(waiting_to_print, [](Job& j) { j.message = L"as it was"; });
     const Choice choice = choose(*job, no_tray);
     EXPECT_EQ(choice.printer, 0);
     EXPECT_FALSE(choice.changed);
     EXPECT_EQ(job->message, L"as it was");
-    jobs.checkin(job);
+    jobs.checkin(std::move(job));
 }
 
 TEST_F(PrintSideTest, TheFirstFreeUsablePrinterOfTheTypeIsChosen) {
@@ -323,7 +324,7 @@ TEST_F(PrintSideTest, TheFirstFreeUsablePrinterOfTheTypeIsChosen) {
             p.set_slot_media_type(L"Manual", L"Commercial");
             p.set_slot_page_size(L"Manual", L"A4");
         });
-        Job* job = job_in(ripping_wants_printer, c.job);
+        JobCheckout job = job_in(ripping_wants_printer, c.job);
         const Choice choice = choose(*job, c.position);
         // The second press holds nothing of the last case either.
         const bool tray_search_fails = c.position == no_tray && !c.first_chosen;
@@ -331,7 +332,7 @@ TEST_F(PrintSideTest, TheFirstFreeUsablePrinterOfTheTypeIsChosen) {
         EXPECT_EQ(choice.position, c.position_after);
         EXPECT_TRUE(is_free(first));
         EXPECT_TRUE(is_free(second));
-        jobs.checkin(job);
+        jobs.checkin(std::move(job));
     }
 }
 
@@ -339,10 +340,10 @@ TEST_F(PrintSideTest, APrinterCheckedOutElsewhereIsPassedOver) {
     const int32_t first = install_press();
     const int32_t second = install_press();
     Printer* held = printers.checkout(first);
-    Job* job = job_in(ripping_wants_printer);
+    JobCheckout job = job_in(ripping_wants_printer);
     EXPECT_EQ(choose(*job, 0).printer, second);
     printers.undo_checkout(first, held);
-    jobs.checkin(job);
+    jobs.checkin(std::move(job));
 }
 
 TEST_F(PrintSideTest, ReversedOrCollatedJobsPrintOnlyOnceCompletelyRIPed) {
@@ -370,16 +371,17 @@ TEST_F(PrintSideTest, ReversedOrCollatedJobsPrintOnlyOnceCompletelyRIPed) {
     const int32_t press = install_press();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Job* job = job_in(c.state, c.set_up);
+        JobCheckout job = job_in(c.state, c.set_up);
         EXPECT_EQ(choose(*job, 0).printer, c.chosen ? press : 0);
         EXPECT_TRUE(is_free(press));
-        jobs.checkin(job);
+        jobs.checkin(std::move(job));
     }
 }
 
 TEST_F(PrintSideTest, AJobWhosePaperNoTrayHoldsIsToldOnceAndTheTextGoesWithTheReason) {
     const int32_t press = install_press();
-    Job* job = job_in(waiting_to_print, [](Job& j) { j.settings.media_type = L"Commercial"; });
+    JobCheckout job =
+        job_in(waiting_to_print, [](Job& j) { j.settings.media_type = L"Commercial"; });
     const std::wstring said = format_text2(883, type->get_media_type_text(L"Commercial"),
                                            type->get_page_size_text(L"Letter"));
 
@@ -410,14 +412,15 @@ TEST_F(PrintSideTest, AJobWhosePaperNoTrayHoldsIsToldOnceAndTheTextGoesWithTheRe
     EXPECT_EQ(job->message, format_text3(884, type->get_media_type_text(L"Commercial"),
                                          type->get_page_size_text(L"Letter"),
                                          type->get_input_slot_text(L"Tray2")));
-    jobs.checkin(job);
+    jobs.checkin(std::move(job));
 }
 
 TEST_F(PrintSideTest, AnOutOfDateCalibrationStopsTheSearchEvenWhenAnotherPrinterWouldServe) {
     page_type->features[has_calibration] = 1;
     const int32_t first = install_press();
     const int32_t second = install_press();
-    Job* job = job_in(waiting_to_print, [](Job& j) { j.settings.require_calibration = true; });
+    JobCheckout job =
+        job_in(waiting_to_print, [](Job& j) { j.settings.require_calibration = true; });
     const Choice choice = choose(*job, 0);
     EXPECT_EQ(choice.printer, 0);
     EXPECT_TRUE(choice.changed);
@@ -434,7 +437,7 @@ TEST_F(PrintSideTest, AnOutOfDateCalibrationStopsTheSearchEvenWhenAnotherPrinter
     job->settings.require_calibration = false;
     EXPECT_EQ(choose(*job, 0).printer, first);
     EXPECT_EQ(job->message, L"");
-    jobs.checkin(job);
+    jobs.checkin(std::move(job));
 }
 
 // Printing while the job is RIP'ed: the answer to the printer request appends
@@ -480,7 +483,7 @@ TEST_F(PrintSideTest, AJobPrintsWhileRIPedWhenItsTrayIsKnownElseAfterwards) {
                     stage.send_down(new JobEndMessage(stage.get_id(), true));
                 });
             }};
-        Job* job = job_in(waiting_to_rip, [&](Job& j) {
+        JobCheckout job = job_in(waiting_to_rip, [&](Job& j) {
             j.rip_type_name = L"Scripted Input";
             j.output_index = c.media_position;
             j.settings.input_slot = c.input_slot;
@@ -541,7 +544,7 @@ protected:
 
     // Starts a print pipeline for the job on the press; the pipeline and
     // whether it started.
-    bool start(Job* job, int32_t position) {
+    bool start(JobCheckout& job, int32_t position) {
         pipeline = InterfacePtr<HvObject<PrintPipeLine>>(new HvObject<PrintPipeLine>(), false);
         pipeline->set_id(static_cast<uint32_t>(job->id) + Scheduler::pipeline_id_offset);
         Printer* printer = printers.checkout(press);
@@ -566,7 +569,7 @@ protected:
     InterfacePtr<IMessageDest> reports_dest() {
         return InterfacePtr<IMessageDest>(static_cast<IMessageDest*>(reports.get()));
     }
-    Job* printable_job(const std::function<void(Job&)>& set_up = {}) {
+    JobCheckout printable_job(const std::function<void(Job&)>& set_up = {}) {
         return job_in(waiting_to_print, [&](Job& j) {
             j.add_file(page_file(j.id, 1), {});
             j.page_count = 1;
@@ -589,7 +592,7 @@ TEST_F(PrintPipeLineTest, TheOutputNameIsTheTrayOrManual) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.begin);
         reports = InterfacePtr<HvObject<CollectingSink>>(new HvObject<CollectingSink>(), false);
-        Job* job = printable_job();
+        JobCheckout job = printable_job();
         const int32_t id = job->id;
         ASSERT_TRUE(start(job, c.position));
         ASSERT_TRUE(finish());
@@ -608,7 +611,7 @@ TEST_F(PrintPipeLineTest, AnUnsupportedTypeJobPrintsItsSpoolFileAndArchivesItAsT
     const std::filesystem::path archives = program.path() / "archives";
     std::filesystem::create_directories(archives);
     const std::wstring spool = page_file(42, 7);
-    Job* job = printable_job([&](Job& j) {
+    JobCheckout job = printable_job([&](Job& j) {
         j.files.clear();
         j.set_rip_data(unsupported.create_rip_data());
         j.spool_path = spool;
@@ -635,7 +638,7 @@ TEST_F(PrintPipeLineTest, AnUnsupportedTypeJobPrintsItsSpoolFileAndArchivesItAsT
 
 TEST_F(PrintPipeLineTest, AHaltStopsThePageOutputFirst) {
     page_type->gate.closed = true;
-    Job* job = printable_job();
+    JobCheckout job = printable_job();
     ASSERT_TRUE(start(job, 0));
     ASSERT_TRUE(page_type->gate.wait_until_reached());
     pipeline->halt(false);
@@ -650,21 +653,23 @@ TEST_F(PrintPipeLineTest, AHaltStopsThePageOutputFirst) {
 
 TEST_F(PrintPipeLineTest, WhileItPrintsThePrinterNamesTheJobAndTheJobThePrinter) {
     page_type->gate.closed = true;
-    Job* job = printable_job();
+    JobCheckout job = printable_job();
     const int32_t id = job->id;
+    // The pipeline's copy from the start on; the gate keeps it still.
+    const Job* const printing = job.get();
     const std::wstring name = std::unique_ptr<Printer>(printers.get_copy(press))->get_name();
     ASSERT_TRUE(start(job, 0));
     ASSERT_TRUE(page_type->gate.wait_until_reached());
     EXPECT_EQ(printers.get_printer_job_id(press), id);
-    EXPECT_EQ(job->printer_id, press);
-    EXPECT_EQ(job->printer_name, name);
+    EXPECT_EQ(printing->printer_id, press);
+    EXPECT_EQ(printing->printer_name, name);
     page_type->gate.open();
     ASSERT_TRUE(finish());
     EXPECT_EQ(printers.get_printer_job_id(press), 0) << "idle again";
 }
 
 TEST_F(PrintPipeLineTest, WithoutAPrinterNothingStarts) {
-    Job* job = printable_job();
+    JobCheckout job = printable_job();
     pipeline = InterfacePtr<HvObject<PrintPipeLine>>(new HvObject<PrintPipeLine>(), false);
     EXPECT_FALSE(pipeline->start_print_processing(job, nullptr, 0, reports_dest()));
     EXPECT_EQ(pipeline->get_job_id(), 0);
@@ -672,7 +677,7 @@ TEST_F(PrintPipeLineTest, WithoutAPrinterNothingStarts) {
     pipeline->halt(true);
     pipeline = {};
     EXPECT_EQ(job->get_state(), waiting_to_print);
-    jobs.checkin(job);
+    jobs.checkin(std::move(job));
 }
 
 // The Scheduler's print start, driven by its tickle pass.
@@ -689,14 +694,14 @@ protected:
     }
     void tickle() { ASSERT_TRUE(test_support::tickle_scheduler()); }
     int32_t queue_printable(const std::function<void(Job&)>& set_up = {}) {
-        Job* job = job_in(waiting_to_print, [&](Job& j) {
+        JobCheckout job = job_in(waiting_to_print, [&](Job& j) {
             j.add_file(page_file(j.id, 1), {});
             j.page_count = 1;
             if (set_up)
                 set_up(j);
         });
         const int32_t id = job->id;
-        jobs.checkin(job);
+        jobs.checkin(std::move(job));
         return id;
     }
     std::unique_ptr<Job> queued(int32_t id) { return std::unique_ptr<Job>(jobs.get(id)); }

@@ -86,8 +86,8 @@ protected:
     // A job of the simple press on its plain paper, whose basic colour path
     // links through a CMYK device link; checked out for the pipeline, and a
     // new one for each case, since every job stays in the list.
-    Job* chain_job(int32_t colour = cmyk) {
-        Job* job = checked_out_job(next_id++);
+    JobCheckout chain_job(int32_t colour = cmyk) {
+        JobCheckout job = checked_out_job(next_id++);
         JobSettings& s = job->settings;
         s.printer_type_name = L"Simple Press";
         s.media_type = L"NormalBond";
@@ -96,9 +96,9 @@ protected:
         job->rip_kind = colour;
         return job;
     }
-    Pipeline pipeline_for(Job* job) {
+    Pipeline pipeline_for(JobCheckout job) {
         Pipeline pipeline(new HvObject<ChainPipeLine>(), false);
-        pipeline->set_job(job);
+        pipeline->set_job(std::move(job));
         return pipeline;
     }
     // The conversion file of the simple press for its Bond media class: a
@@ -260,9 +260,9 @@ TEST_F(RIPStageChainTest, StagesFollowTheSettingsAndThePressFeatures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         press.set_feature(HvDefaultSharpening, 0);
-        Job* job = chain_job();
+        JobCheckout job = chain_job();
         c.set(job->settings, press);
-        Pipeline pipeline = pipeline_for(job);
+        Pipeline pipeline = pipeline_for(std::move(job));
         pipeline->build_rip_chain(c.separations, c.path == frames,
                                   c.path == frame_buffer ? std::make_shared<FrameBuffer>(64)
                                                          : nullptr);
@@ -280,7 +280,7 @@ TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource
         L"Scripted Input", [&gate] {
             return test_support::scripted_stage(test_support::scripts::block_until_released(gate));
         }};
-    Job* job = chain_job();
+    JobCheckout job = chain_job();
     job->rip_type_name = L"Scripted Input";
     job->set_state(job_state::waiting_to_rip);
     job->settings.sharpness = 2;
@@ -303,9 +303,9 @@ TEST_F(RIPStageChainTest, AJobNoInterpreterRendersGetsTheLineChainAfterItsSource
 // text 469 for the press and the media class.
 TEST_F(RIPStageChainTest, AnRGBJobWithoutSourceNeedsTheConversionFile) {
     const auto rgb_without_source = [this] {
-        Job* job = chain_job(rgb);
+        JobCheckout job = chain_job(rgb);
         job->settings.rgb_source.clear();
-        return pipeline_for(job);
+        return pipeline_for(std::move(job));
     };
     for (const bool separations : {true, false}) {
         SCOPED_TRACE(separations ? "separated lines" : "frames of plates");
@@ -409,10 +409,10 @@ TEST_F(RIPStageChainTest, LinkProfilesByColourModeAndColourType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Job* job = chain_job(c.colour);
+        JobCheckout job = chain_job(c.colour);
         job->settings.colour_mode = c.mode;
         c.set(job->settings);
-        Pipeline pipeline = pipeline_for(job);
+        Pipeline pipeline = pipeline_for(std::move(job));
         std::vector<std::wstring> profiles = {L"stale"};
         int32_t option = -1;
         std::wstring adjustment = L"stale";
@@ -433,13 +433,13 @@ TEST_F(RIPStageChainTest, AnAdvancedColourPathSeparatesFramesThroughTheEngine) {
     colour_stage_test::ScopedComplementEngine engine;
     for (const bool recombined : {true, false}) {
         SCOPED_TRACE(recombined ? "recombined" : "linked");
-        Job* job = chain_job();
+        JobCheckout job = chain_job();
         JobSettings& s = job->settings;
         s.colour_mode = advanced_colour_mode;
         s.recombine_separations = recombined;
         s.cmyk_source = L"Source";
         s.destination_profile = L"Paper";
-        Pipeline pipeline = pipeline_for(job);
+        Pipeline pipeline = pipeline_for(std::move(job));
         pipeline->build_rip_chain(true, true, nullptr);
         EXPECT_EQ(
             pipeline->stage_classes(),
@@ -493,9 +493,9 @@ TEST_F(RIPStageChainTest, PagesAreWrittenAsFilesWhenThePressOrTheJobAsksForThem)
         press.set_feature(HvSupportsLineByLine, 1);
         for (const auto& [id, value] : c.features)
             press.set_feature(id, value);
-        Job* job = chain_job();
+        JobCheckout job = chain_job();
         c.set(job->settings);
-        EXPECT_EQ(pipeline_for(job)->needs_raster_stage(c.direct), c.expected);
+        EXPECT_EQ(pipeline_for(std::move(job))->needs_raster_stage(c.direct), c.expected);
     }
 }
 
@@ -514,18 +514,19 @@ TEST_F(RIPStageChainTest, ThePageWriterStoresTheJobsDescription) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test_support::TempFolder out;
-        Job* job = chain_job(c.colour);
-        JobSettings& s = job->settings;
+        JobCheckout held = chain_job(c.colour);
+        Job& job = *held;
+        JobSettings& s = job.settings;
         s.copies = 3;
         s.cmyk_link_description = L"The link";
         s.gray_adjustment = L"Adjustments/Warm K";
-        Pipeline pipeline = pipeline_for(job);
+        Pipeline pipeline = pipeline_for(std::move(held));
 
         InterfacePtr<HvObject<HVFWriter>> writer(new HvObject<HVFWriter>(), false);
-        writer->init(HvJobInfo::create(*job).get(), test_support::wide(out.path()), false, false);
+        writer->init(HvJobInfo::create(job).get(), test_support::wide(out.path()), false, false);
         pipeline->describe_job_for_hvf(*writer.get(), s);
         hvf_test::StageRun run;
-        run.feed(new JobBeginMessage(1, job->id, L"job"));
+        run.feed(new JobBeginMessage(1, job.id, L"job"));
         run.feed(hvf_test::page_begin(2, 1, 300.0, 1, 1));
         run.feed(hvf_test::gray_line({0, 0}));
         run.feed(new PageEndMessage(1));
@@ -533,7 +534,7 @@ TEST_F(RIPStageChainTest, ThePageWriterStoresTheJobsDescription) {
         run.run(*writer.get());
         ASSERT_EQ(run.failure(), L"");
 
-        std::string name = std::to_string(job->id);
+        std::string name = std::to_string(job.id);
         name.insert(0, 8 - name.size(), '0');
         const std::wstring file = test_support::wide(out.path() / (name + " 001.hvf"));
         {

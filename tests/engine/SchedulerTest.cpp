@@ -430,10 +430,10 @@ TEST_F(SchedulerTest, ASourceThatCannotStartFreesItsSlotAtOnce) {
     wait_until([&] { return in_state(43, job_state::failed); });
     const auto stats = job_stats();
     ASSERT_NE(stats, nullptr);
-    Job* copy = list.checkout(43);
+    JobCheckout copy = list.checkout(43);
     ASSERT_NE(copy, nullptr) << "checked back in";
     EXPECT_EQ(copy->message, L"the stage's thread could not be started");
-    list.undo_checkout(43, copy);
+    list.undo_checkout(std::move(copy));
     EXPECT_TRUE(stats->entries().empty()) << "no pipeline is registered";
     log.expect_error_line(L"RIP pipeline error : job 43 : in test_support::ScriptedStage : "
                           L"the stage's thread could not be started");
@@ -498,6 +498,57 @@ TEST_F(SchedulerTest, NotesReachAQueuedJobOnceOrTheSystemLog) {
     EXPECT_EQ(queued(32)->notes, std::vector<std::wstring>{L"Low toner"});
     EXPECT_EQ(queued(32)->message, L"Paper jam");
     EXPECT_EQ(new_log_lines().back(), format_text2(880, L"0", L"For nobody") + L"\t1");
+}
+
+namespace {
+
+// Takes the job out of the list the moment its first change is announced, as
+// a removal between a holder's check-out and its check-in would: the copy
+// stays checked out, its item and entry go.
+class RemovingListener : public IMessageDest {
+public:
+    RemovingListener(JobList& list, int32_t job_id) : list_(list), job_id_(job_id) {}
+    void put(Message* message) override {
+        const std::unique_ptr<Message> owned(message);
+        const auto* change = dynamic_cast<const JobList::ChangeItemMessage*>(message);
+        if (change == nullptr || change->get_item_id() != job_id_ || removed_)
+            return;
+        removed_ = true;
+        delete list_.find_id(job_id_).item;
+        list_.erase_id(job_id_);
+    }
+    void put_flush(Message* message) override { put(message); }
+    void* find_interface(const char* const& name) {
+        if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))
+            return static_cast<IMessageDest*>(this);
+        return nullptr;
+    }
+
+private:
+    JobList& list_;
+    const int32_t job_id_;
+    bool removed_ = false;
+};
+
+} // namespace
+
+// The note's check-in fails once the job has gone: the copy the handler held
+// is given back once (a second free would abort the sanitised build) and the
+// note goes to the system log.
+TEST_F(SchedulerTest, ANoteForAJobThatWentWhileItWasHeldGoesToTheSystemLog) {
+    Job job(JobSettings(), 0, Job::source_other, L"/in/leaving.ps");
+    job.id = 33;
+    job.set_state(job_state::held);
+    list.add_and_save(std::make_unique<Job>(job));
+    InterfacePtr<HvObject<RemovingListener>> remover(new HvObject<RemovingListener>(list, 33),
+                                                     false);
+    list.add_listener(static_cast<IMessageDest*>(remover.get()));
+    post_to_scheduler(new AddJobWarningMessage(L"Low toner", 33, 0));
+    EXPECT_TRUE(tickle_answered());
+    list.remove_listeners();
+    EXPECT_TRUE(gone(33));
+    EXPECT_EQ(new_log_lines(),
+              std::vector<std::wstring>{format_text2(880, L"33", L"Low toner") + L"\t1"});
 }
 
 TEST_F(SchedulerTest, AFatalInterpreterErrorGoesToTheUserInterface) {

@@ -61,8 +61,8 @@ const std::wstring type_name = L"Scripted Input";
 class StdRIPPipeLineTest : public EngineFixture {
 protected:
     // A job of the scripted input type, checked out.
-    Job* rip_job(JobState state = waiting_to_rip) {
-        Job* job = checked_out_job(job_id, state);
+    JobCheckout rip_job(JobState state = waiting_to_rip) {
+        JobCheckout job = checked_out_job(job_id, state);
         job->rip_type_name = type_name;
         return job;
     }
@@ -207,7 +207,8 @@ TEST_F(StdRIPPipeLineTest, ACancelWhileAStageBlocksWinsOverTheStageEnd) {
     };
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
-    ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+    JobCheckout job = rip_job();
+    ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
     EXPECT_EQ(queued(job_id)->get_state(), ripping_wants_printer);
     EXPECT_EQ(queued(job_id)->rip_started, test_support::engine_fixed_now);
     ASSERT_TRUE(gate.wait_entered());
@@ -226,7 +227,8 @@ TEST_F(StdRIPPipeLineTest, CancelsRacingTheEndOfAPipelineAlwaysCancel) {
     for (int round = 0; round < 20; ++round) {
         Pipeline pipeline = new_pipeline();
         PipelineRun run;
-        ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+        JobCheckout job = rip_job();
+        ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
         pipeline->cancel();
         ASSERT_TRUE(run.wait_for_end());
         EXPECT_EQ(pipeline->get_next_state(), deleted) << "round " << round;
@@ -239,7 +241,8 @@ TEST_F(StdRIPPipeLineTest, AJobWithoutPagesLeavesFinishedAndAHoldAfterTheEndHold
         SCOPED_TRACE(hold_after_end ? "held after its end" : "left alone");
         Pipeline pipeline = new_pipeline();
         PipelineRun run;
-        ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+        JobCheckout job = rip_job();
+        ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
         ASSERT_TRUE(run.wait_for_end());
         if (hold_after_end) {
             pipeline->hold();
@@ -278,7 +281,8 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
         };
         Pipeline pipeline = new_pipeline();
         PipelineRun run;
-        ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+        JobCheckout job = rip_job();
+        ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
         ASSERT_TRUE(run.wait_for_end());
         const std::wstring shown =
             *c.text != L'\0' ? c.text : L"unhandled exception : no error string";
@@ -294,16 +298,17 @@ TEST_F(StdRIPPipeLineTest, AStageFailureIsAReportedRIPError) {
 
 TEST_F(StdRIPPipeLineTest, AnUnknownInputTypeFailsTheStartAndLeavesTheJobWithTheCaller) {
     Pipeline pipeline = new_pipeline();
-    Job* job = checked_out_job(job_id, waiting_to_rip);
+    JobCheckout job = checked_out_job(job_id, waiting_to_rip);
     job->rip_type_name = L"Not Installed";
     EXPECT_FALSE(pipeline->start_rip(job, {}));
+    ASSERT_NE(job, nullptr) << "the caller's again";
     EXPECT_EQ(job->get_state(), failed);
     EXPECT_EQ(pipeline->get_job_id(), 0) << "the pipeline let go of it";
     EXPECT_EQ(new_log_lines(),
               (std::vector<std::wstring>{
                   L"Error starting RIP processing : job 5 : "
                   L"StdRIPPipeLine::start_job: the job's input type is not installed.\t1"}));
-    list.checkin(job);
+    list.checkin(std::move(job));
 }
 
 // Warnings and errors for the pipeline's job change it at once; others go to
@@ -384,7 +389,8 @@ TEST_F(StdRIPPipeLineTest, TheFirstPageAsksForThePrinterOnceAndTheAnswerEndsTheP
     };
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
-    ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+    JobCheckout job = rip_job();
+    ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
     ASSERT_NE(run.reports().wait_for<PipeLineNeedsPrinter>(), nullptr);
     EXPECT_FALSE(run.wait_for_end(200))
         << "kept open while the printer request waits for its answer";
@@ -411,7 +417,8 @@ TEST_F(StdRIPPipeLineTest, AFullSchedulerQueueNeverHoldsThePipelinesLock) {
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
     run.reports().block_puts(true);
-    ASSERT_TRUE(pipeline->start_rip(rip_job(), run.destination()));
+    JobCheckout job = rip_job();
+    ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
     ASSERT_TRUE(run.reports().wait_for_blocked_put());
 
     auto status = std::async(std::launch::async, [&] {
@@ -444,7 +451,7 @@ TEST_F(StdRIPPipeLineTest, StatusOfARippingJob) {
     };
     Pipeline pipeline = new_pipeline();
     PipelineRun run;
-    Job* job = rip_job();
+    JobCheckout job = rip_job();
     job->page_count = 4;
     job->data_size = (int64_t{1} << 32) + 7;
     ASSERT_TRUE(pipeline->start_rip(job, run.destination()));

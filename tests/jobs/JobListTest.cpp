@@ -108,20 +108,20 @@ TEST_F(JobListTest, FirstStartFindsNoFileAndAnEmptyQueueSavesACountOfZero) {
 TEST_F(JobListTest, EveryChangeIsInTheListFileWhenTheCallReturns) {
     list.add_and_save(job(1));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}}));
-    Job* checked_out = list.add_and_checkout(job(2));
+    JobCheckout checked_out = list.add_and_checkout(job(2));
     ASSERT_NE(checked_out, nullptr);
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, job_state::new_job}}));
 
     checked_out->set_state(waiting_to_rip);
-    list.checkin(checked_out);
+    list.checkin(std::move(checked_out));
     EXPECT_EQ(reloaded(), (Queue{{1, job_state::new_job}, {2, waiting_to_rip}}));
 
     list.move_to_head(2);
     EXPECT_EQ(reloaded(), (Queue{{2, waiting_to_rip}, {1, job_state::new_job}}));
 
-    Job* done = list.checkout(1);
+    JobCheckout done = list.checkout(1);
     done->set_state(job_state::done);
-    list.checkin(done);
+    list.checkin(std::move(done));
     EXPECT_EQ(reloaded(), (Queue{{2, waiting_to_rip}}));
 
     list.delete_job(2);
@@ -216,9 +216,9 @@ TEST_F(JobListTest, JobsThatBroughtDataOrPrintedAreLoggedAsTheyLeave) {
         queued->printed_count = c.printed;
         list.add_and_save(std::move(queued));
         const size_t logged_before = job_log.ids().size();
-        Job* leaving = list.checkout(id);
+        JobCheckout leaving = list.checkout(id);
         ASSERT_NE(leaving, nullptr);
-        EXPECT_TRUE(list.remove(leaving));
+        EXPECT_TRUE(list.remove(std::move(leaving)));
         EXPECT_EQ(job_log.ids().size() - logged_before, c.logged ? 1u : 0u);
     }
     EXPECT_EQ(job_log.ids(), (Ids{2, 3}));
@@ -336,51 +336,58 @@ TEST_F(JobListTest, AJobFiledUnderAnotherIdIsQueuedUnderItsOwn) {
     other.load(path());
     EXPECT_EQ(other.get_order(), Ids{101});
     log.expect_error_line(format_text3(0x70020, path(), L"101", L"154"));
-    Job* copy = other.checkout(101);
+    JobCheckout copy = other.checkout(101);
     ASSERT_NE(copy, nullptr);
     copy->set_state(waiting_to_rip);
-    other.checkin(copy);
+    other.checkin(std::move(copy));
     other.delete_job(101);
     EXPECT_TRUE(other.get_order().empty()) << "delete found the job";
 }
 
 TEST_F(JobListTest, ASecondCheckoutGetsNothingAndFindGivesAReadOnlyCopy) {
     list.add_and_save(job(1));
-    std::unique_ptr<Job> copy(list.checkout(1));
+    JobCheckout copy = list.checkout(1);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(list.checkout(1), nullptr);
-    bool read_only = false;
-    std::unique_ptr<Job> plain(list.find(1, read_only));
-    ASSERT_NE(plain, nullptr);
-    EXPECT_TRUE(read_only);
+    FoundJob plain = list.find(1);
+    ASSERT_NE(plain.get(), nullptr);
+    EXPECT_FALSE(plain.checked_out) << "read-only";
     EXPECT_NE(plain.get(), copy.get());
-    Job* held = copy.release();
-    list.undo_checkout(1, held);
-    std::unique_ptr<Job> again(list.find(1, read_only));
-    EXPECT_FALSE(read_only);
-    held = again.release();
-    list.checkin(held);
+    list.undo_checkout(std::move(copy));
+    FoundJob again = list.find(1);
+    EXPECT_TRUE(again.checked_out) << "not read-only";
+    list.checkin(std::move(again.checked_out));
     EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkout(9); }),
               L"ListManager<class Job>::find_id - item 9 not found");
 }
 
+// The copy of another list is the stranger a handle can hold: refused, it
+// goes back to its own list, which destroys it.
 TEST_F(JobListTest, CheckingInAnotherCopyRaisesAndDestroysIt) {
     list.add_and_save(job(1));
-    Job* held = list.checkout(1);
-    Job* stranger = list.get(1);
+    JobCheckout held = list.checkout(1);
+    JobList other;
+    other.load(path() + L".other");
+    log.expect_new_list_file(path() + L".other");
+    other.add_and_save(job(1));
+    JobCheckout stranger = other.checkout(1);
     stranger->message = L"not the checked-out copy";
-    // The stranger is destroyed by the list; the leak checker would see it otherwise.
-    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkin(stranger); }),
-              L"ListManager<class Job>::update - invalid udpate, item 1");
+    // The stranger goes back to its own list; the leak checker would see it otherwise.
+    EXPECT_EQ(
+        test_support::expect_error<osl_logic_error>([&] { list.checkin(std::move(stranger)); }),
+        L"ListManager<class Job>::update - invalid udpate, item 1");
     std::unique_ptr<Job> published(list.get(1));
     EXPECT_EQ(published->message, L"");
-    list.checkin(held);
+    EXPECT_NE(other.checkout(1), nullptr) << "the stranger's check-out was undone";
+    EXPECT_EQ(test_support::expect_error<osl_logic_error>([&] { list.checkin(JobCheckout()); }),
+              L"ListManager<class Job>::update - invalid udpate, item 0");
+    list.checkin(std::move(held));
 }
 
 TEST_F(JobListTest, AJobMarkedForRemovalGoesAtCheckin) {
-    Job* j = list.add_and_checkout(job(1));
+    JobCheckout j = list.add_and_checkout(job(1));
     j->remove_on_checkin = true;
-    list.checkin(j);
+    list.checkin(std::move(j));
     EXPECT_TRUE(list.get_order().empty());
     EXPECT_EQ(received(), (Strings{"add 1", "change 1", "remove 1"}));
     EXPECT_TRUE(new_log_lines().empty()) << "a job without data is not logged";
@@ -393,7 +400,7 @@ TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     list.add_and_save(std::move(waiting));
     list.add_and_save(job(2, printer_printing));
     list.add_and_save(job(3, waiting_to_rip));
-    Job* held_elsewhere = list.checkout(3);
+    JobCheckout held_elsewhere = list.checkout(3);
 
     auto* scheduler = new HvObject<MessageQueue>(10);
     set_scheduler_queue(InterfacePtr<IMessageDest>(scheduler));
@@ -413,16 +420,15 @@ TEST_F(JobListTest, DeleteCancelsWhatThePrinterOrSomebodyElseHolds) {
     }
     scheduler->Release();
     EXPECT_EQ(cancelled, (Ids{2, 3}));
-    std::unique_ptr<Job> again(list.checkout(2));
+    JobCheckout again = list.checkout(2);
     EXPECT_NE(again, nullptr) << "the cancelled job's checkout was undone";
-    Job* back = again.release();
-    list.undo_checkout(2, back);
+    list.undo_checkout(std::move(again));
 
     list.delete_job(2);
     EXPECT_EQ(new_log_lines(),
               (std::vector<std::wstring>{L"Initializer Error: \"Scheduler\" pointer is NULL.\t1"}));
     list.delete_job(42); // not queued: nothing happens
-    list.checkin(held_elsewhere);
+    list.checkin(std::move(held_elsewhere));
 }
 
 // The Scheduler as a hold finds the queue: it checks the job out the moment
@@ -433,10 +439,10 @@ public:
     void put(Message* message) override {
         const std::unique_ptr<Message> owned(message);
         if (auto* hold = dynamic_cast<HoldJobMessage*>(message)) {
-            Job* job = list_.checkout(hold->get_job_id());
+            JobCheckout job = list_.checkout(hold->get_job_id());
             took.push_back(job != nullptr);
             if (job != nullptr)
-                list_.undo_checkout(hold->get_job_id(), job);
+                list_.undo_checkout(std::move(job));
         }
     }
     void put_flush(Message* message) override { put(message); }
@@ -462,10 +468,10 @@ TEST_F(JobListTest, AHoldOfAJobBeingProcessedFindsItBackInTheListForTheScheduler
         EXPECT_FALSE(list.hold_or_release(state)) << "the Scheduler changes its state";
         set_scheduler_queue(nullptr);
         EXPECT_EQ(scheduler->took, std::vector<bool>{true});
-        Job* again = list.checkout(state);
+        JobCheckout again = list.checkout(state);
         ASSERT_NE(again, nullptr) << "nothing is left checked out";
         EXPECT_EQ(again->get_state(), state);
-        list.undo_checkout(state, again);
+        list.undo_checkout(std::move(again));
     }
 }
 
@@ -563,21 +569,21 @@ TEST_F(JobListTest, CheckoutsAndSavesFromSeveralThreads) {
         std::atomic<int> copies{0};
         auto take = [&] {
             start.arrive_and_wait();
-            Job* copy = list.checkout(1);
+            JobCheckout copy = list.checkout(1);
             if (copy != nullptr)
                 ++copies;
             tried.arrive_and_wait();
             if (copy != nullptr) {
                 copy->page_count = round;
-                list.checkin(copy);
+                list.checkin(std::move(copy));
             }
         };
         std::thread a(take), b(take);
         std::thread saver([&] {
             start.arrive_and_wait();
-            Job* j = list.add_and_checkout(job(100 + round));
+            JobCheckout j = list.add_and_checkout(job(100 + round));
             if (j != nullptr)
-                list.checkin(j);
+                list.checkin(std::move(j));
         });
         a.join();
         b.join();

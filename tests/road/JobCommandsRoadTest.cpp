@@ -36,10 +36,10 @@ std::string proof(int pages) {
 class JobCommandsRoadTest : public RoadFixture {
 protected:
     void change_settings(int32_t id, const std::function<void(JobSettings&)>& change) {
-        Job* job = get_the_job_list()->checkout(id);
+        JobCheckout job = get_the_job_list()->checkout(id);
         ASSERT_NE(job, nullptr);
         change(job->settings);
-        get_the_job_list()->checkin(job);
+        get_the_job_list()->checkin(std::move(job));
     }
     fs::path output = press_output(L"DUD11x0");
 };

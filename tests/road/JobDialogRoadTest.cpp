@@ -56,7 +56,7 @@ TEST_F(JobDialogRoadTest, EditParametersClosedWithoutAnEditKeepsTheHotFoldersSet
         [&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
         << testing::PrintToString(queued_jobs());
 
-    Job* job = get_the_job_list()->checkout(id);
+    JobCheckout job = get_the_job_list()->checkout(id);
     ASSERT_NE(job, nullptr);
     const JobSettings before = job->get_settings();
     EXPECT_EQ(before.input_slot, L"Tray1") << "the hot folder's tray";
@@ -72,7 +72,7 @@ TEST_F(JobDialogRoadTest, EditParametersClosedWithoutAnEditKeepsTheHotFoldersSet
         });
         EXPECT_EQ(dialog.do_modal(), ui::id_ok);
     }
-    get_the_job_list()->checkin(job);
+    get_the_job_list()->checkin(std::move(job));
 
     const std::unique_ptr<Job> after(get_the_job_list()->get(id));
     ASSERT_NE(after, nullptr);

@@ -70,8 +70,9 @@ protected:
         set_job_clock({});
     }
 
-    // A job of id in state, queued and checked out; the copy is the caller's.
-    Job* checked_out_job(int32_t id, JobState state = job_state::new_job) {
+    // A job of id in state, queued and checked out; the check-out is the
+    // caller's.
+    JobCheckout checked_out_job(int32_t id, JobState state = job_state::new_job) {
         auto job = std::make_unique<Job>(JobSettings(), 0, Job::source_other, L"/in/job.ps");
         job->id = id;
         job->set_state(state);

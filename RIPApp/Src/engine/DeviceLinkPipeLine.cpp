@@ -9,29 +9,33 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
-bool DeviceLinkPipeLine::start(Job* job, InterfacePtr<IMessageDest> scheduler) {
+bool DeviceLinkPipeLine::start(JobCheckout& job, InterfacePtr<IMessageDest> scheduler) {
     MessageLock lock(*this);
+    StartHold hold(*this, job);
     try {
-        set_job(job);
+        Job& linked = *this->job();
         // The job settings hold no flag that keeps a job after its link:
         // every job goes on to its RIP.
         set_next_state(job_state::waiting_to_rip);
         std::vector<std::wstring> chain;
         int32_t intent = 0;
         std::wstring tweak_path; // the colour tweak is the RIP's business
-        job->get_colour_chain(chain, intent, tweak_path);
+        linked.get_colour_chain(chain, intent, tweak_path);
         source_index_ = get_stage_count();
         InterfacePtr<DeviceLinkCalculator> calculator(new HvObject<DeviceLinkCalculator>(), false);
         // From here the stage frees the slot however the start goes.
-        calculator->hold_device_link_slot(job->id);
+        calculator->hold_device_link_slot(linked.id);
         calculator->set_profiles(std::move(chain), intent);
         add_stage(InterfacePtr<IPoG>(calculator.get()));
         rip_end_index_ = get_stage_count() - 1;
         if (StdPipeLine::start(std::move(scheduler), input_capacity, get_pipeline_queue_capacity(),
-                               {}, false))
+                               {}, false)) {
+            hold.started();
             return true;
+        }
     } catch (const osl_exception& e) {
         report_start_failure(e.what());
     } catch (const std::exception& e) {
@@ -39,7 +43,6 @@ bool DeviceLinkPipeLine::start(Job* job, InterfacePtr<IMessageDest> scheduler) {
     } catch (...) {
         report_start_failure(L"unhandled exception 3");
     }
-    (void)release_job();
     return false;
 }
 

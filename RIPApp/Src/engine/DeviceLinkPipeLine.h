@@ -23,10 +23,11 @@ class DeviceLinkPipeLine : public StdRIPPipeLine {
 public:
     using StdPipeLine::start;
 
-    // Takes job (a checked-out copy in computing_link) and starts the
-    // pipeline, which reports to scheduler. True when it runs; false when it
-    // failed to start, the failure reported and the job the caller's again.
-    bool start(Job* job, InterfacePtr<IMessageDest> scheduler);
+    // Takes job (checked out, in computing_link) and starts the pipeline,
+    // which reports to scheduler. True when it runs, job then empty; false
+    // when it failed to start, the failure reported and job holding the job
+    // again.
+    bool start(JobCheckout& job, InterfacePtr<IMessageDest> scheduler);
 
 protected:
     ~DeviceLinkPipeLine() = default;

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -89,14 +90,13 @@ bool PrintPipeLine::build_and_start(Printer& printer, int32_t media_position,
     return true;
 }
 
-bool PrintPipeLine::start_print_processing(Job* job, Printer* printer, int32_t media_position,
+bool PrintPipeLine::start_print_processing(JobCheckout& job, Printer* printer,
+                                           int32_t media_position,
                                            InterfacePtr<IMessageDest> scheduler) {
     MessageLock lock(*this);
-    set_job(job);
-    if (printer == nullptr) {
-        (void)release_job();
+    StartHold hold(*this, job);
+    if (printer == nullptr)
         return false;
-    }
     const auto failed = [&](auto report) {
         error_prefix_ = L"Error starting print processing : job ";
         if (Job* held = this->job())
@@ -104,10 +104,13 @@ bool PrintPipeLine::start_print_processing(Job* job, Printer* printer, int32_t m
         report();
     };
     try {
-        if (build_and_start(*printer, media_position, std::move(scheduler)))
+        if (build_and_start(*printer, media_position, std::move(scheduler))) {
+            hold.started();
             return true;
-        // The start reported its failure and let go of the job.
-        job->set_state(job_state::error);
+        }
+        // The start reported its failure.
+        if (Job* held = this->job())
+            held->set_state(job_state::error);
     } catch (const osl_exception& e) {
         failed([&] { start_failed_osl(e); });
     } catch (const std::exception& e) {
@@ -115,9 +118,8 @@ bool PrintPipeLine::start_print_processing(Job* job, Printer* printer, int32_t m
     } catch (...) {
         failed([this] { start_failed_other(); });
     }
-    // The printer and the job are the Scheduler's again.
+    // The printer and, with the hold, the job are the Scheduler's again.
     printer_ = nullptr;
-    (void)release_job();
     return false;
 }
 

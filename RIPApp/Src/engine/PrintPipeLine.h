@@ -19,11 +19,12 @@
 
 class PrintPipeLine : public StdRIPPipeLine {
 public:
-    // Builds the chain for the job on printer and starts it, reporting to
-    // scheduler; media_position -1 is the manual feed. Without a printer, or
-    // when the start fails (the job then in the error state 2 with the
-    // failure as its message), the result is false.
-    bool start_print_processing(Job* job, Printer* printer, int32_t media_position,
+    // Takes job, builds the chain for it on printer and starts it,
+    // reporting to scheduler; media_position -1 is the manual feed. Without
+    // a printer, or when the start fails (the job then in the error state 2
+    // with the failure as its message), the result is false and job holds
+    // the job again; on true job is empty.
+    bool start_print_processing(JobCheckout& job, Printer* printer, int32_t media_position,
                                 InterfacePtr<IMessageDest> scheduler);
     // The archive writer as the first stage, over the page files.
     void attach_archive_writer(const std::vector<std::wstring>& files);

@@ -27,6 +27,7 @@
 
 #include "core/SchedulerBase.h"
 #include "engine/IPipeLine.h"
+#include "jobs/JobList.h"
 #include "jobs/JobState.h"
 
 #include <cstdint>
@@ -85,17 +86,20 @@ private:
     // The walk over the queue, up to stop_at: moves idle jobs on, polls the
     // printers of printed jobs and starts pipelines within the limits.
     void walk_queue(JobList& list, int32_t stop_at);
-    void visit_job(JobList& list, Job* job, PassLimits& limits);
+    // The visit of a job the walk checked out: it goes back to the list, or
+    // to the pipeline that started for it.
+    void visit_job(JobList& list, JobCheckout job, PassLimits& limits);
     // A new job's next state: straight to printing for an HVF page file, to
     // the device-link slot when it needs a link, else held or ready for RIP.
-    void choose_next_state(JobList& list, Job& job);
-    // The pass's starts for the job's state, while the limits allow.
-    void start_within_limits(Job& job, PassLimits& limits, bool& changed, bool& started);
+    void choose_next_state(JobList& list, JobCheckout& job);
+    // The pass's starts for the job's state, while the limits allow; a
+    // pipeline that started has taken job.
+    void start_within_limits(JobCheckout& job, PassLimits& limits, bool& changed, bool& started);
 
     // The printer plug-in's side of printed jobs (Scheduler_printers.cpp).
     // Polls the printer of a job it has been handed; true when the job was
-    // checked in (it left the visit).
-    bool poll_printer(JobList& list, Job*& job);
+    // checked in (it left the visit, job is empty).
+    bool poll_printer(JobList& list, JobCheckout& job);
 
     // The input slot and printer check of a job ready for RIP or waiting for
     // a printer that can take its paper (Scheduler_slots.cpp).
@@ -104,20 +108,23 @@ private:
     bool printer_can_take_job(Job& job, Printer& printer, bool exact);
 
     // Pipeline starts (Scheduler_starts.cpp): true when the pipeline runs
-    // and is registered; the job then belongs to it.
-    bool start_spool_pipeline(Job* job, InterfacePtr<IPoG> source);
-    bool start_device_link_pipeline(Job* job);
+    // and is registered; the job then belongs to it and job is empty. On
+    // false the spool start has checked the job in; the others leave it in
+    // job, with its error state and message, for the caller to write back.
+    bool start_spool_pipeline(JobCheckout job, InterfacePtr<IPoG> source);
+    bool start_device_link_pipeline(JobCheckout& job);
     // A RIP pipeline for a job ready for RIP: the PostScript pipeline when
     // its input type goes through the interpreter.
-    bool start_rip_pipeline(Job* job);
+    bool start_rip_pipeline(JobCheckout& job);
     // Whether the job's input type goes through the interpreter.
     static bool uses_ps_pipeline(const Job& job);
     // A print pipeline on a free printer; false, creating nothing, when none
     // is free. Sets changed when the job's message or error state changed.
-    bool start_print_pipeline(Job* job, bool& changed);
-    // The error line, the job's message and its error state.
-    void format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text,
-                          JobState state);
+    bool start_print_pipeline(JobCheckout& job, bool& changed);
+    // The error line of job_id, and the job's message and error state while
+    // job holds it (a pipeline that started keeps its own).
+    void format_job_error(int32_t job_id, JobCheckout& job, const std::wstring& prefix,
+                          const std::wstring& text, JobState state);
 
     // Commands and pipeline requests (Scheduler_commands.cpp).
     void handle_new_spooled_job_message(NewSpooledJobMessage& message);

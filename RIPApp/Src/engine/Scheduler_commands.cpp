@@ -43,7 +43,7 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
     }
     const int32_t job_id = new_job->id;
     new_job->set_state(job_state::new_job);
-    Job* job = nullptr;
+    JobCheckout job;
     try {
         job = list->add_and_checkout(std::move(new_job));
     } catch (const osl_exception& e) {
@@ -51,18 +51,18 @@ void Scheduler::handle_new_spooled_job_message(NewSpooledJobMessage& message) {
         wake_stream(source);
         return;
     }
-    if (job == nullptr) {
+    if (!job) {
         wake_stream(source);
         return;
     }
     run_inner_tickle(-1);
     if (static_cast<int32_t>(spool_pipelines_.size()) < max_spool_pipelines) {
-        if (!start_spool_pipeline(job, source))
+        if (!start_spool_pipeline(std::move(job), source))
             wake_stream(source);
         return;
     }
     job->set_state(job_state::error);
-    list->checkin(job);
+    list->checkin(std::move(job));
     log_error_line(L"Spooled job " + std::to_wstring(job_id) + L" failed - no available job slots");
     wake_stream(source);
 }
@@ -118,25 +118,19 @@ void Scheduler::handle_job_note_message(const JobNoteMessage& note, bool is_erro
         if (list == nullptr) {
             log_missing_list(L"Job List");
         } else {
-            Job* job = nullptr;
+            // A failure gives the copy back with its handle: a check-in that
+            // failed leaves nothing to undo.
             try {
-                job = list->checkout(job_id);
-                if (job != nullptr) {
+                if (JobCheckout job = list->checkout(job_id)) {
                     if (is_error)
                         job->message = note.get_text();
                     else
                         job->add_note(note.get_text());
-                    list->checkin(job);
+                    list->checkin(std::move(job));
                     return;
                 }
             } catch (const osl_exception&) {
             } catch (const std::exception&) {
-            }
-            if (job != nullptr) {
-                try {
-                    list->undo_checkout(job_id, job);
-                } catch (const osl_exception&) {
-                }
             }
         }
     }

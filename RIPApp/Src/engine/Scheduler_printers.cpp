@@ -13,6 +13,7 @@
 #include "jobs/JobList.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -42,11 +43,11 @@ InterfacePtr<IHvPrinter> printer_of(Job& job, IPrinterListAccess* printers) {
 
 } // namespace
 
-bool Scheduler::poll_printer(JobList& list, Job*& job) {
+bool Scheduler::poll_printer(JobList& list, JobCheckout& job) {
     IPrinterListAccess* printers = get_printer_list_access(true);
     InterfacePtr<IHvPrinter> printer = printer_of(*job, printers);
     if (!printer) {
-        list.checkin(job);
+        list.checkin(std::move(job));
         return true;
     }
     int32_t pages = 0;
@@ -55,7 +56,7 @@ bool Scheduler::poll_printer(JobList& list, Job*& job) {
         const int32_t printer_id = job->printer_id;
         job->printed_count = pages;
         job->set_state(job_state::done);
-        list.checkin(job);
+        list.checkin(std::move(job));
         printers->add_printed_pages(printer_id, pages);
         return true;
     }
@@ -82,16 +83,16 @@ void Scheduler::stop_printing_job(int32_t job_id, bool hold) {
         return;
     }
     IPrinterListAccess* printers = get_printer_list_access(true);
-    Job* job = nullptr;
+    JobCheckout job;
     try {
         job = list->checkout(job_id);
     } catch (const osl_exception&) {
         return;
     }
-    if (job == nullptr)
+    if (!job)
         return;
     if (!is_with_printer(job->get_state())) {
-        list->undo_checkout(job_id, job);
+        list->undo_checkout(std::move(job));
         return;
     }
     bool state_changed = false;
@@ -113,7 +114,7 @@ void Scheduler::stop_printing_job(int32_t job_id, bool hold) {
         log_error_line(L"Unhandled exception when stopping a printing job");
     }
     if (state_changed)
-        list->checkin(job);
+        list->checkin(std::move(job));
     else
-        list->undo_checkout(job_id, job);
+        list->undo_checkout(std::move(job));
 }

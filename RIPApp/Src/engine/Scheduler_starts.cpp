@@ -20,6 +20,7 @@
 #include "printers/PrinterList.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -38,23 +39,24 @@ std::wstring current_failure_text() {
 
 } // namespace
 
-void Scheduler::format_job_error(Job& job, const std::wstring& prefix, const std::wstring& text,
-                                 JobState state) {
-    log_error_line(prefix + std::to_wstring(job.id) + L" : " + text);
-    job.message = text;
-    job.set_state(state);
+void Scheduler::format_job_error(int32_t job_id, JobCheckout& job, const std::wstring& prefix,
+                                 const std::wstring& text, JobState state) {
+    log_error_line(prefix + std::to_wstring(job_id) + L" : " + text);
+    if (!job)
+        return;
+    job->message = text;
+    job->set_state(state);
 }
 
-bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
-    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
-    bool handed_over = false;
+bool Scheduler::start_spool_pipeline(JobCheckout job, InterfacePtr<IPoG> source) {
+    const int32_t job_id = job->id;
+    const uint32_t id = static_cast<uint32_t>(job_id) + pipeline_id_offset;
     std::wstring failure;
     try {
         InterfacePtr<HvObject<SpoolPipeLine>> pipeline(new HvObject<SpoolPipeLine>(), false);
         pipeline->set_id(id);
-        handed_over = true;
         // On false the pipeline has checked the job back in.
-        if (!pipeline->build_spool_chain(job, own_queue(), std::move(source)))
+        if (!pipeline->build_spool_chain(std::move(job), own_queue(), std::move(source)))
             return false;
         spool_pipelines_.emplace(id,
                                  InterfacePtr<IPipeLine>(static_cast<IPipeLine*>(pipeline.get())));
@@ -62,18 +64,19 @@ bool Scheduler::start_spool_pipeline(Job* job, InterfacePtr<IPoG> source) {
     } catch (...) {
         failure = current_failure_text();
     }
-    if (handed_over)
+    // Handed over, the job is the pipeline's to check in.
+    if (!job)
         return false;
-    format_job_error(*job, L"Error starting spooler processing : job ", failure, job_state::error);
+    format_job_error(job_id, job, L"Error starting spooler processing : job ", failure,
+                     job_state::error);
     if (JobList* list = get_the_job_list())
-        list->checkin(job);
-    else
-        delete job;
+        list->checkin(std::move(job));
     return false;
 }
 
-bool Scheduler::start_device_link_pipeline(Job* job) {
-    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+bool Scheduler::start_device_link_pipeline(JobCheckout& job) {
+    const int32_t job_id = job->id;
+    const uint32_t id = static_cast<uint32_t>(job_id) + pipeline_id_offset;
     std::wstring failure;
     try {
         InterfacePtr<HvObject<DeviceLinkPipeLine>> pipeline(new HvObject<DeviceLinkPipeLine>(),
@@ -89,7 +92,7 @@ bool Scheduler::start_device_link_pipeline(Job* job) {
         failure = current_failure_text();
     }
     // The device-link pipeline's own error state holds over the start table's.
-    format_job_error(*job, L"Error starting device link calculation : job ", failure,
+    format_job_error(job_id, job, L"Error starting device link calculation : job ", failure,
                      job_state::failed);
     return false;
 }
@@ -99,8 +102,9 @@ bool Scheduler::uses_ps_pipeline(const Job& job) {
     return type != nullptr && type->uses_ps_pipeline();
 }
 
-bool Scheduler::start_rip_pipeline(Job* job) {
-    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+bool Scheduler::start_rip_pipeline(JobCheckout& job) {
+    const int32_t job_id = job->id;
+    const uint32_t id = static_cast<uint32_t>(job_id) + pipeline_id_offset;
     std::wstring failure;
     try {
         StdRIPPipeLine* made = uses_ps_pipeline(*job)
@@ -117,18 +121,20 @@ bool Scheduler::start_rip_pipeline(Job* job) {
     } catch (...) {
         failure = current_failure_text();
     }
-    format_job_error(*job, L"Error starting RIP processing : job ", failure, job_state::failed);
+    format_job_error(job_id, job, L"Error starting RIP processing : job ", failure,
+                     job_state::failed);
     return false;
 }
 
-bool Scheduler::start_print_pipeline(Job* job, bool& changed) {
+bool Scheduler::start_print_pipeline(JobCheckout& job, bool& changed) {
     int32_t media_position = settings_media_position(*job);
     Printer* printer = select_printer(*job, &media_position, &changed);
     if (printer == nullptr)
         return false;
     job->output_index = media_position;
+    const int32_t job_id = job->id;
     const int32_t printer_id = printer->get_id();
-    const uint32_t id = static_cast<uint32_t>(job->id) + pipeline_id_offset;
+    const uint32_t id = static_cast<uint32_t>(job_id) + pipeline_id_offset;
     bool started = false;
     try {
         InterfacePtr<HvObject<PrintPipeLine>> pipeline(new HvObject<PrintPipeLine>(), false);
@@ -142,7 +148,7 @@ bool Scheduler::start_print_pipeline(Job* job, bool& changed) {
         // Once started, the pipeline holds the job and the printer whatever
         // its registration does.
         if (!started)
-            format_job_error(*job, L"Error starting print processing : job ",
+            format_job_error(job_id, job, L"Error starting print processing : job ",
                              current_failure_text(), job_state::failed_printable_again);
     }
     if (started)

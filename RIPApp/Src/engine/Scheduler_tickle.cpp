@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -89,7 +90,7 @@ void Scheduler::walk_queue(JobList& list, int32_t stop_at) {
         // An inner pass looks only at the jobs queued ahead of the one asking.
         if (id == stop_at)
             break;
-        Job* job = nullptr;
+        JobCheckout job;
         try {
             job = list.checkout(id);
         } catch (const osl_exception&) {
@@ -101,35 +102,35 @@ void Scheduler::walk_queue(JobList& list, int32_t stop_at) {
             continue;
         }
         // Somebody else has it: not this pass's business.
-        if (job != nullptr)
-            visit_job(list, job, limits);
+        if (job)
+            visit_job(list, std::move(job), limits);
     }
 }
 
-void Scheduler::choose_next_state(JobList& list, Job& job) {
-    if (job.get_rip_type() != nullptr && job.get_rip_type() == get_hvf_type()) {
-        job.set_state(job_state::waiting_to_print);
-    } else if (job.needs_device_link()) {
-        if (take_device_link_slot(job.id)) {
-            job.set_state(job_state::computing_link);
+void Scheduler::choose_next_state(JobList& list, JobCheckout& job) {
+    if (job->get_rip_type() != nullptr && job->get_rip_type() == get_hvf_type()) {
+        job->set_state(job_state::waiting_to_print);
+    } else if (job->needs_device_link()) {
+        if (take_device_link_slot(job->id)) {
+            job->set_state(job_state::computing_link);
             // Written back at once, so the slot's holder is on the list.
-            list.update(job.id, &job);
+            list.update(job);
         } else {
-            job.set_state(job_state::waiting_for_link);
+            job->set_state(job_state::waiting_for_link);
         }
     } else {
         // A job held for preview is RIP'ed first: it waits with its pages.
-        job.set_state(job_state::waiting_to_rip);
+        job->set_state(job_state::waiting_to_rip);
     }
 }
 
-void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
+void Scheduler::visit_job(JobList& list, JobCheckout job, PassLimits& limits) {
     bool changed = false;
     bool started = false;
     try {
         const JobState state = job->get_state();
         if (state == job_state::new_job || state == job_state::waiting_for_link) {
-            choose_next_state(list, *job);
+            choose_next_state(list, job);
             changed = true;
         } else if (state == job_state::sent_to_printer || state == job_state::printer_printing) {
             if (poll_printer(list, job))
@@ -139,7 +140,7 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
         const JobState now = job->get_state();
         if (now == job_state::waiting_to_rip || now == job_state::waiting_for_paper)
             check_printers_for_job(*job, changed);
-        start_within_limits(*job, limits, changed, started);
+        start_within_limits(job, limits, changed, started);
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {
@@ -150,27 +151,32 @@ void Scheduler::visit_job(JobList& list, Job* job, PassLimits& limits) {
         --limits.starts_left;
         return;
     }
+    // A job that left with a pipeline all the same (it started, but its
+    // registration failed) is that pipeline's to check in.
+    if (!job)
+        return;
     if (changed)
-        list.checkin(job);
+        list.checkin(std::move(job));
     else
-        list.undo_checkout(job->id, job);
+        list.undo_checkout(std::move(job));
 }
 
-void Scheduler::start_within_limits(Job& job, PassLimits& limits, bool& changed, bool& started) {
+void Scheduler::start_within_limits(JobCheckout& job, PassLimits& limits, bool& changed,
+                                    bool& started) {
     if (limits.starts_left <= 0)
         return;
-    const JobState state = job.get_state();
+    const JobState state = job->get_state();
     if (state == job_state::computing_link && limits.device_link_allowed) {
-        started = start_device_link_pipeline(&job);
+        started = start_device_link_pipeline(job);
         limits.device_link_allowed = started;
         changed = true;
     } else if (state == job_state::waiting_to_rip && limits.rip_allowed && !frame_area_busy() &&
-               get_ripping_switch() && rips_after_spool(job)) {
-        started = start_rip_pipeline(&job);
+               get_ripping_switch() && rips_after_spool(*job)) {
+        started = start_rip_pipeline(job);
         limits.rip_allowed = started;
         changed = true;
     } else if (state == job_state::waiting_to_print && limits.print_allowed && printing_enabled()) {
-        started = start_print_pipeline(&job, changed);
+        started = start_print_pipeline(job, changed);
         limits.print_allowed = started;
     }
 }

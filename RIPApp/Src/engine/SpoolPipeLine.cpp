@@ -18,6 +18,7 @@
 #include "foundation/StringConversion.h"
 
 #include <memory>
+#include <utility>
 
 #include <fmt/printf.h>
 #include <fmt/xchar.h>
@@ -40,59 +41,62 @@ void SpoolPipeLine::start_spool_failed(Job& job, Report report) {
     report();
 }
 
-bool SpoolPipeLine::build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination,
+bool SpoolPipeLine::build_spool_chain(JobCheckout job,
+                                      InterfacePtr<IMessageDest> report_destination,
                                       InterfacePtr<IPoG> source) {
-    bool started = false;
+    JobCheckout failed;
     {
         MessageLock lock(*this);
-        set_job(job);
+        set_job(std::move(job));
+        Job& spooled = *this->job();
+        bool started = false;
         try {
-            job->message.clear();
-            job->message_flag = false;
-            job->notes.clear();
+            spooled.message.clear();
+            spooled.message_flag = false;
+            spooled.notes.clear();
             set_next_state(job_state::done);
             add_stage(source);
             writer_index_ = get_stage_count();
-            const std::wstring folder = spool_folder_for(job->settings);
+            const std::wstring folder = spool_folder_for(spooled.settings);
             if (folder.empty())
                 throw osl_logic_error(L"SpoolPipeLine: no preferences for the spool folder.");
             auto* writer = new HvObject<RawPostScriptWriter>();
             InterfacePtr<IPoG> writer_stage(static_cast<IPoG*>(writer), false);
-            writer->init(job->id, RawPostScriptWriter::spool_threshold, folder, L".ps");
+            writer->init(spooled.id, RawPostScriptWriter::spool_threshold, folder, L".ps");
             add_stage(std::move(writer_stage));
             started = start(std::move(report_destination), input_capacity,
                             get_pipeline_queue_capacity(), {}, true);
         } catch (const osl_exception& e) {
-            start_spool_failed(*job, [&] { start_failed_osl(e); });
+            start_spool_failed(spooled, [&] { start_failed_osl(e); });
         } catch (const std::exception& e) {
-            start_spool_failed(*job, [&] { start_failed_std(e); });
+            start_spool_failed(spooled, [&] { start_failed_std(e); });
         } catch (...) {
-            start_spool_failed(*job, [&] { start_failed_other(); });
+            start_spool_failed(spooled, [&] { start_failed_other(); });
         }
         if (started) {
             // The chain runs: what fails now is the job's record, not its spooling.
             try {
-                job->set_state(job_state::spooling);
-                job->spool_started = job_time_now();
+                spooled.set_state(job_state::spooling);
+                spooled.spool_started = job_time_now();
                 update_job(false);
             } catch (const osl_exception& e) {
                 log_error_line(L"Error starting spooler processing : job " +
-                               std::to_wstring(job->id) + L" : " + e.what());
+                               std::to_wstring(spooled.id) + L" : " + e.what());
             }
             return true;
         }
-        (void)release_job();
+        failed = release_job();
     }
     wake_stream(source);
     if (JobList* list = get_the_job_list()) {
         try {
-            list->checkin(job);
+            list->checkin(std::move(failed));
         } catch (const osl_exception& e) {
             log_error_line(e.what());
         }
     } else {
+        // Not checked in: the handle gives the copy back to its list.
         log_missing_list(L"Job List");
-        delete job;
     }
     return false;
 }

@@ -32,9 +32,9 @@ void wake_stream(const InterfacePtr<IPoG>& source);
 
 class SpoolPipeLine : public PSPipeLine {
 public:
-    // Builds and starts the chain; on false the job is already checked back
-    // in and the stream woken.
-    bool build_spool_chain(Job* job, InterfacePtr<IMessageDest> report_destination,
+    // Takes the job, builds and starts the chain; on false the job is
+    // already checked back in and the stream woken.
+    bool build_spool_chain(JobCheckout job, InterfacePtr<IMessageDest> report_destination,
                            InterfacePtr<IPoG> source);
 
     bool finish_spooling(bool unused) override;

@@ -16,6 +16,7 @@
 #include "jobs/JobList.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -83,7 +84,7 @@ void StdRIPPipeLine::record_halt(bool hold) {
 
 JobState StdRIPPipeLine::next_state() {
     const PipelineExitState::Choice choice = exit_state_.choice();
-    return choice.halted ? halt_state(choice.hold, choice.state, job_) : choice.state;
+    return choice.halted ? halt_state(choice.hold, choice.state, job_.get()) : choice.state;
 }
 
 JobState StdRIPPipeLine::halt_state(bool hold, JobState at_halt, const Job* job) {
@@ -105,8 +106,18 @@ void StdRIPPipeLine::choose_input_slot(IPrinterTypeAccess* type) {
         choose_input_slot_for(*job_, type);
 }
 
-Job* StdRIPPipeLine::release_job() {
-    return std::exchange(job_, nullptr);
+JobCheckout StdRIPPipeLine::release_job() {
+    return std::exchange(job_, JobCheckout());
+}
+
+StdRIPPipeLine::StartHold::StartHold(StdRIPPipeLine& pipeline, JobCheckout& starter)
+    : pipeline_(pipeline), starter_(starter) {
+    pipeline.set_job(std::move(starter));
+}
+
+StdRIPPipeLine::StartHold::~StartHold() {
+    if (!started_)
+        starter_ = pipeline_.release_job();
 }
 
 int32_t StdRIPPipeLine::get_job_id() {
@@ -122,7 +133,7 @@ void StdRIPPipeLine::update_job(bool save) {
         log_missing_list(L"Job List");
         return;
     }
-    list->update(job_->id, job_);
+    list->update(job_);
     if (save)
         list->save();
 }
@@ -132,18 +143,18 @@ void StdRIPPipeLine::check_in_job() {
     if (job_ == nullptr)
         return;
     JobState leaving = next_state();
-    Job* job = release_job();
+    JobCheckout job = release_job();
     if (leaving == job_state::waiting_to_print && job->pages_ripped == 0)
         leaving = job_state::done;
     try {
         job->set_state(leaving);
         JobList* list = get_the_job_list();
         if (list == nullptr) {
+            // Not checked in: the handle gives the copy back to its list.
             log_missing_list(L"Job List");
-            delete job;
             return;
         }
-        list->checkin(job);
+        list->checkin(std::move(job));
     } catch (const osl_exception& e) {
         log_error_line(L"Error checking in job : " + e.what());
     } catch (const std::exception&) {
@@ -178,10 +189,10 @@ void StdRIPPipeLine::start_rip_failed(Report report) {
     report();
 }
 
-bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
+bool StdRIPPipeLine::start_rip(JobCheckout& job, InterfacePtr<IMessageDest> output) {
     MessageLock lock(*this);
+    StartHold hold(*this, job);
     try {
-        job_ = job;
         choose_input_slot(job_->settings.get_printer_type());
         if (job_->has_no_keep_flags()) {
             set_next_state(job_state::waiting_to_print);
@@ -195,6 +206,7 @@ bool StdRIPPipeLine::start_rip(Job* job, InterfacePtr<IMessageDest> output) {
             return false;
         job_->rip_started = job_time_now();
         update_job(false);
+        hold.started();
         return true;
     } catch (const osl_exception& e) {
         start_rip_failed([&] { start_failed_osl(e); });

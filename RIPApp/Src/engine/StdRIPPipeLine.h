@@ -6,10 +6,12 @@
 // decides the state the job leaves with (next_state), and answers the
 // Scheduler through IRIPPipeLine.
 //
-// The job leaves (check_in_job) when the Scheduler has the pipeline's
-// DoneMessage, or at the latest in the destructor: it takes next_state (23
-// with no page begun becomes 1) and is checked back in. A failed start lets
-// go of the job instead; it is the starter's again.
+// The pipeline holds its job as the job list's handle (JobCheckout). The job
+// leaves (check_in_job) when the Scheduler has the pipeline's DoneMessage, or
+// at the latest in the destructor: it takes next_state (23 with no page begun
+// becomes 1) and is checked back in. A start that fails, however it fails,
+// gives the handle back to the starter instead: the job is the starter's
+// again and nothing of the pipeline writes to it any more.
 //
 // next_state is chosen by the reports while the pipeline runs and for good by
 // a halt (PipelineExitState); what a halt leaves the job with that depends on
@@ -39,12 +41,14 @@
 #include "engine/PipelineExitState.h"
 #include "engine/StdPipeLine.h"
 #include "foundation/CriticalSection.h"
+#include "jobs/JobList.h"
 #include "jobs/JobState.h"
 
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 class DoneMessage;
@@ -89,9 +93,11 @@ public:
     void get_status(SchedulerJobStatsEntry& entry) override;
     void halt(bool hold) override;
 
-    // The Scheduler's entry after it gave the pipeline its id: the pipeline
-    // owns job (a checked-out copy) from here on, unless the result is false.
-    virtual bool start_rip(Job* job, InterfacePtr<IMessageDest> output);
+    // The Scheduler's entry after it gave the pipeline its id. The pipeline
+    // takes job: on true it owns it from here on and job is empty; on false
+    // (the failure reported) job holds it again, as it does when a failure
+    // of the report itself leaves the start.
+    virtual bool start_rip(JobCheckout& job, InterfacePtr<IMessageDest> output);
 
     // The job takes next_state and is checked back in; nothing once it has
     // left. The Scheduler calls it when it has the pipeline's DoneMessage.
@@ -179,8 +185,8 @@ protected:
     void update_job(bool save);
     void handle_exception_message(ExceptionMessage& message, int32_t index);
     void rip_finished();
-    // The job's message := text; finish_printing; the pipeline lets go of
-    // the job.
+    // The job's message := text; finish_printing. The start that failed
+    // gives the job back.
     void end_with_message(const std::wstring& text);
     // The print side's answer to the printer request.
     void start_final_processing();
@@ -194,10 +200,29 @@ protected:
     void give_printer_back();
 
     // The job the pipeline owns, or null; under message_lock_.
-    Job* job() { return job_; }
-    void set_job(Job* job) { job_ = job; }
+    Job* job() { return job_.get(); }
+    // The pipeline takes job; a job it held already goes back to the list.
+    void set_job(JobCheckout job) { job_ = std::move(job); }
     // Lets go of the job without checking it in; answers it.
-    Job* release_job();
+    JobCheckout release_job();
+
+    // Held by a start while it runs, under message_lock_: the pipeline takes
+    // the starter's job, and unless the start succeeded the job goes back to
+    // the starter's handle however the start is left.
+    class StartHold {
+    public:
+        StartHold(StdRIPPipeLine& pipeline, JobCheckout& starter);
+        ~StartHold();
+        StartHold(const StartHold&) = delete;
+        StartHold& operator=(const StartHold&) = delete;
+        // The pipeline runs: it keeps the job.
+        void started() { started_ = true; }
+
+    private:
+        StdRIPPipeLine& pipeline_;
+        JobCheckout& starter_;
+        bool started_ = false;
+    };
 
     // A report's choice; a halt has chosen for good.
     void set_next_state(JobState state);
@@ -280,6 +305,6 @@ private:
     void start_rip_failed(Report report);
 
     PipelineExitState exit_state_;
-    Job* job_ = nullptr; // the checked-out copy, owned
+    JobCheckout job_; // the checked-out copy, owned
     DeferredPuts deferred_puts_;
 };

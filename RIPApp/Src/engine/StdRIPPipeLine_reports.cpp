@@ -132,7 +132,6 @@ void StdRIPPipeLine::end_with_message(const std::wstring& text) {
     if (job_ != nullptr)
         job_->message = text;
     finish_printing();
-    (void)release_job();
 }
 
 void StdRIPPipeLine::finish_printing() {

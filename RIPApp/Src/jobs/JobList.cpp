@@ -16,6 +16,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 JobList::~JobList() {
     ListManager<Job>::clear();
@@ -45,10 +46,8 @@ void JobList::load(const std::wstring& path) {
                     flagged.push_back(id);
             }
         }
-        for (int32_t id : flagged) {
-            Job* copy = checkout(id);
-            remove(copy);
-        }
+        for (int32_t id : flagged)
+            remove(checkout(id));
     } catch (const osl_exception& e) {
         log_error_line(e.what());
     } catch (const std::exception& e) {
@@ -68,8 +67,8 @@ bool JobList::save_list() {
     return saver_.save(path_, [this](Archive& archive) { write(archive); });
 }
 
-Job* JobList::add_and_checkout(std::unique_ptr<Job> job) {
-    Job* copy = nullptr;
+JobCheckout JobList::add_and_checkout(std::unique_ptr<Job> job) {
+    JobCheckout copy;
     {
         CriticalSectionLock save_guard(save_lock_);
         const int32_t id = job->id;
@@ -78,7 +77,7 @@ Job* JobList::add_and_checkout(std::unique_ptr<Job> job) {
         Entry& entry = find_id(id);
         if (entry.checked_out == nullptr) {
             entry.checked_out = new Job(*entry.item);
-            copy = entry.checked_out;
+            copy = hand_out(id, entry.checked_out);
         }
     }
     save();
@@ -103,47 +102,38 @@ bool JobList::add_stored(std::unique_ptr<Job> job) {
     return false;
 }
 
-Job* JobList::checkout(int32_t job_id) {
+JobCheckout JobList::checkout(int32_t job_id) {
     CriticalSectionLock save_guard(save_lock_);
-    return ListManager<Job>::checkout(job_id);
+    return checkout_handle(job_id);
 }
 
-Job* JobList::find(int32_t job_id, bool& read_only) {
-    if (Job* copy = checkout(job_id)) {
-        read_only = false;
-        return copy;
-    }
-    read_only = true;
-    return get(job_id);
+FoundJob JobList::find(int32_t job_id) {
+    FoundJob found;
+    found.checked_out = checkout(job_id);
+    if (!found.checked_out)
+        found.read_only.reset(get(job_id));
+    return found;
 }
 
-void JobList::checkin(Job* job) {
-    if (job == nullptr)
+void JobList::checkin(JobCheckout job) {
+    if (!job)
         raise("ListManager<%s>::update - invalid udpate, item %d", 0);
-    const int32_t id = job->id;
-    try {
-        update(id, job);
-    } catch (const osl_logic_error&) {
-        // The list adopts what it is given: a copy it refuses is destroyed,
-        // unless it is one of the list's own.
-        CriticalSectionLock guard(list_lock_);
-        if (!holds(job))
-            delete job;
-        throw;
-    }
+    // A copy the list refuses goes back with the handle, as an undone
+    // check-out.
+    update(job);
     if (job->get_state() == job_state::done || job->get_state() == job_state::deleted ||
         job->remove_on_checkin) {
-        remove(job);
+        remove(std::move(job));
         return;
     }
-    undo_checkout(id, job);
+    // Published above: the check-out only ends.
+    ListManager<Job>::undo_checkout(std::move(job));
     save();
 }
 
-bool JobList::remove(Job*& job) {
-    if (job == nullptr)
+bool JobList::remove(JobCheckout job) {
+    if (!job)
         return false;
-    const int32_t id = job->id;
     // A job that brought no data leaves no record; one that printed always
     // does, whatever its input type made of its size.
     if (job->data_size != 0 || job->printed_count > 0) {
@@ -154,7 +144,7 @@ bool JobList::remove(Job*& job) {
         }
     }
     try {
-        ListManager<Job>::remove(id, &job);
+        ListManager<Job>::remove(std::move(job));
     } catch (const osl_logic_error& e) {
         log_error_line(e.what());
     }

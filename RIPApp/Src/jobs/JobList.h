@@ -7,6 +7,10 @@
 //
 // Nobody edits a queued job in place: a holder checks out a private copy,
 // changes it without a lock and checks it back in (or undoes the checkout).
+// The copy is held as a JobCheckout, the list's handle: whoever holds the
+// handle holds the job, checkin and remove take it, and a handle dropped on
+// any path gives the copy back, so a job can neither stay locked nor be freed
+// twice.
 // Every change of the queue's content or order is saved to the list file at
 // once, before the operation returns; only ListManager<Job>::add and
 // ListManager<Job>::move_to_front leave saving to their callers.
@@ -32,6 +36,18 @@
 #include <memory>
 #include <string>
 
+// A job checked out of the job list (foundation/ListCheckout.h).
+using JobCheckout = ListCheckout<Job>;
+
+// What JobList::find gives: the job checked out when nobody else holds it,
+// else a plain copy that is only looked at; neither once the job has gone.
+struct FoundJob {
+    JobCheckout checked_out;
+    std::unique_ptr<Job> read_only;
+
+    Job* get() const { return checked_out ? checked_out.get() : read_only.get(); }
+};
+
 class JobList : public ListManager<Job>, public ICoreList {
 public:
     JobList() = default;
@@ -51,9 +67,9 @@ public:
     void save() override;
 
     // Adds the job (the list adopts it) at the tail and saves; the answer is
-    // a checked-out copy, or null when somebody checked it out in between. A
+    // its check-out, empty when somebody checked it out in between. A
     // duplicate id destroys the job and raises the add error.
-    Job* add_and_checkout(std::unique_ptr<Job> job);
+    JobCheckout add_and_checkout(std::unique_ptr<Job> job);
     // ListManager<Job>::add under the job's id, then save.
     void add_and_save(std::unique_ptr<Job> job);
     // The same for a job whose source goes once it is queued (a hot folder's
@@ -64,20 +80,21 @@ public:
     // The id of the first job that records source as the file it was made
     // from, or 0.
     int32_t find_source(const HvFileIdentity& source);
-    // A checked-out copy, or null when the job is checked out already. An id
+    // The job's check-out, empty when the job is checked out already. An id
     // that is not in the list raises the find_id error.
-    Job* checkout(int32_t job_id);
-    // The checked-out copy when there is one to take (read_only false), else
-    // a plain copy (read_only true) that must not be checked in, or null.
-    Job* find(int32_t job_id, bool& read_only);
-    // Publishes the checked-out copy (the list adopts it) and ends the
-    // checkout, or removes the job when it is done or deleted or marked for
-    // removal. Another pointer raises the update error and is destroyed.
-    void checkin(Job* job);
-    // Removes the job that job (its checked-out copy) names, logs it when it
-    // holds data, and saves; job becomes null. False for a null pointer.
-    // Misuse is written to the system log, not raised.
-    bool remove(Job*& job);
+    JobCheckout checkout(int32_t job_id);
+    // The check-out when there is one to take, else a plain copy; neither
+    // when the job has gone.
+    FoundJob find(int32_t job_id);
+    // Publishes the checked-out copy and ends the check-out, or removes the
+    // job when it is done or deleted or marked for removal. An empty handle,
+    // or one the list refuses, raises the update error; the copy goes back
+    // either way.
+    void checkin(JobCheckout job);
+    // Removes the job job holds checked out, logs it when it holds data, and
+    // saves. False for an empty handle. Misuse is written to the system log,
+    // not raised.
+    bool remove(JobCheckout job);
     // The queue's Delete: a waiting job is deleted at once; one the printer
     // has, or one somebody else holds, is cancelled through the Scheduler.
     // Raises nothing.

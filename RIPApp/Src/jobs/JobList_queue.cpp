@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -37,56 +38,43 @@ bool JobList::any_job(Visit visit) {
 }
 
 void JobList::delete_job(int32_t job_id) {
-    Job* copy = nullptr;
+    // A check-out that a failure interrupts goes back with its handle: the job
+    // is not locked for good.
     try {
-        copy = checkout(job_id);
-        if (copy != nullptr && !printer_has(*copy)) {
+        JobCheckout copy = checkout(job_id);
+        if (copy && !printer_has(*copy)) {
             copy->set_state(job_state::deleted);
-            update(job_id, copy);
-            remove(copy);
+            update(copy);
+            remove(std::move(copy));
         } else {
-            if (copy != nullptr)
-                undo_checkout(job_id, copy);
+            copy.reset();
             cancel_through_scheduler(job_id);
         }
     } catch (const osl_exception&) {
     } catch (const std::exception&) {
     }
-    // A checkout that a failure interrupted must not lock the job for good.
-    if (copy != nullptr) {
-        try {
-            undo_checkout(job_id, copy);
-        } catch (const osl_exception&) {
-        }
-    }
 }
 
 bool JobList::hold_or_release(int32_t job_id) {
-    bool read_only = false;
-    Job* job = find(job_id, read_only);
+    FoundJob found = find(job_id);
+    Job* job = found.get();
     if (job == nullptr)
         return false;
     const JobState before = job->get_state();
-    if (is_active_state(before) && !read_only) {
+    if (is_active_state(before) && found.checked_out) {
         // The Scheduler holds a job being processed and checks it out to do
         // so: the list has it back before it is asked.
         Job asking(*job);
-        undo_checkout(job_id, job);
+        found.checked_out.reset();
         asking.hold();
         return false;
     }
     const JobState after = is_finished_state(before) ? job->release() : job->hold();
-    if (read_only) {
-        delete job;
+    if (!found.checked_out || after == before)
         return false;
-    }
-    if (after == before) {
-        undo_checkout(job_id, job);
-        return false;
-    }
     job->message.clear();
     job->message_flag = false;
-    checkin(job);
+    checkin(std::move(found.checked_out));
     return true;
 }
 

@@ -86,10 +86,8 @@ protected:
         CHalvion6View::Dialogs dialogs = CHalvion6View::default_dialogs();
         dialogs.job_sheet = [this](QWidget*, Job& job, bool is_new, bool editable) {
             // Whether the Scheduler could take the job while the sheet is open.
-            Job* taken = is_new ? nullptr : get_the_job_list()->checkout(job.id);
-            const bool in_list = taken != nullptr;
-            if (in_list)
-                get_the_job_list()->undo_checkout(job.id, taken);
+            // A check-out taken here goes back as the handle goes.
+            const bool in_list = !is_new && get_the_job_list()->checkout(job.id) != nullptr;
             sheets.push_back({job.get_display_name(true), is_new, editable, in_list});
             return accept_sheets;
         };

@@ -197,9 +197,9 @@ TEST_F(QueueDocumentTest, EachJobListMessageRebuildsOnlyWhenTheRowsMustChange) {
     EXPECT_EQ(doc.GetSelectedJobId(), 2) << "the rebuild chose the active job again";
 
     // A changed job has its row filled again, and only that row.
-    Job* copy = list().checkout(3);
+    JobCheckout copy = list().checkout(3);
     copy->set_name(L"Renamed");
-    list().checkin(copy);
+    list().checkin(std::move(copy));
     doc.OnJobChanged(JobList::ChangeItemMessage(3));
     EXPECT_EQ(take_hints(), Hints{"view 3"});
     int index = -1;
@@ -208,8 +208,7 @@ TEST_F(QueueDocumentTest, EachJobListMessageRebuildsOnlyWhenTheRowsMustChange) {
     EXPECT_EQ(doc.GetChangedRow()->job_name, L"Renamed");
 
     // A change of a job that left the list before its message came.
-    Job* leaving = list().checkout(1);
-    list().remove(leaving);
+    list().remove(list().checkout(1));
     doc.OnJobChanged(JobList::ChangeItemMessage(1));
     EXPECT_EQ(row_ids(), (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(take_hints(), (Hints{"view 2", "view 1"}));

@@ -10,6 +10,7 @@
 #include "jobs/JobList.h"
 
 #include <memory>
+#include <utility>
 
 void CHalvion6View::run_print_next() {
     const Selection selection = current_selection();
@@ -51,29 +52,23 @@ void CHalvion6View::run_edit_parameters() {
         log_missing_list(L"Job List");
         return;
     }
-    const int32_t id = selection.state.row->job_id;
-    bool read_only = false;
-    Job* job = jobs->find(id, read_only);
-    if (job == nullptr)
+    FoundJob found = jobs->find(selection.state.row->job_id);
+    if (found.get() == nullptr)
         return;
-    const bool editable = !read_only && !is_active_state(job->get_state());
-    if (!editable && !read_only) {
+    const bool editable = found.checked_out && !is_active_state(found.get()->get_state());
+    if (!editable && found.checked_out) {
         // A job being processed is only looked at: it goes back to the list
         // before the dialog opens, so that the Scheduler can take it when
         // the dialog asks it to hold the job.
-        auto copy = std::make_unique<Job>(*job);
-        run_guarded([&] { jobs->undo_checkout(id, job); });
-        job = copy.release();
-        read_only = true;
+        found.read_only = std::make_unique<Job>(*found.checked_out);
+        run_guarded([&] { jobs->undo_checkout(std::move(found.checked_out)); });
     }
+    Job& job = *found.get();
     bool accepted = false;
-    if (!job->alignment_set)
-        accepted = run_job_sheet(*job, false, editable);
-    if (read_only) {
-        delete job;
-    } else if (editable && accepted) {
-        jobs->checkin(job);
-    } else {
-        run_guarded([&] { jobs->undo_checkout(id, job); });
-    }
+    if (!job.alignment_set)
+        accepted = run_job_sheet(job, false, editable);
+    if (editable && accepted)
+        jobs->checkin(std::move(found.checked_out));
+    else if (found.checked_out)
+        run_guarded([&] { jobs->undo_checkout(std::move(found.checked_out)); });
 }
