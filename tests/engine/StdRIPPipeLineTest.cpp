@@ -10,6 +10,8 @@
 #include "foundation/SchedulerMessages.h"
 #include "foundation/TextCatalogue.h"
 #include "support/EngineTestBed.h"
+#include "support/Eventually.h"
+#include "support/ProofInputType.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,9 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -481,6 +486,124 @@ TEST_F(StdRIPPipeLineTest, FinishingSpoolingOnAPipelineThatDoesNotSpoolFailsTheJ
     EXPECT_EQ(new_log_lines().back(),
               L"RIP pipeline error : job 5 : in <unknown> : " + get_text(471) + L"\t1");
     pipeline->check_in_job();
+}
+
+// The scripted input type with settings data of its own, as a real type has,
+// so that its jobs read back from the list file.
+class StoredScriptedType : public ScriptedRIPType {
+public:
+    using ScriptedRIPType::ScriptedRIPType;
+    InterfacePtr<IHvRIPData> create_rip_data() override {
+        return InterfacePtr<IHvRIPData>(new HvObject<test_support::ProofData>(this), false);
+    }
+};
+
+// Whichever way a run ends, the list and its file hold the job as the run
+// left it, and nothing of the pipeline writes it again afterwards: a change
+// made to the job once it is back stays.
+TEST_F(StdRIPPipeLineTest, ARunsChangesReachTheListAndItsFileOnceWhicheverWayTheRunEnds) {
+    enum class End { finished, failed, held, cancelled, start_failed };
+    struct Case {
+        const char* name;
+        End end;
+        bool on_release; // checked in as the pipeline goes, not by the Scheduler
+        JobState state;  // 0: the job left the queue
+        const wchar_t* message;
+        int64_t data_size;
+    };
+    const Case cases[] = {
+        {"finished", End::finished, false, held_for_preview, L"", 2'500'000},
+        {"finished, checked in as the pipeline goes", End::finished, true, held_for_preview, L"",
+         2'500'000},
+        {"a failed RIP", End::failed, false, failed, L"bad data at byte 12", 2'500'000},
+        {"held", End::held, false, held, L"", 2'500'000},
+        {"held, checked in as the pipeline goes", End::held, true, held, L"", 2'500'000},
+        {"cancelled", End::cancelled, false, 0, L"", 2'500'000},
+        {"a start that failed", End::start_failed, false, failed, L"no source to read", 0},
+    };
+    StoredScriptedType stored(L"Stored Input", [this] { return make_source(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate gate;
+        make_source = [&] {
+            if (c.end == End::start_failed)
+                throw osl_runtime_error(L"no source to read");
+            return scripted_stage([&](ScriptedStage& stage) {
+                stage.send_on(new JobDataSizeMessage(stage.get_id(), 2'500'000));
+                if (c.end == End::failed)
+                    throw osl_runtime_error(L"bad data at byte 12");
+                if (c.end == End::finished) {
+                    scripts::emit_lines(0)(stage);
+                    return;
+                }
+                // Goes on once halted.
+                gate.pass();
+                ScriptedStage::pass_everything(stage);
+            });
+        };
+        const size_t logged_before = job_log.ids().size();
+        Pipeline pipeline = new_pipeline();
+        PipelineRun run;
+        JobCheckout job = checked_out_job(job_id, waiting_to_rip);
+        job->rip_type_name = L"Stored Input";
+        job->settings.hold_for_preview = true;
+        if (c.end == End::start_failed) {
+            EXPECT_FALSE(pipeline->start_rip(job, run.destination()));
+            log.expect_error_line(L"Error starting RIP processing : job 5 : no source to read");
+            // The Scheduler's pass writes back what the failed start left.
+            list.checkin(std::move(job));
+        } else {
+            ASSERT_TRUE(pipeline->start_rip(job, run.destination()));
+            if (c.end == End::held || c.end == End::cancelled) {
+                ASSERT_TRUE(gate.wait_entered());
+                ASSERT_TRUE(test_support::eventually([&] { return queued(job_id)->data_size != 0; },
+                                                     std::chrono::seconds(10)));
+                pipeline->halt(c.end == End::held);
+                gate.release();
+            }
+            ASSERT_TRUE(run.wait_for_end());
+            if (c.end == End::failed)
+                log.expect_error_line(
+                    L"RIP pipeline error : job 5 : in test_support::ScriptedStage : "
+                    L"bad data at byte 12");
+            if (c.on_release) {
+                ASSERT_TRUE(test_support::eventually(
+                    [&] { return pipeline->reference_count() == 1; }, std::chrono::seconds(60)));
+                pipeline = {};
+            } else {
+                pipeline->check_in_job();
+            }
+        }
+        if (c.state != 0) {
+            JobCheckout back = list.checkout(job_id);
+            ASSERT_NE(back, nullptr) << "checked in";
+            back->job_name = L"renamed";
+            list.checkin(std::move(back));
+        }
+        pipeline = {};
+
+        const std::unique_ptr<Job> listed = queued(job_id);
+        JobList reloaded;
+        reloaded.load(list.get_path());
+        const std::unique_ptr<Job> filed(reloaded.get(job_id));
+        // A job that leaves with data goes to the job log.
+        const std::vector<int32_t> logged = job_log.ids();
+        EXPECT_EQ(
+            std::vector<int32_t>(logged.begin() + static_cast<long>(logged_before), logged.end()),
+            c.state == 0 ? std::vector<int32_t>{job_id} : std::vector<int32_t>{});
+        for (const Job* record : {listed.get(), filed.get()}) {
+            if (c.state == 0) {
+                EXPECT_EQ(record, nullptr);
+                continue;
+            }
+            ASSERT_NE(record, nullptr);
+            EXPECT_EQ(record->get_state(), c.state);
+            EXPECT_EQ(record->message, c.message);
+            EXPECT_EQ(record->data_size, c.data_size);
+            EXPECT_EQ(record->job_name, L"renamed");
+        }
+        list.clear();
+    }
 }
 
 } // namespace

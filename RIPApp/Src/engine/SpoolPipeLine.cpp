@@ -44,7 +44,6 @@ void SpoolPipeLine::start_spool_failed(Job& job, Report report) {
 bool SpoolPipeLine::build_spool_chain(JobCheckout job,
                                       InterfacePtr<IMessageDest> report_destination,
                                       InterfacePtr<IPoG> source) {
-    JobCheckout failed;
     {
         MessageLock lock(*this);
         set_job(std::move(job));
@@ -85,18 +84,13 @@ bool SpoolPipeLine::build_spool_chain(JobCheckout job,
             }
             return true;
         }
-        failed = release_job();
     }
+    // The sender may wait for room in the stream: it goes on first.
     wake_stream(source);
-    if (JobList* list = get_the_job_list()) {
-        try {
-            list->checkin(std::move(failed));
-        } catch (const osl_exception& e) {
-            log_error_line(e.what());
-        }
-    } else {
-        // Not checked in: the handle gives the copy back to its list.
-        log_missing_list(L"Job List");
+    try {
+        write_back(WriteBack::check_in);
+    } catch (const osl_exception& e) {
+        log_error_line(e.what());
     }
     return false;
 }

@@ -125,16 +125,24 @@ int32_t StdRIPPipeLine::get_job_id() {
     return job_ != nullptr ? job_->id : 0;
 }
 
-void StdRIPPipeLine::update_job(bool save) {
+void StdRIPPipeLine::write_back(WriteBack how) {
+    MessageLock lock(*this);
     if (job_ == nullptr)
         return;
+    // A job checking in leaves whatever the check-in does: a copy the list
+    // did not take goes back with its handle.
+    JobCheckout leaving = how == WriteBack::check_in ? release_job() : JobCheckout();
     JobList* list = get_the_job_list();
     if (list == nullptr) {
         log_missing_list(L"Job List");
         return;
     }
+    if (how == WriteBack::check_in) {
+        list->checkin(std::move(leaving));
+        return;
+    }
     list->update(job_);
-    if (save)
+    if (how == WriteBack::publish_and_save)
         list->save();
 }
 
@@ -143,23 +151,18 @@ void StdRIPPipeLine::check_in_job() {
     if (job_ == nullptr)
         return;
     JobState leaving = next_state();
-    JobCheckout job = release_job();
-    if (leaving == job_state::waiting_to_print && job->pages_ripped == 0)
+    if (leaving == job_state::waiting_to_print && job_->pages_ripped == 0)
         leaving = job_state::done;
     try {
-        job->set_state(leaving);
-        JobList* list = get_the_job_list();
-        if (list == nullptr) {
-            // Not checked in: the handle gives the copy back to its list.
-            log_missing_list(L"Job List");
-            return;
-        }
-        list->checkin(std::move(job));
+        job_->set_state(leaving);
+        write_back(WriteBack::check_in);
     } catch (const osl_exception& e) {
         log_error_line(L"Error checking in job : " + e.what());
     } catch (const std::exception&) {
         log_error_line(L"Error checking in job : unhandled exception");
     }
+    // The job leaves once: one whose state could not be set goes back as it was.
+    job_.reset();
 }
 
 void StdRIPPipeLine::post_control(Message* message) {

@@ -181,8 +181,23 @@ protected:
     // manual feed.
     void build_print_chain(int32_t media_position);
 
-    // Writes the job back to the job list; with save, saves the list too.
-    void update_job(bool save);
+    // How the pipeline's job goes back to the job list.
+    enum class WriteBack {
+        publish,          // the list shows the copy; the pipeline keeps it
+        publish_and_save, // the same, and the list file is saved
+        check_in,         // the copy goes back for good and the pipeline lets go of it
+    };
+    // The one way the pipeline's job reaches the job list, so that a run's
+    // changes reach it the same whichever way the run ends; nothing once the
+    // job has left. Without the job list the system log says so (a job
+    // checking in then only leaves). The list's errors are raised; a job
+    // checking in has left all the same.
+    void write_back(WriteBack how);
+    // write_back while the pipeline keeps the job; with save, the list is
+    // saved too.
+    void update_job(bool save) {
+        write_back(save ? WriteBack::publish_and_save : WriteBack::publish);
+    }
     void handle_exception_message(ExceptionMessage& message, int32_t index);
     void rip_finished();
     // The job's message := text; finish_printing. The start that failed
