@@ -22,6 +22,7 @@
 #include "support/EngineTestBed.h"
 #include "support/FakePrinterList.h"
 #include "support/FakePrinterType.h"
+#include "support/JobChangeHook.h"
 #include "support/TickleScheduler.h"
 
 #include <gtest/gtest.h>
@@ -604,31 +605,6 @@ TEST_F(RIPStartTest, AnExceptionOfTheStartFailsTheJobWithItsText) {
     }
 }
 
-// A listener that cannot take the first change of one job, as a listener out
-// of memory could not: the list's write-back of that change fails.
-class RefusingListener : public IMessageDest {
-public:
-    explicit RefusingListener(int32_t job_id) : job_id_(job_id) {}
-    void put(Message* message) override {
-        const std::unique_ptr<Message> owned(message);
-        const auto* change = dynamic_cast<const JobList::ChangeItemMessage*>(message);
-        if (change != nullptr && change->get_item_id() == job_id_ && !refused_) {
-            refused_ = true;
-            throw std::bad_alloc();
-        }
-    }
-    void put_flush(Message* message) override { put(message); }
-    void* find_interface(const char* const& name) {
-        if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))
-            return static_cast<IMessageDest*>(this);
-        return nullptr;
-    }
-
-private:
-    const int32_t job_id_;
-    bool refused_ = false;
-};
-
 // The start fails after the pipeline took the job, and so does the failure's
 // write-back: the job is the pass's again once the pipeline has gone, and the
 // pass gives it the failed state and the text of what left the start (a write
@@ -637,7 +613,10 @@ TEST_F(RIPStartTest, AStartWhoseFailureCannotBeWrittenBackLeavesTheJobToThePass)
     ScriptedPostScriptType refusing(
         L"Refusing", []() -> InterfacePtr<IPoG> { throw osl_runtime_error(L"no source to read"); });
     refusing.answer = [] { return false; };
-    InterfacePtr<HvObject<RefusingListener>> listener(new HvObject<RefusingListener>(7), false);
+    // A listener that cannot take the job's first change, as one out of memory
+    // could not: the list's write-back of that change fails.
+    using Hook = HvObject<test_support::JobChangeHook>;
+    InterfacePtr<Hook> listener(new Hook(7, [] { throw std::bad_alloc(); }), false);
     list.add_listener(static_cast<IMessageDest*>(listener.get()));
     queue(7, L"Refusing");
     tickle();

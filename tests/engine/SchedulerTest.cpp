@@ -25,6 +25,7 @@
 #include "support/CollectingSink.h"
 #include "support/CountedMessage.h"
 #include "support/FakePrinterList.h"
+#include "support/JobChangeHook.h"
 #include "support/ScriptedStage.h"
 
 #include <gtest/gtest.h>
@@ -500,38 +501,6 @@ TEST_F(SchedulerTest, NotesReachAQueuedJobOnceOrTheSystemLog) {
     EXPECT_EQ(new_log_lines().back(), format_text2(880, L"0", L"For nobody") + L"\t1");
 }
 
-namespace {
-
-// Takes the job out of the list the moment its first change is announced, as
-// a removal between a holder's check-out and its check-in would: the copy
-// stays checked out, its item and entry go.
-class RemovingListener : public IMessageDest {
-public:
-    RemovingListener(JobList& list, int32_t job_id) : list_(list), job_id_(job_id) {}
-    void put(Message* message) override {
-        const std::unique_ptr<Message> owned(message);
-        const auto* change = dynamic_cast<const JobList::ChangeItemMessage*>(message);
-        if (change == nullptr || change->get_item_id() != job_id_ || removed_)
-            return;
-        removed_ = true;
-        delete list_.find_id(job_id_).item;
-        list_.erase_id(job_id_);
-    }
-    void put_flush(Message* message) override { put(message); }
-    void* find_interface(const char* const& name) {
-        if (is_unknown_interface(name) || names_interface(name, IMessageDest::interface_name))
-            return static_cast<IMessageDest*>(this);
-        return nullptr;
-    }
-
-private:
-    JobList& list_;
-    const int32_t job_id_;
-    bool removed_ = false;
-};
-
-} // namespace
-
 // The note's check-in fails once the job has gone: the copy the handler held
 // is given back once (a second free would abort the sanitised build) and the
 // note goes to the system log.
@@ -540,8 +509,15 @@ TEST_F(SchedulerTest, ANoteForAJobThatWentWhileItWasHeldGoesToTheSystemLog) {
     job.id = 33;
     job.set_state(job_state::held);
     list.add_and_save(std::make_unique<Job>(job));
-    InterfacePtr<HvObject<RemovingListener>> remover(new HvObject<RemovingListener>(list, 33),
-                                                     false);
+    // The job goes the moment its first change is announced, as a removal
+    // between the handler's check-out and its check-in would: the copy stays
+    // checked out, its item and entry go.
+    const auto remove_job = [this] {
+        delete list.find_id(33).item;
+        list.erase_id(33);
+    };
+    using Hook = HvObject<test_support::JobChangeHook>;
+    InterfacePtr<Hook> remover(new Hook(33, remove_job), false);
     list.add_listener(static_cast<IMessageDest*>(remover.get()));
     post_to_scheduler(new AddJobWarningMessage(L"Low toner", 33, 0));
     EXPECT_TRUE(tickle_answered());
