@@ -48,7 +48,7 @@ TEST_F(AlignmentFormRoadTest, FormsPrintedFromTheDialogComeOutOfThePress) {
     get_the_printer_list()->add(press_id, press);
 
     // As the printer settings dialog opens it: on the checked-out copy.
-    Printer* copy = get_the_printer_list()->checkout(press_id);
+    Printer* copy = checkout_when_free([&] { return get_the_printer_list()->checkout(press_id); });
     ASSERT_NE(copy, nullptr);
     {
         CPageAlignmentDlg dialog(nullptr, copy, true);

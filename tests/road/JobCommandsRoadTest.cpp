@@ -36,7 +36,7 @@ std::string proof(int pages) {
 class JobCommandsRoadTest : public RoadFixture {
 protected:
     void change_settings(int32_t id, const std::function<void(JobSettings&)>& change) {
-        JobCheckout job = get_the_job_list()->checkout(id);
+        JobCheckout job = checkout_when_free([&] { return get_the_job_list()->checkout(id); });
         ASSERT_NE(job, nullptr);
         change(job->settings);
         get_the_job_list()->checkin(std::move(job));

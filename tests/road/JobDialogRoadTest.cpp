@@ -56,7 +56,7 @@ TEST_F(JobDialogRoadTest, EditParametersClosedWithoutAnEditKeepsTheHotFoldersSet
         [&] { return (id = only_job()) != 0 && state_of(id) == job_state::waiting_to_rip; }, 60s))
         << testing::PrintToString(queued_jobs());
 
-    JobCheckout job = get_the_job_list()->checkout(id);
+    JobCheckout job = checkout_when_free([&] { return get_the_job_list()->checkout(id); });
     ASSERT_NE(job, nullptr);
     const JobSettings before = job->get_settings();
     EXPECT_EQ(before.input_slot, L"Tray1") << "the hot folder's tray";

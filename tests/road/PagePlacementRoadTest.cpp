@@ -158,7 +158,7 @@ TEST_F(PagePlacementRoadTest, ThePageLandsWhereTheJobSettingsPlaceIt) {
     // Tray 1 holds Letter, Tray 2 A4.
     PrinterList* presses = get_the_printer_list();
     const int32_t press_id = presses->get_order().front();
-    Printer* press = presses->checkout(press_id);
+    Printer* press = checkout_when_free([&] { return presses->checkout(press_id); });
     ASSERT_NE(press, nullptr);
     ASSERT_TRUE(press->set_slot_page_size(L"Tray2", L"A4"));
     presses->checkin(press_id, press);

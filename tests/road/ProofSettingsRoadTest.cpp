@@ -181,7 +181,7 @@ TEST_F(ProofSettingsRoadTest, EachSettingShowsOnTheProof) {
         s.cmyk_link = L"(Commercial) Business Graphics CMYK";
     });
     const int32_t press_id = get_the_printer_list()->get_order().front();
-    Printer* press = get_the_printer_list()->checkout(press_id);
+    Printer* press = checkout_when_free([&] { return get_the_printer_list()->checkout(press_id); });
     ASSERT_NE(press, nullptr);
     ASSERT_TRUE(press->set_slot_media_type(L"Tray1", L"Commercial"));
     get_the_printer_list()->return_checkout(press_id, press);

@@ -116,6 +116,17 @@ protected:
             },
             limit);
     }
+    // What checkout gives once no other holder has the item (empty after a
+    // minute): a pass of the Scheduler checks each job, and the printer of a
+    // job that waits for one, out for a moment, as the operator's dialogs
+    // meet it too.
+    template <class Checkout>
+    static auto checkout_when_free(Checkout checkout) {
+        decltype(checkout()) got{};
+        test_support::eventually([&] { return static_cast<bool>(got = checkout()); },
+                                 std::chrono::seconds(60));
+        return got;
+    }
     // The only queued job's id, 0 when the queue does not hold one job.
     int32_t only_job() {
         const std::vector<int32_t> order = get_the_job_list()->get_order();
