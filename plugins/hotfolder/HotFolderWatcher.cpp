@@ -72,6 +72,7 @@ int Watcher::start(const std::string& folder, int32_t settle_ms, Deliver deliver
     }
     folder_ = folder;
     settle_ = std::chrono::milliseconds(std::max(settle_ms, 0));
+    moved_in_hold_ = std::chrono::milliseconds(std::max(options.moved_in_hold_ms, 0));
     options_ = options;
     deliver_ = std::move(deliver);
     on_ended_ = std::move(ended);
@@ -176,14 +177,15 @@ int Watcher::read_events() {
             } else if (event->mask & (IN_CLOSE_WRITE | IN_MOVED_TO)) {
                 being_written_.erase(name);
                 handed_over_.erase(name);
-                wait_for(name, settle_);
+                wait_for(name,
+                         event->mask & IN_MOVED_TO ? std::min(settle_, moved_in_hold_) : settle_);
+            } else if (event->mask & IN_MODIFY) {
+                // Written to: open for a writer, so its close decides.
+                pending_.erase(name);
+                being_written_.insert(name);
             } else if (const auto found = pending_.find(name); found != pending_.end()) {
                 found->second.due =
                     Clock::now() + found->second.hold; // touched again: not settled yet
-                if (event->mask & IN_MODIFY)
-                    being_written_.insert(name);
-            } else if (event->mask & IN_MODIFY) {
-                being_written_.insert(name);
             }
         }
     }

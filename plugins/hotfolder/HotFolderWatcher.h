@@ -8,10 +8,14 @@
 // devices), which are handed over too so that the input can refuse them.
 //
 // A file is handed over once it has been left alone for the settle time
-// after its event, or, found by a listing, for the settle time and at least
+// after its close, or, found by a listing, for the settle time and at least
 // one interval: its size, time and identity are looked at again before it
-// goes, and a change starts its wait afresh. A file a local writer still has
-// open (written to, not yet closed) is left to its close event. Names
+// goes, and a change starts its wait afresh. A file moved in (renamed into
+// the folder, as copying tools and spoolers finish a file) arrives whole, so
+// it waits only long enough for a writer that still has it open to show
+// itself (moved_in_hold, or the settle time if that is shorter). A file a
+// local writer still has open (written to, not yet closed) is left to its
+// close event. Names
 // beginning with "." (the temporary files of copying tools) are passed over.
 // The files already in the folder when watching starts are taken as if they
 // had just been closed, and so is every file found when the kernel's event
@@ -46,6 +50,8 @@ struct WatcherOptions {
     bool events = true;
     // How often the folder is listed.
     int32_t list_interval_ms = 2000;
+    // How long a file moved in waits for a write that shows it still open.
+    int32_t moved_in_hold_ms = 100;
 };
 
 class Watcher {
@@ -103,6 +109,7 @@ private:
 
     std::string folder_;
     Clock::duration settle_{};
+    Clock::duration moved_in_hold_{};
     Options options_;
     Deliver deliver_;
     Ended on_ended_;

@@ -69,9 +69,10 @@ TEST_F(HotFolderJobTest, AFileDroppedIntoAHotFolderBecomesAJob) {
     // next start: the job answers for it, and the file leaves.
     fs::create_hard_link(platform::to_utf8(job->spool_path), program / "Hot Folder" / "proof.txt");
     inputs->set_running(true);
-    // A file of its own, whose job shows that the first was looked at.
-    test_support::write_file(program / "second.txt", "%TXT pages=1\nAnother\n");
-    fs::rename(program / "second.txt", program / "Hot Folder" / "second.txt");
+    // A file of its own, whose job shows that the first was looked at: written
+    // in place, it waits out the settle time after the first, where one moved
+    // in would go before it.
+    test_support::write_file(program / "Hot Folder" / "second.txt", "%TXT pages=1\nAnother\n");
     const int32_t second = added->wait_for_next(id);
     inputs->set_running(false);
     EXPECT_NE(second, 0);

@@ -483,4 +483,41 @@ TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
     EXPECT_FALSE(watcher.is_running());
 }
 
+// A file moved in arrives whole and goes after a short hold, where one
+// closed in place waits out the settle time; one moved in and then written
+// on is open for its writer and waits for its close.
+TEST(HotFolderWatcherTest, AFileMovedInGoesBeforeTheSettleTimeUnlessItIsStillWritten) {
+    test_support::TempFolder temp;
+    const fs::path folder = temp.path() / "in";
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> delivered;
+    hot_folder::Watcher watcher;
+    const auto deliver = [&](const std::string& name) {
+        std::lock_guard lock(mutex);
+        delivered.push_back(name);
+        changed.notify_all();
+    };
+    constexpr int32_t settle_ms = 600'000;
+    ASSERT_EQ(watcher.start(folder.string(), settle_ms, deliver, {}, {.moved_in_hold_ms = 2000}),
+              0);
+    write_file(folder / "copied.ps", "%!PS closed in place\n");
+
+    const int held = open((temp.path() / "held.ps").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(write(held, "%!PS\n", 5), 5);
+    fs::rename(temp.path() / "held.ps", folder / "held.ps");
+    ASSERT_EQ(write(held, "showpage\n", 9), 9);
+
+    write_file(temp.path() / "renamed.ps", "%!PS moved in\n");
+    fs::rename(temp.path() / "renamed.ps", folder / "renamed.ps");
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return !delivered.empty(); }));
+        EXPECT_EQ(delivered, std::vector<std::string>{"renamed.ps"});
+    }
+    close(held);
+}
+
 } // namespace
