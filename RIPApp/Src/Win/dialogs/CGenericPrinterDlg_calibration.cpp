@@ -107,6 +107,9 @@ void CGenericPrinterDlg::OnPerformCalibration() {
         get_program_folder() + calibration_program, type_->get_device_name(), printer_->get_name(),
         the_prefs != nullptr ? the_prefs->get_language() : std::wstring()};
     set_wait_cursor(true);
+    // Paused before the program starts: one that ends at once reports its
+    // end from inside start, and that switches printing on again.
+    set_printing(0);
     calibration_ = std::make_unique<CalibrationRun>(CalibrationRun::Events{
         [this](uint32_t code, const std::wstring& text) { OnCalibrationMessage(code, text); },
         [this] { OnCalibrationEndedEarly(); }});
@@ -118,7 +121,6 @@ void CGenericPrinterDlg::OnPerformCalibration() {
         ui::message_box(this, text, L"", {ui::Buttons::ok, ui::Icon::none, 0});
         log_error_line(text);
     }
-    set_printing(0);
 }
 
 void CGenericPrinterDlg::show_status_windows(bool on) {
