@@ -99,7 +99,12 @@ TEST(ChildProcessTest, ChildGetsOnlyTheNamedDescriptorsAndDefaultSignals) {
     std::signal(SIGPIPE, SIG_DFL);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(wait_for_program(pid, platform::find_program("sleep")));
-    EXPECT_EQ(descriptors_of(pid), (std::set<int>{0, 1, 2, 7}));
+    // Once it runs, the program's own start (the loader opening its
+    // libraries) holds a descriptor of its own for a moment; one it inherited
+    // stays.
+    const std::set<int> given_only{0, 1, 2, 7};
+    test_support::eventually([&] { return descriptors_of(pid) == given_only; }, 10s);
+    EXPECT_EQ(descriptors_of(pid), given_only);
     EXPECT_EQ(status_field(pid, "SigBlk"), "0000000000000000");
     EXPECT_EQ(status_field(pid, "SigIgn"), "0000000000000000");
     end(pid);
