@@ -15,8 +15,8 @@
 // it waits only long enough for a writer that still has it open to show
 // itself (moved_in_hold, or the settle time if that is shorter). A file a
 // local writer still has open (written to, not yet closed) is left to its
-// close event. Names
-// beginning with "." (the temporary files of copying tools) are passed over.
+// close event. Names beginning with "." (the temporary files of copying
+// tools) are passed over.
 // The files already in the folder when watching starts are taken as if they
 // had just been closed, and so is every file found when the kernel's event
 // queue overflowed. A name that was handed over and is still there, unchanged
