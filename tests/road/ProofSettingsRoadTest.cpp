@@ -26,8 +26,11 @@ using namespace road_test;
 using test_support::TiffImage;
 
 // A job's time on a loaded machine under the sanitizers, anti-aliased pages
-// rendered at twice the press's resolution among them.
-constexpr int road_limit_seconds = 300;
+// rendered at twice the press's resolution among them: under ThreadSanitizer,
+// beside a load of three times the cores, the two anti-aliased pages took
+// more than 300 s, their filter reading four times the pixels on a third of
+// a core.
+constexpr int road_limit_seconds = 600;
 
 // A page of running text in Times, and a second page, as groff sets it.
 constexpr const char* text_source =
