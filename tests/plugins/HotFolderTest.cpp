@@ -431,6 +431,37 @@ TEST_F(HotFolderTest, OnlyRegularFilesAreTakenTheRestIsLeftWithALogLine) {
     EXPECT_EQ(submitted[0].document, L"fine.ps");
 }
 
+// What a watcher handed over and why it ended, as its own thread tells them.
+struct WatcherRecord {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> delivered;
+    int ended = -1;
+
+    hot_folder::Watcher::Deliver deliver() {
+        return [this](const std::string& name) {
+            std::lock_guard lock(mutex);
+            delivered.push_back(name);
+            changed.notify_all();
+        };
+    }
+    hot_folder::Watcher::Ended on_ended() {
+        return [this](int why) {
+            std::lock_guard lock(mutex);
+            ended = why;
+            changed.notify_all();
+        };
+    }
+    bool wait_until(const std::function<bool()>& done) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(60), done);
+    }
+    std::vector<std::string> names() {
+        std::lock_guard lock(mutex);
+        return delivered;
+    }
+};
+
 // A folder on a network share, where the kernel tells nothing of what
 // another machine writes: the listing finds the file, hands it over once,
 // and again only once it has changed; the folder's removal still ends the
@@ -438,22 +469,9 @@ TEST_F(HotFolderTest, OnlyRegularFilesAreTakenTheRestIsLeftWithALogLine) {
 TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
     test_support::TempFolder temp;
     const fs::path folder = temp.path() / "share";
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> delivered;
-    int ended = -1;
+    WatcherRecord record;
     hot_folder::Watcher watcher;
-    const auto deliver = [&](const std::string& name) {
-        std::lock_guard lock(mutex);
-        delivered.push_back(name);
-        changed.notify_all();
-    };
-    const auto on_ended = [&](int why) {
-        std::lock_guard lock(mutex);
-        ended = why;
-        changed.notify_all();
-    };
-    ASSERT_EQ(watcher.start(folder.string(), 0, deliver, on_ended,
+    ASSERT_EQ(watcher.start(folder.string(), 0, record.deliver(), record.on_ended(),
                             {.events = false, .list_interval_ms = 10}),
               0);
     // Written whole beside the folder and moved in, so that no listing sees it half-written.
@@ -461,25 +479,18 @@ TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
         write_file(temp.path() / name, text);
         fs::rename(temp.path() / name, folder / name);
     };
-    const auto wait_until = [&](const std::function<bool()>& done) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, std::chrono::seconds(30), done);
-    };
     put("remote.ps", "%!PS\n");
-    ASSERT_TRUE(wait_until([&] { return delivered.size() == 1; }));
+    ASSERT_TRUE(record.wait_until([&] { return record.delivered.size() == 1; }));
     // A later file is handed over after later listings: the first, still
     // there unchanged, was not handed over again meanwhile.
     put("second.ps", "%!PS\n");
-    ASSERT_TRUE(wait_until([&] { return delivered.size() >= 2; }));
+    ASSERT_TRUE(record.wait_until([&] { return record.delivered.size() >= 2; }));
     put("remote.ps", "%!PS again, longer\n");
-    ASSERT_TRUE(wait_until([&] { return delivered.size() >= 3; }));
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(delivered, (std::vector<std::string>{"remote.ps", "second.ps", "remote.ps"}));
-    }
+    ASSERT_TRUE(record.wait_until([&] { return record.delivered.size() >= 3; }));
+    EXPECT_EQ(record.names(), (std::vector<std::string>{"remote.ps", "second.ps", "remote.ps"}));
     fs::remove_all(folder);
-    ASSERT_TRUE(wait_until([&] { return ended >= 0; }));
-    EXPECT_EQ(ended, 0) << "the folder went";
+    ASSERT_TRUE(record.wait_until([&] { return record.ended >= 0; }));
+    EXPECT_EQ(record.ended, 0) << "the folder went";
     EXPECT_FALSE(watcher.is_running());
 }
 
@@ -489,18 +500,12 @@ TEST(HotFolderWatcherTest, AFolderWhoseEventsNeverComeIsStillTaken) {
 TEST(HotFolderWatcherTest, AFileMovedInGoesBeforeTheSettleTimeUnlessItIsStillWritten) {
     test_support::TempFolder temp;
     const fs::path folder = temp.path() / "in";
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<std::string> delivered;
+    WatcherRecord record;
     hot_folder::Watcher watcher;
-    const auto deliver = [&](const std::string& name) {
-        std::lock_guard lock(mutex);
-        delivered.push_back(name);
-        changed.notify_all();
-    };
     constexpr int32_t settle_ms = 600'000;
-    ASSERT_EQ(watcher.start(folder.string(), settle_ms, deliver, {}, {.moved_in_hold_ms = 2000}),
-              0);
+    ASSERT_EQ(
+        watcher.start(folder.string(), settle_ms, record.deliver(), {}, {.moved_in_hold_ms = 2000}),
+        0);
     write_file(folder / "copied.ps", "%!PS closed in place\n");
 
     const int held = open((temp.path() / "held.ps").c_str(), O_WRONLY | O_CREAT, 0644);
@@ -511,12 +516,8 @@ TEST(HotFolderWatcherTest, AFileMovedInGoesBeforeTheSettleTimeUnlessItIsStillWri
 
     write_file(temp.path() / "renamed.ps", "%!PS moved in\n");
     fs::rename(temp.path() / "renamed.ps", folder / "renamed.ps");
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(
-            changed.wait_for(lock, std::chrono::seconds(60), [&] { return !delivered.empty(); }));
-        EXPECT_EQ(delivered, std::vector<std::string>{"renamed.ps"});
-    }
+    ASSERT_TRUE(record.wait_until([&] { return !record.delivered.empty(); }));
+    EXPECT_EQ(record.names(), std::vector<std::string>{"renamed.ps"});
     close(held);
 }
 
