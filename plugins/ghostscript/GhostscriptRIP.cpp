@@ -109,11 +109,9 @@ bool GhostscriptRIP::Initialize(int32_t, IHvPSMemory* memory, IHvPSPrinterList* 
         setup_.readable.push_back(startup_file_);
     InterfacePtr<IHvPSPageDevice> defaults(GetPageDevice(), false);
     ask_raster_buffer(*defaults.get());
-    // The worker starts with the layout a job of the defaults takes (whole
-    // CMYK planes where the host has a frame area), so that the first job
-    // does not wait for it to start again.
-    const bool frames = frame_memory_ && defaults->GetAntiAliasingLevel() == 0;
-    setup_.display_format = display_format(raster_layout(*defaults.get(), frames));
+    // The worker starts with the layout a job of the defaults takes, so that
+    // the first job does not wait for it to start again.
+    setup_.display_format = display_format(raster_layout(*defaults.get()));
     return start_worker();
 }
 
@@ -152,7 +150,7 @@ bool GhostscriptRIP::StartJob(IHvUnknown* page_device, int32_t, IHvUnknown* outp
     // the pipeline takes it at the first page (no other job's stage holds it
     // while a job starts), and the next job's output is chosen by it.
     ask_raster_buffer(*page_device_.get());
-    const RasterLayout layout = raster_layout(*page_device_.get(), frame_mode_);
+    const RasterLayout layout = raster_layout(*page_device_.get());
     grey_ = layout.grey;
     separations_ = false;
     const std::optional<std::string> prologue = job_prologue(*page_device_.get(), layout);
@@ -312,7 +310,7 @@ void GhostscriptRIP::ask_raster_buffer(IHvPSPageDevice& page_device) {
     // The rows as the display device lays them out, 16 bytes aligned: the
     // host copies whole rows of a plate into its frame buffer.
     const double row_bytes = std::ceil(width / 16) * 16;
-    const double line_bytes = row_bytes * (raster_layout(page_device, false).grey ? 1 : 4);
+    const double line_bytes = row_bytes * (raster_layout(page_device).grey ? 1 : 4);
     const double frame_bytes = line_bytes * height;
     if (!(line_bytes > 0 && line_bytes < 1e9 && frame_bytes > 0 && frame_bytes < 4e9))
         return;

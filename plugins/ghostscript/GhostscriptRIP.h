@@ -119,7 +119,9 @@ private:
     void refuse_page(const std::string& reason);
     // The last frame-mode page, delivered once the next request is sent.
     void deliver_pending_page();
-    bool copy_page(const unsigned char* raster, size_t bytes);
+    // The page copied out of the worker's raster, a CMYK one laid out in
+    // planes (page then tells how); false when there is no memory for it.
+    bool copy_page(const unsigned char* raster, gs_worker::PageNotice& page);
     void deliver_composite(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_bands(unsigned char* raster, const gs_worker::PageNotice& page);
     void deliver_planes(unsigned char* raster, const gs_worker::PageNotice& page);

@@ -55,8 +55,8 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         return;
     }
     const gs_worker::PageExpectation expected{
-        channels, separations_ || (frame_mode_ && !grey_), page_device_->GetResolutionX(),
-        page_device_->GetResolutionY(), worker_.raster_size()};
+        channels, separations_, page_device_->GetResolutionX(), page_device_->GetResolutionY(),
+        worker_.raster_size()};
     const auto checked = gs_worker::check_page_notice(page, expected);
     if (const auto* reason = std::get_if<std::string>(&checked)) {
         refuse_page(*reason);
@@ -76,22 +76,45 @@ void GhostscriptRIP::deliver_page(const std::string& payload) {
         }
         return;
     }
-    // A frame page is copied, so that the worker draws on while it is
-    // converted and stored (see exchange); the host gets it before the next
-    // page's marks, the next page or the job's end.
-    if (!frame_mode_ || !copy_page(raster, bytes)) {
+    if (!frame_mode_) {
         deliver_composite(raster, page);
         return;
     }
-    give_page_back();
-    pending_page_ = page;
+    // A frame page is copied, so that the worker draws on while it is
+    // converted and stored (see exchange); the host gets it before the next
+    // page's marks, the next page or the job's end.
+    if (copy_page(raster, page)) {
+        give_page_back();
+        pending_page_ = page;
+        return;
+    }
+    // No room for a second page: a grey one is delivered where it lies; the
+    // planes of a CMYK one have nowhere to go.
+    if (grey_)
+        deliver_composite(raster, page);
+    else
+        refuse_page("there is no memory to lay its colourants out in planes");
 }
 
-bool GhostscriptRIP::copy_page(const unsigned char* raster, size_t bytes) {
-    // No room for a second page: this one is delivered where it lies.
-    if (!page_copy_.reserve(bytes))
+bool GhostscriptRIP::copy_page(const unsigned char* raster, PageNotice& page) {
+    if (grey_) {
+        const size_t bytes = size_t(page.plane_bytes);
+        if (!page_copy_.reserve(bytes))
+            return false;
+        page_copy_.copy_from(raster, bytes);
+        return true;
+    }
+    // The worker draws pixels; the host takes a frame as four planes, each
+    // row 16 bytes aligned as its frame area has them (ask_raster_buffer).
+    const size_t plane_stride = (size_t(page.width) + 15) / 16 * 16;
+    const size_t plane_bytes = plane_stride * size_t(page.height);
+    if (!page_copy_.reserve(4 * plane_bytes))
         return false;
-    page_copy_.copy_from(raster, bytes);
+    page_copy_.unpack_cmyk_from(raster, size_t(page.stride), size_t(page.width),
+                                size_t(page.height), plane_stride);
+    page.stride = int32_t(plane_stride);
+    page.plane_bytes = plane_bytes;
+    page.planar = 1;
     return true;
 }
 

@@ -18,10 +18,7 @@ unsigned display_format(const RasterLayout& layout) {
                       unsigned(DISPLAY_ROW_ALIGN_16);
     if (layout.separations)
         return format | unsigned(DISPLAY_COLORS_SEPARATION) | unsigned(DISPLAY_PLANAR);
-    format |= layout.grey ? unsigned(DISPLAY_COLORS_GRAY) : unsigned(DISPLAY_COLORS_CMYK);
-    if (layout.planar)
-        format |= unsigned(DISPLAY_PLANAR);
-    return format;
+    return format | (layout.grey ? unsigned(DISPLAY_COLORS_GRAY) : unsigned(DISPLAY_COLORS_CMYK));
 }
 
 namespace {
@@ -32,11 +29,10 @@ const char* ps_bool(bool value) {
 
 } // namespace
 
-RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode) {
+RasterLayout raster_layout(IHvPSPageDevice& page_device) {
     RasterLayout layout;
     const char* model = page_device.GetProcessColorModel();
     layout.grey = model != nullptr && std::strcmp(model, "DeviceGray") == 0;
-    layout.planar = frame_mode && !layout.grey;
     return layout;
 }
 

@@ -9,16 +9,17 @@ class IHvPSPageDevice;
 
 namespace gs_rip {
 
+// Grey and CMYK pages are drawn as interleaved pixels, bands and frames
+// alike: Ghostscript draws them several times faster so than into planes.
 struct RasterLayout {
-    bool grey = false;   // one channel of ink, else CMYK
-    bool planar = false; // whole planes one after another, else interleaved
+    bool grey = false; // one channel of ink, else CMYK
     // A plane for each colourant the page uses: the process colours and its
     // spot colours. Always planar: Ghostscript overprints only so.
     bool separations = false;
 };
 
 // The raster layout the page device asks for.
-RasterLayout raster_layout(IHvPSPageDevice& page_device, bool frame_mode);
+RasterLayout raster_layout(IHvPSPageDevice& page_device);
 
 // The display device's format for the layout. The device takes a new format
 // only when it starts.

@@ -28,6 +28,12 @@ public:
     // Copies bytes (reserved) from from, a large page on a few threads at
     // once: one thread alone reaches a fraction of the memory's bandwidth.
     void copy_from(const unsigned char* from, size_t bytes);
+    // Lays a page of CMYK pixels (a byte a colourant, rows from_stride bytes
+    // apart) out as its four planes one after another, each of rows rows of
+    // plane_stride bytes (reserved: 4 x plane_stride x rows), a row's bytes
+    // past its width 0; on a few threads at once, as copy_from.
+    void unpack_cmyk_from(const unsigned char* from, size_t from_stride, size_t width, size_t rows,
+                          size_t plane_stride);
 
 private:
     unsigned char* data_ = nullptr;
