@@ -94,5 +94,5 @@ void run_in_order(size_t count, unsigned helpers, size_t slots,
 }
 
 unsigned helpers_beside_a_stage() {
-    return std::min(3u, std::thread::hardware_concurrency() / 2);
+    return std::min(6u, platform::helper_budget());
 }

@@ -23,6 +23,8 @@ void run_in_order(size_t count, unsigned helpers, size_t slots,
                   const std::function<void(size_t item, size_t slot)>& make,
                   const std::function<void(size_t item, size_t slot)>& take);
 
-// The helpers worth asking for beside a stage's own thread: one for every
-// other core, at most three; the budget may grant fewer.
+// The helpers worth asking for beside a stage's own thread: the whole budget
+// (two cores fewer than the machine has), at most six, so that one job alone
+// on the server has the cores the others would take; when several stages
+// ask at once, the budget grants each fewer.
 unsigned helpers_beside_a_stage();
