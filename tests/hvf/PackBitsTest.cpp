@@ -160,6 +160,55 @@ TEST(PackBits, ACmykRowIsFourRowsInTheOrderCMYK) {
     EXPECT_EQ(row, pixels);
 }
 
+// A CMYK row's planes coded one after another, and the pixels they make.
+TEST(PackBits, CmykRowsOfRunsOnlyDecodeAsTheirPlanesSay) {
+    const int32_t width = 300; // three runs a plane: 128, 128, 44
+    struct RowCase {
+        const char* name;
+        std::vector<Bytes> planes;
+    };
+    const Bytes two_runs = joined({repeat(150, 0), repeat(150, 5)});
+    const std::vector<RowCase> cases = {
+        {"paper white", {repeat(300, 0), repeat(300, 0), repeat(300, 0), repeat(300, 0)}},
+        {"a value a plane", {repeat(300, 1), repeat(300, 2), repeat(300, 3), repeat(300, 255)}},
+        {"a plane of two runs' values", {repeat(300, 0), repeat(300, 0), two_runs, repeat(300, 0)}},
+        {"a plane of literals", {repeat(300, 9), no_runs(300), repeat(300, 9), repeat(300, 9)}},
+    };
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes coded;
+        for (const Bytes& plane : c.planes) {
+            const Bytes one = encoded(plane);
+            coded.insert(coded.end(), one.begin(), one.end());
+        }
+        // The next row's first byte follows: decoding stops before it.
+        coded.push_back(0x42);
+        Bytes expected;
+        for (int32_t p = 0; p < width; ++p)
+            for (const Bytes& plane : c.planes)
+                expected.push_back(plane[size_t(p)]);
+        Bytes row(expected.size() + 1, 0xEE), work(expected.size());
+        const uint8_t* src = coded.data();
+        EXPECT_TRUE(
+            packbits_decode_cmyk(src, coded.data() + coded.size(), row.data(), work.data(), width));
+        EXPECT_EQ(Bytes(row.begin(), row.end() - 1), expected);
+        EXPECT_EQ(row.back(), 0xEE);
+        EXPECT_EQ(src, coded.data() + coded.size() - 1);
+    }
+    // A run cut by the row's end is taken whole, as a row of any other kind.
+    const Bytes long_runs = {0x81, 5, 0x81, 6, 0x81, 7, 0x81, 8};
+    Bytes row(8), work(8);
+    const uint8_t* src = long_runs.data();
+    EXPECT_TRUE(
+        packbits_decode_cmyk(src, long_runs.data() + long_runs.size(), row.data(), work.data(), 2));
+    EXPECT_EQ(row, (Bytes{5, 6, 7, 8, 5, 6, 7, 8}));
+    EXPECT_EQ(src, long_runs.data() + long_runs.size());
+    // Runs that end before the row does: what the data lacks is 0.
+    src = long_runs.data();
+    EXPECT_FALSE(packbits_decode_cmyk(src, long_runs.data() + 6, row.data(), work.data(), 2));
+    EXPECT_EQ(row, (Bytes{5, 6, 7, 0, 5, 6, 7, 0}));
+}
+
 TEST(PackBits, AnRgbRowDecodesIntoThreeBytePixels) {
     const Bytes coded = {0xFE, 1, 0, 2, 1, 2, 2, 0xFE, 3};
     Bytes row(9), work(9);

@@ -35,14 +35,42 @@ void write_literal(const uint8_t* from, int32_t count, uint8_t*& dst) {
     dst += count;
 }
 
+// The byte of a plane's row coded as runs of that byte only, src then past
+// them; -1, src as it was, for any other row (a literal, two values, data
+// that ends first). Blank paper is such rows in every plane.
+int run_only_value(const uint8_t*& src, const uint8_t* src_end, int32_t width) {
+    const uint8_t* at = src;
+    int value = -1;
+    for (int32_t covered = 0; covered < width; at += 2) {
+        if (src_end - at < 2 || static_cast<int8_t>(*at) >= 0 || (value >= 0 && at[1] != value))
+            return -1;
+        value = at[1];
+        covered += 1 - static_cast<int8_t>(*at);
+    }
+    src = at;
+    return value;
+}
+
 // Decodes the coded rows of Planes planes into work, a plane after the
 // other, then interleaves them into row's pixels in one pass: a byte stored
-// at every Planes-th place, plane by plane, costs more than the decoding.
+// at every Planes-th place, plane by plane, costs more than the decoding. A
+// row whose planes are each one value throughout is its pixel repeated.
 template <size_t Planes>
 bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                    int32_t width) {
-    bool complete = true;
     const size_t count = size_t(std::max(width, 0));
+    uint8_t pixel[Planes];
+    const uint8_t* at = src;
+    size_t uniform = 0;
+    for (int value; uniform < Planes && (value = run_only_value(at, src_end, width)) >= 0;)
+        pixel[uniform++] = uint8_t(value);
+    if (uniform == Planes && count > 0) {
+        for (size_t p = 0; p < count; ++p)
+            std::memcpy(row + p * Planes, pixel, Planes);
+        src = at;
+        return true;
+    }
+    bool complete = true;
     for (size_t c = 0; c < Planes; ++c) {
         uint8_t* out = work + c * count;
         complete = packbits_decode(src, src_end, out, width) && complete;
