@@ -54,10 +54,7 @@ void in_parts(unsigned wanted, const std::function<void(size_t, size_t)>& work) 
         thread.join();
 }
 
-// One row of CMYK pixels into its four planes' rows. Ghostscript draws a page
-// several times faster into interleaved pixels than into planes (an image's
-// samples fill a few pixels each, which is four fills a row in planes), and
-// the host takes planes.
+// One row of CMYK pixels into its four planes' rows (see unpack_cmyk_from).
 void unpack_row(const unsigned char* pixels, size_t width, std::array<unsigned char*, 4> planes) {
     size_t x = 0;
 #if defined(__SSE2__)

@@ -31,7 +31,9 @@ public:
     // Lays a page of CMYK pixels (a byte a colourant, rows from_stride bytes
     // apart) out as its four planes one after another, each of rows rows of
     // plane_stride bytes (reserved: 4 x plane_stride x rows), a row's bytes
-    // past its width 0; on a few threads at once, as copy_from.
+    // past its width 0; on a few threads at once, as copy_from. Ghostscript
+    // draws pixels several times faster than planes (each of an image's
+    // samples is a fill a row in each plane), and the host takes planes.
     void unpack_cmyk_from(const unsigned char* from, size_t from_stride, size_t width, size_t rows,
                           size_t plane_stride);
 
