@@ -3,14 +3,19 @@
 // the plug-in (its worker process, the shared raster, the band delivery)
 // into a sink that reads every byte, and by Ghostscript's library in this
 // process into its display device, whose page callback reads every byte
-// too. Reports pages per second and the plug-in's ratio to Ghostscript.
+// too. Reports pages per second and the plug-in's ratio to Ghostscript. The
+// plug-in is loaded with a host of the server's core, through which it
+// starts its worker, as in the server.
 //
 //   build/release/bench/interpreter_bench
 
+#include "core/AppObjConstructor.h"
+#include "core/AppObject.h"
 #include "core/contract/HvPluginContract.h"
 #include "foundation/InterfacePtr.h"
 
 #include "support/RatioReporter.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -110,10 +115,19 @@ public:
 
 void ThroughThePlugin(benchmark::State& state) {
     void* library = dlopen(VARONYX_PLUGIN_DIR "/PostScript.hvp", RTLD_NOW | RTLD_LOCAL);
+    auto load = library ? reinterpret_cast<HvLoadFunction>(dlsym(library, "HvLoad")) : nullptr;
+    auto unload = library ? reinterpret_cast<void (*)()>(dlsym(library, "HvUnload")) : nullptr;
     auto create =
         library ? reinterpret_cast<HvCreateObjectFunction>(dlsym(library, HvCreateObjectExportName))
                 : nullptr;
-    if (create == nullptr) {
+    // The plug-in starts its worker through the host, as in the server.
+    test_support::TempFolder data;
+    RegistrationTable table;
+    const InterfacePtr<AppObject> host(
+        RIPAppObjConstructor::instance().create(table, data.path().wstring()), false);
+    wchar_t error[HvLoadErrorCapacity] = {};
+    if (load == nullptr || unload == nullptr || create == nullptr ||
+        !load(static_cast<IHvRegister*>(host.get()), L"ENGLISH", error, HvLoadErrorCapacity)) {
         state.SkipWithError("the plug-in cannot be loaded");
         return;
     }
@@ -144,6 +158,7 @@ void ThroughThePlugin(benchmark::State& state) {
     rip->Shutdown();
     rip->Release();
     object->Release();
+    unload();
     dlclose(library);
 }
 
