@@ -15,7 +15,6 @@
 #include "foundation/InterfacePtr.h"
 
 #include "support/RatioReporter.h"
-#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,10 +120,9 @@ void ThroughThePlugin(benchmark::State& state) {
         library ? reinterpret_cast<HvCreateObjectFunction>(dlsym(library, HvCreateObjectExportName))
                 : nullptr;
     // The plug-in starts its worker through the host, as in the server.
-    test_support::TempFolder data;
     RegistrationTable table;
-    const InterfacePtr<AppObject> host(
-        RIPAppObjConstructor::instance().create(table, data.path().wstring()), false);
+    const InterfacePtr<AppObject> host(RIPAppObjConstructor::instance().create(table, L"/tmp"),
+                                       false);
     wchar_t error[HvLoadErrorCapacity] = {};
     if (load == nullptr || unload == nullptr || create == nullptr ||
         !load(static_cast<IHvRegister*>(host.get()), L"ENGLISH", error, HvLoadErrorCapacity)) {

@@ -64,7 +64,7 @@ bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, ui
     size_t uniform = 0;
     for (int value; uniform < Planes && (value = run_only_value(at, src_end, width)) >= 0;)
         pixel[uniform++] = uint8_t(value);
-    if (uniform == Planes && count > 0) {
+    if (uniform == Planes) {
         for (size_t p = 0; p < count; ++p)
             std::memcpy(row + p * Planes, pixel, Planes);
         src = at;
