@@ -4,7 +4,8 @@
 // the plug-in halt a job that never ends by ending the process, and keeps a
 // fault of the interpreter out of the server.
 //
-// Usage: PostScriptWorker <socket fd> <raster fd> <marks file>
+// Usage: PostScriptWorker <socket fd> <raster fd> <marks file (in a folder
+//                         of the worker's own, its temporary files' too)>
 //                         -f<display format>
 //                         [-r<path readable> | -w<path writable> |
 //                          -m<memory ceiling in bytes> |
@@ -341,7 +342,15 @@ void mark_page(std::string_view media_position) {
     }
 }
 
+// Where the interpreter's output goes while the worker asks it something of
+// its own before any job; null otherwise.
+std::string* own_question_answer = nullptr;
+
 int on_stdout(void*, const char* text, int length) {
+    if (own_question_answer != nullptr) {
+        own_question_answer->append(text, size_t(length));
+        return length;
+    }
     stdout_scanner->scan(
         std::string_view(text, size_t(length)),
         [](std::string_view plain) { send_message(channel, Kind::text, plain); }, mark_page);
@@ -502,6 +511,15 @@ int run_text(void* instance, const std::string& text) {
     int exit_code = 0;
     return gsapi_run_string_with_length(instance, text.data(), unsigned(text.size()), 0,
                                         &exit_code);
+}
+
+// What the interpreter prints running program.
+std::string interpreter_answer(void* instance, const std::string& program) {
+    std::string answer;
+    own_question_answer = &answer;
+    run_text(instance, program);
+    own_question_answer = nullptr;
+    return answer;
 }
 
 // The job's stream takes at most 64 KiB at a time.
@@ -699,6 +717,12 @@ int main(int argc, char** argv) {
     arena.emplace(std::atoi(argv[2]));
     marks_file = argv[3];
     std::ofstream(marks_file, std::ios::trunc).close();
+    // The job's temporary files (a PDF's copy for the PDF reader) go beside
+    // the marks file, in the folder the plug-in removes with the worker, so
+    // that a job ended halfway leaves none behind.
+    const std::string own_folder = marks_file.substr(0, marks_file.find_last_of('/') + 1);
+    if (!own_folder.empty())
+        ::setenv("TMPDIR", own_folder.c_str(), 1);
     marks_marker = "%%[Tz_PageMarks " + random_word() + " ";
     stdout_scanner.emplace(marks_marker, marks_request_end);
 
@@ -716,11 +740,17 @@ int main(int argc, char** argv) {
     int code = gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data()));
     if (code >= 0) {
         // SAFER's own lists let a job read and write the temporary folder;
-        // a job gets exactly what the plug-in names instead.
+        // a job gets exactly what the plug-in names instead, and the
+        // interpreter's colour profiles, which its PDF reader loads afresh
+        // for every file.
+        const std::string profiles = interpreter_answer(
+            instance, "currentuserparams /ICCProfilesDir .knownget { print flush } if");
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_READING);
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_WRITING);
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_CONTROL);
         gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, marks_file.c_str());
+        if (!profiles.empty() && profiles.back() == '/')
+            gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, (profiles + '*').c_str());
         for (int i = 5; i < argc; ++i) {
             const std::string permit = argv[i];
             if (permit.rfind("-r", 0) == 0)

@@ -1,10 +1,14 @@
 // The PDF converter plug-in: one file-to-PostScript type, "PDF", whose
-// converters turn a PDF job into PostScript with Ghostscript, so that PDF
-// files dropped into a hot folder are RIP'ed like PostScript ones. Its
+// converters turn a PDF job into PostScript, so that PDF files dropped into
+// a hot folder are RIP'ed like PostScript ones: a sound, unprotected file as
+// a job the interpreter's own PDF reader draws, any other converted by
+// Ghostscript, which repairs what it can and says what it found. Its
 // settings block holds a version number and the file's size (version 2; a
 // block of version 1 has no size).
 
 #include "GhostscriptConversion.h"
+#include "PdfFileCheck.h"
+#include "PdfJobProgram.h"
 
 #include "PluginKit.h"
 #include "SettingsArchive.h"
@@ -56,9 +60,12 @@ public:
         pdf_converter::ConversionLimits limits;
         limits.stop_wanted = [data] { return plugin_kit::stream_closed(*data); };
         const std::string password = job_password(*job);
-        const auto result = pdf_converter::convert_pdf(
-            "gs", path, password,
-            [&](std::string_view piece) { return plugin_kit::send_text(*data, piece); }, limits);
+        const auto sink = [&](std::string_view piece) {
+            return plugin_kit::send_text(*data, piece);
+        };
+        const auto result = password.empty() && pdf_converter::reads_as_it_is(path)
+                                ? pdf_converter::send_pdf_job(path, sink, limits)
+                                : pdf_converter::convert_pdf("gs", path, password, sink, limits);
         if (result.converted) {
             if (result.damaged && services != nullptr)
                 services->AddJobWarning(

@@ -40,13 +40,14 @@ using namespace interpreter_test;
 using test_support::CollectingSendData;
 
 // A one-page PDF of 100 by 50 points, magenta on the left half, with a
-// correct cross-reference table; trailer holds more of the trailer's entries.
-std::string magenta_pdf(const std::string& trailer = "") {
+// correct cross-reference table; trailer holds more of the trailer's entries,
+// page more of the page's.
+std::string magenta_pdf(const std::string& trailer = "", const std::string& page = "") {
     const std::string content = "0 1 0 0 k 0 0 50 50 re f\n";
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 4 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 4 0 R " + page + ">>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
     };
     std::string pdf = "%PDF-1.4\n";
@@ -110,6 +111,38 @@ protected:
         converter->Convert(data.get(), job.get(), nullptr);
         set_scheduler_queue({});
         return data;
+    }
+    struct Ripped {
+        std::string text;
+        std::vector<ReceivedPage> pages;
+    };
+    // The interpreter plug-in's pages and text for the PostScript, on media
+    // of that size, handed over as the host hands a job's data.
+    Ripped rip(const std::string& postscript, int width, int height) {
+        std::vector<HvRegistration> found;
+        PluginRegistry::instance().find_type(HvPostScriptRIPTypeName, found);
+        EXPECT_EQ(found.size(), 1u);
+        if (found.empty())
+            return {};
+        InterfacePtr<IHvPostScriptRIP> rip = create_plugin_object<IHvPostScriptRIP>(found.front());
+        auto memory = InterfacePtr<HvObject<FakeMemory>>(new HvObject<FakeMemory>(), false);
+        auto text =
+            InterfacePtr<HvObject<CollectingTextOut>>(new HvObject<CollectingTextOut>(), false);
+        auto page_device =
+            InterfacePtr<HvObject<JobPageDevice>>(new HvObject<JobPageDevice>(), false);
+        auto output =
+            InterfacePtr<HvObject<RecordingOutput>>(new HvObject<RecordingOutput>(), false);
+        page_device->width = width;
+        page_device->height = height;
+        EXPECT_TRUE(rip->Initialize(1, memory.get(), nullptr, text.get(), nullptr));
+        EXPECT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), nullptr, nullptr, nullptr));
+        for (size_t at = 0; at < postscript.size(); at += 4096) {
+            const std::string piece = postscript.substr(at, 4096);
+            rip->Execute(piece.data(), int32_t(piece.size()));
+        }
+        rip->EndJob();
+        rip->Shutdown();
+        return {text->text(), output->pages};
     }
     // The texts of the warnings the scheduler got for job 7.
     std::vector<std::wstring> warnings() {
@@ -230,44 +263,70 @@ TEST_F(PdfConverterTest, APdfJobHasItsFilesSizeFromItsIdentificationOn) {
     EXPECT_EQ(reloaded.query<IHvFileToPS>()->GetDataSize(), int64_t(contents.size()));
 }
 
+// A sound PDF's page comes out as the PDF shows it, turned by its Rotate and
+// cut to its CropBox, in the page size it asks for.
 TEST_F(PdfConverterTest, PdfBecomesPostScriptThatRendersAsThePdfShows) {
     ASSERT_TRUE(type);
-    const fs::path pdf = program / "magenta.pdf";
-    test_support::write_file(pdf, magenta_pdf());
-    const auto converted = convert(pdf);
-    EXPECT_TRUE(converted->ended);
-    EXPECT_EQ(converted->aborted, L"");
-    ASSERT_EQ(converted->data.rfind("%!PS", 0), 0u);
-
-    std::vector<HvRegistration> found;
-    PluginRegistry::instance().find_type(HvPostScriptRIPTypeName, found);
-    ASSERT_EQ(found.size(), 1u);
-    InterfacePtr<IHvPostScriptRIP> rip = create_plugin_object<IHvPostScriptRIP>(found.front());
-    ASSERT_TRUE(rip);
-    auto memory = InterfacePtr<HvObject<FakeMemory>>(new HvObject<FakeMemory>(), false);
-    auto text = InterfacePtr<HvObject<CollectingTextOut>>(new HvObject<CollectingTextOut>(), false);
-    auto page_device = InterfacePtr<HvObject<JobPageDevice>>(new HvObject<JobPageDevice>(), false);
-    auto output = InterfacePtr<HvObject<RecordingOutput>>(new HvObject<RecordingOutput>(), false);
-    page_device->width = 100;
-    page_device->height = 50;
-    ASSERT_TRUE(rip->Initialize(1, memory.get(), nullptr, text.get(), nullptr));
-    ASSERT_TRUE(rip->StartJob(page_device.get(), 2, output.get(), nullptr, nullptr, nullptr));
-    for (size_t at = 0; at < converted->data.size(); at += 4096) {
-        const std::string piece = converted->data.substr(at, 4096);
-        EXPECT_TRUE(rip->Execute(piece.data(), int32_t(piece.size())));
+    struct Case {
+        const char* name;
+        std::string pdf;
+        int width, height;
+        std::pair<int, int> magenta, paper;
+    } cases[] = {
+        {"upright", magenta_pdf(), 100, 50, {20, 25}, {80, 25}},
+        {"turned a quarter clockwise", magenta_pdf("", "/Rotate 90 "), 50, 100, {25, 20}, {25, 80}},
+        {"turned half round", magenta_pdf("", "/Rotate 180 "), 100, 50, {80, 25}, {20, 25}},
+        {"turned a quarter anticlockwise",
+         magenta_pdf("", "/Rotate -90 "),
+         50,
+         100,
+         {25, 80},
+         {25, 20}},
+        {"cut to its CropBox",
+         magenta_pdf("", "/CropBox [25 0 100 50] "),
+         100,
+         50,
+         {40, 25},
+         {10, 25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path pdf = program / "magenta.pdf";
+        test_support::write_file(pdf, c.pdf);
+        const auto converted = convert(pdf);
+        EXPECT_TRUE(converted->ended);
+        EXPECT_EQ(converted->aborted, L"");
+        ASSERT_EQ(converted->data.rfind("%!PS", 0), 0u);
+        const Ripped ripped = rip(converted->data, c.width, c.height);
+        EXPECT_EQ(ripped.text, "");
+        ASSERT_EQ(ripped.pages.size(), 1u);
+        const ReceivedPage& page = ripped.pages[0];
+        ASSERT_EQ(page.width, c.width);
+        ASSERT_EQ(page.height, c.height);
+        const auto [mx, my] = c.magenta;
+        const auto [px, py] = c.paper;
+        EXPECT_EQ(std::vector<uint8_t>(page.at(mx, my), page.at(mx, my) + 4),
+                  (std::vector<uint8_t>{0, 255, 0, 0}));
+        EXPECT_EQ(std::vector<uint8_t>(page.at(px, py), page.at(px, py) + 4),
+                  (std::vector<uint8_t>{0, 0, 0, 0}));
     }
-    EXPECT_TRUE(rip->EndJob());
-    rip->Shutdown();
+}
 
-    EXPECT_EQ(text->text(), "");
-    ASSERT_EQ(output->pages.size(), 1u);
-    const ReceivedPage& page = output->pages[0];
-    ASSERT_EQ(page.width, 100);
-    ASSERT_EQ(page.height, 50);
-    EXPECT_EQ(std::vector<uint8_t>(page.at(20, 25), page.at(20, 25) + 4),
-              (std::vector<uint8_t>{0, 255, 0, 0}));
-    EXPECT_EQ(std::vector<uint8_t>(page.at(80, 25), page.at(80, 25) + 4),
-              (std::vector<uint8_t>{0, 0, 0, 0}));
+// A PDF whole in its form but without a page that can be read fails with a
+// PostScript error, rather than end as a job without pages.
+TEST_F(PdfConverterTest, APdfWithoutAReadablePageFailsWithAnError) {
+    ASSERT_TRUE(type);
+    std::string pdf = magenta_pdf();
+    pdf.replace(pdf.find("/Pages 2 0 R"), 12, "/Pages 9 0 R");
+    test_support::write_file(program / "no-pages.pdf", pdf);
+    const auto converted = convert(program / "no-pages.pdf");
+    EXPECT_EQ(converted->aborted, L"");
+    const Ripped ripped = rip(converted->data, 100, 50);
+    EXPECT_TRUE(ripped.pages.empty());
+    EXPECT_NE(
+        ripped.text.find("%%[ Error: ioerror; OffendingCommand: PDFFileWithoutAReadablePage ]%%"),
+        std::string::npos)
+        << ripped.text;
 }
 
 // A PDF that cannot be converted is aborted with all Ghostscript said of

@@ -12,6 +12,8 @@
 #include "colour/CustomColor.h"
 #include "jobs/JobState.h"
 #include "platform/Unicode.h"
+#include "support/FileContents.h"
+#include "support/RunProgram.h"
 #include "support/TiffImage.h"
 
 #include <algorithm>
@@ -100,6 +102,7 @@ TEST_F(SeparationsRoadTest, APreSeparatedJobComesOutAsItsCompositePages) {
 // A spot colour whose alternate says cyan but whose library colour is a warm
 // red prints red, over the process cyan it overprints; one whose alternate
 // is black but whose library colour is a blue prints blue, knocking out.
+// The same of the job as a PDF, which the interpreter's PDF reader draws.
 TEST_F(SeparationsRoadTest, SpotColoursPrintAsTheirLibraryColours) {
     ASSERT_EQ(start(), L"");
     add_hot_folder_and_press(L"Didav DUD 11x0");
@@ -127,16 +130,30 @@ TEST_F(SeparationsRoadTest, SpotColoursPrintAsTheirLibraryColours) {
         "[/Separation (Road Reflex Blue) /DeviceCMYK { 0 0 0 4 -1 roll }] setcolorspace\n"
         "1 setcolor 300 72 144 144 rectfill\n"
         "showpage\n%%EOF\n";
-    const std::vector<test_support::TiffImage> proofs = print("spots.ps", job, 1);
-    ASSERT_EQ(proofs.size(), 1u);
-    const Ink background = ink_at(proofs[0], 500, 600), red = ink_at(proofs[0], 144, 144),
-              blue = ink_at(proofs[0], 372, 144);
-    EXPECT_TRUE(background[0] > 50 && background[1] < 60 && background[3] < 60)
-        << text_of(background);
-    EXPECT_TRUE(red[1] > 150 && red[2] > 100) << "red, not the alternate's cyan: " << text_of(red);
-    EXPECT_GE(red[0], background[0] - 10) << "over the cyan it overprints: " << text_of(red);
-    EXPECT_TRUE(blue[0] > 150 && blue[2] < 100 && blue[3] < 200)
-        << "blue, not the alternate's black: " << text_of(blue);
+    const fs::path work = program.path().parent_path();
+    test_support::write_file(work / "spots.ps", job);
+    ASSERT_EQ(test_support::run_program(
+                  {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite",
+                   "-sOutputFile=" + (work / "spots.pdf").string(), (work / "spots.ps").string()}),
+              0);
+    const std::pair<std::string, std::string> documents[] = {
+        {"spots.ps", job}, {"spots.pdf", test_support::read_file(work / "spots.pdf")}};
+    for (const auto& [name, contents] : documents) {
+        SCOPED_TRACE(name);
+        const std::vector<test_support::TiffImage> proofs = print(name, contents, 1);
+        ASSERT_EQ(proofs.size(), 1u);
+        const Ink background = ink_at(proofs[0], 500, 600), red = ink_at(proofs[0], 144, 144),
+                  blue = ink_at(proofs[0], 372, 144);
+        EXPECT_TRUE(background[0] > 50 && background[1] < 60 && background[3] < 60)
+            << text_of(background);
+        EXPECT_TRUE(red[1] > 150 && red[2] > 100)
+            << "red, not the alternate's cyan: " << text_of(red);
+        EXPECT_GE(red[0], background[0] - 10) << "over the cyan it overprints: " << text_of(red);
+        EXPECT_TRUE(blue[0] > 150 && blue[2] < 100 && blue[3] < 200)
+            << "blue, not the alternate's black: " << text_of(blue);
+        for (const fs::path& proof : pages_in(press_output(L"DUD11x0")))
+            fs::remove(proof);
+    }
 }
 
 // A job whose header declares a spot colour no library holds fails on its
