@@ -368,6 +368,13 @@ int GhostscriptRIP::exchange(Kind kind, std::string_view payload) {
             page_copy_.reserve(frame_bytes_);
     }
     for (;;) {
+        // A worker that draws on after a page was given back (the piece
+        // held more than that page, or a PDF file all its pages) would
+        // wait for the host at its next page: the page goes now. One that
+        // speaks at once has come to the end of its input, and the page
+        // waits for the next piece, to go while the worker draws it.
+        if (pending_page_ && worker_.silent_for(worker_drawing_on))
+            deliver_pending_page();
         std::optional<gs_worker::Message> message = worker_.receive();
         if (!message && separations_wanted_) {
             // The worker left to be started again drawing separations.

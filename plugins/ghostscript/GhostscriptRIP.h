@@ -48,6 +48,7 @@
 #include "foundation/InterfacePtr.h"
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -144,6 +145,9 @@ private:
     static constexpr int worker_gone = -1000;
     static constexpr size_t kept_input_limit = size_t(64) << 20;
     static constexpr size_t page_body_bytes = 4096;
+    // How long a worker that gave no word after a page was given back has
+    // been drawing: far longer than it takes to end a piece and say so.
+    static constexpr std::chrono::milliseconds worker_drawing_on{1};
     // Lines handed to the band output at a time.
     static constexpr int32_t band_lines = 256;
 

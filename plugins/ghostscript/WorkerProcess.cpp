@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -121,6 +122,13 @@ std::optional<Message> WorkerProcess::receive() {
     if (channel_ < 0)
         return std::nullopt;
     return receive_message(channel_);
+}
+
+bool WorkerProcess::silent_for(std::chrono::milliseconds wait) {
+    if (channel_ < 0)
+        return false;
+    pollfd ready{channel_, POLLIN, 0};
+    return ::poll(&ready, 1, int(wait.count())) == 0;
 }
 
 uint64_t WorkerProcess::raster_size() const {

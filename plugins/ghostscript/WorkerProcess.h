@@ -9,6 +9,7 @@
 #include "WorkerProtocol.h"
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <sched.h>
@@ -47,6 +48,9 @@ public:
 
     bool send(Kind kind, std::string_view payload = {});
     std::optional<Message> receive();
+    // True when the worker says nothing for that long (it is busy), false
+    // as soon as it says something or has gone.
+    bool silent_for(std::chrono::milliseconds wait);
 
     // The raster of a page notice, mapped until a later call or stop;
     // null when it lies outside the raster file.
