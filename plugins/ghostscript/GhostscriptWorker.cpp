@@ -513,6 +513,11 @@ int run_text(void* instance, const std::string& text) {
                                         &exit_code);
 }
 
+// The colour profiles the interpreter's PDF reader loads for every file
+// (Ghostscript's defaults), of the interpreter's profile folder.
+constexpr const char* pdf_reader_profiles[] = {"default_gray.icc", "default_rgb.icc",
+                                               "default_cmyk.icc", "lab.icc"};
+
 // What the interpreter prints running program.
 std::string interpreter_answer(void* instance, const std::string& program) {
     std::string answer;
@@ -740,17 +745,32 @@ int main(int argc, char** argv) {
     int code = gsapi_init_with_args(instance, int(args.size()), const_cast<char**>(args.data()));
     if (code >= 0) {
         // SAFER's own lists let a job read and write the temporary folder;
-        // a job gets exactly what the plug-in names instead, and the
-        // interpreter's colour profiles, which its PDF reader loads afresh
-        // for every file.
+        // a job gets exactly what the plug-in names instead, and what the
+        // interpreter's PDF reader opens by name where the PostScript
+        // interpreter finds its files by its own search: the library's and
+        // the resources' folders (fonts and CMaps a PDF file does not embed)
+        // and the default colour profiles, which it loads for every file.
         const std::string profiles = interpreter_answer(
             instance, "currentuserparams /ICCProfilesDir .knownget { print flush } if");
+        const std::string library = interpreter_answer(
+            instance, "LIBPATH { print (\\n) print } forall currentsystemparams"
+                      " /GenericResourceDir .knownget { print (\\n) print } if flush");
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_READING);
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_WRITING);
         gsapi_purge_control_paths(instance, GS_PERMIT_FILE_CONTROL);
         gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, marks_file.c_str());
         if (!profiles.empty() && profiles.back() == '/')
-            gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, (profiles + '*').c_str());
+            for (const char* profile : pdf_reader_profiles)
+                gsapi_add_control_path(instance, GS_PERMIT_FILE_READING,
+                                       (profiles + profile).c_str());
+        for (size_t at = 0, end; (end = library.find('\n', at)) != std::string::npos;
+             at = end + 1) {
+            std::string folder = library.substr(at, end - at);
+            while (folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
+            if (folder.starts_with('/'))
+                gsapi_add_control_path(instance, GS_PERMIT_FILE_READING, (folder + "/*").c_str());
+        }
         for (int i = 5; i < argc; ++i) {
             const std::string permit = argv[i];
             if (permit.rfind("-r", 0) == 0)

@@ -18,6 +18,7 @@
 #include "support/MemArchiveCopy.h"
 #include "support/ProgramFolder.h"
 #include "support/RunProgram.h"
+#include "support/SmallPdf.h"
 #include "support/WidePath.h"
 #include "support/plugins/TestPlugins.h"
 
@@ -39,33 +40,25 @@ using namespace interpreter_test;
 
 using test_support::CollectingSendData;
 
-// A one-page PDF of 100 by 50 points, magenta on the left half, with a
-// correct cross-reference table; trailer holds more of the trailer's entries,
-// page more of the page's.
+// A one-page PDF of 100 by 50 points, magenta on the left half; trailer
+// holds more of the trailer's entries, page more of the page's.
 std::string magenta_pdf(const std::string& trailer = "", const std::string& page = "") {
-    const std::string content = "0 1 0 0 k 0 0 50 50 re f\n";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 4 0 R " + page + ">>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " + trailer +
-           ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return test_support::pdf_of(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 50] /Contents 4 0 R " + page + ">>",
+         test_support::pdf_stream("0 1 0 0 k 0 0 50 50 re f\n")},
+        trailer);
+}
+
+// A page of 300 by 100 points with a word in Helvetica, which the file does
+// not embed.
+std::string helvetica_pdf() {
+    return test_support::pdf_of(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R"
+         " /Resources << /Font << /F1 5 0 R >> >> >>",
+         test_support::pdf_stream("BT /F1 60 Tf 10 20 Td (Hello) Tj ET\n"),
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"});
 }
 
 class PdfConverterTest : public ::testing::Test {
@@ -327,6 +320,26 @@ TEST_F(PdfConverterTest, APdfWithoutAReadablePageFailsWithAnError) {
         ripped.text.find("%%[ Error: ioerror; OffendingCommand: PDFFileWithoutAReadablePage ]%%"),
         std::string::npos)
         << ripped.text;
+}
+
+// A font the PDF file does not embed is drawn in the interpreter's own
+// substitute, as Ghostscript alone draws it.
+TEST_F(PdfConverterTest, AFontTheFileDoesNotEmbedIsDrawn) {
+    ASSERT_TRUE(type);
+    test_support::write_file(program / "helvetica.pdf", helvetica_pdf());
+    const auto converted = convert(program / "helvetica.pdf");
+    EXPECT_EQ(converted->aborted, L"");
+    const Ripped ripped = rip(converted->data, 300, 100);
+    EXPECT_EQ(ripped.text, "");
+    ASSERT_EQ(ripped.pages.size(), 1u);
+    const ReceivedPage& page = ripped.pages[0];
+    size_t inked = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            inked += page.at(x, y)[3] > 128;
+    // "Hello" at 60 points covers a few thousand of the page's 30,000 pixels.
+    EXPECT_GT(inked, 1000u);
+    EXPECT_LT(inked, 10000u);
 }
 
 // A PDF that cannot be converted is aborted with all Ghostscript said of

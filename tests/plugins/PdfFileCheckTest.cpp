@@ -5,6 +5,7 @@
 #include "PdfFileCheck.h"
 
 #include "support/FileContents.h"
+#include "support/SmallPdf.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using pdf_converter::names_no_colourants_of_its_own;
 using pdf_converter::reads_as_it_is;
+using test_support::pdf_of;
 
 std::string deflated(const std::string& text) {
     uLongf size = compressBound(uLong(text.size()));
@@ -23,26 +25,6 @@ std::string deflated(const std::string& text) {
              reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()));
     packed.resize(size);
     return packed;
-}
-
-// A PDF of the objects given (object 1 the catalog), with a correct
-// cross-reference table; trailer holds more of the trailer's entries.
-std::string pdf_of(const std::vector<std::string>& objects, const std::string& trailer = "") {
-    std::string pdf = "%PDF-1.5\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R " +
-           trailer + ">>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 const std::vector<std::string> plain_page = {
