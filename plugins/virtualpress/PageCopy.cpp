@@ -112,7 +112,12 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     if (!page.GetResolution(&format.x_dpi, &format.y_dpi))
         format.x_dpi = format.y_dpi = 0.0;
     format.samples = page.GetColorMode();
-    TiffPageWriter writer(file.take_descriptor(), file.path(), format);
+    // The proof's strips are the stored page's, so that a decoded strip is
+    // packed where it was decoded, not copied into strips of another size.
+    int32_t stored_rows = 0;
+    page.GetStripSize(0, 0, &stored_rows, nullptr);
+    TiffPageWriter writer(file.take_descriptor(), file.path(), format, StripPool::shared(),
+                          uint32_t(std::max(stored_rows, 0)));
     if (progress != nullptr)
         progress->SetRange(format.height);
     // The page is read on this thread, which the server's page and progress
@@ -122,10 +127,8 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     std::thread writing([&] {
         try {
             StripHandOff::Rows rows;
-            while (hand_off.take(rows)) {
-                writer.write_rows(rows.bytes.data(), rows.lines);
-                hand_off.give_back(std::move(rows.bytes));
-            }
+            while (hand_off.take(rows))
+                hand_off.give_back(writer.write_strip(std::move(rows.bytes), rows.lines));
         } catch (...) {
             write_failure = std::current_exception();
             hand_off.fail();

@@ -16,6 +16,10 @@ constexpr int32_t max_side = 1 << 20;
 // A strip of about this many bytes: libtiff's default of 8 KB is one row of
 // a press page, and the compressor starts afresh for every strip.
 constexpr size_t strip_bytes = 256 * 1024;
+// Strips a caller may ask for: a strip of a few rows packs worse, one of
+// many holds the pool's threads back while it fills.
+constexpr size_t fewest_strip_bytes = 64 * 1024;
+constexpr size_t most_strip_bytes = 4 * 1024 * 1024;
 // Deflate at its fastest packs a RIP'ed page tighter than LZW in half LZW's
 // time, and the common TIFF readers read it.
 constexpr int fastest_deflate = 1;
@@ -38,7 +42,7 @@ uint16_t photometric_of(int32_t samples) {
 } // namespace
 
 TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                               StripPool& pool)
+                               StripPool& pool, uint32_t rows_wanted)
     : path_(path), format_(format), pool_(pool) {
     const auto refuse = [&](const std::string& what) {
         close(fd);
@@ -50,6 +54,11 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
         refuse("The page has " + std::to_string(format.samples) +
                " colour channels, which the press cannot print");
+    const size_t wanted_bytes = size_t(rows_wanted) * row_bytes();
+    const size_t strip_rows = wanted_bytes >= fewest_strip_bytes && wanted_bytes <= most_strip_bytes
+                                  ? rows_wanted
+                                  : strip_bytes / row_bytes();
+    rows_per_strip_ = uint32_t(std::clamp<size_t>(strip_rows, 1, size_t(format.height)));
     tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
         refuse("The page file could not be created");
@@ -66,13 +75,13 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
         (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
         (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
         TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
-        TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip());
+        TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, rows_per_strip_);
     if (!ok) {
         // A constructor that throws leaves no destructor to close the file.
         TIFFClose(std::exchange(tiff_, nullptr));
         fail("The page file's header could not be written", path);
     }
-    strip_rows_.reserve(size_t(rows_per_strip()) * row_bytes());
+    strip_rows_.reserve(size_t(rows_per_strip_) * row_bytes());
 }
 
 TiffPageWriter::~TiffPageWriter() {
@@ -80,10 +89,6 @@ TiffPageWriter::~TiffPageWriter() {
         StripPool::drop(*strip);
     if (tiff_ != nullptr)
         TIFFClose(tiff_);
-}
-
-uint32_t TiffPageWriter::rows_per_strip() const {
-    return uint32_t(std::clamp<size_t>(strip_bytes / row_bytes(), 1, size_t(format_.height)));
 }
 
 size_t TiffPageWriter::row_bytes() const {
@@ -107,13 +112,29 @@ void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
     }
 }
 
-void TiffPageWriter::hand_in_strip() {
+std::vector<uint8_t> TiffPageWriter::write_strip(std::vector<uint8_t> rows, int32_t count) {
+    const int32_t whole = std::min(int32_t(rows_per_strip()), format_.height - row_);
+    if (!strip_rows_.empty() || count <= 0 || count != whole ||
+        rows.size() != size_t(count) * row_bytes()) {
+        write_rows(rows.data(), count);
+        return rows;
+    }
+    row_ += count;
+    hand_in(std::move(rows));
+    return std::exchange(spare_rows_, {});
+}
+
+void TiffPageWriter::hand_in(std::vector<uint8_t> rows) {
     // Enough strips in flight to keep every pool thread busy while this one
     // fills the next, and no more, so a page holds a bounded few.
     const size_t most_in_flight = 2 * (size_t(pool_.threads()) + 1);
     while (in_flight_.size() >= most_in_flight)
         file_oldest_strip();
-    in_flight_.push_back(pool_.pack(std::move(strip_rows_), fastest_deflate));
+    in_flight_.push_back(pool_.pack(std::move(rows), fastest_deflate));
+}
+
+void TiffPageWriter::hand_in_strip() {
+    hand_in(std::move(strip_rows_));
     strip_rows_ = std::move(spare_rows_);
     spare_rows_ = {};
     strip_rows_.clear();

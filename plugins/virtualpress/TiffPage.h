@@ -11,10 +11,11 @@
 // closes what it wrote and leaves the file to its caller. One thread at a
 // time.
 //
-// The rows go into strips of about 256 KB, packed by a strip pool while the
-// next rows come, and into the file in order as they come back: the file is
-// the same whichever pool packs it. A failure to pack or write a strip is
-// thrown by the call that takes it back, a later write_rows or finish.
+// The rows go into strips of about 256 KB, or of the rows a caller asks
+// for, packed by a strip pool while the next rows come, and into the file in
+// order as they come back: the file is the same whichever pool packs it. A
+// failure to pack or write a strip is thrown by the call that takes it back,
+// a later write_rows, write_strip or finish.
 
 #include "StripPool.h"
 
@@ -42,9 +43,11 @@ public:
     // Refuses a format of no pixels, of more than 2^20 pixels a side or
     // another sample count, then writes into the new empty file open on fd,
     // which it closes, also when it refuses; path (UTF-8) names it in texts.
-    // The pool packs the strips and must outlive the writer.
+    // The pool packs the strips and must outlive the writer. Strips of
+    // rows_wanted rows when that makes them 64 KB to 4 MB, else of about
+    // 256 KB.
     TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                   StripPool& pool = StripPool::shared());
+                   StripPool& pool = StripPool::shared(), uint32_t rows_wanted = 0);
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
@@ -54,13 +57,20 @@ public:
     // The next count rows, row_bytes() each; rows beyond the page height are
     // dropped.
     void write_rows(const uint8_t* rows, int32_t count);
+    // The next count rows in a buffer of their bytes. A whole strip that
+    // begins one (rows_per_strip() rows, or the page's last) is packed in the
+    // buffer itself, without a copy; other rows go as write_rows. Answers a
+    // buffer for the caller's next rows: one the pool is done with, or rows.
+    std::vector<uint8_t> write_strip(std::vector<uint8_t> rows, int32_t count);
+    uint32_t rows_per_strip() const { return rows_per_strip_; }
     int32_t rows_written() const { return row_; }
     void finish();
 
 private:
-    uint32_t rows_per_strip() const;
     // The strip filled so far goes to the pool.
     void hand_in_strip();
+    // The rows of one whole strip go to the pool.
+    void hand_in(std::vector<uint8_t> rows);
     // The oldest strip in flight goes into the file.
     void file_oldest_strip();
 
@@ -69,6 +79,7 @@ private:
     PageFormat format_;
     StripPool& pool_;
     StripPool::Packer packer_;
+    uint32_t rows_per_strip_ = 0;
     int32_t row_ = 0;
     std::vector<uint8_t> strip_rows_;
     // A filed strip's buffer, for the next strip's rows.

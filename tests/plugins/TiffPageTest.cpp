@@ -117,8 +117,10 @@ std::vector<uint8_t> written_by_pool(const std::string& path, virtual_press::Str
     return bytes_of(path);
 }
 
-// libtiff coding the same rows itself, row by row, with the press's tags.
-std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vector<uint8_t>& rows) {
+// libtiff coding the same rows itself, row by row, with the press's tags;
+// strips of 256 KB unless rows_per_strip is given.
+std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vector<uint8_t>& rows,
+                                        uint32_t rows_per_strip = 0) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     EXPECT_NE(tiff, nullptr);
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(busy_format.width));
@@ -133,8 +135,9 @@ std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vect
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(busy_format.x_dpi));
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(busy_format.y_dpi));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
-    // Strips of 256 KB.
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(256 * 1024 / (busy_format.width * 4)));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
+                 rows_per_strip != 0 ? rows_per_strip
+                                     : uint32_t(256 * 1024 / (busy_format.width * 4)));
     const size_t row_bytes = size_t(busy_format.width) * 4;
     for (int32_t row = 0; row < busy_format.height; ++row)
         TIFFWriteScanline(tiff, const_cast<uint8_t*>(rows.data() + size_t(row) * row_bytes),
@@ -160,6 +163,58 @@ TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
     expect_same_bytes(written_by_pool(path, alone, rows), by_libtiff, "one thread");
     virtual_press::StripPool three(3);
     expect_same_bytes(written_by_pool(path, three, rows), by_libtiff, "three threads");
+}
+
+// Strips of the rows asked for, handed over in buffers the writer packs in
+// place and answers back for the next rows while the pool still packs
+// others: a buffer answered too soon would change a strip in flight. One
+// strip comes in two halves, which are copied as any rows.
+TEST(TiffPagePoolTest, StripsHandedOverInTheirBuffersMakeTheSameFile) {
+    test_support::ScopedProgramFolder folder;
+    const std::string path = (folder / "page.tif").string();
+    const std::vector<uint8_t> rows = busy_rows();
+    const uint32_t strip_rows = 96; // seven strips and a short one
+    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows, strip_rows);
+    for (const unsigned threads : {0u, 3u}) {
+        virtual_press::StripPool pool(threads);
+        {
+            TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path,
+                                  busy_format, pool, strip_rows);
+            ASSERT_EQ(writer.rows_per_strip(), strip_rows);
+            std::vector<uint8_t> buffer;
+            const auto hand_over = [&](int32_t from, int32_t count) {
+                buffer.assign(rows.begin() + std::ptrdiff_t(size_t(from) * writer.row_bytes()),
+                              rows.begin() +
+                                  std::ptrdiff_t(size_t(from + count) * writer.row_bytes()));
+                buffer = writer.write_strip(std::move(buffer), count);
+            };
+            for (int32_t row = 0; row < busy_format.height; row += int32_t(strip_rows)) {
+                const int32_t count = std::min(int32_t(strip_rows), busy_format.height - row);
+                if (row == 2 * int32_t(strip_rows)) {
+                    hand_over(row, count / 2);
+                    hand_over(row + count / 2, count - count / 2);
+                } else {
+                    hand_over(row, count);
+                }
+            }
+            writer.finish();
+        }
+        expect_same_bytes(bytes_of(path), by_libtiff, threads == 0 ? "one thread" : "three");
+    }
+}
+
+TEST(TiffPagePoolTest, StripsOfTooFewOrTooManyRowsAreOfAbout256KB) {
+    test_support::ScopedProgramFolder folder;
+    const std::string path = (folder / "page.tif").string();
+    // Rows of 4,000 bytes: 17 rows are the fewest that make 64 KB, 1,048 the
+    // most within 4 MB.
+    const PageFormat tall{1000, 5000, 4, 400, 400};
+    for (const auto& [wanted, got] :
+         {std::pair{0u, 65u}, {16u, 65u}, {17u, 17u}, {1048u, 1048u}, {1049u, 65u}}) {
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, tall,
+                              virtual_press::StripPool::shared(), wanted);
+        EXPECT_EQ(writer.rows_per_strip(), got) << wanted << " rows asked for";
+    }
 }
 
 TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {
