@@ -84,10 +84,12 @@ TEST(PackBits, TheWorstCaseFitsTheLargestSize) {
 TEST(PackBits, DecodingGivesBackEveryRow) {
     std::mt19937 random(17);
     for (int32_t width = 1; width <= 400; ++width) {
-        // Stretches of noise and of runs of every length.
+        // Stretches of noise and of runs of every length, a third of them
+        // as short as a glyph's strokes.
         Bytes row(static_cast<size_t>(width));
         for (size_t i = 0; i < row.size();) {
-            const size_t stretch = std::min<size_t>(1 + random() % 140, row.size() - i);
+            const size_t longest = random() % 3 == 0 ? 20 : 140;
+            const size_t stretch = std::min<size_t>(1 + random() % longest, row.size() - i);
             const bool run = random() % 2 == 0;
             const auto value = uint8_t(random());
             for (size_t k = 0; k < stretch; ++k, ++i)

@@ -65,8 +65,11 @@ bool decode_planes(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, ui
     for (int value; uniform < Planes && (value = run_only_value(at, src_end, width)) >= 0;)
         pixel[uniform++] = uint8_t(value);
     if (uniform == Planes) {
-        for (size_t p = 0; p < count; ++p)
-            std::memcpy(row + p * Planes, pixel, Planes);
+        if (std::all_of(pixel, pixel + Planes, [&](uint8_t v) { return v == pixel[0]; }))
+            std::memset(row, pixel[0], count * Planes); // paper white, mostly
+        else
+            for (size_t p = 0; p < count; ++p)
+                std::memcpy(row + p * Planes, pixel, Planes);
         src = at;
         return true;
     }
@@ -117,6 +120,10 @@ void packbits_encode_cmyk(const uint8_t* row, uint8_t*& dst, uint8_t* work, int3
 }
 
 bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst, int32_t width) {
+    // Text is packets of a few bytes each: where the row has room, a short
+    // packet is written as a whole chunk at once, the bytes past it written
+    // over by the packets after it, rather than by a call of its own length.
+    constexpr size_t chunk = 16;
     uint8_t* const row_end = dst + std::max(width, 0);
     while (dst < row_end) {
         if (src >= src_end) {
@@ -130,13 +137,20 @@ bool packbits_decode(const uint8_t*& src, const uint8_t* src_end, uint8_t*& dst,
             if (src >= src_end)
                 continue; // the loop ends the row
             const size_t count = std::min<size_t>(size_t(1 - n), room);
-            std::fill_n(dst, count, *src++);
+            const uint8_t value = *src++;
+            if (count <= chunk && room >= chunk)
+                std::memset(dst, value, chunk);
+            else
+                std::fill_n(dst, count, value);
             dst += count;
         } else {
             const size_t wanted = size_t(n) + 1;
             const size_t available = size_t(src_end - src);
             const size_t count = std::min({wanted, room, available});
-            std::memcpy(dst, src, count);
+            if (count <= chunk && room >= chunk && available >= chunk)
+                std::memcpy(dst, src, chunk);
+            else
+                std::memcpy(dst, src, count);
             dst += count;
             // A literal cut by the row's end still skips all its bytes.
             src += std::min(wanted, available);
