@@ -112,8 +112,8 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
     if (!page.GetResolution(&format.x_dpi, &format.y_dpi))
         format.x_dpi = format.y_dpi = 0.0;
     format.samples = page.GetColorMode();
-    // The proof's strips are the stored page's, so that a decoded strip is
-    // packed where it was decoded, not copied into strips of another size.
+    // The proof's strips are parts of the stored page's, so that a decoded
+    // strip is packed where it was decoded, not copied into other strips.
     int32_t stored_rows = 0;
     page.GetStripSize(0, 0, &stored_rows, nullptr);
     TiffPageWriter writer(file.take_descriptor(), file.path(), format, StripPool::shared(),

@@ -20,8 +20,7 @@ class StripPool::Strip {
 public:
     enum class State { queued, packing, packed, failed, dropped };
 
-    Strip(std::vector<uint8_t> rows_given, int level_given)
-        : rows(std::move(rows_given)), level(level_given) {}
+    Strip(Rows rows_given, int level_given) : rows(std::move(rows_given)), level(level_given) {}
 
     // True for the one caller that is to pack the strip.
     bool claim() {
@@ -36,7 +35,7 @@ public:
         std::vector<uint8_t> out;
         bool ok = false;
         try {
-            ok = packer.pack(rows, level, out);
+            ok = packer.pack({rows.buffer->data() + rows.offset, rows.size}, level, out);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
@@ -44,7 +43,6 @@ public:
             std::lock_guard lock(mutex);
             state = ok ? State::packed : State::failed;
             packed = std::move(out);
-            rows.clear();
         }
         done.notify_all();
     }
@@ -52,7 +50,7 @@ public:
     std::mutex mutex;
     std::condition_variable done;
     State state = State::queued;
-    std::vector<uint8_t> rows;
+    Rows rows;
     const int level;
     std::vector<uint8_t> packed;
 };
@@ -90,7 +88,7 @@ StripPool::Packer::~Packer() {
         deflateEnd(&stream_->z);
 }
 
-bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level,
+bool StripPool::Packer::pack(std::span<const uint8_t> rows, int level,
                              std::vector<uint8_t>& packed) {
     // A strip of one value throughout (paper white, mostly: a quarter of a
     // text page's strips) costs zlib as much as one of text, and packs to
@@ -109,7 +107,7 @@ bool StripPool::Packer::pack(const std::vector<uint8_t>& rows, int level,
     return true;
 }
 
-bool StripPool::Packer::pack_afresh(const std::vector<uint8_t>& rows, int level,
+bool StripPool::Packer::pack_afresh(std::span<const uint8_t> rows, int level,
                                     std::vector<uint8_t>& packed) {
     if (stream_ && stream_->level != level) {
         deflateEnd(&stream_->z);
@@ -168,7 +166,7 @@ StripPool& StripPool::shared() {
     return pool;
 }
 
-std::shared_ptr<StripPool::Strip> StripPool::pack(std::vector<uint8_t> rows, int level) {
+std::shared_ptr<StripPool::Strip> StripPool::pack(Rows rows, int level) {
     auto strip = std::make_shared<Strip>(std::move(rows), level);
     if (threads_.empty())
         return strip;
@@ -189,7 +187,7 @@ StripPool::Packed StripPool::take(Strip& strip, Packer& packer) {
     });
     if (strip.state == Strip::State::failed)
         throw std::runtime_error("A strip of the page could not be compressed");
-    return {std::move(strip.packed), std::move(strip.rows)};
+    return {std::move(strip.packed), std::move(strip.rows.buffer)};
 }
 
 void StripPool::drop(Strip& strip) {

@@ -5,8 +5,9 @@
 // the process's one budget, taken through the host for that strip; when none
 // is to be had it leaves the strip to its writer.
 //
-// A writer hands in a strip's rows (pack) and takes the strip back packed
-// (take), oldest first, keeping only a few strips in flight. A strip no
+// A writer hands in a strip's rows (pack), a part of a buffer it may share
+// among several strips, and takes the strip back packed (take), oldest
+// first, keeping only a few strips in flight. A strip no
 // thread has begun when its writer comes to take it is packed by the writer
 // itself, so a page on a busy machine waits for the pool no longer than one
 // thread packing it alone would; a pool of no threads packs every strip so.
@@ -23,6 +24,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -41,7 +43,7 @@ public:
         Packer(const Packer&) = delete;
         Packer& operator=(const Packer&) = delete;
         // False when zlib refuses (out of memory).
-        bool pack(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed);
+        bool pack(std::span<const uint8_t> rows, int level, std::vector<uint8_t>& packed);
 
     private:
         struct Stream;
@@ -53,7 +55,7 @@ public:
             std::vector<uint8_t> packed;
         };
 
-        bool pack_afresh(const std::vector<uint8_t>& rows, int level, std::vector<uint8_t>& packed);
+        bool pack_afresh(std::span<const uint8_t> rows, int level, std::vector<uint8_t>& packed);
 
         std::unique_ptr<Stream> stream_;
         Uniform uniform_;
@@ -72,12 +74,19 @@ public:
     static StripPool& shared();
 
     unsigned threads() const { return unsigned(threads_.size()); }
+    // A strip's rows: size bytes from offset in a buffer of the writer's.
+    struct Rows {
+        std::shared_ptr<std::vector<uint8_t>> buffer;
+        size_t offset = 0;
+        size_t size = 0;
+    };
     // Queues the rows to be packed.
-    std::shared_ptr<Strip> pack(std::vector<uint8_t> rows, int level);
+    std::shared_ptr<Strip> pack(Rows rows, int level);
     struct Packed {
         std::vector<uint8_t> bytes;
-        // The buffer the rows came in, emptied, for the next strip's.
-        std::vector<uint8_t> rows;
+        // The buffer the rows came in, for the writer to use again once no
+        // other strip's rows are in it.
+        std::shared_ptr<std::vector<uint8_t>> buffer;
     };
     // The strip once packed, by packer when no thread has begun it; throws
     // std::runtime_error when it could not be packed.

@@ -16,10 +16,11 @@ constexpr int32_t max_side = 1 << 20;
 // A strip of about this many bytes: libtiff's default of 8 KB is one row of
 // a press page, and the compressor starts afresh for every strip.
 constexpr size_t strip_bytes = 256 * 1024;
-// Strips a caller may ask for: a strip of a few rows packs worse, one of
-// many holds the pool's threads back while it fills.
-constexpr size_t fewest_strip_bytes = 64 * 1024;
-constexpr size_t most_strip_bytes = 4 * 1024 * 1024;
+// Strips cut from the rows a caller hands over at once: no larger than the
+// usual (on a text page the smaller strips are more often paper alone, which
+// is packed once), and not so small that the strips' own costs tell.
+constexpr size_t fewest_part_bytes = 32 * 1024;
+constexpr size_t most_part_bytes = strip_bytes;
 // Deflate at its fastest packs a RIP'ed page tighter than LZW in half LZW's
 // time, and the common TIFF readers read it.
 constexpr int fastest_deflate = 1;
@@ -42,7 +43,7 @@ uint16_t photometric_of(int32_t samples) {
 } // namespace
 
 TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                               StripPool& pool, uint32_t rows_wanted)
+                               StripPool& pool, uint32_t rows_together)
     : path_(path), format_(format), pool_(pool) {
     const auto refuse = [&](const std::string& what) {
         close(fd);
@@ -54,10 +55,15 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
         refuse("The page has " + std::to_string(format.samples) +
                " colour channels, which the press cannot print");
-    const size_t wanted_bytes = size_t(rows_wanted) * row_bytes();
-    const size_t strip_rows = wanted_bytes >= fewest_strip_bytes && wanted_bytes <= most_strip_bytes
-                                  ? rows_wanted
-                                  : strip_bytes / row_bytes();
+    // The most rows that divide the rows handed over together in a strip of
+    // the usual size.
+    size_t strip_rows = strip_bytes / row_bytes();
+    for (uint32_t part = rows_together; part > 0; --part)
+        if (rows_together % part == 0 && size_t(part) * row_bytes() <= most_part_bytes) {
+            if (size_t(part) * row_bytes() >= fewest_part_bytes)
+                strip_rows = part;
+            break;
+        }
     rows_per_strip_ = uint32_t(std::clamp<size_t>(strip_rows, 1, size_t(format.height)));
     tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
@@ -113,18 +119,26 @@ void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
 }
 
 std::vector<uint8_t> TiffPageWriter::write_strip(std::vector<uint8_t> rows, int32_t count) {
-    const int32_t whole = std::min(int32_t(rows_per_strip()), format_.height - row_);
-    if (!strip_rows_.empty() || count <= 0 || count != whole ||
-        rows.size() != size_t(count) * row_bytes()) {
+    const int32_t per_strip = int32_t(rows_per_strip());
+    const int32_t left = format_.height - row_;
+    // Whole strips from a strip's start, the page's last one short.
+    const bool whole = strip_rows_.empty() && count > 0 && count <= left &&
+                       (count % per_strip == 0 || count == left) &&
+                       rows.size() == size_t(count) * row_bytes();
+    if (!whole) {
         write_rows(rows.data(), count);
         return rows;
     }
+    const auto buffer = std::make_shared<std::vector<uint8_t>>(std::move(rows));
+    for (int32_t first = 0; first < count; first += per_strip) {
+        const int32_t lines = std::min(per_strip, count - first);
+        hand_in({buffer, size_t(first) * row_bytes(), size_t(lines) * row_bytes()});
+    }
     row_ += count;
-    hand_in(std::move(rows));
     return std::exchange(spare_rows_, {});
 }
 
-void TiffPageWriter::hand_in(std::vector<uint8_t> rows) {
+void TiffPageWriter::hand_in(StripPool::Rows rows) {
     // Enough strips in flight to keep every pool thread busy while this one
     // fills the next, and no more, so a page holds a bounded few.
     const size_t most_in_flight = 2 * (size_t(pool_.threads()) + 1);
@@ -134,7 +148,8 @@ void TiffPageWriter::hand_in(std::vector<uint8_t> rows) {
 }
 
 void TiffPageWriter::hand_in_strip() {
-    hand_in(std::move(strip_rows_));
+    const size_t size = strip_rows_.size();
+    hand_in({std::make_shared<std::vector<uint8_t>>(std::move(strip_rows_)), 0, size});
     strip_rows_ = std::move(spare_rows_);
     spare_rows_ = {};
     strip_rows_.clear();
@@ -154,7 +169,9 @@ void TiffPageWriter::file_oldest_strip() {
     if (TIFFWriteRawStrip(tiff_, strips_filed_, packed.bytes.data(), size) != size)
         fail("A row of the page could not be written", path_);
     ++strips_filed_;
-    spare_rows_ = std::move(packed.rows);
+    // The buffer's last strip filed: it is free for new rows.
+    if (packed.buffer && packed.buffer.use_count() == 1)
+        spare_rows_ = std::move(*packed.buffer);
 }
 
 void TiffPageWriter::finish() {

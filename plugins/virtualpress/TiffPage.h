@@ -43,11 +43,12 @@ public:
     // Refuses a format of no pixels, of more than 2^20 pixels a side or
     // another sample count, then writes into the new empty file open on fd,
     // which it closes, also when it refuses; path (UTF-8) names it in texts.
-    // The pool packs the strips and must outlive the writer. Strips of
-    // rows_wanted rows when that makes them 64 KB to 4 MB, else of about
-    // 256 KB.
+    // The pool packs the strips and must outlive the writer. A caller that
+    // hands over rows_together rows at a time gets strips of a part of them
+    // (the most rows that divide them in about 256 KB, when they make 32 KB
+    // or more); others get strips of about 256 KB.
     TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                   StripPool& pool = StripPool::shared(), uint32_t rows_wanted = 0);
+                   StripPool& pool = StripPool::shared(), uint32_t rows_together = 0);
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
@@ -57,10 +58,11 @@ public:
     // The next count rows, row_bytes() each; rows beyond the page height are
     // dropped.
     void write_rows(const uint8_t* rows, int32_t count);
-    // The next count rows in a buffer of their bytes. A whole strip that
-    // begins one (rows_per_strip() rows, or the page's last) is packed in the
-    // buffer itself, without a copy; other rows go as write_rows. Answers a
-    // buffer for the caller's next rows: one the pool is done with, or rows.
+    // The next count rows in a buffer of their bytes. Whole strips from a
+    // strip's start (rows_per_strip() rows each, the page's last one short)
+    // are packed in the buffer itself, without a copy; other rows go as
+    // write_rows. Answers a buffer for the caller's next rows: one the pool
+    // is done with, or rows.
     std::vector<uint8_t> write_strip(std::vector<uint8_t> rows, int32_t count);
     uint32_t rows_per_strip() const { return rows_per_strip_; }
     int32_t rows_written() const { return row_; }
@@ -70,7 +72,7 @@ private:
     // The strip filled so far goes to the pool.
     void hand_in_strip();
     // The rows of one whole strip go to the pool.
-    void hand_in(std::vector<uint8_t> rows);
+    void hand_in(StripPool::Rows rows);
     // The oldest strip in flight goes into the file.
     void file_oldest_strip();
 

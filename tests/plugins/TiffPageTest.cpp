@@ -165,22 +165,22 @@ TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
     expect_same_bytes(written_by_pool(path, three, rows), by_libtiff, "three threads");
 }
 
-// Strips of the rows asked for, handed over in buffers the writer packs in
-// place and answers back for the next rows while the pool still packs
-// others: a buffer answered too soon would change a strip in flight. One
-// strip comes in two halves, which are copied as any rows.
-TEST(TiffPagePoolTest, StripsHandedOverInTheirBuffersMakeTheSameFile) {
+// Rows handed over 96 at a time, in buffers the writer packs in place as
+// strips of 48 rows and answers back for later rows while the pool still
+// packs others: a buffer answered too soon would change a strip in flight.
+// One hand-over comes in two uneven pieces, which are copied as any rows.
+TEST(TiffPagePoolTest, RowsHandedOverInTheirBuffersMakeTheSameFile) {
     test_support::ScopedProgramFolder folder;
     const std::string path = (folder / "page.tif").string();
     const std::vector<uint8_t> rows = busy_rows();
-    const uint32_t strip_rows = 96; // seven strips and a short one
-    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows, strip_rows);
+    const int32_t together = 96; // seven hand-overs and a short one
+    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows, 48);
     for (const unsigned threads : {0u, 3u}) {
         virtual_press::StripPool pool(threads);
         {
             TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path,
-                                  busy_format, pool, strip_rows);
-            ASSERT_EQ(writer.rows_per_strip(), strip_rows);
+                                  busy_format, pool, uint32_t(together));
+            ASSERT_EQ(writer.rows_per_strip(), 48u);
             std::vector<uint8_t> buffer;
             const auto hand_over = [&](int32_t from, int32_t count) {
                 buffer.assign(rows.begin() + std::ptrdiff_t(size_t(from) * writer.row_bytes()),
@@ -188,11 +188,11 @@ TEST(TiffPagePoolTest, StripsHandedOverInTheirBuffersMakeTheSameFile) {
                                   std::ptrdiff_t(size_t(from + count) * writer.row_bytes()));
                 buffer = writer.write_strip(std::move(buffer), count);
             };
-            for (int32_t row = 0; row < busy_format.height; row += int32_t(strip_rows)) {
-                const int32_t count = std::min(int32_t(strip_rows), busy_format.height - row);
-                if (row == 2 * int32_t(strip_rows)) {
-                    hand_over(row, count / 2);
-                    hand_over(row + count / 2, count - count / 2);
+            for (int32_t row = 0; row < busy_format.height; row += together) {
+                const int32_t count = std::min(together, busy_format.height - row);
+                if (row == 2 * together) {
+                    hand_over(row, 30);
+                    hand_over(row + 30, count - 30);
                 } else {
                     hand_over(row, count);
                 }
@@ -203,17 +203,24 @@ TEST(TiffPagePoolTest, StripsHandedOverInTheirBuffersMakeTheSameFile) {
     }
 }
 
-TEST(TiffPagePoolTest, StripsOfTooFewOrTooManyRowsAreOfAbout256KB) {
+TEST(TiffPagePoolTest, StripsArePartsOfTheRowsHandedOverTogether) {
     test_support::ScopedProgramFolder folder;
     const std::string path = (folder / "page.tif").string();
-    // Rows of 4,000 bytes: 17 rows are the fewest that make 64 KB, 1,048 the
-    // most within 4 MB.
+    // Rows of 4,000 bytes: 65 make the usual strip of about 256 KB, and a
+    // part has 9 rows at the fewest (32 KB).
     const PageFormat tall{1000, 5000, 4, 400, 400};
-    for (const auto& [wanted, got] :
-         {std::pair{0u, 65u}, {16u, 65u}, {17u, 17u}, {1048u, 1048u}, {1049u, 65u}}) {
+    const std::pair<uint32_t, uint32_t> cases[] = {
+        {0, 65},  // none handed over together
+        {96, 48}, // a half
+        {77, 11}, // a seventh
+        {13, 13}, // all of them
+        {97, 65}, // a prime: parts of one row are too small
+        {5, 65},  // too small themselves
+    };
+    for (const auto& [together, strip_rows] : cases) {
         TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, tall,
-                              virtual_press::StripPool::shared(), wanted);
-        EXPECT_EQ(writer.rows_per_strip(), got) << wanted << " rows asked for";
+                              virtual_press::StripPool::shared(), together);
+        EXPECT_EQ(writer.rows_per_strip(), strip_rows) << together << " rows handed over together";
     }
 }
 
