@@ -9,6 +9,7 @@
 #include "foundation/osl_exception.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -253,12 +254,19 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
     }
     const size_t slice = (pixels + slices - 1) / slices;
     std::vector<std::exception_ptr> failures(slots);
-    const auto convert = [&](size_t item, size_t slot) {
-        const size_t at = item * slice;
-        uint8_t* const part[cmyk_channels] = {cyan + at, magenta + at, yellow + at, black + at};
+    // Each slot's processor takes the next slice left until none is: a
+    // thread whose slices were paper takes more of them than one whose
+    // slices were text.
+    std::atomic<size_t> next_slice{0};
+    const auto convert = [&](size_t, size_t slot) {
+        ColorProcessor& processor = slot == 0 ? *processor_ : *helper_processors_[slot - 1];
         try {
-            convert_planar_runs(slot == 0 ? *processor_ : *helper_processors_[slot - 1], part,
-                                std::min(slice, pixels - at));
+            for (size_t item; (item = next_slice++) < slices;) {
+                const size_t at = item * slice;
+                uint8_t* const part[cmyk_channels] = {cyan + at, magenta + at, yellow + at,
+                                                      black + at};
+                convert_planar_runs(processor, part, std::min(slice, pixels - at));
+            }
         } catch (...) {
             failures[slot] = std::current_exception();
         }
@@ -267,7 +275,7 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
         if (failures[slot])
             std::rethrow_exception(std::exchange(failures[slot], nullptr));
     };
-    run_in_order(slices, unsigned(slots - 1), slots, convert, rethrow);
+    run_in_order(slots, unsigned(slots - 1), slots, convert, rethrow);
 }
 
 void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan,

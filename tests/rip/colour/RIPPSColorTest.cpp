@@ -237,11 +237,12 @@ TEST_F(RIPPSColorTest, PlanarRowsOfRunsConvertAsEveryPixelAlone) {
 }
 
 // A whole page's planes in one call are converted in slices on helper
-// threads, each with its own processor: every pixel as the link makes it,
-// also where a slice ends inside a run, and also when the link has gone by
-// the time the helpers' processors are made (the job's own converts alone).
+// threads, each with its own processor taking slices until none is left:
+// every pixel as the link makes it, also where a slice ends inside a run,
+// and also when the link has gone by the time the helpers' processors are
+// made (the job's own converts alone).
 TEST_F(RIPPSColorTest, AWholePageConvertsInSlicesAsEveryPixelAlone) {
-    constexpr size_t count = 1'500'000; // several slices
+    constexpr size_t count = 2'200'000; // more slices than eight cores have threads
     std::vector<uint8_t> pixels;        // interleaved
     pixels.reserve(count * 4);
     uint32_t seed = 11;
