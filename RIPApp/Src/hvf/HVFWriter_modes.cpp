@@ -77,10 +77,12 @@ void HVFWriter::write_planar_strips(const ImageFrameMessage& frame) {
     // A CMYK line is coded as its C, M, Y and K rows, which are the planes'
     // rows as they stand: no interleaving on the way. The whole page is
     // there, so its strips are coded on several threads at once and written
-    // in order.
+    // in order. A strip of text takes longer than one of paper, and a slot
+    // waits for the strips before it to be written: three slots a thread
+    // keep the threads coding while one of them is on a long strip.
     const size_t stride = size_t(frame.get_layout().line_stride);
     const unsigned helpers = helpers_beside_a_stage();
-    const size_t slots = size_t(helpers) + 2;
+    const size_t slots = 3 * size_t(helpers) + 2;
     if (coding_slots_.size() < slots)
         coding_slots_.resize(slots);
     std::vector<int32_t> coded(slots, 0);
