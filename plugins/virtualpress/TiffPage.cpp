@@ -140,8 +140,10 @@ std::vector<uint8_t> TiffPageWriter::write_strip(std::vector<uint8_t> rows, int3
 
 void TiffPageWriter::hand_in(StripPool::Rows rows) {
     // Enough strips in flight to keep every pool thread busy while this one
-    // fills the next, and no more, so a page holds a bounded few.
-    const size_t most_in_flight = 2 * (size_t(pool_.threads()) + 1);
+    // fills the next, and no more, so a page holds a bounded few. Strips go
+    // into the file in order and one of text takes longer than one of paper:
+    // four a thread keep the others packing while one is on a long strip.
+    const size_t most_in_flight = 4 * (size_t(pool_.threads()) + 1);
     while (in_flight_.size() >= most_in_flight)
         file_oldest_strip();
     in_flight_.push_back(pool_.pack(std::move(rows), fastest_deflate));
