@@ -20,13 +20,21 @@ constexpr size_t strip_bytes = 256 * 1024;
 // usual (on a text page the smaller strips are more often paper alone, which
 // is packed once), and not so small that the strips' own costs tell.
 constexpr size_t fewest_part_bytes = 32 * 1024;
-constexpr size_t most_part_bytes = strip_bytes;
 // Deflate at its fastest packs a RIP'ed page tighter than LZW in half LZW's
 // time, and the common TIFF readers read it.
 constexpr int fastest_deflate = 1;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " (" + path + ")");
+}
+
+// Rows a strip: the most that divide rows_together within the usual strip,
+// when they make a part worth its own strip, else the usual strip's.
+size_t strip_rows_for(uint32_t rows_together, size_t row_bytes) {
+    for (uint32_t part = rows_together; part > 0; --part)
+        if (rows_together % part == 0 && part * row_bytes <= strip_bytes)
+            return part * row_bytes >= fewest_part_bytes ? part : strip_bytes / row_bytes;
+    return strip_bytes / row_bytes;
 }
 
 uint16_t photometric_of(int32_t samples) {
@@ -55,16 +63,8 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
         refuse("The page has " + std::to_string(format.samples) +
                " colour channels, which the press cannot print");
-    // The most rows that divide the rows handed over together in a strip of
-    // the usual size.
-    size_t strip_rows = strip_bytes / row_bytes();
-    for (uint32_t part = rows_together; part > 0; --part)
-        if (rows_together % part == 0 && size_t(part) * row_bytes() <= most_part_bytes) {
-            if (size_t(part) * row_bytes() >= fewest_part_bytes)
-                strip_rows = part;
-            break;
-        }
-    rows_per_strip_ = uint32_t(std::clamp<size_t>(strip_rows, 1, size_t(format.height)));
+    rows_per_strip_ = uint32_t(
+        std::clamp<size_t>(strip_rows_for(rows_together, row_bytes()), 1, size_t(format.height)));
     tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
         refuse("The page file could not be created");
