@@ -5,7 +5,8 @@
 // spot comes on a later page is known to need separations from its start.
 // "(atend)" names none: the trailer comes too late to help.
 //
-// The input is fed as it arrives, in pieces that may cut a line anywhere.
+// Lines end with CR, LF or both. The input is fed as it arrives, in pieces
+// that may cut a line anywhere.
 // One job's input; one thread.
 
 #include <string>
@@ -27,6 +28,8 @@ private:
     std::string line_;
     // The last whole line was the comment, with no colour named yet.
     bool continuing_ = false;
+    // The last line ended with a CR, which an LF may follow.
+    bool after_cr_ = false;
     bool declared_ = false;
 };
 
