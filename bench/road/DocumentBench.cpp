@@ -10,11 +10,14 @@
 // (400 dpi) by its raw 8-bit CMYK device, which writes every row out (to
 // /dev/null): the RIP's floor, and each document's anchor.
 //
-// Road/<document> is given as a fraction of GhostscriptAlone/<document>.
+// Road/<document> is given as a fraction of GhostscriptAlone/<document>;
+// Road/all-documents drops every document at once, a batch whose jobs are
+// RIP'ed while the ones before them print, against Ghostscript alone
+// rendering them one after another (GhostscriptAlone/all-documents).
 // The server prints each document once before it is timed, so that what is
 // measured is an idle server's job, not its start. Besides pages per
 // second, the road reports, in seconds a job:
-//   settle_s      the drop until the job is in the list (the hot folder
+//   settle_s      the drop until the (first) job is in the list (the hot folder
 //                 waits for its file to settle)
 //   first_page_s  the drop until the first page is in the output folder
 //
@@ -153,32 +156,43 @@ const std::vector<Document>& documents() {
     return gathered;
 }
 
-void report_pages(benchmark::State& state, const Document& document) {
-    state.counters["pages_per_second"] = benchmark::Counter(
-        double(state.iterations() * document.pages), benchmark::Counter::kIsRate);
-    state.counters["pages"] = document.pages;
+// What one benchmark prints: one document, or all of them at once.
+using Documents = std::vector<Document>;
+
+int pages_of(const Documents& set) {
+    int pages = 0;
+    for (const Document& document : set)
+        pages += document.pages;
+    return pages;
+}
+
+void report_pages(benchmark::State& state, const Documents& set) {
+    state.counters["pages_per_second"] =
+        benchmark::Counter(double(state.iterations() * pages_of(set)), benchmark::Counter::kIsRate);
+    state.counters["pages"] = pages_of(set);
 }
 
 double seconds(road_bench::Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-void GhostscriptAlone(benchmark::State& state, const Document& document) {
+void GhostscriptAlone(benchmark::State& state, const Documents& set) {
     void* instance = start_ghostscript("bitcmyk", folder);
     if (instance == nullptr) {
         state.SkipWithError("Ghostscript does not start");
         return;
     }
     for (auto _ : state)
-        if (run_file(instance, folder / document.name) != document.pages) {
-            state.SkipWithError("Ghostscript did not render the pages");
-            break;
-        }
-    report_pages(state, document);
+        for (const Document& document : set)
+            if (run_file(instance, folder / document.name) != document.pages) {
+                state.SkipWithError("Ghostscript did not render the pages");
+                break;
+            }
+    report_pages(state, set);
     stop_ghostscript(instance);
 }
 
-void Road(benchmark::State& state, const Document& document) {
+void Road(benchmark::State& state, const Documents& set) {
     std::optional<road_bench::RoadBed> bed;
     try {
         bed.emplace(L"Didav DUD 11x0", "DUD11x0", server_tickle_period);
@@ -186,13 +200,17 @@ void Road(benchmark::State& state, const Document& document) {
         state.SkipWithError(e.what());
         return;
     }
-    const size_t pages = size_t(document.pages);
-    // One job, from the drop to its last page and its leaving the list; the
-    // drop and its first and last pages' times.
+    const size_t pages = size_t(pages_of(set));
+    // A job a document, dropped at once, from the drop to the last page and
+    // the last job's leaving the list; the drop and the first and last
+    // pages' times.
     int64_t round = 0;
     const auto print = [&]() -> std::optional<std::array<road_bench::Clock::time_point, 3>> {
-        const auto dropped =
-            bed->drop(std::to_string(++round) + " " + document.name, document.contents);
+        std::vector<std::pair<std::string, std::string>> files;
+        ++round;
+        for (const Document& document : set)
+            files.emplace_back(std::to_string(round) + " " + document.name, document.contents);
+        const auto dropped = bed->drop_all(files);
         const auto first = bed->wait_for_pages(1, road_limit);
         const auto last = first ? bed->wait_for_pages(pages, road_limit) : std::nullopt;
         if (!last || !bed->wait_until_queue_empty(road_limit)) {
@@ -219,10 +237,15 @@ void Road(benchmark::State& state, const Document& document) {
         const auto [dropped, first, last] = *times;
         state.SetIterationTime(seconds(last - dropped));
         first_page += seconds(first - dropped);
+        // The settle of the first job in the list.
+        std::optional<road_bench::Clock::time_point> listed;
         for (const auto& [id, timeline] : bed->take_timelines())
-            settle += seconds(timeline.added - dropped);
+            if (!listed || timeline.added < *listed)
+                listed = timeline.added;
+        if (listed)
+            settle += seconds(*listed - dropped);
     }
-    report_pages(state, document);
+    report_pages(state, set);
     const auto per_job = benchmark::Counter::kAvgIterations;
     state.counters["settle_s"] = benchmark::Counter(settle, per_job);
     state.counters["first_page_s"] = benchmark::Counter(first_page, per_job);
@@ -234,13 +257,17 @@ int main(int argc, char** argv) {
     if (documents().empty())
         std::cerr << "no documents in " << folder
                   << " (gather-documents.sh makes them at build time)\n";
-    for (const Document& document : documents()) {
-        benchmark::RegisterBenchmark(("GhostscriptAlone/" + document.name).c_str(),
-                                     GhostscriptAlone, document)
+    std::vector<std::pair<std::string, Documents>> sets;
+    for (const Document& document : documents())
+        sets.emplace_back(document.name, Documents{document});
+    if (documents().size() > 1)
+        sets.emplace_back("all-documents", documents());
+    for (const auto& [name, set] : sets) {
+        benchmark::RegisterBenchmark(("GhostscriptAlone/" + name).c_str(), GhostscriptAlone, set)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->MinTime(2);
-        benchmark::RegisterBenchmark(("Road/" + document.name).c_str(), Road, document)
+        benchmark::RegisterBenchmark(("Road/" + name).c_str(), Road, set)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(timed_jobs);
