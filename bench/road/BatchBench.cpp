@@ -252,11 +252,7 @@ void run_batch(benchmark::State& state,
             break;
         }
         state.SetIterationTime(seconds(*last - dropped));
-        std::optional<road_bench::Clock::time_point> listed;
-        for (const auto& [id, timeline] : bed->take_timelines())
-            if (!listed || timeline.added < *listed)
-                listed = timeline.added;
-        if (listed) {
+        if (const auto listed = bed->take_first_listed()) {
             settle += seconds(*listed - dropped);
             first_page += seconds(*first - *listed);
         }

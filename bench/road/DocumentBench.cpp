@@ -238,11 +238,7 @@ void Road(benchmark::State& state, const Documents& set) {
         state.SetIterationTime(seconds(last - dropped));
         first_page += seconds(first - dropped);
         // The settle of the first job in the list.
-        std::optional<road_bench::Clock::time_point> listed;
-        for (const auto& [id, timeline] : bed->take_timelines())
-            if (!listed || timeline.added < *listed)
-                listed = timeline.added;
-        if (listed)
+        if (const auto listed = bed->take_first_listed())
             settle += seconds(*listed - dropped);
     }
     report_pages(state, set);

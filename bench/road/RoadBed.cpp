@@ -192,6 +192,14 @@ std::map<int32_t, JobTimeline> RoadBed::take_timelines() {
     return taken;
 }
 
+std::optional<Clock::time_point> RoadBed::take_first_listed() {
+    std::optional<Clock::time_point> listed;
+    for (const auto& [id, timeline] : take_timelines())
+        if (!listed || timeline.added < *listed)
+            listed = timeline.added;
+    return listed;
+}
+
 std::vector<std::wstring> RoadBed::error_lines() {
     SystemLog log(prefs_.get_system_log_file());
     std::vector<std::wstring> errors;

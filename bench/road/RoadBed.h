@@ -79,6 +79,9 @@ public:
     bool wait_until_queue_empty(std::chrono::seconds limit);
     // The timelines of the jobs seen since the last call, by job id.
     std::map<int32_t, JobTimeline> take_timelines();
+    // take_timelines, answering when the first of those jobs entered the
+    // list; none when no job was seen.
+    std::optional<Clock::time_point> take_first_listed();
     // The error lines the system log holds, for a report when a job failed.
     std::vector<std::wstring> error_lines();
 

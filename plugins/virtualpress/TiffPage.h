@@ -12,10 +12,10 @@
 // time.
 //
 // The rows go into strips of about 256 KB, or of parts of the rows a caller
-// hands over together, packed by a strip pool while the next rows come, and into the file in
-// order as they come back: the file is the same whichever pool packs it. A
-// failure to pack or write a strip is thrown by the call that takes it back,
-// a later write_rows, write_strip or finish.
+// hands over together, packed by a strip pool while the next rows come, and
+// into the file in order as they come back: the file is the same whichever
+// pool packs it. A failure to pack or write a strip is thrown by the call
+// that takes it back, a later write_rows, write_strip or finish.
 
 #include "StripPool.h"
 
