@@ -5,6 +5,7 @@
 #include "core/contract/IHvPSPageDevice.h"
 #include "foundation/HvObject.h"
 #include "foundation/OrderedWork.h"
+#include "foundation/SharedWork.h"
 #include "foundation/StringConversion.h"
 #include "foundation/osl_exception.h"
 
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -258,7 +258,7 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
     // thread whose slices were paper takes more of them than one whose
     // slices were text.
     std::atomic<size_t> next_slice{0};
-    const auto convert = [&](size_t, size_t slot) {
+    const auto convert = [&](size_t slot) {
         ColorProcessor& processor = slot == 0 ? *processor_ : *helper_processors_[slot - 1];
         try {
             for (size_t item; (item = next_slice++) < slices;) {
@@ -271,11 +271,10 @@ void RIPPSColor::ConvertPlanar8(int32_t count, int32_t, uint8_t* cyan, uint8_t* 
             failures[slot] = std::current_exception();
         }
     };
-    const auto rethrow = [&](size_t, size_t slot) {
-        if (failures[slot])
-            std::rethrow_exception(std::exchange(failures[slot], nullptr));
-    };
-    run_in_order(slots, unsigned(slots - 1), slots, convert, rethrow);
+    run_together(unsigned(slots - 1), convert);
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
 }
 
 void RIPPSColor::ConvertPlanar16(int32_t count, int32_t, int32_t maximum, uint16_t* cyan,
