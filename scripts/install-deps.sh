@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config lld
-  zlib1g-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev ghostscript
+  zlib1g-dev libisal-dev libssl-dev libsqlite3-dev liblcms2-dev libgs-dev ghostscript
   qt6-base-dev fonts-dejavu-core libfmt-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # ICC profiles the colour tests read beside LittleCMS

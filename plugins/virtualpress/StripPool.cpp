@@ -1,13 +1,12 @@
 #include "StripPool.h"
 
-#include "Adler32.h"
 #include "PluginKit.h"
 
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -20,7 +19,7 @@ class StripPool::Strip {
 public:
     enum class State { queued, packing, packed, failed, dropped };
 
-    Strip(Rows rows_given, int level_given) : rows(std::move(rows_given)), level(level_given) {}
+    explicit Strip(Rows rows_given) : rows(std::move(rows_given)) {}
 
     // True for the one caller that is to pack the strip.
     bool claim() {
@@ -35,7 +34,7 @@ public:
         std::vector<uint8_t> out;
         bool ok = false;
         try {
-            ok = packer.pack({rows.buffer->data() + rows.offset, rows.size}, level, out);
+            ok = packer.pack({rows.buffer->data() + rows.offset, rows.size}, out);
         } catch (const std::bad_alloc&) {
             ok = false;
         }
@@ -51,96 +50,64 @@ public:
     std::condition_variable done;
     State state = State::queued;
     Rows rows;
-    const int level;
     std::vector<uint8_t> packed;
 };
 
 namespace {
 
-// zlib's default, which deflateInit takes.
-constexpr int default_memory_level = 8;
+// ISA-L's fastest deflate packs a press page's strips in a fifth of the time
+// zlib's fastest takes, and tighter (text 0.69 MB a 400 dpi letter page
+// against 0.80, a photograph 3.4 MB against 3.8).
+constexpr int fastest_level = 1;
 
-// The two bytes that begin a zlib stream of a 32 KB window at level, as
-// zlib writes them: the method and window, then the level's class and the
-// check bits that make the pair a multiple of 31.
-std::array<uint8_t, 2> zlib_header(int level) {
-    const unsigned level_class = level == Z_DEFAULT_COMPRESSION ? 2
-                                 : level < 2                    ? 0
-                                 : level < 6                    ? 1
-                                 : level == 6                   ? 2
-                                                                : 3;
-    unsigned header = (Z_DEFLATED + ((MAX_WBITS - 8) << 4)) << 8 | level_class << 6;
-    header += 31 - header % 31;
-    return {uint8_t(header >> 8), uint8_t(header)};
+// What a zlib stream of size bytes takes at the most: deflate's stored
+// blocks of up to 65,535 bytes, five bytes of header each, in the stream's
+// two-byte header and four-byte checksum.
+size_t most_packed_bytes(size_t size) {
+    return size + 5 * (size / 65535 + 1) + 6;
 }
 
 } // namespace
 
-struct StripPool::Packer::Stream {
-    z_stream z{};
-    int level = 0;
-};
+StripPool::Packer::Packer() : hash_tables_(ISAL_DEF_LVL1_DEFAULT) {}
 
-StripPool::Packer::Packer() = default;
-
-StripPool::Packer::~Packer() {
-    if (stream_)
-        deflateEnd(&stream_->z);
-}
-
-bool StripPool::Packer::pack(std::span<const uint8_t> rows, int level,
-                             std::vector<uint8_t>& packed) {
+bool StripPool::Packer::pack(std::span<const uint8_t> rows, std::vector<uint8_t>& packed) {
     // A strip of one value throughout (paper white, mostly: a quarter of a
-    // text page's strips) costs zlib as much as one of text, and packs to
-    // the same stream every time.
+    // text page's strips) packs to the same stream every time.
     const bool uniform =
         !rows.empty() && std::memcmp(rows.data(), rows.data() + 1, rows.size() - 1) == 0;
-    if (uniform && uniform_.level == level && uniform_.size == rows.size() &&
-        uniform_.value == rows[0] && !uniform_.packed.empty()) {
+    if (uniform && uniform_.size == rows.size() && uniform_.value == rows[0] &&
+        !uniform_.packed.empty()) {
         packed = uniform_.packed;
         return true;
     }
-    if (!pack_afresh(rows, level, packed))
+    if (!pack_afresh(rows, packed))
         return false;
     if (uniform)
-        uniform_ = {level, rows.size(), rows[0], packed};
+        uniform_ = {rows.size(), rows[0], packed};
     return true;
 }
 
-bool StripPool::Packer::pack_afresh(std::span<const uint8_t> rows, int level,
-                                    std::vector<uint8_t>& packed) {
-    if (stream_ && stream_->level != level) {
-        deflateEnd(&stream_->z);
-        stream_.reset();
-    }
-    if (!stream_) {
-        // Raw deflate in the zlib stream's frame, which is made here so that
-        // its checksum is the faster one: the same bytes zlib would write.
-        auto stream = std::make_unique<Stream>();
-        if (deflateInit2(&stream->z, level, Z_DEFLATED, -MAX_WBITS, default_memory_level,
-                         Z_DEFAULT_STRATEGY) != Z_OK)
-            return false;
-        stream->level = level;
-        stream_ = std::move(stream);
-    } else if (deflateReset(&stream_->z) != Z_OK) {
+bool StripPool::Packer::pack_afresh(std::span<const uint8_t> rows, std::vector<uint8_t>& packed) {
+    // ISA-L counts in 32 bits; a strip is far below that.
+    if (most_packed_bytes(rows.size()) > std::numeric_limits<uint32_t>::max())
         return false;
-    }
-    z_stream& z = stream_->z;
-    const std::array<uint8_t, 2> header = zlib_header(level);
-    room_.resize(
-        std::max(room_.size(), header.size() + size_t(deflateBound(&z, uLong(rows.size()))) + 4));
-    std::copy(header.begin(), header.end(), room_.begin());
-    z.next_in = const_cast<Bytef*>(rows.data());
-    z.avail_in = uInt(rows.size());
-    z.next_out = room_.data() + header.size();
-    z.avail_out = uInt(room_.size() - header.size());
-    if (deflate(&z, Z_FINISH) != Z_STREAM_END)
+    room_.resize(std::max(room_.size(), most_packed_bytes(rows.size())));
+    isal_zstream stream;
+    isal_deflate_stateless_init(&stream);
+    stream.level = fastest_level;
+    stream.level_buf = hash_tables_.data();
+    stream.level_buf_size = uint32_t(hash_tables_.size());
+    stream.gzip_flag = IGZIP_ZLIB;
+    stream.end_of_stream = 1;
+    stream.flush = NO_FLUSH;
+    stream.next_in = const_cast<uint8_t*>(rows.data());
+    stream.avail_in = uint32_t(rows.size());
+    stream.next_out = room_.data();
+    stream.avail_out = uint32_t(room_.size());
+    if (isal_deflate_stateless(&stream) != COMP_OK)
         return false;
-    size_t end = header.size() + size_t(z.total_out);
-    const uint32_t sum = adler32_of(1, rows.data(), rows.size());
-    for (int shift = 24; shift >= 0; shift -= 8)
-        room_[end++] = uint8_t(sum >> shift);
-    packed.assign(room_.begin(), room_.begin() + std::ptrdiff_t(end));
+    packed.assign(room_.begin(), room_.begin() + std::ptrdiff_t(stream.total_out));
     return true;
 }
 
@@ -166,8 +133,8 @@ StripPool& StripPool::shared() {
     return pool;
 }
 
-std::shared_ptr<StripPool::Strip> StripPool::pack(Rows rows, int level) {
-    auto strip = std::make_shared<Strip>(std::move(rows), level);
+std::shared_ptr<StripPool::Strip> StripPool::pack(Rows rows) {
+    auto strip = std::make_shared<Strip>(std::move(rows));
     if (threads_.empty())
         return strip;
     {

@@ -11,8 +11,8 @@
 // thread has begun when its writer comes to take it is packed by the writer
 // itself, so a page on a busy machine waits for the pool no longer than one
 // thread packing it alone would; a pool of no threads packs every strip so.
-// A strip is packed as a zlib stream at the given level, the same bytes for
-// the same rows whichever thread packs it.
+// A strip is packed as a zlib stream by ISA-L's deflate at its fastest
+// level, the same bytes for the same rows whichever thread packs it.
 //
 // pack, take and drop may be called from any thread; one strip belongs to
 // the writer that handed it in. The pool's threads end when it is destroyed,
@@ -34,30 +34,25 @@ class StripPool {
 public:
     class Strip;
 
-    // A Deflate stream kept from strip to strip by one thread, so that
-    // packing a strip does not set one up anew. One thread at a time.
+    // The deflate's working memory, kept from strip to strip by one thread,
+    // so that packing a strip does not set it up anew. One thread at a time.
     class Packer {
     public:
         Packer();
-        ~Packer();
-        Packer(const Packer&) = delete;
-        Packer& operator=(const Packer&) = delete;
-        // False when zlib refuses (out of memory).
-        bool pack(std::span<const uint8_t> rows, int level, std::vector<uint8_t>& packed);
+        // False when the deflate refuses the strip.
+        bool pack(std::span<const uint8_t> rows, std::vector<uint8_t>& packed);
 
     private:
-        struct Stream;
         // The last strip of one byte value throughout, packed.
         struct Uniform {
-            int level = 0;
             size_t size = 0;
             uint8_t value = 0;
             std::vector<uint8_t> packed;
         };
 
-        bool pack_afresh(std::span<const uint8_t> rows, int level, std::vector<uint8_t>& packed);
+        bool pack_afresh(std::span<const uint8_t> rows, std::vector<uint8_t>& packed);
 
-        std::unique_ptr<Stream> stream_;
+        std::vector<uint8_t> hash_tables_;
         Uniform uniform_;
         // Room for the worst case, kept so that no strip pays for its pages.
         std::vector<uint8_t> room_;
@@ -81,7 +76,7 @@ public:
         size_t size = 0;
     };
     // Queues the rows to be packed.
-    std::shared_ptr<Strip> pack(Rows rows, int level);
+    std::shared_ptr<Strip> pack(Rows rows);
     struct Packed {
         std::vector<uint8_t> bytes;
         // The buffer the rows came in, for the writer to use again once no

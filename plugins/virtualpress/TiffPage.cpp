@@ -20,9 +20,6 @@ constexpr size_t strip_bytes = 256 * 1024;
 // usual (on a text page the smaller strips are more often paper alone, which
 // is packed once), and not so small that the strips' own costs tell.
 constexpr size_t fewest_part_bytes = 32 * 1024;
-// Deflate at its fastest packs a RIP'ed page tighter than LZW in half LZW's
-// time, and the common TIFF readers read it.
-constexpr int fastest_deflate = 1;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " (" + path + ")");
@@ -76,8 +73,9 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
         TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG)) &&
         TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC, photometric_of(format.samples)) &&
         (format.samples != 4 || TIFFSetField(tiff_, TIFFTAG_INKSET, uint16_t(INKSET_CMYK))) &&
+        // Deflate packs a RIP'ed page tighter than LZW in less time, and the
+        // common TIFF readers read it; the strips come packed (StripPool).
         TIFFSetField(tiff_, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE)) &&
-        TIFFSetField(tiff_, TIFFTAG_ZIPQUALITY, fastest_deflate) &&
         (format.x_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_XRESOLUTION, float(format.x_dpi))) &&
         (format.y_dpi <= 0 || TIFFSetField(tiff_, TIFFTAG_YRESOLUTION, float(format.y_dpi))) &&
         TIFFSetField(tiff_, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH)) &&
@@ -146,7 +144,7 @@ void TiffPageWriter::hand_in(StripPool::Rows rows) {
     const size_t most_in_flight = 4 * (size_t(pool_.threads()) + 1);
     while (in_flight_.size() >= most_in_flight)
         file_oldest_strip();
-    in_flight_.push_back(pool_.pack(std::move(rows), fastest_deflate));
+    in_flight_.push_back(pool_.pack(std::move(rows)));
 }
 
 void TiffPageWriter::hand_in_strip() {

@@ -1,12 +1,10 @@
 // A press page written in pieces of any size comes back from libtiff row
 // for row, over many strips, with the rows it was not given blank; packed on
-// a pool of threads it is the same file, byte for byte, as packed on one,
-// and as libtiff writing the rows itself; a strip is the zlib stream zlib
-// itself makes, its checksum the one zlib sums, a strip of one value too
-// when its stream is kept.
+// a pool of threads it is the same file, byte for byte, as packed on one;
+// a strip is a zlib stream zlib itself unpacks to its rows, checksum and
+// all, a strip of one value too when its stream is kept.
 
 #include "TiffPage.h"
-#include "Adler32.h"
 #include "StripPool.h"
 
 #include "support/ProgramFolder.h"
@@ -117,33 +115,10 @@ std::vector<uint8_t> written_by_pool(const std::string& path, virtual_press::Str
     return bytes_of(path);
 }
 
-// libtiff coding the same rows itself, row by row, with the press's tags;
-// strips of 256 KB unless rows_per_strip is given.
-std::vector<uint8_t> written_by_libtiff(const std::string& path, const std::vector<uint8_t>& rows,
-                                        uint32_t rows_per_strip = 0) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    EXPECT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(busy_format.width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(busy_format.height));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_SEPARATED));
-    TIFFSetField(tiff, TIFFTAG_INKSET, uint16_t(INKSET_CMYK));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_ADOBE_DEFLATE));
-    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 1);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(busy_format.x_dpi));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(busy_format.y_dpi));
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
-                 rows_per_strip != 0 ? rows_per_strip
-                                     : uint32_t(256 * 1024 / (busy_format.width * 4)));
-    const size_t row_bytes = size_t(busy_format.width) * 4;
-    for (int32_t row = 0; row < busy_format.height; ++row)
-        TIFFWriteScanline(tiff, const_cast<uint8_t*>(rows.data() + size_t(row) * row_bytes),
-                          uint32_t(row), 0);
-    TIFFClose(tiff);
-    return bytes_of(path);
+// The rows libtiff reads back from the file at path.
+void expect_rows(const std::string& path, const std::vector<uint8_t>& rows, const char* what) {
+    const test_support::TiffImage image = test_support::read_tiff(path);
+    EXPECT_TRUE(image.pixels == rows) << what << ": the file does not read back as its rows";
 }
 
 void expect_same_bytes(const std::vector<uint8_t>& got, const std::vector<uint8_t>& expected,
@@ -158,11 +133,12 @@ TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
     test_support::ScopedProgramFolder folder;
     const std::string path = (folder / "page.tif").string();
     const std::vector<uint8_t> rows = busy_rows();
-    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows);
     virtual_press::StripPool alone(0);
-    expect_same_bytes(written_by_pool(path, alone, rows), by_libtiff, "one thread");
+    const std::vector<uint8_t> by_one = written_by_pool(path, alone, rows);
+    expect_rows(path, rows, "one thread");
     virtual_press::StripPool three(3);
-    expect_same_bytes(written_by_pool(path, three, rows), by_libtiff, "three threads");
+    expect_same_bytes(written_by_pool(path, three, rows), by_one, "three threads");
+    expect_rows(path, rows, "three threads");
 }
 
 // Rows handed over 96 at a time, in buffers the writer packs in place as
@@ -174,7 +150,7 @@ TEST(TiffPagePoolTest, RowsHandedOverInTheirBuffersMakeTheSameFile) {
     const std::string path = (folder / "page.tif").string();
     const std::vector<uint8_t> rows = busy_rows();
     const int32_t together = 96; // seven hand-overs and a short one
-    const std::vector<uint8_t> by_libtiff = written_by_libtiff(path, rows, 48);
+    std::vector<uint8_t> by_one;
     for (const unsigned threads : {0u, 3u}) {
         virtual_press::StripPool pool(threads);
         {
@@ -199,7 +175,12 @@ TEST(TiffPagePoolTest, RowsHandedOverInTheirBuffersMakeTheSameFile) {
             }
             writer.finish();
         }
-        expect_same_bytes(bytes_of(path), by_libtiff, threads == 0 ? "one thread" : "three");
+        const char* what = threads == 0 ? "one thread" : "three";
+        expect_rows(path, rows, what);
+        if (threads == 0)
+            by_one = bytes_of(path);
+        else
+            expect_same_bytes(bytes_of(path), by_one, what);
     }
 }
 
@@ -240,9 +221,8 @@ TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {
     expect_same_bytes(whole, written_by_pool(path, alone, rows), "after an abandoned page");
 }
 
-// Bytes of every kind a strip holds: paper white, full ink (the largest
-// sums), and noise; lengths about the blocks summed at once and about the
-// run summed before the sums are reduced.
+// Bytes of every kind a strip holds: paper white, full ink, and noise, which
+// does not pack at all; lengths about deflate's stored blocks of 65,535 bytes.
 std::vector<uint8_t> strip_bytes(char kind, size_t size) {
     std::vector<uint8_t> bytes(size, kind == 'w' ? 0 : 0xff);
     uint32_t seed = 3;
@@ -252,69 +232,49 @@ std::vector<uint8_t> strip_bytes(char kind, size_t size) {
     return bytes;
 }
 
-TEST(StripPackingTest, TheChecksumIsZlibs) {
-    for (const char kind : {'w', 'f', 'n'})
-        for (const size_t size :
-             {0, 1, 15, 16, 17, 5551, 5552, 5553, 11104, 11121, 262144, 1000003})
-            for (const size_t offset : {0, 3}) {
-                const std::vector<uint8_t> bytes = strip_bytes(kind, size + offset);
-                const uint8_t* data = bytes.data() + offset;
-                for (const uint32_t from : {1u, (65520u << 16) | 65520u})
-                    ASSERT_EQ(virtual_press::adler32_of(from, data, size),
-                              uint32_t(adler32_z(from, data, size)))
-                        << kind << " " << size << " bytes at " << offset << " from " << from;
-            }
+// The rows zlib unpacks the stream to, checking its frame and its checksum.
+std::vector<uint8_t> unpacked(const std::vector<uint8_t>& stream, size_t size) {
+    std::vector<uint8_t> rows(size + 1);
+    uLongf length = uLongf(rows.size());
+    EXPECT_EQ(uncompress(rows.data(), &length, stream.data(), uLong(stream.size())), Z_OK);
+    rows.resize(length);
+    return rows;
 }
 
-TEST(StripPackingTest, AStripIsTheStreamZlibMakes) {
+TEST(StripPackingTest, AStripIsAZlibStreamOfItsRows) {
     virtual_press::StripPool::Packer packer;
-    for (const int level : {1, 6, 9})
-        for (const char kind : {'w', 'f', 'n'})
-            for (const size_t size : {0, 1, 5553, 262144}) {
-                const std::vector<uint8_t> rows = strip_bytes(kind, size);
-                std::vector<uint8_t> expected(compressBound(uLong(size)));
-                uLongf length = uLongf(expected.size());
-                ASSERT_EQ(compress2(expected.data(), &length, rows.data(), uLong(size), level),
-                          Z_OK);
-                expected.resize(length);
-                std::vector<uint8_t> packed;
-                ASSERT_TRUE(packer.pack(rows, level, packed));
-                EXPECT_EQ(packed, expected)
-                    << "level " << level << ", " << kind << ", " << size << " bytes";
-            }
-}
-
-std::vector<uint8_t> zlib_stream(const std::vector<uint8_t>& rows, int level) {
-    std::vector<uint8_t> stream(compressBound(uLong(rows.size())));
-    uLongf length = uLongf(stream.size());
-    EXPECT_EQ(compress2(stream.data(), &length, rows.data(), uLong(rows.size()), level), Z_OK);
-    stream.resize(length);
-    return stream;
+    for (const char kind : {'w', 'f', 'n'})
+        for (const size_t size : {0, 1, 5553, 65535, 65536, 262144, 1000003}) {
+            const std::vector<uint8_t> rows = strip_bytes(kind, size);
+            std::vector<uint8_t> packed;
+            ASSERT_TRUE(packer.pack(rows, packed)) << kind << ", " << size << " bytes";
+            EXPECT_EQ(unpacked(packed, size), rows) << kind << ", " << size << " bytes";
+        }
 }
 
 // A packer hands out the stream of the last strip of one value again: only
-// for the same value, length and level.
-TEST(StripPackingTest, AStripOfOneValueIsZlibsStreamEveryTime) {
+// for the same value and length, and the same stream a packer that never
+// saw the strip makes.
+TEST(StripPackingTest, AStripOfOneValueIsPackedAsAfreshEveryTime) {
     struct Turn {
         uint8_t value;
         size_t size;
-        int level;
     };
-    const Turn turns[] = {{0, 262144, 1}, {0, 262144, 1}, {0xff, 262144, 1},
-                          {0, 262144, 1}, {0, 5553, 1},   {0, 262144, 6},
-                          {0, 262144, 1}, {7, 1, 1},      {7, 2, 1}};
+    const Turn turns[] = {{0, 262144}, {0, 262144}, {0xff, 262144}, {0, 262144},
+                          {0, 5553},   {0, 262144}, {7, 1},         {7, 2}};
     virtual_press::StripPool::Packer packer;
     for (const Turn& turn : turns) {
         const std::vector<uint8_t> rows(turn.size, turn.value);
-        std::vector<uint8_t> packed;
-        ASSERT_TRUE(packer.pack(rows, turn.level, packed));
-        EXPECT_EQ(packed, zlib_stream(rows, turn.level))
-            << int(turn.value) << " x " << turn.size << " at level " << turn.level;
+        std::vector<uint8_t> packed, afresh;
+        ASSERT_TRUE(packer.pack(rows, packed));
+        ASSERT_TRUE(virtual_press::StripPool::Packer().pack(rows, afresh));
+        EXPECT_EQ(packed, afresh) << int(turn.value) << " x " << turn.size;
+        EXPECT_EQ(unpacked(packed, turn.size), rows) << int(turn.value) << " x " << turn.size;
         // A strip that differs in its last byte only is packed afresh.
         std::vector<uint8_t> almost = rows;
         almost.back() ^= 1;
-        ASSERT_TRUE(packer.pack(almost, turn.level, packed));
-        EXPECT_EQ(packed, zlib_stream(almost, turn.level)) << "the same strip but its last byte";
+        ASSERT_TRUE(packer.pack(almost, packed));
+        EXPECT_EQ(unpacked(packed, turn.size), almost) << "the same strip but its last byte";
     }
 }
 
