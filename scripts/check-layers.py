@@ -53,7 +53,9 @@ PLUGIN_FACE = ["core/contract/", "foundation/IHvUnknown.h", "foundation/IHvArchi
                # What to start, which the kit hands to the host's process start.
                "platform/ChildSpec.h",
                # Whole reads and writes and the atomic save, which the kit compiles in.
-               "platform/FullIo.h", "platform/AtomicSave.h"]
+               "platform/FullIo.h", "platform/AtomicSave.h",
+               # The page store's run-length decoding, which the kit compiles in.
+               "hvf/PackBits.h"]
 OUTSIDE = {
     "plugins": PLUGIN_FACE,
     # The kit keeps a copy of the platform's text conversions, which hold no state.

@@ -1,7 +1,8 @@
 #pragma once
 // A page the server hands over (IHvPage, opened on its page file) written out
-// as a TIFF file: its size, resolution and colour mode, and its strips
-// decoded in order, with the page's progress told as rows are written.
+// as a TIFF file: its size, resolution and colour mode, and its strips read
+// as they are stored and decoded by the threads that pack them, with the
+// page's progress told as rows are handed on.
 
 #include "PageFiling.h"
 #include "TiffPage.h"

@@ -2,6 +2,8 @@
 
 #include "PluginKit.h"
 
+#include "hvf/PackBits.h"
+
 #include <isa-l/igzip_lib.h>
 
 #include <algorithm>
@@ -12,14 +14,15 @@
 
 namespace virtual_press {
 
-// A strip goes queued -> packing -> packed or failed, the step to packing
-// taken by whichever comes first, a pool thread or its writer; dropped ends
-// a strip not yet begun. Its mutex guards state and packed.
+// A strip goes queued -> packing -> packed, damaged or failed, the step to
+// packing taken by whichever comes first, a pool thread or its writer;
+// dropped ends a strip not yet begun. Its mutex guards state and packed.
 class StripPool::Strip {
 public:
-    enum class State { queued, packing, packed, failed, dropped };
+    enum class State { queued, packing, packed, damaged, failed, dropped };
 
-    explicit Strip(Rows rows_given) : rows(std::move(rows_given)) {}
+    explicit Strip(std::vector<uint8_t> rows_given) : rows(std::move(rows_given)) {}
+    explicit Strip(CodedRows coded_given) : is_coded(true), coded(std::move(coded_given)) {}
 
     // True for the one caller that is to pack the strip.
     bool claim() {
@@ -32,24 +35,35 @@ public:
 
     void pack_with(Packer& packer) {
         std::vector<uint8_t> out;
-        bool ok = false;
+        State result = State::failed;
         try {
-            ok = packer.pack({rows.buffer->data() + rows.offset, rows.size}, out);
+            std::span<const uint8_t> bytes = rows;
+            if (is_coded && !packer.decode(coded, bytes))
+                result = State::damaged;
+            else if (packer.pack(bytes, out))
+                result = State::packed;
         } catch (const std::bad_alloc&) {
-            ok = false;
+            result = State::failed;
         }
         {
             std::lock_guard lock(mutex);
-            state = ok ? State::packed : State::failed;
+            state = result;
             packed = std::move(out);
+            coded = {};
         }
         done.notify_all();
+    }
+
+    bool finished() const {
+        return state == State::packed || state == State::damaged || state == State::failed;
     }
 
     std::mutex mutex;
     std::condition_variable done;
     State state = State::queued;
-    Rows rows;
+    const bool is_coded = false;
+    std::vector<uint8_t> rows;
+    CodedRows coded;
     std::vector<uint8_t> packed;
 };
 
@@ -70,6 +84,16 @@ size_t most_packed_bytes(size_t size) {
 } // namespace
 
 StripPool::Packer::Packer() : hash_tables_(ISAL_DEF_LVL1_DEFAULT) {}
+
+bool StripPool::Packer::decode(const CodedRows& coded, std::span<const uint8_t>& rows) {
+    const size_t row_bytes = size_t(std::max(coded.width, 0)) * size_t(coded.samples);
+    decoded_.resize(row_bytes * size_t(std::max(coded.lines, 0)));
+    channels_.resize(row_bytes);
+    rows = decoded_;
+    return packbits_decode_rows(coded.bytes.data(), coded.bytes.data() + coded.bytes.size(),
+                                decoded_.data(), coded.lines, coded.width, coded.samples,
+                                channels_.data());
+}
 
 bool StripPool::Packer::pack(std::span<const uint8_t> rows, std::vector<uint8_t>& packed) {
     // A strip of one value throughout (paper white, mostly: a quarter of a
@@ -133,8 +157,15 @@ StripPool& StripPool::shared() {
     return pool;
 }
 
-std::shared_ptr<StripPool::Strip> StripPool::pack(Rows rows) {
-    auto strip = std::make_shared<Strip>(std::move(rows));
+std::shared_ptr<StripPool::Strip> StripPool::pack(std::vector<uint8_t> rows) {
+    return queue(std::make_shared<Strip>(std::move(rows)));
+}
+
+std::shared_ptr<StripPool::Strip> StripPool::pack(CodedRows coded) {
+    return queue(std::make_shared<Strip>(std::move(coded)));
+}
+
+std::shared_ptr<StripPool::Strip> StripPool::queue(std::shared_ptr<Strip> strip) {
     if (threads_.empty())
         return strip;
     {
@@ -149,12 +180,12 @@ StripPool::Packed StripPool::take(Strip& strip, Packer& packer) {
     if (strip.claim())
         strip.pack_with(packer);
     std::unique_lock lock(strip.mutex);
-    strip.done.wait(lock, [&] {
-        return strip.state == Strip::State::packed || strip.state == Strip::State::failed;
-    });
+    strip.done.wait(lock, [&] { return strip.finished(); });
+    if (strip.state == Strip::State::damaged)
+        throw DamagedStrip();
     if (strip.state == Strip::State::failed)
         throw std::runtime_error("A strip of the page could not be compressed");
-    return {std::move(strip.packed), std::move(strip.rows.buffer)};
+    return {std::move(strip.packed), std::move(strip.rows)};
 }
 
 void StripPool::drop(Strip& strip) {
@@ -162,6 +193,7 @@ void StripPool::drop(Strip& strip) {
     if (strip.state == Strip::State::queued) {
         strip.state = Strip::State::dropped;
         strip.rows = {};
+        strip.coded = {};
     }
 }
 

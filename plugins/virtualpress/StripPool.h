@@ -5,9 +5,10 @@
 // the process's one budget, taken through the host for that strip; when none
 // is to be had it leaves the strip to its writer.
 //
-// A writer hands in a strip's rows (pack), a part of a buffer it may share
-// among several strips, and takes the strip back packed (take), oldest
-// first, keeping only a few strips in flight. A strip no
+// A writer hands in a strip's rows (pack), or the strip as the page store
+// coded it, which the packer decodes into memory of its own first, and takes
+// the strip back packed (take), oldest first, keeping only a few strips in
+// flight. A strip no
 // thread has begun when its writer comes to take it is packed by the writer
 // itself, so a page on a busy machine waits for the pool no longer than one
 // thread packing it alone would; a pool of no threads packs every strip so.
@@ -25,6 +26,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -34,13 +36,27 @@ class StripPool {
 public:
     class Strip;
 
-    // The deflate's working memory, kept from strip to strip by one thread,
-    // so that packing a strip does not set it up anew. One thread at a time.
+    // A strip as the page store codes it: PackBits rows, for CMYK and RGB
+    // one a channel of each line, for grey one a line.
+    struct CodedRows {
+        std::vector<uint8_t> bytes;
+        int32_t lines = 0;
+        int32_t width = 0;   // pixels a row
+        int32_t samples = 0; // 1, 3 or 4
+    };
+
+    // The deflate's and the decoder's working memory, kept from strip to
+    // strip by one thread, so that packing a strip does not set it up anew
+    // and a decoded strip is packed while it is still in the caches. One
+    // thread at a time.
     class Packer {
     public:
         Packer();
         // False when the deflate refuses the strip.
         bool pack(std::span<const uint8_t> rows, std::vector<uint8_t>& packed);
+        // The strip's rows, valid until the next call; false, the rest of
+        // them blank, when its coded rows end before its last row.
+        bool decode(const CodedRows& coded, std::span<const uint8_t>& rows);
 
     private:
         // The last strip of one byte value throughout, packed.
@@ -53,6 +69,8 @@ public:
         bool pack_afresh(std::span<const uint8_t> rows, std::vector<uint8_t>& packed);
 
         std::vector<uint8_t> hash_tables_;
+        std::vector<uint8_t> decoded_;
+        std::vector<uint8_t> channels_;
         Uniform uniform_;
         // Room for the worst case, kept so that no strip pays for its pages.
         std::vector<uint8_t> room_;
@@ -69,27 +87,28 @@ public:
     static StripPool& shared();
 
     unsigned threads() const { return unsigned(threads_.size()); }
-    // A strip's rows: size bytes from offset in a buffer of the writer's.
-    struct Rows {
-        std::shared_ptr<std::vector<uint8_t>> buffer;
-        size_t offset = 0;
-        size_t size = 0;
-    };
     // Queues the rows to be packed.
-    std::shared_ptr<Strip> pack(Rows rows);
+    std::shared_ptr<Strip> pack(std::vector<uint8_t> rows);
+    std::shared_ptr<Strip> pack(CodedRows coded);
     struct Packed {
         std::vector<uint8_t> bytes;
-        // The buffer the rows came in, for the writer to use again once no
-        // other strip's rows are in it.
-        std::shared_ptr<std::vector<uint8_t>> buffer;
+        // The rows handed in, for the writer's next strip; empty for a coded
+        // strip.
+        std::vector<uint8_t> rows;
+    };
+    // A coded strip whose rows end early.
+    struct DamagedStrip : std::runtime_error {
+        DamagedStrip() : std::runtime_error("The strip's coded rows end before its last row") {}
     };
     // The strip once packed, by packer when no thread has begun it; throws
-    // std::runtime_error when it could not be packed.
+    // DamagedStrip for coded rows that end early, std::runtime_error when
+    // the strip could not be packed.
     static Packed take(Strip& strip, Packer& packer);
     // A strip its writer no longer wants: never packed unless begun.
     static void drop(Strip& strip);
 
 private:
+    std::shared_ptr<Strip> queue(std::shared_ptr<Strip> strip);
     void run();
 
     std::mutex mutex_;

@@ -16,22 +16,9 @@ constexpr int32_t max_side = 1 << 20;
 // A strip of about this many bytes: libtiff's default of 8 KB is one row of
 // a press page, and the compressor starts afresh for every strip.
 constexpr size_t strip_bytes = 256 * 1024;
-// Strips cut from the rows a caller hands over at once: no larger than the
-// usual (on a text page the smaller strips are more often paper alone, which
-// is packed once), and not so small that the strips' own costs tell.
-constexpr size_t fewest_part_bytes = 32 * 1024;
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
     throw std::runtime_error(what + " (" + path + ")");
-}
-
-// Rows a strip: the most that divide rows_together within the usual strip,
-// when they make a part worth its own strip, else the usual strip's.
-size_t strip_rows_for(uint32_t rows_together, size_t row_bytes) {
-    for (uint32_t part = rows_together; part > 0; --part)
-        if (rows_together % part == 0 && part * row_bytes <= strip_bytes)
-            return part * row_bytes >= fewest_part_bytes ? part : strip_bytes / row_bytes;
-    return strip_bytes / row_bytes;
 }
 
 uint16_t photometric_of(int32_t samples) {
@@ -48,7 +35,7 @@ uint16_t photometric_of(int32_t samples) {
 } // namespace
 
 TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                               StripPool& pool, uint32_t rows_together)
+                               StripPool& pool, uint32_t stored_rows)
     : path_(path), format_(format), pool_(pool) {
     const auto refuse = [&](const std::string& what) {
         close(fd);
@@ -60,8 +47,8 @@ TiffPageWriter::TiffPageWriter(int fd, const std::string& path, const PageFormat
     if (format.samples != 1 && format.samples != 3 && format.samples != 4)
         refuse("The page has " + std::to_string(format.samples) +
                " colour channels, which the press cannot print");
-    rows_per_strip_ = uint32_t(
-        std::clamp<size_t>(strip_rows_for(rows_together, row_bytes()), 1, size_t(format.height)));
+    rows_per_strip_ = uint32_t(std::clamp<size_t>(
+        stored_rows > 0 ? stored_rows : strip_bytes / row_bytes(), 1, size_t(format.height)));
     tiff_ = TIFFFdOpen(fd, path.c_str(), "w");
     if (tiff_ == nullptr)
         refuse("The page file could not be created");
@@ -116,27 +103,19 @@ void TiffPageWriter::write_rows(const uint8_t* rows, int32_t count) {
     }
 }
 
-std::vector<uint8_t> TiffPageWriter::write_strip(std::vector<uint8_t> rows, int32_t count) {
-    const int32_t per_strip = int32_t(rows_per_strip());
+void TiffPageWriter::write_coded_strip(std::vector<uint8_t> coded, int32_t lines) {
     const int32_t left = format_.height - row_;
-    // Whole strips from a strip's start, the page's last one short.
-    const bool whole = strip_rows_.empty() && count > 0 && count <= left &&
-                       (count % per_strip == 0 || count == left) &&
-                       rows.size() == size_t(count) * row_bytes();
-    if (!whole) {
-        write_rows(rows.data(), count);
-        return rows;
-    }
-    const auto buffer = std::make_shared<std::vector<uint8_t>>(std::move(rows));
-    for (int32_t first = 0; first < count; first += per_strip) {
-        const int32_t lines = std::min(per_strip, count - first);
-        hand_in({buffer, size_t(first) * row_bytes(), size_t(lines) * row_bytes()});
-    }
-    row_ += count;
-    return std::exchange(spare_rows_, {});
+    if (!strip_rows_.empty() || row_ % int32_t(rows_per_strip()) != 0 || lines <= 0 ||
+        lines > left || (lines != int32_t(rows_per_strip()) && lines != left))
+        fail("A stored strip of " + std::to_string(lines) + " rows does not fit the page at row " +
+                 std::to_string(row_),
+             path_);
+    hand_in(StripPool::CodedRows{std::move(coded), lines, format_.width, format_.samples});
+    row_ += lines;
 }
 
-void TiffPageWriter::hand_in(StripPool::Rows rows) {
+template <class Strip>
+void TiffPageWriter::hand_in(Strip strip) {
     // Enough strips in flight to keep every pool thread busy while this one
     // fills the next, and no more, so a page holds a bounded few. Strips go
     // into the file in order and one of text takes longer than one of paper:
@@ -144,12 +123,11 @@ void TiffPageWriter::hand_in(StripPool::Rows rows) {
     const size_t most_in_flight = 4 * (size_t(pool_.threads()) + 1);
     while (in_flight_.size() >= most_in_flight)
         file_oldest_strip();
-    in_flight_.push_back(pool_.pack(std::move(rows)));
+    in_flight_.push_back(pool_.pack(std::move(strip)));
 }
 
 void TiffPageWriter::hand_in_strip() {
-    const size_t size = strip_rows_.size();
-    hand_in({std::make_shared<std::vector<uint8_t>>(std::move(strip_rows_)), 0, size});
+    hand_in(std::move(strip_rows_));
     strip_rows_ = std::move(spare_rows_);
     spare_rows_ = {};
     strip_rows_.clear();
@@ -162,6 +140,8 @@ void TiffPageWriter::file_oldest_strip() {
     StripPool::Packed packed;
     try {
         packed = StripPool::take(*strip, packer_);
+    } catch (const StripPool::DamagedStrip&) {
+        fail("Strip " + std::to_string(strips_filed_) + " of the page could not be read", path_);
     } catch (const std::runtime_error&) {
         fail("A row of the page could not be written", path_);
     }
@@ -169,9 +149,9 @@ void TiffPageWriter::file_oldest_strip() {
     if (TIFFWriteRawStrip(tiff_, strips_filed_, packed.bytes.data(), size) != size)
         fail("A row of the page could not be written", path_);
     ++strips_filed_;
-    // The buffer's last strip filed: it is free for new rows.
-    if (packed.buffer && packed.buffer.use_count() == 1)
-        spare_rows_ = std::move(*packed.buffer);
+    // The strip's rows filed: their buffer is free for new rows.
+    if (packed.rows.capacity() > 0)
+        spare_rows_ = std::move(packed.rows);
 }
 
 void TiffPageWriter::finish() {

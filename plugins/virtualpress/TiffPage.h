@@ -11,11 +11,12 @@
 // closes what it wrote and leaves the file to its caller. One thread at a
 // time.
 //
-// The rows go into strips of about 256 KB, or of parts of the rows a caller
-// hands over together, packed by a strip pool while the next rows come, and
-// into the file in order as they come back: the file is the same whichever
-// pool packs it. A failure to pack or write a strip is thrown by the call
-// that takes it back, a later write_rows, write_strip or finish.
+// The rows go into strips of about 256 KB, or of the stored page's strips
+// when they come still coded, packed by a strip pool while the next rows
+// come, and into the file in order as they come back: the file is the same
+// whichever pool packs it. A failure to decode, pack or write a strip is
+// thrown by the call that takes it back, a later write_rows,
+// write_coded_strip or finish.
 
 #include "StripPool.h"
 
@@ -44,11 +45,11 @@ public:
     // another sample count, then writes into the new empty file open on fd,
     // which it closes, also when it refuses; path (UTF-8) names it in texts.
     // The pool packs the strips and must outlive the writer. A caller that
-    // hands over rows_together rows at a time gets strips of a part of them
-    // (the most rows that divide them in about 256 KB, when they make 32 KB
-    // or more); others get strips of about 256 KB.
+    // hands over the strips of a stored page coded gives their rows,
+    // stored_rows, and gets strips of as many rows; others get strips of
+    // about 256 KB.
     TiffPageWriter(int fd, const std::string& path, const PageFormat& format,
-                   StripPool& pool = StripPool::shared(), uint32_t rows_together = 0);
+                   StripPool& pool = StripPool::shared(), uint32_t stored_rows = 0);
     ~TiffPageWriter();
     TiffPageWriter(const TiffPageWriter&) = delete;
     TiffPageWriter& operator=(const TiffPageWriter&) = delete;
@@ -58,12 +59,11 @@ public:
     // The next count rows, row_bytes() each; rows beyond the page height are
     // dropped.
     void write_rows(const uint8_t* rows, int32_t count);
-    // The next count rows in a buffer of their bytes. Whole strips from a
-    // strip's start (rows_per_strip() rows each, the page's last one short)
-    // are packed in the buffer itself, without a copy; other rows go as
-    // write_rows. Answers a buffer for the caller's next rows: one the pool
-    // is done with, or rows.
-    std::vector<uint8_t> write_strip(std::vector<uint8_t> rows, int32_t count);
+    // The next strip as the page store coded it (StripPool::CodedRows): of
+    // rows_per_strip() rows, the page's last one short, from a strip's start;
+    // the pool decodes it as it packs it. Refuses a strip of another length,
+    // or one after rows written otherwise.
+    void write_coded_strip(std::vector<uint8_t> coded, int32_t lines);
     uint32_t rows_per_strip() const { return rows_per_strip_; }
     int32_t rows_written() const { return row_; }
     void finish();
@@ -71,8 +71,9 @@ public:
 private:
     // The strip filled so far goes to the pool.
     void hand_in_strip();
-    // The rows of one whole strip go to the pool.
-    void hand_in(StripPool::Rows rows);
+    // One whole strip goes to the pool.
+    template <class Strip>
+    void hand_in(Strip strip);
     // The oldest strip in flight goes into the file.
     void file_oldest_strip();
 

@@ -7,6 +7,8 @@
 #include "TiffPage.h"
 #include "StripPool.h"
 
+#include "hvf/PackBits.h"
+
 #include "support/ProgramFolder.h"
 #include "support/TiffImage.h"
 
@@ -141,38 +143,45 @@ TEST(TiffPagePoolTest, ThePoolWritesTheFileOneThreadWrites) {
     expect_rows(path, rows, "three threads");
 }
 
-// Rows handed over 96 at a time, in buffers the writer packs in place as
-// strips of 48 rows and answers back for later rows while the pool still
-// packs others: a buffer answered too soon would change a strip in flight.
-// One hand-over comes in two uneven pieces, which are copied as any rows.
-TEST(TiffPagePoolTest, RowsHandedOverInTheirBuffersMakeTheSameFile) {
+// The busy page as the page store codes it: strips of rows_per_strip rows,
+// the last one short, each line four PackBits rows.
+std::vector<std::vector<uint8_t>> coded_strips(const std::vector<uint8_t>& rows,
+                                               int32_t rows_per_strip) {
+    const int32_t width = busy_format.width;
+    const size_t row_bytes = size_t(width) * 4;
+    std::vector<uint8_t> work(static_cast<size_t>(width));
+    std::vector<std::vector<uint8_t>> strips;
+    for (int32_t first = 0; first < busy_format.height; first += rows_per_strip) {
+        const int32_t lines = std::min(rows_per_strip, busy_format.height - first);
+        std::vector<uint8_t> coded(size_t(lines) * 4 * size_t(packbits_max_row_size(width)));
+        uint8_t* end = coded.data();
+        for (int32_t line = first; line < first + lines; ++line)
+            packbits_encode_cmyk(rows.data() + size_t(line) * row_bytes, end, work.data(), width);
+        coded.resize(size_t(end - coded.data()));
+        strips.push_back(std::move(coded));
+    }
+    return strips;
+}
+
+// Strips handed over as the page store coded them are decoded by whoever
+// packs them: the file reads back as the rows, in strips of the stored
+// strips' rows, the same bytes on one thread as on three.
+TEST(TiffPagePoolTest, CodedStripsMakeTheFileOfTheirRows) {
     test_support::ScopedProgramFolder folder;
     const std::string path = (folder / "page.tif").string();
     const std::vector<uint8_t> rows = busy_rows();
-    const int32_t together = 96; // seven hand-overs and a short one
+    const int32_t stored_rows = 48; // fourteen strips and a short one
+    const std::vector<std::vector<uint8_t>> strips = coded_strips(rows, stored_rows);
     std::vector<uint8_t> by_one;
     for (const unsigned threads : {0u, 3u}) {
         virtual_press::StripPool pool(threads);
         {
             TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path,
-                                  busy_format, pool, uint32_t(together));
-            ASSERT_EQ(writer.rows_per_strip(), 48u);
-            std::vector<uint8_t> buffer;
-            const auto hand_over = [&](int32_t from, int32_t count) {
-                buffer.assign(rows.begin() + std::ptrdiff_t(size_t(from) * writer.row_bytes()),
-                              rows.begin() +
-                                  std::ptrdiff_t(size_t(from + count) * writer.row_bytes()));
-                buffer = writer.write_strip(std::move(buffer), count);
-            };
-            for (int32_t row = 0; row < busy_format.height; row += together) {
-                const int32_t count = std::min(together, busy_format.height - row);
-                if (row == 2 * together) {
-                    hand_over(row, 30);
-                    hand_over(row + 30, count - 30);
-                } else {
-                    hand_over(row, count);
-                }
-            }
+                                  busy_format, pool, uint32_t(stored_rows));
+            ASSERT_EQ(writer.rows_per_strip(), uint32_t(stored_rows));
+            for (const std::vector<uint8_t>& coded : strips)
+                writer.write_coded_strip(
+                    coded, std::min(stored_rows, busy_format.height - writer.rows_written()));
             writer.finish();
         }
         const char* what = threads == 0 ? "one thread" : "three";
@@ -184,25 +193,38 @@ TEST(TiffPagePoolTest, RowsHandedOverInTheirBuffersMakeTheSameFile) {
     }
 }
 
-TEST(TiffPagePoolTest, StripsArePartsOfTheRowsHandedOverTogether) {
+// A stored strip whose coded rows end early fails the page with its number;
+// one that does not fit the page's strips is refused as it comes.
+TEST(TiffPagePoolTest, ADamagedStoredStripFailsThePage) {
     test_support::ScopedProgramFolder folder;
     const std::string path = (folder / "page.tif").string();
-    // Rows of 4,000 bytes: 65 make the usual strip of about 256 KB, and a
-    // part has 9 rows at the fewest (32 KB).
-    const PageFormat tall{1000, 5000, 4, 400, 400};
-    const std::pair<uint32_t, uint32_t> cases[] = {
-        {0, 65},  // none handed over together
-        {96, 48}, // a half
-        {77, 11}, // a seventh
-        {13, 13}, // all of them
-        {97, 65}, // a prime: parts of one row are too small
-        {5, 65},  // too small themselves
-    };
-    for (const auto& [together, strip_rows] : cases) {
-        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, tall,
-                              virtual_press::StripPool::shared(), together);
-        EXPECT_EQ(writer.rows_per_strip(), strip_rows) << together << " rows handed over together";
+    const std::vector<uint8_t> rows = busy_rows();
+    const int32_t stored_rows = 100;
+    std::vector<std::vector<uint8_t>> strips = coded_strips(rows, stored_rows);
+    strips[2].resize(strips[2].size() / 2);
+    for (const unsigned threads : {0u, 3u}) {
+        virtual_press::StripPool pool(threads);
+        TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path,
+                              busy_format, pool, uint32_t(stored_rows));
+        try {
+            for (const std::vector<uint8_t>& coded : strips)
+                writer.write_coded_strip(coded, stored_rows);
+            writer.finish();
+            ADD_FAILURE() << "a damaged strip went through";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Strip 2 of the page could not be read"),
+                      std::string::npos)
+                << e.what();
+        }
     }
+    virtual_press::StripPool alone(0);
+    TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format,
+                          alone, uint32_t(stored_rows));
+    EXPECT_THROW(writer.write_coded_strip(strips[0], 30), std::runtime_error) << "a short strip";
+    writer.write_coded_strip(strips[0], stored_rows);
+    writer.write_rows(rows.data() + size_t(stored_rows) * writer.row_bytes(), 1);
+    EXPECT_THROW(writer.write_coded_strip(strips[1], stored_rows), std::runtime_error)
+        << "a strip after rows written otherwise";
 }
 
 TEST(TiffPagePoolTest, AnAbandonedPageLeavesThePoolToTheNext) {

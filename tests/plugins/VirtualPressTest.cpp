@@ -17,6 +17,7 @@
 #include "core/contract/IHvProgress.h"
 #include "foundation/HvObject.h"
 #include "foundation/MemArchive.h"
+#include "hvf/PackBits.h"
 #include "platform/Unicode.h"
 #include "printers/PrinterTypes.h"
 #include "support/FakeJobInfo.h"
@@ -86,21 +87,19 @@ public:
     int32_t GetStripCount() override {
         return (p.height + p.rows_per_strip - 1) / p.rows_per_strip;
     }
-    void GetStripSize(int32_t, int32_t strip, int32_t* lines, int32_t*) override {
+    void GetStripSize(int32_t, int32_t strip, int32_t* lines, int32_t* bytes) override {
         *lines = p.claimed_rows != 0
                      ? p.claimed_rows
                      : std::min(p.rows_per_strip, p.height - strip * p.rows_per_strip);
+        if (bytes != nullptr)
+            *bytes = int32_t(coded(strip).size());
     }
-    bool ReadStrip(int32_t, int32_t, uint8_t*) override { return false; }
-    bool ReadDecodedStrip(int32_t strip, uint8_t* buffer) override {
-        int32_t lines = 0;
-        GetStripSize(0, strip, &lines, nullptr);
-        for (int32_t r = 0; r < std::min(lines, p.height - strip * p.rows_per_strip); ++r)
-            for (int32_t x = 0; x < p.width; ++x)
-                for (int32_t c = 0; c < p.samples; ++c)
-                    *buffer++ = PageSpec::sample(strip * p.rows_per_strip + r, x, c);
+    bool ReadStrip(int32_t, int32_t strip, uint8_t* buffer) override {
+        const std::vector<uint8_t> bytes = coded(strip);
+        std::copy(bytes.begin(), bytes.end(), buffer);
         return true;
     }
+    bool ReadDecodedStrip(int32_t, uint8_t*) override { return false; }
     bool PrepareSeparation(int32_t, int32_t, int32_t) override { return true; }
     bool Prepare(int32_t, int32_t) override { return true; }
 
@@ -108,6 +107,26 @@ protected:
     ~TestPage() = default;
 
 private:
+    // The strip's rows as the page store codes them: a PackBits row for each
+    // channel of each line.
+    std::vector<uint8_t> coded(int32_t strip) const {
+        const int32_t first = strip * p.rows_per_strip;
+        const int32_t rows = std::min(p.rows_per_strip, p.height - first);
+        std::vector<uint8_t> bytes(size_t(std::max(rows, 0)) * size_t(p.samples) *
+                                   size_t(packbits_max_row_size(p.width)));
+        std::vector<uint8_t> channel(static_cast<size_t>(std::max(p.width, 0)));
+        uint8_t* end = bytes.data();
+        for (int32_t r = first; r < first + rows; ++r)
+            for (int32_t c = 0; c < p.samples; ++c) {
+                for (int32_t x = 0; x < p.width; ++x)
+                    channel[size_t(x)] = PageSpec::sample(r, x, c);
+                const uint8_t* from = channel.data();
+                packbits_encode(from, end, p.width);
+            }
+        bytes.resize(size_t(end - bytes.data()));
+        return bytes;
+    }
+
     PageSpec p;
 };
 

@@ -168,3 +168,20 @@ bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* r
                          int32_t width) {
     return decode_planes<3>(src, src_end, row, work, width);
 }
+
+bool packbits_decode_rows(const uint8_t* src, const uint8_t* src_end, uint8_t* rows, int32_t lines,
+                          int32_t width, int32_t bytes_per_pixel, uint8_t* work) {
+    const size_t row_bytes = size_t(std::max(width, 0)) * size_t(bytes_per_pixel);
+    bool complete = true;
+    for (int32_t i = 0; i < lines; ++i, rows += row_bytes) {
+        if (bytes_per_pixel == 4) {
+            complete &= packbits_decode_cmyk(src, src_end, rows, work, width);
+        } else if (bytes_per_pixel == 3) {
+            complete &= packbits_decode_rgb(src, src_end, rows, work, width);
+        } else {
+            uint8_t* dst = rows;
+            complete &= packbits_decode(src, src_end, dst, width);
+        }
+    }
+    return complete;
+}

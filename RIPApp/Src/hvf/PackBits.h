@@ -39,3 +39,9 @@ bool packbits_decode_cmyk(const uint8_t*& src, const uint8_t* src_end, uint8_t* 
 // 3-byte pixels.
 bool packbits_decode_rgb(const uint8_t*& src, const uint8_t* src_end, uint8_t* row, uint8_t* work,
                          int32_t width);
+// Decodes lines rows of width pixels of bytes_per_pixel bytes each from src
+// into rows: for 4 and 3, each line is as many coded rows, one a channel
+// (through work, bytes_per_pixel x width bytes); for 1, one coded row. False
+// when the coded data ends first, the rows it did not reach set to 0.
+bool packbits_decode_rows(const uint8_t* src, const uint8_t* src_end, uint8_t* rows, int32_t lines,
+                          int32_t width, int32_t bytes_per_pixel, uint8_t* work);

@@ -264,22 +264,8 @@ bool HvPage::ReadDecodedStrip(int32_t strip, uint8_t* buffer) {
     // The decoders take all the planes of a row before they interleave them.
     if (line_buffer_.size() < size_t(width) * size_t(bpp))
         line_buffer_.resize(size_t(width) * size_t(bpp));
-    const uint8_t* src = strip_buffer_.data();
-    const uint8_t* end = src + stored;
-    uint8_t* row = buffer;
-    const size_t row_bytes = size_t(width) * size_t(bpp);
-    bool complete = true;
-    for (int32_t i = 0; i < lines; ++i, row += row_bytes) {
-        if (bpp == 4) {
-            complete &= packbits_decode_cmyk(src, end, row, line_buffer_.data(), width);
-        } else if (bpp == 3) {
-            complete &= packbits_decode_rgb(src, end, row, line_buffer_.data(), width);
-        } else {
-            uint8_t* dst = row;
-            complete &= packbits_decode(src, end, dst, width);
-        }
-    }
-    return complete;
+    return packbits_decode_rows(strip_buffer_.data(), strip_buffer_.data() + stored, buffer, lines,
+                                width, bpp, line_buffer_.data());
 }
 
 bool HvPage::PrepareSeparation(int32_t separation, int32_t, int32_t) {
