@@ -221,6 +221,7 @@ TEST(TiffPagePoolTest, ADamagedStoredStripFailsThePage) {
     TiffPageWriter writer(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), path, busy_format,
                           alone, uint32_t(stored_rows));
     EXPECT_THROW(writer.write_coded_strip(strips[0], 30), std::runtime_error) << "a short strip";
+    EXPECT_THROW(writer.write_coded_strip({}, 0), std::runtime_error) << "a strip of no rows";
     writer.write_coded_strip(strips[0], stored_rows);
     writer.write_rows(rows.data() + size_t(stored_rows) * writer.row_bytes(), 1);
     EXPECT_THROW(writer.write_coded_strip(strips[1], stored_rows), std::runtime_error)
