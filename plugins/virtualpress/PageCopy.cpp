@@ -52,10 +52,10 @@ PageFormat copy_page(IHvPage& page, IHvProgress* progress, PageFile& file) {
         int32_t lines = 0;
         int32_t bytes = 0;
         page.GetStripSize(0, strip, &lines, &bytes);
-        if (lines < 0 || lines > format.height || bytes < 0)
+        // The writer tells whether the strip's rows fit the page.
+        if (bytes < 0)
             throw std::runtime_error("Strip " + std::to_string(strip) + " of the page claims " +
-                                     std::to_string(lines) + " rows in " + std::to_string(bytes) +
-                                     " bytes");
+                                     std::to_string(bytes) + " bytes");
         std::vector<uint8_t> coded(static_cast<size_t>(bytes));
         if (!page.ReadStrip(0, strip, coded.data()))
             throw std::runtime_error("Strip " + std::to_string(strip) +

@@ -107,7 +107,8 @@ void TiffPageWriter::write_coded_strip(std::vector<uint8_t> coded, int32_t lines
     const int32_t left = format_.height - row_;
     if (!strip_rows_.empty() || row_ % int32_t(rows_per_strip()) != 0 || lines <= 0 ||
         lines > left || (lines != int32_t(rows_per_strip()) && lines != left))
-        fail("A stored strip of " + std::to_string(lines) + " rows does not fit the page at row " +
+        fail("Strip " + std::to_string(row_ / int32_t(rows_per_strip())) + " of the page claims " +
+                 std::to_string(lines) + " rows, which do not fit the page at row " +
                  std::to_string(row_),
              path_);
     hand_in(StripPool::CodedRows{std::move(coded), lines, format_.width, format_.samples});
